@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds with warnings as errors under AddressSanitizer
+# and UBSan, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+build=build/test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON -DVELMAR_BENCH=ON
+cmake --build "$build" -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+
+if [ -x fuzz/run-briefly.sh ]; then
+  fuzz/run-briefly.sh
+fi

@@ -1,0 +1,48 @@
+#pragma once
+// Little-endian binary reading with a bounds-checked cursor, and writing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view data) : m_data(data) {}
+
+    std::size_t Position() const { return m_pos; }
+    std::size_t Remaining() const { return m_data.size() - m_pos; }
+    bool AtEnd() const { return m_pos == m_data.size(); }
+
+    // Each returns false, and leaves the cursor where it was, when fewer
+    // bytes remain than the value needs.
+    bool ReadInt32(std::int32_t& value);
+    bool ReadUInt32(std::uint32_t& value);
+    bool ReadFloat(float& value);
+    bool ReadDouble(double& value);
+    bool ReadBytes(std::size_t count, std::string_view& bytes);
+    bool Skip(std::size_t count);
+
+private:
+    std::string_view m_data;
+    std::size_t m_pos = 0;
+};
+
+class ByteWriter {
+public:
+    void WriteInt32(std::int32_t value);
+    void WriteUInt32(std::uint32_t value);
+    void WriteFloat(float value);
+    void WriteDouble(double value);
+    void WriteBytes(std::string_view bytes);
+    void WriteZeros(std::size_t count);
+
+    const std::string& Bytes() const { return m_bytes; }
+    std::string Take() { return std::move(m_bytes); }
+    void Reserve(std::size_t n) { m_bytes.reserve(n); }
+
+private:
+    std::string m_bytes;
+};
+
+}  // namespace core

@@ -1,0 +1,32 @@
+#pragma once
+// Locale-free reading and formatting of the numbers kept as cell texts.
+// The C library's atof/printf follow the user's locale and accept "nan",
+// "inf" and hex; a score must read the same everywhere.
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// C conventions: leading white space, sign, digits, point, exponent; reading
+// stops at the first other character. Text without a leading number reads 0.
+// Results outside the range of double read 0 as well, so no value is ever
+// infinite or not a number.
+double ReadNumber(std::string_view text);
+
+// Leading white space, sign and decimal digits; clamped to the int range.
+int ReadInt(std::string_view text);
+
+// The 32-bit float key used by sorting and ranking.
+float FloatKey(std::string_view text);
+float FloatKey(double value);
+
+// Fixed notation with `decimals` digits after the point, right-aligned in at
+// least `width` characters with blanks ("%*.*f"). Exact ties round half away
+// from zero (85.25 with one decimal is 85.3). Values that are not finite
+// format as 0.
+std::string FormatFixed(double value, int width, int decimals);
+
+// "%d"
+std::string FormatInt(long long value);
+
+}  // namespace core

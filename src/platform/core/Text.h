@@ -1,0 +1,37 @@
+#pragma once
+// Text helpers for UTF-8 strings whose limits are counted in GBK bytes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// Bytes the text takes in the files' code page (GBK, GB18030 four-byte codes
+// for characters GBK lacks).
+std::size_t GbkLength(std::string_view utf8);
+
+// The longest prefix of whole characters that fits in maxBytes GBK bytes.
+std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes);
+
+// White space as the C library's isspace sees it in the C locale.
+bool IsBlank(char c);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+std::string Trim(std::string_view s);
+
+// Every occurrence of `what` replaced by `with`.
+std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with);
+// Every ASCII space removed.
+std::string RemoveBlanks(std::string_view s);
+// ASCII letters to lower case; other bytes unchanged.
+std::string AsciiLower(std::string_view s);
+bool StartsWith(std::string_view s, std::string_view prefix);
+bool EndsWith(std::string_view s, std::string_view suffix);
+// Number of whole UTF-8 characters.
+std::size_t CharCount(std::string_view utf8);
+
+// Fills each %d, %s and %c of a message format in turn with the given
+// texts; "%%" gives "%". Only for fixed message and label formats.
+std::string FormatMessage(std::string_view format, const std::vector<std::string>& args);
+
+}  // namespace core
