@@ -18,7 +18,8 @@ need_install=()
 command -v espeak-ng >/dev/null 2>&1 || need_install+=(espeak-ng)
 command -v sox >/dev/null 2>&1 || need_install+=(sox)
 if ((${#need_install[@]})); then
-  apt-get install -y "${need_install[@]}"
+  apt-get install -y "${need_install[@]}" ||
+    { apt-get update && apt-get install -y "${need_install[@]}"; }
 fi
 
 rate=22050

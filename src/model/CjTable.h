@@ -1,0 +1,102 @@
+#pragma once
+// One class of students: a data table with one column per field of its grade,
+// the class's identity and teachers, its statistics, ranks, row filter and the
+// aggregate formulas of the analysis templates.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/DataTable.h"
+#include "model/FieldList.h"
+
+class CGradeCj;
+
+// How a grade attaches a class:
+//     table->AttachGrade(grade, grade);   // CGradeCj implements IClassOwner
+// which makes the grade's records the table's field list and its class
+// template the one EvalClassTemplate evaluates. The grade also sets
+// m_nClassNo, m_strLabel and sizes m_teachers. AttachGrade(nullptr, nullptr)
+// detaches. A table without an owner uses its own m_fields.
+// A temporary table that should see a grade's records without copying them
+// (the grade-rank computation) attaches to that grade the same way, borrows
+// the classes' rows with AppendBorrowedRow and is simply destroyed afterwards.
+class CCjTable : public CDataTable {
+public:
+    CCjTable();
+    ~CCjTable() override;
+
+    void AttachGrade(CGradeCj* grade, const IClassOwner* owner);
+    const IClassOwner* GetOwner() const { return m_pOwner; }
+    bool HasGrade() const { return m_pOwner != nullptr; }
+
+    // The field list: the owner's records when attached, else m_fields.
+    const CFieldRecordArray& Fields() const;
+    int GetFieldCount() const;
+    // Record i of the field list; null when i is out of range. (Tovik's
+    // shared field set will be reached through here.)
+    const CFieldRecord* GetField(int i) const;
+    // Exact name lookups over the first column-count records; -1 when none.
+    int FindLastField(const std::string& name) const;
+    int FindFirstField(const std::string& name) const;
+
+    int GetColumnDisplayWidth(int col) const;
+    int GetDisplayWidth() const;
+
+    int SumColumn(int col, double& total) const;                     // 1 / 0
+    int SumColumnByName(const std::string& name, double& total) const;  // column or -1
+
+    int SortByField(const std::string& name, int order);  // column or -1
+    using CDataTable::FillRankColumn;
+    void FillRankColumn(const std::string& name, int dst);
+    int ApplyIndexFormula(int col, const std::string& formula);  // 1
+
+    void ComputeClassRanks();
+    void WriteClassRanks(int col);
+    void WriteGradeRanks(int col);
+    void ComputeFieldStats();
+
+    int FilterRows(const std::string& condition);  // count, 0 when malformed
+    int CountInRange(int col, int lo, int hi) const;
+    int ApplyFieldChange(int col, const std::string& mask);  // 1 changed, 0 nothing
+    int AddCharField(const std::string& name, int width);   // 1 / 0 (name too long)
+    int AddFieldCopy(const CFieldRecord& record);            // 1
+    void DeleteAllRows();
+    int EvalClassTemplate();  // 1 done, 0 no grade or no template
+
+    // Aggregate formulas over this class: sum( aver( max( min( count( per(
+    // classname(; any other text comes back without its blanks.
+    std::string EvalFormula(const std::string& formula) const;
+    // 1 true, 0 false, -1 malformed. Comparisons >= <= > = < joined by 且 and
+    // 或 (或 binds looser); operands are field names or numbers.
+    int EvalCondition(int row, const std::string& condition) const;
+    int CountTrue(const std::string& condition, int& count) const;  // 1 / 0 malformed
+    double GetOperandValue(int row, const std::string& operand) const;
+    std::string FormulaSum(const std::string& name) const;
+    std::string FormulaAver(const std::string& name) const;  // "" over no rows
+    std::string FormulaMax(const std::string& name) const;
+    std::string FormulaMin(const std::string& name) const;
+    std::string FormulaCount(const std::string& condition) const;
+    std::string FormulaPer(const std::string& condition) const;  // "" over no rows
+
+    int m_nClassNo = -1;
+    std::string m_strLabel;
+    std::string m_strHeadTeacher;
+    std::vector<std::string> m_teachers;  // per field
+    CGradeCj* m_pGrade = nullptr;         // owner grade; set with AttachGrade
+    std::unique_ptr<CDataTable> m_pResult;  // class template evaluated here
+    int m_nSpare = 0;
+    CFieldRecordArray m_fields;           // own records, used without a grade
+    std::vector<std::string> m_max;       // per field, by ComputeFieldStats
+    std::vector<std::string> m_min;
+    std::vector<std::string> m_avg;
+
+private:
+    void WriteRanks(int col, int type);
+    int EvalComparison(int row, const std::string& text) const;
+    // Statistics of one column shared by the formulas and ComputeFieldStats.
+    std::string MaxText(int col) const;
+    std::string MinText(int col) const;
+    std::string AverageText(int col, int width, int decimals) const;  // "" over no rows
+
+    const IClassOwner* m_pOwner = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The field list of a grade, and the small interface through which a class
+// table reaches its grade without knowing the grade's class.
+#include <memory>
+#include <vector>
+
+#include "model/FieldRecord.h"
+
+class CDataTable;
+
+// Owning list of field records, in column order.
+using CFieldRecordArray = std::vector<std::unique_ptr<CFieldRecord>>;
+
+// What a class table needs of the grade it belongs to. CGradeCj implements
+// it; Tovik's shared field set can implement it later (with no template).
+class IClassOwner {
+public:
+    virtual ~IClassOwner() = default;
+    // The records describing the class's columns, column c by record c.
+    virtual const CFieldRecordArray& Fields() const = 0;
+    // The class-analysis template, or null while the grade has none.
+    virtual const CDataTable* ClassTemplate() const = 0;
+};

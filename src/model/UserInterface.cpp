@@ -1,0 +1,22 @@
+#include "model/UserInterface.h"
+
+IUserInterface::~IUserInterface() = default;
+
+namespace {
+
+class CSilentInterface : public IUserInterface {
+public:
+    int MessageBox(const std::string&, int buttons) override
+    {
+        return buttons == MB_YESNO ? IDYES : IDOK;
+    }
+};
+
+CSilentInterface g_silent;
+IUserInterface* g_installed = nullptr;
+
+}  // namespace
+
+void SetUserInterface(IUserInterface* ui) { g_installed = ui; }
+
+IUserInterface& GetUserInterface() { return g_installed ? *g_installed : g_silent; }

@@ -1,0 +1,25 @@
+#pragma once
+// The model's only way to talk to the user. The windows install an
+// implementation at start-up; tests install a scripted one. Without one the
+// model runs silently and every question is answered affirmatively.
+#include <string>
+
+class IUserInterface {
+public:
+    // Button sets and answers keep the values the message boxes always had.
+    enum Buttons { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4 };
+    enum Answer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+    virtual ~IUserInterface();
+
+    // Shows `text` (UTF-8) with the given buttons and returns the answer.
+    virtual int MessageBox(const std::string& text, int buttons) = 0;
+};
+
+// Installs the process-wide interface (not owned; it must outlive its use).
+// A null pointer restores the silent default.
+void SetUserInterface(IUserInterface* ui);
+
+// The installed interface, or the silent default: it shows nothing and
+// answers IDOK (IDYES for MB_YESNO).
+IUserInterface& GetUserInterface();
