@@ -1,0 +1,137 @@
+#pragma once
+// The per-row formula language of a grid bound to a class table, and the
+// field rules that every value stored in such a grid passes through.
+//
+//   "=index(总分)"                      rank column, filled by the class table
+//   "=if(总分>=240,"优秀","及格")"       conditional with text or expression parts
+//   "=(语文+数学)/2"                     arithmetic over the row's field values
+//
+// The engine keeps no state between calls; it reads the current texts of one
+// row through an IFormulaRowSource. The grid implements that interface over
+// its own cells (grid row r shows data row r-1); CCjTableRowSource serves a
+// class table directly.
+//
+// The evaluator works with fixed limits, counted in GBK bytes: an expression
+// of at most 98, a token (field name or number) of at most 31, an operand or
+// intermediate result of at most 19, 30 pending operands, 31 pending
+// operators, conditional arguments of at most 249 (exactly three of them) and
+// a result of at most 79. Anything beyond them, and anything outside the
+// language (unbalanced parentheses, an operator short of operands, an empty
+// expression), fails: the caller writes nothing.
+#include <string>
+#include <vector>
+
+#include "model/FieldRecord.h"
+
+class CCjTable;
+
+// The field records of the columns: column c is described by record c.
+class IFieldSource {
+public:
+    virtual ~IFieldSource() = default;
+    virtual int GetFieldCount() const = 0;
+    // Null when i is out of range.
+    virtual const CFieldRecord* GetField(int i) const = 0;
+};
+
+// What a formula reads of one row.
+class IFormulaRowSource : public IFieldSource {
+public:
+    // "" when the cell does not exist.
+    virtual std::string GetCellText(int row, int col) const = 0;
+    // 1 true, 0 false, -1 malformed (the class table's condition evaluator).
+    virtual int EvalCondition(int row, const std::string& condition) const = 0;
+};
+
+// A class table seen row by row: row r of the source is data row r - rowOffset
+// (a grid passes 1 for its header row). Only columns that both the table and
+// its field list have count as fields.
+class CCjTableRowSource : public IFormulaRowSource {
+public:
+    explicit CCjTableRowSource(const CCjTable& table, int rowOffset = 0);
+    int GetFieldCount() const override;
+    const CFieldRecord* GetField(int i) const override;
+    std::string GetCellText(int row, int col) const override;
+    int EvalCondition(int row, const std::string& condition) const override;
+
+private:
+    const CCjTable& m_table;
+    int m_nRowOffset;
+};
+
+// Rows: operator on top of the stack; columns: incoming operator; both in the
+// order + - * / ( ) #. '<' push, '>' apply the top, '=' pop and skip the
+// incoming character, ' ' no valid pairing. The eighth character ends a row.
+extern const char g_operatorPrecedence[7][8];
+
+// 0..6 for "+-*/()#", -1 for any other character.
+int GetOperatorIndex(char c);
+// '+', '-', '*' as usual; '/' by exactly 0 gives 0. False for any other operator.
+bool ApplyOperator(double a, char op, double b, double* out);
+// One operation on cell texts. '+' of two empty texts, '*' with an empty
+// factor and '/' with an empty dividend give an empty text; otherwise both
+// read as numbers (empty reads 0) and the result is printed with ten
+// decimals ("7.0000000000"). False, `out` untouched, for an unknown operator
+// or a result longer than an operand may be.
+bool ApplyOperatorText(const std::string& left, char op, const std::string& right, std::string& out);
+
+enum class FormulaKind { None, Rank, Conditional, Expression };
+// The kind of a field's formula text (blanks are ignored).
+FormulaKind GetFormulaKind(const std::string& formula);
+// The field a rank formula ranks by: the blank-free text after "=index(" with
+// every ")" removed. "" when the text is not a rank formula.
+std::string RankFieldName(const std::string& formula);
+
+// Red marks a score above its field's full score: only numeric fields with a
+// full score above 0, never the field named "排名". The integer part of the
+// text is compared with the full score's integer part (100.9 against 100 is
+// not above).
+bool IsOverFullScore(const CFieldRecord& record, const std::string& text);
+
+// Spreads `available` pixels over the columns in proportion to their display
+// widths (truncating). When every display width is 0 the columns share it
+// equally; a negative `available` counts as 0.
+std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available);
+
+class CFormulaEngine {
+public:
+    static constexpr std::size_t kExpressionBytes = 98;
+    static constexpr std::size_t kTokenBytes = 31;
+    static constexpr std::size_t kOperandBytes = 19;
+    static constexpr std::size_t kOperandSlots = 30;
+    static constexpr std::size_t kOperatorSlots = 31;  // pending, above the end mark
+    static constexpr std::size_t kArgumentBytes = 249;
+    static constexpr std::size_t kResultBytes = 79;
+
+    explicit CFormulaEngine(const IFormulaRowSource& source);
+
+    // The formula text after its "=": a conditional when it begins with "if",
+    // else an expression.
+    bool EvaluateFormula(const std::string& text, std::string& result, int row) const;
+    bool EvaluateExpression(int row, const std::string& expr, std::string& result) const;
+    bool EvaluateIf(int row, const std::string& text, std::string& result) const;
+
+    // The column of the field with this name, the last one when names repeat;
+    // -1 when none.
+    int FindFieldColumn(const std::string& name) const;
+    // The named field's cell text in the row; false when no field has the name.
+    bool GetFieldOperandText(int row, const std::string& name, std::string& text) const;
+
+    // The text as column col's field stores it. 'C': cut to the width at a
+    // whole character. 'N': read as a number and printed with the field's
+    // width and decimals, left-trimmed; a value too wide for the field loses
+    // decimals first and always keeps its integer part. Empty texts and
+    // columns without a field come back unchanged.
+    std::string FormatFieldText(int col, const std::string& text) const;
+
+    // The new text of an "=" formula cell of column col in the row, formatted
+    // for the field. False (nothing to write) for rank columns, columns
+    // without an "=" formula, and formulas that fail.
+    bool EvaluateFieldFormula(int row, int col, std::string& text) const;
+
+private:
+    bool PushOperand(int row, const std::string& token, std::vector<std::string>& operands) const;
+    bool EvaluatePart(int row, const std::string& part, std::string& result) const;
+
+    const IFormulaRowSource& m_source;
+};
