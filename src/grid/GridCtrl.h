@@ -1,0 +1,251 @@
+#pragma once
+// The spreadsheet-like grid window of both programs. The cells, selection,
+// merged blocks and geometry live in CGridModel (grid/core); this class adds
+// the window: painting, scroll bars, mouse, keyboard, timers, the in-place
+// editors and the title tip. Qt's event handlers translate each event and
+// call the grid's own handlers (OnLButtonDown, OnKeyDown, OnChar, ...).
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "grid/core/GridKeys.h"
+#include "grid/core/GridModel.h"
+#include "grid/core/GridNavigation.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/WinTypes.h"
+
+class CCjTable;
+class CTitleTip;
+class CInPlaceEditor;
+
+// Mouse flags of the button handlers.
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+
+// Edit styles of the in-place edit box.
+constexpr unsigned ES_LEFT = 0x0000;
+constexpr unsigned ES_CENTER = 0x0001;
+constexpr unsigned ES_RIGHT = 0x0002;
+
+// Scroll codes of the scroll handlers.
+enum ScrollCode {
+  SB_LINEUP = 0,
+  SB_LINELEFT = 0,
+  SB_LINEDOWN = 1,
+  SB_LINERIGHT = 1,
+  SB_PAGEUP = 2,
+  SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3,
+  SB_PAGERIGHT = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_LEFT = 6,
+  SB_BOTTOM = 7,
+  SB_RIGHT = 7,
+  SB_ENDSCROLL = 8
+};
+
+constexpr int GRID_AUTOSCROLL_TIMER = 513;
+constexpr int GRID_AUTOSCROLL_PERIOD = 25;
+constexpr int GRID_INPLACE_EDIT_ID = 8;
+constexpr COLORREF GRID_LINE_COLOUR = RGB(0, 0, 0);
+
+// The block sent with every notification to the owner.
+struct CGridNotify {
+  QWidget* hwndFrom = nullptr;
+  int idFrom = 0;
+  int code = 0;
+  int iRow = -1;
+  int iColumn = -1;
+};
+
+// A QFont for a cell's font description.
+QFont MakeGridFont(const LOGFONT& lf);
+
+class CGridCtrl : public QAbstractScrollArea, public CGridModel {
+  Q_OBJECT
+
+ public:
+  CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0,
+            const CGridProfile& profile = CGridProfile{}, QWidget* parent = nullptr);
+  ~CGridCtrl() override;
+
+  // Creation: places the grid in its parent, gives it its control id and
+  // every row and column the default size.
+  bool Create(const CRect& rect, QWidget* parent, int nID);
+  int GetDlgCtrlID() const { return m_nID; }
+  void SetDlgCtrlID(int id) { m_nID = id; }
+
+  // ------------------------------------------------------------ drawing
+  virtual void OnDraw(CDC* pDC);
+  void EraseBkgnd(CDC* pDC);
+  virtual bool DrawFixedCell(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk = false);
+  virtual bool DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBk = false);
+  bool RedrawCell(int nRow, int nCol, CDC* pDC = nullptr);
+  bool RedrawCell(const CGridCellAddress& cell, CDC* pDC = nullptr) { return RedrawCell(cell.row, cell.col, pDC); }
+  bool RedrawRow(int row);
+  bool RedrawColumn(int col);
+  bool InvalidateCellRect(const CGridCellAddress& cell);
+
+  // ------------------------------------------------------------ geometry
+  using CGridModel::GetCellOrigin;
+  using CGridModel::GetCellRect;
+  using CGridModel::GetCellFromPt;
+  bool GetCellOrigin(int nRow, int nCol, CPoint* p) const;
+  bool GetCellOrigin(const CGridCellAddress& cell, CPoint* p) const { return GetCellOrigin(cell.row, cell.col, p); }
+  // Right and bottom inclusive, as the cell's last pixel.
+  bool GetCellRect(int nRow, int nCol, CRect* pRect) const;
+  bool GetCellRect(const CGridCellAddress& cell, CRect* pRect) const { return GetCellRect(cell.row, cell.col, pRect); }
+  bool GetTextRect(int nRow, int nCol, CRect* pRect) const { return GetCellRect(nRow, nCol, pRect); }
+  CGridCellAddress GetCellFromPt(CPoint point, bool bAllowFixedCellCheck = true) const;
+  bool IsCellVisible(const CGridCellAddress& cell) const { return CGridModel::IsCellVisible(cell.row, cell.col); }
+  void EnsureVisible(int nRow, int nCol);
+  void EnsureVisible(const CGridCellAddress& cell) { EnsureVisible(cell.row, cell.col); }
+
+  // ------------------------------------------------------------ scrolling and sizing
+  int GetScrollPos32(int nBar, bool bGetTrackPos = false) const override;
+  bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true);
+  void ResetScrollBars();
+  void OnHScroll(int nSBCode);
+  void OnVScroll(int nSBCode);
+  void OnSize(int nType, int cx, int cy);
+  bool AutoSizeColumn(int nCol);
+  bool AutoSizeRow(int nRow);
+  virtual CSize GetCellExtent(int nRow, int nCol, CDC* pDC = nullptr);
+  CSize GetTextExtent(const std::string& text, bool bBold = true) const;
+  int GetClientWidth() const override;
+  int GetClientHeight() const override;
+
+  // ------------------------------------------------------------ font and colours
+  void OnSetFont(const LOGFONT& lf);
+  QFont OnGetFont() const { return m_fontGrid; }
+  void OnSysColorChange();
+
+  // ------------------------------------------------------------ interaction
+  CGridCellAddress SetFocusCell(CGridCellAddress cell) override;
+  using CGridModel::SetFocusCell;
+  bool GoToCell(int nRow, int nCol);
+  virtual void OnFixedRowClick(CGridCellAddress& cell);
+  virtual void OnFixedColumnClick(CGridCellAddress& cell);
+  virtual void OnEditCell(int nRow, int nCol, unsigned nChar);
+  virtual void CreateInPlaceEditControl(const CRect& rect, unsigned dwStyle, int nID, int nRow, int nCol,
+                                        const std::string& text, unsigned nChar);
+
+  void OnLButtonDown(unsigned nFlags, CPoint point);
+  void OnLButtonUp(unsigned nFlags, CPoint point);
+  void OnLButtonDblClk(unsigned nFlags, CPoint point);
+  void OnMouseMove(unsigned nFlags, CPoint point);
+  void OnRButtonDown(unsigned nFlags, CPoint point);
+  void OnMouseWheel(unsigned nFlags, int zDelta, CPoint point);
+  void OnTimer(int nIDEvent);
+  void OnCaptureChanged();
+  // Answers whether the key was the grid's; owners call it to move the focus.
+  bool OnKeyDown(unsigned nChar, unsigned nRepCnt = 1, unsigned nFlags = 0);
+  void OnChar(unsigned nChar, unsigned nRepCnt = 1, unsigned nFlags = 0);
+  // End of an in-place edit; the editor hands over its result.
+  void OnEndInPlaceEdit(const CGridDispInfo& info, QWidget* editor);
+
+  // ------------------------------------------------------------ in-place editors
+  // The open editor, if any. Editors register themselves when they open.
+  QWidget* GetInPlaceEditor() const { return m_pEditor; }
+  void AttachInPlaceEditor(QWidget* editor);
+  // Commits an open editor's text now (no move to another cell).
+  void EndEditing();
+  // Modifier keys as of the event being handled (or as told by an editor).
+  void SetKeyModifiers(Qt::KeyboardModifiers m) { m_keyModifiers = m; }
+  CTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
+
+  // ------------------------------------------------------------ seams of the binding,
+  // clipboard and printing code
+  virtual void OnEndEditCell(int nRow, int nCol, const std::string& text);
+  virtual bool FitColumnsToFieldWidths();
+  // Name of the field shown in a column of a bound grid; empty when unbound.
+  virtual std::string GetColumnFieldName(int nCol) const;
+  virtual bool CutSelectedText();
+  virtual bool ClearSelectedText();
+  virtual void OnEditCut();
+  virtual void OnEditClear();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  virtual void OnBeginDrag();
+
+  // Members beyond the model's.
+  CCjTable* m_pTable = nullptr;
+  void* m_pPreviewTemplate = nullptr;
+  bool m_bPreviewOpen = false;
+  COLORREF m_crSysWindowText = 0;
+  COLORREF m_crSysWindow = 0;
+  COLORREF m_crSysButtonFace = 0;
+  COLORREF m_crSysButtonShadow = 0;
+  QFont m_fontGrid;
+  CPoint m_ptButtonDown;
+  CPoint m_ptLastMouse;
+  int m_nAutoScrollTimer = 0;
+
+ signals:
+  // The notification to the owner (CGridNotify codes GVN_*).
+  void gridNotify(const CGridNotify& notify);
+  // A left-button release over a valid cell.
+  void gridCommand(int id);
+
+ protected:
+  // Model hooks.
+  long SendMessageToParent(int row, int col, int code) override;
+  void OnCellChanged(int row, int col) override;
+  void OnFocusMoved(const CGridCellAddress& oldCell, const CGridCellAddress& newCell) override;
+  void OnLayoutChanged() override;
+  void OnBeforeStructureChange() override;
+  void MeasureHeading(const std::string& text, int& width, int& height) const override;
+
+  // Qt events.
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+  QFont CellFont(const LOGFONT& lf, bool bold) const;
+  bool ShiftHeld() const { return (m_keyModifiers & Qt::ShiftModifier) != 0; }
+  bool ControlHeld() const { return (m_keyModifiers & Qt::ControlModifier) != 0; }
+
+ private:
+  void OnScroll(int bar, int nSBCode);
+  void OnScrollAction(int bar, int action);
+  void TakeFocusEndingEdit();
+  void ShowTitleTipAt(CPoint point);
+  void HideTitleTip();
+  void SetMouseCursorForMode();
+  void ScrollAfterKey(unsigned vk, bool shift, bool lineChange);
+  void DrawGridLines(CDC* pDC, const CGridCellRange& visible, const GridRect& visRect);
+  static unsigned MouseFlags(const QMouseEvent* e);
+
+  int m_nID = 100;
+  bool m_bDestroying = false;
+  bool m_bCommitting = false;
+  QPointer<QWidget> m_pEditor;
+  std::unique_ptr<CTitleTip> m_pTitleTip;
+  QTimer m_autoScrollTimer;
+  CWheelAccumulator m_wheel;
+  Qt::KeyboardModifiers m_keyModifiers = Qt::NoModifier;
+  CPoint m_ptCursor;          // last pointer position seen, also outside the window
+  int m_nResizeTarget = -1;   // row or column being resized
+  int m_nBandPos = -1;        // resize band position while resizing
+  mutable LOGFONT m_lfCached;
+  mutable QFont m_fontCached;
+  mutable bool m_bFontCached = false;
+};

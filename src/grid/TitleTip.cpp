@@ -1,0 +1,55 @@
+#include "grid/TitleTip.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "grid/GridCtrl.h"
+
+CTitleTip::CTitleTip() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setObjectName(QStringLiteral("CTitleTip"));
+}
+
+CTitleTip::~CTitleTip() = default;
+
+bool CTitleTip::Create(QWidget* pParentWnd) {
+  m_pParent = pParentWnd;
+  return true;
+}
+
+void CTitleTip::Show(CRect rectTitle, const QString& text, int xOffset, const CRect* hoverRect, const LOGFONT* font) {
+  if (rectTitle.IsRectEmpty() || !m_pParent) return;
+  m_rectHover = hoverRect ? *hoverRect : rectTitle;
+  if (isVisible() || !QApplication::focusWidget()) return;
+  m_strText = QStringLiteral(" ") + text + QStringLiteral(" ");
+  auto* grid = qobject_cast<CGridCtrl*>(m_pParent.data());
+  m_font = font ? MakeGridFont(*font) : (grid ? grid->OnGetFont() : m_pParent->font());
+  const QFontMetrics fm(m_font);
+  const int width = fm.horizontalAdvance(m_strText);
+  CRect tipRect = rectTitle;
+  tipRect.left += xOffset;
+  tipRect.right = tipRect.left + width + xOffset;
+  // Only a text that does not fit its cell gets a tip.
+  if (tipRect.right <= rectTitle.right - xOffset) return;
+  QWidget* area = grid ? grid->viewport() : m_pParent.data();
+  const QPoint topLeft = area->mapToGlobal(QPoint(tipRect.left, tipRect.top));
+  setGeometry(QRect(topLeft, QSize(tipRect.Width() + 2, std::max(rectTitle.Height() + 1, fm.height() + 2))));
+  show();
+  raise();
+  update();
+}
+
+void CTitleTip::Hide() {
+  if (isVisible()) hide();
+}
+
+void CTitleTip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(GetSysColor(COLOR_INFOBK)));
+  p.setPen(ToQColor(GetSysColor(COLOR_INFOTEXT)));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  p.setFont(m_font);
+  p.drawText(rect().adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, m_strText);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The tip that shows the whole text of a cell too narrow for it while the
+// pointer rests on the cell. It lets the mouse through, so a click on it
+// reaches the cell beneath; the grid hides it when the pointer leaves the
+// hover area, on a key, a press or a scroll.
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "grid/core/GridCell.h"
+#include "platform/ui/WinTypes.h"
+
+class CTitleTip : public QWidget {
+  Q_OBJECT
+
+ public:
+  CTitleTip();
+  ~CTitleTip() override;
+
+  bool Create(QWidget* pParentWnd);
+  // rectTitle and hoverRect in the parent's client coordinates.
+  void Show(CRect rectTitle, const QString& text, int xOffset = 0, const CRect* hoverRect = nullptr,
+            const LOGFONT* font = nullptr);
+  void Hide();
+  CRect HoverRect() const { return m_rectHover; }
+  QString Text() const { return m_strText; }
+
+  QPointer<QWidget> m_pParent;
+  CRect m_rectHover;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QString m_strText;
+  QFont m_font;
+};

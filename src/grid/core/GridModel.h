@@ -1,0 +1,263 @@
+#pragma once
+// The grid's window-free part: the cells, row heights and column widths,
+// fixed rows and columns, merged blocks, the focus cell and the selection,
+// and the geometry that follows from the scroll positions and client size.
+// The grid window (CGridCtrl) derives from it and supplies the scroll
+// positions, the client size and the redraws through the virtual hooks.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/core/GridCell.h"
+#include "grid/core/GridProfile.h"
+
+// Mouse modes: what the left button is doing.
+enum GridMouseMode {
+  MOUSE_NOTHING = 0,
+  MOUSE_SELECT_ALL = 1,
+  MOUSE_SELECT_COL = 2,
+  MOUSE_SELECT_ROW = 3,
+  MOUSE_SELECT_CELLS = 4,
+  MOUSE_OVER_ROW_DIVIDE = 6,
+  MOUSE_SIZING_ROW = 7,
+  MOUSE_OVER_COL_DIVIDE = 8,
+  MOUSE_SIZING_COL = 9,
+  MOUSE_PREPARE_EDIT = 10,
+  MOUSE_PREPARE_DRAG = 11,
+  MOUSE_DRAGGING = 12
+};
+
+constexpr int GRID_RESIZE_MARGIN = 3;
+constexpr int GRID_MAX_LINES = 65535;  // selection keys pack row and column in 16 bits each
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+
+// Rectangle of client pixels, right and bottom inclusive.
+struct GridRect {
+  int left = 0;
+  int top = 0;
+  int right = -1;
+  int bottom = -1;
+};
+
+// One merged block: master cell, further rows and columns, kind.
+struct GridMergeBlock {
+  int row = 0;
+  int col = 0;
+  int rowSpan = 0;
+  int colSpan = 0;
+  bool lock = false;
+  bool plain = false;  // header block made by MergeCellsPlain
+};
+
+class CGridModel {
+ public:
+  using CellRow = std::vector<std::unique_ptr<CGridCell>>;
+
+  explicit CGridModel(const CGridProfile& profile = CGridProfile{});
+  virtual ~CGridModel();
+  CGridModel(const CGridModel&) = delete;
+  CGridModel& operator=(const CGridModel&) = delete;
+
+  const CGridProfile& GetProfile() const { return m_profile; }
+
+  // Counts, rows and columns.
+  int GetRowCount() const { return m_nRowCount; }
+  int GetColumnCount() const { return m_nColumnCount; }
+  int GetFixedRowCount() const { return m_nFixedRowCount; }
+  int GetFixedColumnCount() const { return m_nFixedColumnCount; }
+  bool SetRowCount(int nRows);
+  bool SetColumnCount(int nCols);
+  bool SetFixedRowCount(int nFixedRows);
+  bool SetFixedColumnCount(int nFixedCols);
+  int InsertColumn(const std::string& heading, unsigned format, int position = -1);
+  int InsertRow(const std::string& heading, int position = -1);
+  bool DeleteColumn(int col);
+  bool DeleteRow(int row);
+  bool DeleteAllItems();
+
+  // Cells and items.
+  CGridCell* GetCell(int row, int col) const;
+  CGridCell* GetCellAt(int row, int col) const { return GetCell(row, col); }
+  virtual CGridCell* CreateCell(int row, int col);
+  virtual void EmptyCell(CGridCell* cell, int row, int col);
+  bool IsValid(int row, int col) const;
+  bool IsValid(const CGridCellAddress& cell) const { return IsValid(cell.row, cell.col); }
+  bool IsValid(const CGridCellRange& range) const;
+  bool IsFixedCell(int row, int col) const;
+  bool IsCellEditable(int row, int col) const;
+  bool IsCellEditable(const CGridCellAddress& c) const { return IsCellEditable(c.row, c.col); }
+  bool SetCellReadOnly(int row, int col);
+  bool ClearCellReadOnly(int row, int col);
+  virtual std::string GetItemText(int row, int col) const;
+  bool SetItemText(int row, int col, const std::string& text);
+  bool GetItem(CGridItem& item) const;
+  bool SetItemState(int row, int col, unsigned state);
+  unsigned GetItemState(int row, int col) const;
+  bool SetItemFormat(int row, int col, unsigned format);
+  unsigned GetItemFormat(int row, int col) const;
+  bool SetItemBkColour(int row, int col, GridColour colour);
+  bool SetItemFgColour(int row, int col, GridColour colour);
+  bool SetItemFont(int row, int col, const LOGFONT& font);
+  LOGFONT GetItemFont(int row, int col) const;
+
+  // Sizes.
+  int GetRowHeight(int row) const;
+  int GetColumnWidth(int col) const;
+  bool SetRowHeight(int row, int height);
+  bool SetColumnWidth(int col, int width);
+  int GetFixedRowHeight() const;
+  int GetFixedColumnWidth() const;
+  int GetVirtualHeight() const;
+  int GetVirtualWidth() const;
+  // Pixel offset of a row's top (column's left) from the grid's origin,
+  // for 0..count; answered from cached running sums.
+  long long RowTop(int row) const;
+  long long ColumnLeft(int col) const;
+
+  // Colours and flags.
+  void SetTextColor(GridColour c) { m_crCellText = c; }
+  void SetTextBkColor(GridColour c) { m_crCellBack = c; }
+  void SetBkColor(GridColour c) { m_crGridBack = c; }
+  void SetFixedTextColor(GridColour c) { m_crFixedText = c; }
+  void SetFixedBkColor(GridColour c) { m_crFixedBack = c; }
+  GridColour GetTextColor() const { return m_crCellText; }
+  GridColour GetTextBkColor() const { return m_crCellBack; }
+  GridColour GetBkColor() const { return m_crGridBack; }
+  GridColour GetFixedTextColor() const { return m_crFixedText; }
+  GridColour GetFixedBkColor() const { return m_crFixedBack; }
+  void SetEditable(bool editable) { m_bEditable = editable; }
+  bool IsEditable() const { return m_bEditable; }
+  void EnableDragAndDrop(bool allow) { m_bAllowDragAndDrop = allow; }
+
+  // Merging.
+  void MergeCells(int row, int col, int rowSpan, int colSpan, bool lock);
+  void MergeCellsPlain(int row, int col, int rowSpan, int colSpan);
+  void UnmergeCells(int row, int col);
+  void MergeSelection(bool lock);
+  // The block a cell belongs to (master to end cell, within the grid); the
+  // cell alone when it is not merged.
+  CGridCellRange GetMergedRange(int row, int col) const;
+  CGridCellAddress GetMasterCell(int row, int col) const;
+  std::vector<GridMergeBlock> GetMergeBlocks() const;
+
+  // Focus and selection.
+  CGridCellAddress GetFocusCell() const { return m_cellFocus; }
+  int GetFocusRow() const { return m_cellFocus.row; }
+  int GetFocusColumn() const { return m_cellFocus.col; }
+  virtual CGridCellAddress SetFocusCell(CGridCellAddress cell);
+  CGridCellAddress SetFocusCell(int row, int col) { return SetFocusCell(CGridCellAddress(row, col)); }
+  void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool forceRedraw = false);
+  void SelectAllCells();
+  void SelectColumns(CGridCellAddress cell);
+  void SelectRows(CGridCellAddress cell);
+  void SelectCells(CGridCellAddress cell);
+  void OnSelecting(const CGridCellAddress& cell);
+  CGridCellRange GetSelectedCellRange() const;
+  void ResetSelectedRange();
+  static std::uint32_t SelectionKey(int row, int col) {
+    return static_cast<std::uint32_t>(row & 0xFFFF) | (static_cast<std::uint32_t>(col & 0xFFFF) << 16);
+  }
+  const std::map<std::uint32_t, CGridCellAddress>& SelectedCells() const { return m_mapSelected; }
+
+  // Geometry at the current scroll positions and client size.
+  virtual int GetScrollPos32(int bar, bool getTrackPos = false) const;
+  virtual int GetClientWidth() const { return m_nClientWidth; }
+  virtual int GetClientHeight() const { return m_nClientHeight; }
+  CGridCellAddress GetTopleftNonFixedCell() const;
+  bool GetCellOrigin(int row, int col, int& x, int& y) const;
+  bool GetCellRect(int row, int col, GridRect& rect) const;
+  // Rectangle of a cell's merged block (master to end cell), the master moved
+  // down and right to the first visible non-fixed cell.
+  bool GetBlockRect(int row, int col, GridRect& rect, bool fixedStart = false) const;
+  CGridCellAddress GetCellFromPt(int x, int y, bool allowFixed = true) const;
+  CGridCellRange GetVisibleNonFixedCellRange(GridRect* rect = nullptr) const;
+  CGridCellRange GetUnobstructedNonFixedCellRange() const;
+  CGridCellAddress GetBottomRightNonFixedCell() const;
+  bool IsCellVisible(int row, int col) const;
+  bool MouseOverRowResizeArea(int x, int y) const;
+  bool MouseOverColumnResizeArea(int x, int y) const;
+  // The row (column) a press at the point would resize, -1 for none.
+  int GetRowResizeTarget(int x, int y) const;
+  int GetColumnResizeTarget(int x, int y) const;
+  // Client position of a row's top (column's left) edge; may lie outside.
+  long long RowScreenTop(int row) const;
+  long long ColumnScreenLeft(int col) const;
+  // The scroll maxima (ranges exclude the page) and pages for the present
+  // client size; false when the bars are to be left as they are.
+  bool ComputeScrollRanges(int& hMax, int& vMax, int& hPage, int& vPage) const;
+  // Tovik's widths by weight; false (nothing changed) unless there is one
+  // weight per column, the weights sum above 0 and the client has width.
+  bool ApplyColumnWeights(int clientWidth);
+
+  // Test and window support: the scroll positions and client size the
+  // geometry uses when no window supplies them.
+  void SetViewState(int scrollX, int scrollY, int clientWidth, int clientHeight);
+
+  // Members in the grid's own naming.
+  std::vector<unsigned> m_arColWeights;
+  std::string m_strRole;
+  std::string m_strTitle;
+  GridColour m_crCellText = 0x000000;
+  GridColour m_crCellBack = 0xFFFFFF;
+  GridColour m_crGridBack = 0x808080;
+  GridColour m_crFixedText = 0x000000;
+  GridColour m_crFixedBack = 0xC0C0C0;
+  bool m_bEditable = true;
+  bool m_bAllowDragAndDrop = false;
+  int m_nRowCount = 0;
+  int m_nFixedRowCount = 0;
+  int m_nColumnCount = 0;
+  int m_nFixedColumnCount = 0;
+  std::vector<unsigned> m_arRowHeights;
+  std::vector<unsigned> m_arColWidths;
+  int m_nCellMargin = 0;
+  int m_nDefColumnWidth = 30;
+  int m_nDefRowHeight = 10;
+  int m_nVertScrollMax = 0;
+  int m_nHorzScrollMax = 0;
+  LOGFONT m_lfGrid;
+  std::vector<CellRow> m_arRows;
+  int m_nMouseMode = MOUSE_NOTHING;
+  CGridCellAddress m_cellButtonDown;
+  CGridCellAddress m_cellSelectionStart;
+  CGridCellAddress m_cellFocus;
+  int m_nWheelLines = 3;
+  std::map<std::uint32_t, CGridCellAddress> m_mapSelected;
+  std::map<std::uint32_t, CGridCellAddress> m_mapPrevSelected;
+  CGridCellAddress m_cellLastDragOver;
+
+ protected:
+  // Hooks for the window.
+  virtual long SendMessageToParent(int row, int col, int code) { return 0; }
+  virtual void OnCellChanged(int row, int col) {}
+  virtual void OnFocusMoved(const CGridCellAddress& oldCell, const CGridCellAddress& newCell) {}
+  virtual void OnLayoutChanged() {}
+  virtual void OnBeforeStructureChange() {}
+  // The write-through of a stored text; answers what SetItemText returns.
+  virtual bool OnItemTextStored(int row, int col) { return !m_profile.bBinding; }
+  // Width and height of a heading measured bold, margins included.
+  virtual void MeasureHeading(const std::string& text, int& width, int& height) const;
+
+ private:
+  void MarkSizesChanged() const { m_bSumsDirty = true; }
+  void RebuildSums() const;
+  std::unique_ptr<CGridCell> MakeCell(int row, int col);
+  void DestroyCell(std::unique_ptr<CGridCell>& cell, int row, int col);
+  void ClearBlockFlags(const std::vector<GridMergeBlock>& blocks);
+  void ApplyBlocks(const std::vector<GridMergeBlock>& blocks);
+  bool BlockFree(int row, int col, int rowSpan, int colSpan) const;
+  void RedrawFixedFor(const CGridCellAddress& cell);
+
+  CGridProfile m_profile;
+  int m_nScrollX = 0;
+  int m_nScrollY = 0;
+  int m_nClientWidth = 0;
+  int m_nClientHeight = 0;
+  int m_nMergedBlocks = 0;  // blocks present; 0 lets structural changes skip the block walk
+  mutable bool m_bSumsDirty = true;
+  mutable std::vector<long long> m_rowTops;
+  mutable std::vector<long long> m_colLefts;
+};

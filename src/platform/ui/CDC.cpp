@@ -1,0 +1,107 @@
+#include "platform/ui/CDC.h"
+
+#include <QFontMetrics>
+
+CDC::CDC(QPainter* painter, const CRect& clip, bool printing)
+    : m_pPainter(painter), m_rectClip(clip), m_bPrinting(printing) {}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
+  if (rect.IsRectEmpty()) return;
+  m_pPainter->fillRect(rect.ToQRect(), ToQColor(colour));
+}
+
+void CDC::FrameRect(const CRect& rect, COLORREF colour) {
+  if (rect.IsRectEmpty()) return;
+  const QColor c = ToQColor(colour);
+  m_pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), 1), c);
+  m_pPainter->fillRect(QRect(rect.left, rect.bottom - 1, rect.Width(), 1), c);
+  m_pPainter->fillRect(QRect(rect.left, rect.top, 1, rect.Height()), c);
+  m_pPainter->fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), c);
+}
+
+void CDC::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
+  const QColor c = ToQColor(colour);
+  if (y1 == y2) {
+    const int l = std::min(x1, x2), r = std::max(x1, x2);
+    if (r > l) m_pPainter->fillRect(QRect(x1 <= x2 ? l : l + 1, y1, r - l, 1), c);
+  } else if (x1 == x2) {
+    const int t = std::min(y1, y2), b = std::max(y1, y2);
+    if (b > t) m_pPainter->fillRect(QRect(x1, y1 <= y2 ? t : t + 1, 1, b - t), c);
+  } else {
+    m_pPainter->save();
+    m_pPainter->setPen(QPen(c, 0));
+    m_pPainter->drawLine(x1, y1, x2, y2);
+    m_pPainter->restore();
+  }
+}
+
+void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
+  // top and left edges, then right and bottom, as a two-pen edge is drawn
+  DrawLine(rect.right, rect.top, rect.left, rect.top, topLeft);
+  DrawLine(rect.left, rect.top, rect.left, rect.bottom + 1, topLeft);
+  DrawLine(rect.right, rect.top, rect.right, rect.bottom, bottomRight);
+  DrawLine(rect.right, rect.bottom, rect.left - 1, rect.bottom, bottomRight);
+}
+
+void CDC::DrawSunkenInnerEdge(const CRect& rect) {
+  // rect is exclusive: top/left in the shadow colour, bottom/right in the light colour
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  FillSolidRect(CRect(rect.left, rect.top, rect.right, rect.top + 1), shadow);
+  FillSolidRect(CRect(rect.left, rect.top, rect.left + 1, rect.bottom), shadow);
+  FillSolidRect(CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom), light);
+  FillSolidRect(CRect(rect.right - 1, rect.top, rect.right, rect.bottom), light);
+}
+
+void CDC::SelectFont(const QFont& font) { m_pPainter->setFont(font); }
+
+CSize CDC::GetTextExtent(const QString& text) const {
+  const QFontMetrics fm(m_pPainter->font());
+  return CSize(fm.horizontalAdvance(text), fm.height());
+}
+
+int DrawTextFlags(unsigned format) {
+  int flags = 0;
+  if (format & DT_CENTER) flags |= Qt::AlignHCenter;
+  else if (format & DT_RIGHT) flags |= Qt::AlignRight;
+  else flags |= Qt::AlignLeft;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) flags |= Qt::AlignVCenter;
+    else if (format & DT_BOTTOM) flags |= Qt::AlignBottom;
+    else flags |= Qt::AlignTop;
+  } else {
+    flags |= Qt::AlignTop;
+    if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+  }
+  if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
+  return flags;
+}
+
+void CDC::DrawText(const QString& text, const CRect& rect, unsigned format) {
+  if (text.isEmpty() || rect.IsRectEmpty()) return;
+  QString shown = text;
+  if (format & DT_SINGLELINE) shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+  if (format & DT_END_ELLIPSIS) {
+    const QFontMetrics fm(m_pPainter->font());
+    shown = fm.elidedText(shown, Qt::ElideRight, rect.Width());
+  }
+  m_pPainter->save();
+  m_pPainter->setPen(ToQColor(m_crText));
+  if (!(format & DT_NOCLIP)) m_pPainter->setClipRect(rect.ToQRect(), Qt::IntersectClip);
+  m_pPainter->drawText(rect.ToQRect(), DrawTextFlags(format), shown);
+  m_pPainter->restore();
+}
+
+int CDC::SaveDC() {
+  m_pPainter->save();
+  m_savedText.push_back(m_crText);
+  return ++m_nSaved;
+}
+
+void CDC::RestoreDC(int) {
+  if (m_savedText.empty()) return;
+  m_pPainter->restore();
+  m_crText = m_savedText.back();
+  m_savedText.pop_back();
+  --m_nSaved;
+}

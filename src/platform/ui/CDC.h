@@ -1,0 +1,49 @@
+#pragma once
+// A thin drawing context over QPainter with the window system's rectangle
+// conventions (right and bottom exclusive), used by the widgets' paint code.
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+#include "platform/ui/WinTypes.h"
+
+class CDC {
+ public:
+  explicit CDC(QPainter* painter, const CRect& clip, bool printing = false);
+
+  QPainter* GetPainter() const { return m_pPainter; }
+  bool IsPrinting() const { return m_bPrinting; }
+  CRect GetClipBox() const { return m_rectClip; }
+
+  void FillSolidRect(const CRect& rect, COLORREF colour);
+  // Outline of the rectangle, one pixel wide, inside it.
+  void FrameRect(const CRect& rect, COLORREF colour);
+  // A line from (x1, y1) up to but not including (x2, y2).
+  void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
+  // Raised (BTNHIGHLIGHT top-left, dark shadow bottom-right) or sunken edges.
+  void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
+  void DrawSunkenInnerEdge(const CRect& rect);
+
+  void SetTextColor(COLORREF colour) { m_crText = colour; }
+  COLORREF GetTextColor() const { return m_crText; }
+  void SelectFont(const QFont& font);
+  QFont GetFont() const { return m_pPainter->font(); }
+  CSize GetTextExtent(const QString& text) const;
+  // Text laid out by DrawText format flags within the rectangle.
+  void DrawText(const QString& text, const CRect& rect, unsigned format);
+
+  int SaveDC();
+  void RestoreDC(int saved);
+
+ private:
+  QPainter* m_pPainter;
+  CRect m_rectClip;
+  bool m_bPrinting;
+  COLORREF m_crText = 0;
+  int m_nSaved = 0;
+  std::vector<COLORREF> m_savedText;
+};
+
+// Qt alignment and flags for DrawText format bits.
+int DrawTextFlags(unsigned format);

@@ -1,0 +1,249 @@
+// In-place edit box, drop-down list and title tip over a grid, driven by
+// real key, mouse and input-method events.
+#include <QInputMethodEvent>
+
+#include "GridTestSupport.h"
+#include "platform/ui/KeySound.h"
+
+namespace {
+
+struct RecordingSounds : IKeySoundSink {
+  std::string queued;
+  bool QueueKeySound(char ch) override {
+    queued += ch;
+    return true;
+  }
+};
+
+// A grid whose column 2 takes values from a list.
+class ListGrid : public CGridCtrl {
+ public:
+  void CreateInPlaceEditControl(const CRect& rect, unsigned style, int id, int row, int col, const std::string& text,
+                                unsigned ch) override {
+    if (col != 2) {
+      CGridCtrl::CreateInPlaceEditControl(rect, style, id, row, col, text, ch);
+      return;
+    }
+    new CInPlaceList(this, viewport(), rect, 0, static_cast<unsigned>(id), row, col,
+                     QStringList{QStringLiteral("字符型"), QStringLiteral("数值型")}, QString::fromStdString(text), ch);
+  }
+};
+
+}  // namespace
+
+class GridEditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void clickOnFocusCellOpensWithCaretAtEnd() {
+    GridHost h;
+    h.Click(2, 2);
+    QVERIFY(!h.Edit());
+    h.Click(2, 2);
+    QVERIFY(h.Edit());
+    QCOMPARE(h.Edit()->text(), QStringLiteral("64"));
+    QVERIFY(!h.Edit()->hasSelectedText());
+    QCOMPARE(h.Edit()->cursorPosition(), 2);
+    QTest::keyClick(h.Edit(), Qt::Key_Left);  // a click-started edit keeps arrows for the caret
+    QVERIFY(h.Edit());
+    QCOMPARE(h.Edit()->cursorPosition(), 1);
+    QTest::keyClick(h.Edit(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 3));
+    QVERIFY(h.Edit());  // editing goes on in the next cell
+    QCOMPARE(h.Edit()->selectedText(), QStringLiteral("65"));
+  }
+
+  void typedCharactersStartTheEdit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("digit") << "9" << "9" << false;
+    QTest::newRow("parenthesis") << "(" << "(" << false;
+    QTest::newRow("exclamation") << "!" << "!" << false;
+    QTest::newRow("letter") << "a" << "a" << false;
+    QTest::newRow("blank keeps the text") << " " << "63" << true;
+  }
+  void typedCharactersStartTheEdit() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    GridHost h;
+    h.Click(1, 2);
+    QTest::keyClicks(h.grid, typed);
+    QVERIFY(h.Edit());
+    QCOMPARE(h.Edit()->text(), text);
+    QCOMPARE(h.Edit()->hasSelectedText(), selected);
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(1, 2));  // "(" is not the Down key
+  }
+
+  void typingAScoreQueuesKeySoundsAndEnterStoresIt() {
+    RecordingSounds sounds;
+    SetKeySoundSink(&sounds);
+    GridHost h;
+    h.Click(3, 1);
+    QTest::keyClicks(h.grid, "9");
+    TypeText(h.Edit(), QStringLiteral("8.5分"));
+    h.notes.clear();
+    QTest::keyClick(h.Edit(), Qt::Key_Return);
+    SetKeySoundSink(nullptr);
+    QVERIFY(!h.grid->GetInPlaceEditor());
+    QCOMPARE(h.grid->GetItemText(3, 1), std::string("98.5分"));
+    QCOMPARE(sounds.queued, std::string("98.5"));
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(3, 1));
+    QCOMPARE(h.Count(GVN_ENDLABELEDIT), 1);
+    QVERIFY(h.grid->hasFocus());
+  }
+
+  void arrowEndsATypedEditAndGoesOn() {
+    GridHost h;
+    h.Click(2, 2);
+    QTest::keyClicks(h.grid, "7");
+    QTest::keyClick(h.Edit(), Qt::Key_Down);
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("7"));
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(3, 2));
+    QVERIFY(h.Edit());
+    QCOMPARE(h.Edit()->text(), QStringLiteral("65"));
+    QTest::keyClick(h.Edit(), Qt::Key_Tab);
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(3, 3));
+    QVERIFY(h.Edit());
+  }
+
+  void escapeRestoresAndStillNotifies() {
+    GridHost h;
+    h.Click(2, 2);
+    QTest::keyClicks(h.grid, "5");
+    h.notes.clear();
+    QTest::keyClick(h.Edit(), Qt::Key_Escape);
+    QVERIFY(!h.grid->GetInPlaceEditor());
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("64"));
+    QCOMPARE(h.Count(GVN_ENDLABELEDIT), 1);
+  }
+
+  void altLetterTypesNothing() {
+    GridHost h;
+    h.Click(2, 2);
+    h.Click(2, 2);
+    QTest::keyClick(h.Edit(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(h.Edit()->text(), QStringLiteral("64"));
+  }
+
+  void boxWidensUpToTheGridsRightEdge() {
+    GridHost h;
+    h.Click(1, 4);
+    QTest::keyClicks(h.grid, "x");
+    const int before = h.Edit()->width();
+    TypeText(h.Edit(), QStringLiteral("语文数学英语物理化学生物历史地理政治"));
+    QVERIFY(h.Edit()->width() > before);
+    QCOMPARE(h.Edit()->geometry().right() + 1, h.vp()->width());
+  }
+
+  void inputMethodCommitOpensTheEditorWithTheText() {
+    GridHost h;
+    h.Click(2, 1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("语文"));
+    QApplication::sendEvent(h.grid, &commit);
+    QVERIFY(h.Edit());
+    QCOMPARE(h.Edit()->text(), QStringLiteral("语文"));
+    QTest::keyClick(h.Edit(), Qt::Key_Return);
+    QCOMPARE(h.grid->GetItemText(2, 1), std::string("语文"));
+  }
+
+  void structuralChangesCommitTheOpenEditorFirst() {
+    GridHost h;
+    h.Click(3, 2);
+    QTest::keyClicks(h.grid, "8");
+    h.grid->InsertRow("新", 1);
+    QVERIFY(!h.grid->GetInPlaceEditor());
+    QCOMPARE(h.grid->GetItemText(4, 2), std::string("8"));
+    h.Click(5, 2);
+    QTest::keyClicks(h.grid, "1");
+    h.grid->SetRowCount(3);  // the edited row goes away after its text was stored
+    QVERIFY(!h.grid->GetInPlaceEditor());
+    QCOMPARE(h.grid->GetRowCount(), 3);
+  }
+
+  void aResultForAVanishedCellIsDropped() {
+    GridHost h;
+    CGridDispInfo info;
+    info.item.row = 40;
+    info.item.col = 2;
+    info.item.strText = "1";
+    info.item.lParam = VK_DOWN;
+    h.notes.clear();
+    h.grid->OnEndInPlaceEdit(info, nullptr);
+    QVERIFY(h.notes.empty());
+    QVERIFY(!h.grid->GetInPlaceEditor());
+  }
+
+  void destroyingTheGridClosesTheEditorWithoutCommitting() {
+    auto h = std::make_unique<GridHost>();
+    h->Click(2, 2);
+    QTest::keyClicks(h->grid, "5");
+    QVERIFY(h->Edit());
+    int ends = 0;
+    QPointer<QWidget> editor = h->grid->GetInPlaceEditor();
+    QObject::connect(h->grid, &CGridCtrl::gridNotify, [&](const CGridNotify& n) { ends += n.code == GVN_ENDLABELEDIT; });
+    delete h->grid;
+    QCOMPARE(ends, 0);
+    QVERIFY(editor.isNull());
+  }
+
+  void dropDownListPicksAValue() {
+    auto* grid = new ListGrid;
+    GridHost h(6, 4, grid);
+    h.grid->SetItemText(2, 2, "字符型");
+    h.Click(2, 2);
+    QTest::mouseDClick(h.vp(), Qt::LeftButton, {}, h.Center(2, 2));
+    auto* list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    QVERIFY(list);
+    QCOMPARE(list->currentText(), QStringLiteral("字符型"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), QStringLiteral("数值型"));
+    QVERIFY(h.grid->GetInPlaceEditor());  // Enter acts on release
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!h.grid->GetInPlaceEditor());
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
+  }
+
+  void dropDownListEscapeRestoresAndUnknownInitialStays() {
+    auto* grid = new ListGrid;
+    GridHost h(6, 4, grid);
+    h.grid->SetItemText(3, 2, "其他");
+    h.Click(3, 2);
+    h.Click(3, 2);
+    auto* list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    QVERIFY(list);
+    QCOMPARE(list->WindowText(), QStringLiteral("其他"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCOMPARE(h.grid->GetItemText(3, 2), std::string("其他"));
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(3, 2));
+  }
+
+  void titleTipShowsCutOffTextOnly() {
+    GridHost h;
+    h.grid->SetItemText(2, 2, "一段放不下的很长的评语文字");
+    h.MoveTo(h.Center(2, 3));
+    CTitleTip* tip = h.grid->GetTitleTip();
+    QVERIFY(!tip->isVisible());  // "65" fits
+    h.MoveTo(h.Center(2, 2));
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->Text().trimmed(), QStringLiteral("一段放不下的很长的评语文字"));
+    QVERIFY(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    CRect cell;
+    h.grid->GetCellRect(2, 2, &cell);
+    QCOMPARE(tip->pos(), h.vp()->mapToGlobal(QPoint(cell.left, cell.top)));
+    h.MoveTo(h.Center(4, 4));
+    QVERIFY(!tip->isVisible());
+    h.MoveTo(h.Center(2, 2));
+    QVERIFY(tip->isVisible());
+    QTest::mousePress(h.vp(), Qt::LeftButton, {}, h.Center(2, 2));  // reaches the cell beneath
+    QVERIFY(!tip->isVisible());
+    QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, h.Center(2, 2));
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 2));
+  }
+};
+
+QTEST_MAIN(GridEditorTest)
+#include "GridEditorTest.moc"
