@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "model/UserInterface.h"
+#include "platform/core/Edition.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -164,6 +165,10 @@ void CCjTable::WriteRanks(int col, int type)
 
 void CCjTable::ComputeFieldStats()
 {
+    if (core::InTovik()) {
+        ComputeTovikFieldStats();
+        return;
+    }
     if (!HasGrade())
         return;
     const auto cols = static_cast<std::size_t>(GetColumnCount());
@@ -270,4 +275,76 @@ int CCjTable::EvalClassTemplate()
         }
     }
     return 1;
+}
+
+int CCjTable::CopyTable(const CCjTable& source)
+{
+    if (!m_pOwner && source.m_pOwner)
+        AttachGrade(source.m_pGrade, source.m_pOwner);
+    if (!m_pOwner && m_fields.empty()) {
+        // Copies rather than shared records: the source may be gone before
+        // this table is.
+        for (const auto& record : source.m_fields)
+            m_fields.push_back(std::make_unique<CFieldRecord>(*record));
+    }
+    SetRowCount(0);
+    SetColumnCount(source.GetColumnCount());
+    SetRowCount(source.GetRowCount());
+    for (int r = 0; r < source.GetRowCount(); ++r) {
+        const CDataRow* from = source.GetRow(r);
+        CDataRow* to = GetRow(r);
+        if (!from || !to)
+            continue;
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            const CDataCell* cell = from->GetCell(c);
+            if (cell)
+                to->GetCell(c)->m_strText = cell->m_strText;
+        }
+    }
+    return GetRowCount();
+}
+
+void CCjTable::ComputeTovikFieldStats()
+{
+    const int rows = GetRowCount();
+    const auto cols = static_cast<std::size_t>(GetColumnCount());
+    m_max.assign(cols, std::string());
+    m_sum.assign(cols, std::string());
+    m_avg.assign(cols, std::string());
+    m_excellent.assign(cols, 0);
+    m_pass.assign(cols, 0);
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const CFieldRecord* field = GetField(c);
+        if (!field || !field->IsNumeric())
+            continue;
+        const auto i = static_cast<std::size_t>(c);
+        const double excellentAt = field->m_dFullScore * 4.0 / 5;
+        const double passAt = field->m_dFullScore * 3.0 / 5;
+        std::string max = "0";
+        double maxValue = 0.0;
+        double total = 0.0;
+        std::uint32_t excellent = 0;
+        std::uint32_t pass = 0;
+        for (int r = 0; r < rows; ++r) {
+            const CDataCell* cell = GetRow(r)->GetCell(c);
+            if (!cell)
+                continue;
+            const double v = core::ReadNumber(cell->m_strText);
+            total += v;
+            if (v > maxValue) {
+                maxValue = v;
+                max = cell->m_strText;  // the text as typed, not reformatted
+            }
+            if (v >= excellentAt)
+                ++excellent;
+            if (v >= passAt)
+                ++pass;
+        }
+        m_max[i] = max;
+        m_excellent[i] = excellent;
+        m_pass[i] = pass;
+        m_sum[i] = core::TrimLeft(core::FormatFixed(total, 8, 1));
+        if (rows > 0)
+            m_avg[i] = core::TrimLeft(core::FormatFixed(total / rows, 8, 2));
+    }
 }

@@ -2,6 +2,7 @@
 // One class of students: a data table with one column per field of its grade,
 // the class's identity and teachers, its statistics, ranks, row filter and the
 // aggregate formulas of the analysis templates.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,19 @@ public:
     void DeleteAllRows();
     int EvalClassTemplate();  // 1 done, 0 no grade or no template
 
+    // ---- Tovik -----------------------------------------------------------
+    // The summary's shared field set reaches a class through the same seam
+    // as a grade (it has no class template). Null detaches.
+    void SetFieldSet(const IClassOwner* fieldSet) { AttachGrade(nullptr, fieldSet); }
+    const IClassOwner* GetFieldSet() const { return m_pOwner; }
+    // Makes this table a copy of the source's cells (texts only, no ranks)
+    // and takes the source's field list when it has none. The row count.
+    int CopyTable(const CCjTable& source);
+    // Tovik's per-field class statistics: maximum text, sum ("%8.1f"),
+    // average ("%8.2f", "" without rows) and the counts of scores at 4/5 and
+    // 3/5 of the full score. ComputeFieldStats runs it in Tovik.
+    void ComputeTovikFieldStats();
+
     // Aggregate formulas over this class: sum( aver( max( min( count( per(
     // classname(; any other text comes back without its blanks.
     std::string EvalFormula(const std::string& formula) const;
@@ -89,6 +103,12 @@ public:
     std::vector<std::string> m_max;       // per field, by ComputeFieldStats
     std::vector<std::string> m_min;
     std::vector<std::string> m_avg;
+    // Tovik
+    std::vector<std::string> m_sum;          // per field, by ComputeTovikFieldStats
+    std::vector<std::uint32_t> m_excellent;  // scores >= 4/5 of the full score
+    std::vector<std::uint32_t> m_pass;       // scores >= 3/5 (the excellent ones too)
+    std::string m_strOrigin;                 // "inschool" / "outschool" for ranked tables
+    void* m_hTreeItem = nullptr;             // the class's item in the summary tree
 
 private:
     void WriteRanks(int col, int type);

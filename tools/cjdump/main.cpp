@@ -16,6 +16,8 @@
 #include "model/UserInterface.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/FileIo.h"
+#include "summary/model/SummaryDump.h"
+#include "summary/model/SummaryFile.h"
 
 namespace {
 
@@ -187,6 +189,57 @@ int ResaveGradeFile(const Options& options)
     return doc.WriteGradeFile(options.out) ? 0 : 1;
 }
 
+// ---- summary file ".cjl" ------------------------------------------------------
+
+bool IsSummaryFile(std::string_view head)
+{
+    const char magic[4] = {static_cast<char>(kSummaryMagic), 0, 0, 0};
+    return head.size() >= 4 && head.substr(0, 4) == std::string_view(magic, 4);
+}
+
+// Reads the file and runs one of the summary tools on its bytes; the
+// program's message (or a note on a refused password) goes to standard error.
+template <typename Tool>
+int RunSummaryTool(const Options& options, Tool tool, std::string& out)
+{
+    std::string bytes, error;
+    if (!core::ReadWholeFile(options.in, bytes, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::string* password = options.hasPassword ? &options.password : nullptr;
+    if (!tool(bytes, password, out, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int DumpSummaryFile(const Options& options)
+{
+    std::string json;
+    int rc = RunSummaryTool(options, DumpSummaryJson, json);
+    if (rc == 0) {
+        json += '\n';
+        std::fwrite(json.data(), 1, json.size(), stdout);
+    }
+    return rc;
+}
+
+int ResaveSummaryFile(const Options& options)
+{
+    std::string bytes;
+    int rc = RunSummaryTool(options, ResaveSummary, bytes);
+    if (rc != 0)
+        return rc;
+    std::string error;
+    if (!core::SaveFileAtomically(options.out, bytes, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // ---- kinds ----------------------------------------------------------------------
 
 struct FileKind {
@@ -200,6 +253,7 @@ struct FileKind {
 // reader says what is wrong with them.
 const FileKind kKinds[] = {
     {"grade", IsGradeFile, DumpGradeFile, ResaveGradeFile},
+    {"summary", IsSummaryFile, DumpSummaryFile, ResaveSummaryFile},
 };
 
 const FileKind& KindOf(const std::string& path)

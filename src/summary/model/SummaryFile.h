@@ -1,0 +1,67 @@
+#pragma once
+// The summary file ".cjl": its parsed form, the reader and the writer of its
+// bytes. The document (TovikDoc) and the developer tools share them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "summary/model/FieldSet.h"
+#include "summary/model/School.h"
+
+// Everything a summary file holds. The categories share the field set.
+struct SummaryContent {
+    SummaryContent();
+    ~SummaryContent();
+    SummaryContent(SummaryContent&&) noexcept;
+    SummaryContent& operator=(SummaryContent&&) noexcept;
+
+    float m_fVersion = 0.0f;        // as stored
+    std::string m_strPassword;
+    int m_nGrade = -1;
+    std::unique_ptr<FieldSet> m_pFieldSet;
+    std::vector<std::unique_ptr<CSchoolGroup>> m_categories;
+    int m_nTotalStudents = 0;       // as stored
+};
+
+// What the reader asks and tells while it reads.
+class ISummaryReadObserver {
+public:
+    virtual ~ISummaryReadObserver() = default;
+    // Asked when the file holds a password; false when the prompt was
+    // cancelled.
+    virtual bool CheckPassword(const std::string& stored) = 0;
+    virtual void ReadingSchool(const std::string& name) {}
+    // The whole percentage of rows read, each time it grows (0..100).
+    virtual void Progress(int percent) {}
+};
+
+enum class SummaryStatus { Ok, NotSummaryFile, TooNew, Corrupt, Cancelled };
+
+constexpr std::int32_t kSummaryMagic = 78;
+constexpr float kSummaryVersion = 1.1f;
+
+// Parses a whole file into `content` (which should be fresh). Every count
+// and length is checked against the bytes that remain before anything is
+// allocated. On success the schools' sorted students and the categories'
+// statistics are computed. Without an observer a stored password is
+// accepted.
+SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content,
+                               ISummaryReadObserver* observer = nullptr);
+// The message for a refused file; "" for Ok and Cancelled.
+std::string SummaryStatusMessage(SummaryStatus status);
+
+// Whether every class has one teacher per field.
+bool SummaryTeachersMatch(const FieldSet& fieldSet, const std::vector<std::unique_ptr<CSchoolGroup>>& categories);
+// The bytes of a summary file (version 1.1). The total of students is the
+// sum of the categories' counts as last computed.
+std::string EncodeSummaryFile(const std::string& password, int grade, const FieldSet& fieldSet,
+                              const std::vector<std::unique_ptr<CSchoolGroup>>& categories);
+
+namespace summarytext {
+constexpr const char* kNotSummaryFile = "不是各校成绩汇总文件!";
+constexpr const char* kTooNew = "你的软件版本过低，请下载最新软件打开";
+constexpr const char* kCorrupt = "文件已损坏，无法读取!";
+constexpr const char* kTeachers = "字段数与教师数不一致";
+constexpr const char* kCannotSave = "无法保存文件 %s";
+}  // namespace summarytext
