@@ -1,0 +1,95 @@
+#include "shell/CurTableAttrib.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "model/DataTable.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DialogExchange.h"
+
+CCurTableAttrib::CCurTableAttrib(QWidget* parent)
+    : QDialog(parent),
+      m_comboGrade(new QComboBox(this)),
+      m_comboClass(new QComboBox(this)),
+      m_editCount(new QLineEdit(this)),
+      m_editTeacher(new QLineEdit(this)) {
+  setWindowTitle(QStringLiteral("当前表属性"));
+  m_comboGrade->setObjectName(QStringLiteral("1025"));
+  m_comboClass->setObjectName(QStringLiteral("1026"));
+  m_editCount->setObjectName(QStringLiteral("1027"));
+  m_editTeacher->setObjectName(QStringLiteral("1001"));
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("年级:"), m_comboGrade);
+  form->addRow(QStringLiteral("班级:"), m_comboClass);
+  form->addRow(QStringLiteral("学生数:"), m_editCount);
+  form->addRow(QStringLiteral("班主任:"), m_editTeacher);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CCurTableAttrib::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CCurTableAttrib::reject);
+  connect(m_editCount, &QLineEdit::textEdited, this, &CCurTableAttrib::OnCountChanged);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+int CCurTableAttrib::CountFilledRows(const CDataTable& table) {
+  for (int r = table.GetRowCount() - 1; r >= 0; --r)
+    for (int c = 0; c < table.GetColumnCount(); ++c)
+      if (!core::Trim(table.GetText(r, c)).empty()) return r + 1;
+  return 0;
+}
+
+void CCurTableAttrib::showEvent(QShowEvent* event) {
+  if (!m_bInitialised) {
+    m_bInitialised = true;
+    for (const std::string& name : m_gradeNames) m_comboGrade->addItem(QString::fromStdString(name));
+    for (int i = 1; i <= kClassSlots; ++i)
+      m_comboClass->addItem(QString::fromStdString(core::FormatMessage("(%d)班", {core::FormatInt(i)})));
+    m_comboGrade->setCurrentIndex(m_nGrade);
+    m_comboClass->setCurrentIndex(m_nClass);
+    dlg::SetText(m_editCount, core::FormatInt(m_nCount));
+    dlg::SetText(m_editTeacher, m_strHeadTeacher);
+  }
+  QDialog::showEvent(event);
+}
+
+void CCurTableAttrib::OnCountChanged(const QString& qtext) {
+  const std::string text = qtext.toStdString();
+  if (text.find_first_not_of("0123456789.") != std::string::npos) {
+    m_editCount->clear();
+    m_editCount->setFocus();
+    return;
+  }
+  // Warns with the same bound that OK checks, so a count it accepts is never
+  // called unreasonable.
+  if (core::ReadInt(text) > kMaxStudents) {
+    AfxMessageBox("班级人数不合理!");
+    m_editCount->setFocus();
+  }
+}
+
+void CCurTableAttrib::accept() {
+  // No and Cancel both keep the dialog open with what was typed.
+  if (AfxMessageBox("是否真的要修改!", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  int count = 0;
+  if (!dlg::ExchangeInt(m_editCount, count)) return;
+  if (!dlg::CheckRange(m_editCount, count, 1, kMaxStudents)) return;
+  if (count < m_nFilledRows &&
+      AfxMessageBox(core::FormatMessage("学生数减少后，第%d行以后已填写的学生将被删除，是否继续?",
+                                        {core::FormatInt(count)}),
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    m_editCount->setFocus();
+    return;
+  }
+  m_nGrade = m_comboGrade->currentIndex();
+  m_nClass = m_comboClass->currentIndex();
+  m_nCount = count;
+  m_strHeadTeacher = dlg::Text(m_editTeacher);
+  QDialog::accept();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The current class's properties: grade, class slot, number of students and
+// head teacher. The caller fills the members and reads them back after OK;
+// nothing is written back on Cancel.
+//
+//     CCurTableAttrib dlg(parent);
+//     dlg.m_gradeNames = {...12 names...};
+//     dlg.m_nGrade = g; dlg.m_nClass = c; dlg.m_nCount = rows;
+//     dlg.m_strHeadTeacher = table.m_strHeadTeacher;
+//     dlg.m_nFilledRows = CCurTableAttrib::CountFilledRows(table);
+//     if (dlg.exec() == QDialog::Accepted) ...
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class CDataTable;
+class QComboBox;
+class QLineEdit;
+
+class CCurTableAttrib : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The largest class; the new-file wizard takes the same bound.
+  static constexpr int kMaxStudents = 200;
+  static constexpr int kClassSlots = 50;
+
+  explicit CCurTableAttrib(QWidget* parent = nullptr);
+
+  // The rows up to the last one that holds any text: a smaller count would
+  // drop students with data.
+  static int CountFilledRows(const CDataTable& table);
+
+  std::vector<std::string> m_gradeNames;  // offered in the grade combo
+  int m_nGrade = -1;                      // 1025, by index
+  int m_nClass = -1;                      // 1026, by index
+  int m_nCount = 0;                       // 1027, 1..kMaxStudents
+  std::string m_strHeadTeacher;           // 1001
+  int m_nFilledRows = 0;                  // in only: asks before going below it
+
+  QComboBox* m_comboGrade;
+  QComboBox* m_comboClass;
+  QLineEdit* m_editCount;
+  QLineEdit* m_editTeacher;
+
+ public slots:
+  void accept() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void OnCountChanged(const QString& text);
+  bool m_bInitialised = false;
+};

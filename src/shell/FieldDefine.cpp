@@ -1,0 +1,125 @@
+#include "shell/FieldDefine.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/DialogExchange.h"
+
+CFieldDefine::CFieldDefine(QWidget* parent)
+    : QDialog(parent),
+      m_editName(new QLineEdit(this)),
+      m_comboType(new QComboBox(this)),
+      m_spinLength(new QSpinBox(this)),
+      m_spinDecimals(new QSpinBox(this)),
+      m_editMaximum(new QLineEdit(this)),
+      m_editFormula(new QLineEdit(this)),
+      m_editTeacher(new QLineEdit(this)) {
+  setWindowTitle(QStringLiteral("修改字段"));
+  m_editName->setObjectName(QStringLiteral("1037"));
+  m_comboType->setObjectName(QStringLiteral("1038"));
+  m_spinLength->setObjectName(QStringLiteral("1032"));
+  m_spinDecimals->setObjectName(QStringLiteral("1033"));
+  m_editMaximum->setObjectName(QStringLiteral("1034"));
+  m_editFormula->setObjectName(QStringLiteral("1044"));
+  m_editTeacher->setObjectName(QStringLiteral("1049"));
+  m_comboType->addItem(QStringLiteral("字符型"));
+  m_comboType->addItem(QStringLiteral("数值型"));
+  // The boxes take whole numbers within the field's bounds only.
+  m_spinLength->setRange(kMinLength, kMaxLength);
+  m_spinDecimals->setRange(0, kMaxDecimals);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("字段名:"), m_editName);
+  form->addRow(QStringLiteral("字段类型:"), m_comboType);
+  form->addRow(QStringLiteral("字段长度:"), m_spinLength);
+  form->addRow(QStringLiteral("小数位数:"), m_spinDecimals);
+  form->addRow(QStringLiteral("最大值:"), m_editMaximum);
+  form->addRow(QStringLiteral("计算公式:"), m_editFormula);
+  form->addRow(QStringLiteral("任课教师:"), m_editTeacher);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CFieldDefine::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CFieldDefine::reject);
+  connect(m_comboType, QOverload<int>::of(&QComboBox::activated), this, &CFieldDefine::OnTypeSelected);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+void CFieldDefine::showEvent(QShowEvent* event) {
+  if (!m_bInitialised) {
+    m_bInitialised = true;
+    MembersToControls();
+    m_comboType->setCurrentIndex(m_chType == 'N' ? 1 : 0);
+    ApplyTypeRule();
+    setWindowTitle(QString::fromStdString(m_strCaption));
+    m_editName->setFocus();
+  }
+  QDialog::showEvent(event);
+}
+
+void CFieldDefine::MembersToControls() {
+  dlg::SetText(m_editName, m_strName);
+  m_spinLength->setValue(m_nLength);
+  m_spinDecimals->setValue(m_nDecimals);
+  dlg::SetText(m_editMaximum, core::FormatInt(m_nMaximum));
+  dlg::SetText(m_editFormula, m_strFormula);
+  dlg::SetText(m_editTeacher, m_strTeacher);
+}
+
+void CFieldDefine::OnTypeSelected(int) { ApplyTypeRule(); }
+
+void CFieldDefine::ApplyTypeRule() {
+  const bool numeric = m_comboType->currentIndex() == 1;
+  if (!numeric) {
+    // A character field has neither decimals nor a full score.
+    m_spinDecimals->setValue(0);
+    m_editMaximum->setText(QStringLiteral("0"));
+  }
+  m_spinDecimals->setEnabled(numeric);
+  m_editMaximum->setEnabled(numeric);
+}
+
+bool CFieldDefine::ControlsToMembers() {
+  m_spinLength->interpretText();
+  m_spinDecimals->interpretText();
+  const int length = m_spinLength->value();
+  const int decimals = m_spinDecimals->value();
+  int maximum = 0;
+  if (!dlg::ExchangeInt(m_editMaximum, maximum)) return false;
+  if (maximum < 0) {
+    AfxMessageBox("最大值不能小于0!");
+    m_editMaximum->setFocus();
+    m_editMaximum->selectAll();
+    return false;
+  }
+  if (decimals >= length) {
+    AfxMessageBox("长度必须大于小数位数!");
+    m_spinDecimals->setFocus();
+    return false;
+  }
+  m_chType = m_comboType->currentIndex() == 1 ? 'N' : 'C';
+  m_strName = dlg::Text(m_editName);
+  m_nLength = length;
+  m_nDecimals = decimals;
+  m_nMaximum = maximum;
+  m_strFormula = dlg::Text(m_editFormula);
+  m_strTeacher = dlg::Text(m_editTeacher);
+  return true;
+}
+
+void CFieldDefine::accept() {
+  if (core::Trim(dlg::Text(m_editName)).empty()) {
+    AfxMessageBox("字段名不能为空!");
+    m_editName->setFocus();
+    return;
+  }
+  if (!ControlsToMembers()) return;
+  QDialog::accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Edits one field (subject) definition for the grade view's insert and
+// modify commands. The caller fills every member and reads them back after
+// OK; nothing is written back on Cancel.
+//
+//     CFieldDefine dlg(parent);
+//     dlg.m_strCaption = "插入字段!";
+//     dlg.m_chType = 'N'; dlg.m_nLength = 5; dlg.m_nDecimals = 1; dlg.m_nMaximum = 100;
+//     if (dlg.exec() == QDialog::Accepted) ... dlg.m_strName ...
+#include <QDialog>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+class CFieldDefine : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Bounds of a field as the grid and the files can hold it.
+  static constexpr int kMinLength = 1;
+  static constexpr int kMaxLength = 64;
+  static constexpr int kMaxDecimals = 9;
+
+  explicit CFieldDefine(QWidget* parent = nullptr);
+
+  char m_chType = 'C';       // 'C' character, 'N' numeric
+  std::string m_strCaption;  // window title
+  std::string m_strName;     // 1037, as typed (untrimmed)
+  int m_nMaximum = 0;        // 1034, full score
+  int m_nDecimals = 0;       // 1033
+  int m_nLength = 0;         // 1032
+  std::string m_strFormula;  // 1044
+  std::string m_strTeacher;  // 1049
+
+  QLineEdit* m_editName;
+  QComboBox* m_comboType;     // 1038: "字符型", "数值型"
+  QSpinBox* m_spinLength;     // 1032 with its up-down 1035
+  QSpinBox* m_spinDecimals;   // 1033 with its up-down 1036
+  QLineEdit* m_editMaximum;
+  QLineEdit* m_editFormula;
+  QLineEdit* m_editTeacher;
+
+ public slots:
+  void accept() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void OnTypeSelected(int index);
+  // Character fields: decimals and full score 0 and locked.
+  void ApplyTypeRule();
+  void MembersToControls();
+  // False, with the message, when a box holds something the field cannot take.
+  bool ControlsToMembers();
+  bool m_bInitialised = false;
+};

@@ -1,0 +1,10 @@
+#include "shell/QtUserInterface.h"
+
+#include "platform/ui/MessageBox.h"
+
+int CQtUserInterface::MessageBox(const std::string& text, int buttons) {
+  unsigned type = ::MB_OK;
+  if (buttons == IUserInterface::MB_OKCANCEL) type = ::MB_OKCANCEL;
+  if (buttons == IUserInterface::MB_YESNO) type = ::MB_YESNO;
+  return AfxMessageBox(text, type);
+}

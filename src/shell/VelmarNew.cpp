@@ -1,0 +1,468 @@
+#include "shell/VelmarNew.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "grid/ComboGridCtrl.h"
+#include "grid/core/GridKeys.h"
+#include "model/DocumentHost.h"
+#include "model/VelmarDoc.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WinTypes.h"
+#include "shell/CurTableAttrib.h"
+#include "shell/DialogExchange.h"
+
+namespace {
+
+struct Template {
+  const char* text;
+  int checked;
+};
+
+constexpr Template kTemplates[CVelmarNew::kTemplates] = {
+    {"学籍号,C,13,0,0", 1}, {"考号,C,8,0,0", 0},     {"姓名,C,8,0,0", 1},     {"性别,C,4,0,0", 0},
+    {"语文,N,5,1,150", 1},  {"数学,N,5,1,150", 1},   {"英语,N,5,1,150", 1},   {"物理,N,5,1,100", 1},
+    {"化学,N,5,1,100", 1},  {"生物,N,5,1,100", 1},   {"政治,N,5,1,100", 0},   {"历史,N,5,1,100", 0},
+    {"地理,N,5,1,100", 0},  {"科学,N,5,1,100", 0},   {"思品,N,5,1,100", 0},   {"社会,N,5,1,100", 0},
+    {"自然,N,5,1,100", 0},  {"总分,N,5,1,100", 1},   {"平均,N,5,1,100", 0},   {"排名,C,5,0,0", 1},
+    {"等级,C,6,0,0", 0}};
+
+constexpr const char* kCharType = "字符型";
+constexpr const char* kNumType = "数值型";
+constexpr int kGridColumns = 6;
+constexpr unsigned kCentred = 0x8025;
+constexpr unsigned kLeft = 0x8024;
+constexpr int kColumnUnits[kGridColumns] = {5, 5, 4, 4, 4, 18};
+constexpr int kUnitPixels = 15;
+constexpr int kGridId = 100;
+
+// Column of the field grid.
+enum FieldColumn { COL_NAME = 0, COL_TYPE, COL_WIDTH, COL_DECIMALS, COL_FULL, COL_FORMULA };
+
+std::string Int(long long v) { return core::FormatInt(v); }
+
+// Why a row of the field grid cannot become a field; one flag per message.
+struct RowFaults {
+  bool decimalsNotBelowWidth = false;
+  bool widthOutOfRange = false;
+  bool decimalsOutOfRange = false;
+  bool negativeFullScore = false;
+  bool textTooLong = false;
+  bool Any() const {
+    return decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange || negativeFullScore || textTooLong;
+  }
+};
+
+}  // namespace
+
+CVelmarNew::CVelmarNew(QWidget* parent)
+    : QDialog(parent),
+      m_groupSubjects(new QGroupBox(QStringLiteral("科目："))),
+      m_comboGrade(new QComboBox),
+      m_comboClass(new QComboBox),
+      m_editCount(new QLineEdit),
+      m_labelGrade(new QLabel(QStringLiteral("年级"))),
+      m_labelClass(new QLabel(QStringLiteral("班级"))),
+      m_labelCount(new QLabel(QStringLiteral("人数"))),
+      m_btnOK(new QPushButton(QStringLiteral("确  定"))),
+      m_btnCancel(new QPushButton(QStringLiteral("取消"))),
+      m_btnUp(new QPushButton(QStringLiteral("上移"))),
+      m_btnDown(new QPushButton(QStringLiteral("下移"))),
+      m_btnBack(new QPushButton(QStringLiteral("上一步"))),
+      m_subjectArea(new QWidget) {
+  setWindowTitle(QStringLiteral("新建数据库结构"));
+  m_groupSubjects->setObjectName(QStringLiteral("1040"));
+  m_comboGrade->setObjectName(QStringLiteral("1011"));
+  m_comboClass->setObjectName(QStringLiteral("1012"));
+  m_editCount->setObjectName(QStringLiteral("1000"));
+  m_btnUp->setObjectName(QStringLiteral("1017"));
+  m_btnDown->setObjectName(QStringLiteral("1018"));
+  m_btnBack->setObjectName(QStringLiteral("1019"));
+  for (int i = 0; i < CMyDoc::kGrades; ++i) m_comboGrade->addItem(QString::fromStdString(CMyDoc::GradeName(i)));
+  for (int i = 1; i <= CCurTableAttrib::kClassSlots; ++i)
+    m_comboClass->addItem(QString::fromStdString(core::FormatMessage("(%d)班", {Int(i)})));
+  m_editCount->installEventFilter(this);
+
+  auto* areaLayout = new QVBoxLayout(m_subjectArea);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  areaLayout->addWidget(m_groupSubjects);
+
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(m_labelGrade);
+  choices->addWidget(m_comboGrade);
+  choices->addWidget(m_labelClass);
+  choices->addWidget(m_comboClass);
+  choices->addWidget(m_labelCount);
+  choices->addWidget(m_editCount);
+  choices->addStretch();
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {m_btnUp, m_btnDown, m_btnBack}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  m_btnCancel->setAutoDefault(false);
+  m_btnOK->setDefault(true);
+  buttons->addWidget(m_btnOK);
+  buttons->addWidget(m_btnCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_subjectArea, 1);
+  layout->addLayout(choices);
+  layout->addLayout(buttons);
+
+  connect(m_btnOK, &QPushButton::clicked, this, &CVelmarNew::accept);
+  connect(m_btnCancel, &QPushButton::clicked, this, &CVelmarNew::reject);
+  connect(m_btnUp, &QPushButton::clicked, this, &CVelmarNew::OnMoveUp);
+  connect(m_btnDown, &QPushButton::clicked, this, &CVelmarNew::OnMoveDown);
+  connect(m_btnBack, &QPushButton::clicked, this, &CVelmarNew::ShowStepOne);
+
+  // Step 1 as the dialog opens.
+  m_btnUp->hide();
+  m_btnDown->hide();
+  m_btnBack->hide();
+  for (int i = 0; i < kTemplates; ++i) {
+    m_templates.emplace_back(::kTemplates[i].text);
+    m_checkStates[static_cast<std::size_t>(i)] = ::kTemplates[i].checked;
+  }
+  CreateCheckBoxes();
+  m_comboGrade->setCurrentIndex(11);
+  m_comboClass->setCurrentIndex(0);
+  m_editCount->setText(QStringLiteral("60"));
+  m_btnOK->setText(QStringLiteral("下一步"));
+  m_comboGrade->setFocus();
+  resize(kUnitPixels * 48, kUnitPixels * 30);
+}
+
+CVelmarNew::~CVelmarNew() = default;
+
+std::unique_ptr<CFieldRecord> CVelmarNew::ParseTemplate(const std::string& text) {
+  return CFieldRecord::ParseDefinition(text);
+}
+
+void CVelmarNew::CreateCheckBoxes() {
+  for (QCheckBox* box : m_checkBoxes) delete box;
+  m_checkBoxes.clear();
+  m_templateRecords.clear();
+  m_fields.clear();
+  delete m_groupSubjects->layout();
+  auto* grid = new QGridLayout(m_groupSubjects);
+  for (int i = 0; i < kTemplates; ++i) {
+    auto record = ParseTemplate(m_templates[static_cast<std::size_t>(i)]);
+    auto* box = new QCheckBox(QString::fromStdString(record ? record->m_szName : std::string()), m_groupSubjects);
+    box->setObjectName(QString::number(101 + i));
+    box->setChecked(m_checkStates[static_cast<std::size_t>(i)] != 0);
+    // Three columns of seven.
+    grid->addWidget(box, i % 7, i / 7);
+    m_checkBoxes.push_back(box);
+    m_templateRecords.push_back(std::move(record));
+  }
+}
+
+bool CVelmarNew::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_editCount && event->type() == QEvent::FocusIn) m_editCount->clear();
+  return QDialog::eventFilter(watched, event);
+}
+
+void CVelmarNew::GenerateFormulas() {
+  const std::string total = "总分", average = "平均";
+  int n = 0;
+  long long sum = 0;
+  std::string expr;
+  for (const CFieldRecord* f : m_fields) {
+    if (!f->IsNumeric() || f->m_szName == total || f->m_szName == average) continue;
+    ++n;
+    sum += static_cast<long long>(f->m_dFullScore);
+    expr += (expr.empty() ? "" : "+") + f->m_szName;
+  }
+  // Without a subject there is nothing to add or to divide by: such a total
+  // or average gets no formula and a full score of 0.
+  CFieldRecord* pTotal = nullptr;
+  CFieldRecord* pAverage = nullptr;
+  for (CFieldRecord* f : m_fields) {
+    if (f->m_szName != total) continue;
+    f->SetFormula(n > 0 ? "=" + expr : std::string());
+    f->m_dFullScore = static_cast<double>(sum);
+    pTotal = f;
+  }
+  for (CFieldRecord* f : m_fields) {
+    if (f->m_szName != average) continue;
+    if (n > 0) {
+      f->SetFormula(pTotal ? core::FormatMessage("=总分/%d", {Int(n)})
+                           : core::FormatMessage("=(%s)/%d", {expr, Int(n)}));
+      f->m_dFullScore = static_cast<double>(sum / n);
+    } else {
+      f->SetFormula(std::string());
+      f->m_dFullScore = 0.0;
+    }
+    pAverage = f;
+  }
+  for (CFieldRecord* f : m_fields) {
+    if (f->m_szName != "排名") continue;
+    f->SetFormula(pTotal ? "=index(总分)" : pAverage ? "=index(平均)" : "");
+  }
+  for (CFieldRecord* f : m_fields) {
+    if (f->m_szName != "等级") continue;
+    const CFieldRecord* basis = pTotal ? pTotal : pAverage;
+    if (!basis) {
+      f->SetFormula(std::string());
+      continue;
+    }
+    const long long full = static_cast<long long>(basis->m_dFullScore);
+    f->SetFormula(core::FormatMessage("=if(%s>=%d,\"优秀\",if(%s>=%d,\"及格\",\"不及格\"))",
+                                      {basis->m_szName, Int(full * 8 / 10), basis->m_szName, Int(full * 6 / 10)}));
+  }
+}
+
+void CVelmarNew::DeleteTemplates() {
+  m_fields.clear();
+  m_templateRecords.clear();
+}
+
+void CVelmarNew::FillSettings(CNewFileSettings& settings) const {
+  settings.m_nGrade = m_nGrade;
+  settings.m_nClass = m_nClass;
+  settings.m_nCount = m_nCount;
+  settings.m_fields.clear();
+  for (const CFieldRecord* f : m_fields) settings.m_fields.push_back(std::make_unique<CFieldRecord>(*f));
+}
+
+// ---------------------------------------------------------------- steps
+
+bool CVelmarNew::LeaveStepOne() {
+  int ticked = 0;
+  for (int i = 0; i < kTemplates; ++i) {
+    const int on = m_checkBoxes[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+    m_checkStates[static_cast<std::size_t>(i)] = on;
+    ticked += on;
+  }
+  if (ticked < 2) {
+    AfxMessageBox("请最少选择两个科目!");
+    return false;
+  }
+  if (m_comboGrade->currentText().isEmpty()) {
+    AfxMessageBox("请选择年级!");
+    return false;
+  }
+  if (m_comboClass->currentText().isEmpty()) {
+    AfxMessageBox("请选择班级!");
+    return false;
+  }
+  const std::string count = dlg::Text(m_editCount);
+  if (count.empty()) {
+    AfxMessageBox("请输入人数!");
+    return false;
+  }
+  if (core::ReadInt(count) < 1) {
+    AfxMessageBox("人数一定要大于0!");
+    return false;
+  }
+  // A class has at most as many students as its properties dialog allows.
+  int n = 0;
+  if (!dlg::ExchangeInt(m_editCount, n) || !dlg::CheckRange(m_editCount, n, 1, CCurTableAttrib::kMaxStudents))
+    return false;
+  return true;
+}
+
+void CVelmarNew::ShowStepOne() {
+  m_btnOK->setText(QStringLiteral("下一步"));
+  for (QWidget* w : std::initializer_list<QWidget*>{m_groupSubjects, m_labelGrade, m_labelClass, m_labelCount,
+                                                    m_comboGrade, m_comboClass, m_editCount})
+    w->show();
+  m_btnUp->hide();
+  m_btnDown->hide();
+  m_btnBack->hide();
+  m_nStep = 1;
+  // Not the count box: taking the focus empties it.
+  m_comboGrade->setFocus();
+  if (m_pGrid) {
+    m_pGrid->EndEditing();
+    m_pGrid->hide();
+  }
+}
+
+void CVelmarNew::ShowFieldGrid() {
+  m_btnOK->setText(QStringLiteral("确定"));
+  for (QWidget* w : std::initializer_list<QWidget*>{m_groupSubjects, m_labelGrade, m_labelClass, m_labelCount,
+                                                    m_comboGrade, m_comboClass, m_editCount})
+    w->hide();
+  m_btnUp->show();
+  m_btnDown->show();
+  m_btnBack->show();
+  m_nStep = 2;
+
+  if (!m_pGrid) {
+    m_pGrid = new CComboGridCtrl(m_subjectArea);
+    m_pGrid->Create(CRect::FromQRect(m_groupSubjects->geometry()), m_subjectArea, kGridId);
+    m_pGrid->m_strRole = "ModiField";
+    m_subjectArea->layout()->addWidget(m_pGrid);
+  }
+  m_pGrid->show();
+  m_fields.clear();
+  for (int i = 0; i < kTemplates; ++i)
+    if (m_checkStates[static_cast<std::size_t>(i)] && m_templateRecords[static_cast<std::size_t>(i)])
+      m_fields.push_back(m_templateRecords[static_cast<std::size_t>(i)].get());
+  GenerateFormulas();
+  FillFieldGrid();
+  m_pGrid->setFocus();
+}
+
+void CVelmarNew::FillFieldGrid() {
+  CComboGridCtrl& grid = *m_pGrid;
+  const int n = static_cast<int>(m_fields.size());
+  grid.SetRowCount(n + 1);
+  grid.SetColumnCount(kGridColumns);
+  grid.SetFixedRowCount(1);
+  if (grid.FindColumnList(COL_TYPE) < 0) grid.SetColumnList(COL_TYPE, {kCharType, kNumType});
+  const char* headings[kGridColumns] = {"字段名", "类型", "长度", "小数位", "最大值", " 计算公式"};
+  for (int c = 0; c < kGridColumns; ++c) {
+    grid.SetItemText(0, c, headings[c]);
+    grid.SetColumnWidth(c, kColumnUnits[c] * kUnitPixels);
+    grid.SetItemFormat(0, c, c == COL_FORMULA ? kLeft : kCentred);
+  }
+  for (int r = 0; r < n; ++r) {
+    const CFieldRecord& f = *m_fields[static_cast<std::size_t>(r)];
+    const int row = r + 1;
+    const bool numeric = f.IsNumeric();
+    grid.SetItemText(row, COL_NAME, f.m_szName);
+    grid.SetItemText(row, COL_TYPE, numeric ? kNumType : kCharType);
+    grid.SetItemText(row, COL_WIDTH, Int(f.m_nWidth));
+    grid.SetItemText(row, COL_DECIMALS, numeric ? Int(f.m_nDecimals) : std::string());
+    grid.SetItemText(row, COL_FULL, numeric ? Int(static_cast<long long>(f.m_dFullScore)) : std::string());
+    grid.SetItemText(row, COL_FORMULA, f.m_szFormula);
+    for (int c = 0; c < kGridColumns; ++c) {
+      grid.SetItemFormat(row, c, c == COL_FORMULA ? kLeft : kCentred);
+      grid.SetItemFgColour(row, c, CLR_DEFAULT_GRID);
+    }
+    ApplyTypeLock(row);
+  }
+  grid.ResetScrollBars();
+  grid.viewport()->update();
+}
+
+void CVelmarNew::ApplyTypeLock(int row) {
+  const bool character = m_pGrid->GetItemText(row, COL_TYPE) == kCharType;
+  for (int c : {COL_DECIMALS, COL_FULL}) {
+    if (character)
+      m_pGrid->SetCellReadOnly(row, c);
+    else
+      m_pGrid->ClearCellReadOnly(row, c);
+  }
+}
+
+void CVelmarNew::SwapRows(int a, int b) {
+  for (int c = 0; c < kGridColumns; ++c) {
+    const std::string ta = m_pGrid->GetItemText(a, c);
+    // The grid's own store: the texts were valid where they came from.
+    m_pGrid->CGridCtrl::SetItemText(a, c, m_pGrid->GetItemText(b, c));
+    m_pGrid->CGridCtrl::SetItemText(b, c, ta);
+  }
+  ApplyTypeLock(a);
+  ApplyTypeLock(b);
+}
+
+void CVelmarNew::OnMoveUp() {
+  if (!m_pGrid) return;
+  m_pGrid->EndEditing();
+  const int r = m_pGrid->GetFocusRow();
+  if (r < 2) return;
+  SwapRows(r - 1, r);
+  m_pGrid->OnKeyDown(VK_UP);
+  m_pGrid->RedrawRow(r - 1);
+  m_pGrid->RedrawRow(r);
+}
+
+void CVelmarNew::OnMoveDown() {
+  if (!m_pGrid) return;
+  m_pGrid->EndEditing();
+  const int r = m_pGrid->GetFocusRow();
+  if (r < m_pGrid->GetFixedRowCount() || r + 1 >= m_pGrid->GetRowCount()) return;
+  SwapRows(r, r + 1);
+  m_pGrid->OnKeyDown(VK_DOWN);
+  m_pGrid->RedrawRow(r);
+  m_pGrid->RedrawRow(r + 1);
+}
+
+bool CVelmarNew::CheckFieldRows() {
+  const CComboGridCtrl& grid = *m_pGrid;
+  std::string names;
+  RowFaults all;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    const int width = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
+    const int decimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
+    const bool numeric = grid.GetItemText(row, COL_TYPE) != kCharType;
+    RowFaults f;
+    f.decimalsNotBelowWidth = decimals >= width;
+    f.widthOutOfRange = width < 1 || width > kMaxWidth;
+    f.decimalsOutOfRange = decimals < 0 || decimals > kMaxDecimals;
+    f.negativeFullScore = numeric && core::ReadNumber(grid.GetItemText(row, COL_FULL)) < 0;
+    f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_NAME)) > CFieldRecord::kNameBytes ||
+                    core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
+    const bool sizeBad = f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
+    const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
+    m_pGrid->SetItemFgColour(row, COL_WIDTH, sizeBad ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_DECIMALS, sizeBad ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_FULL, f.negativeFullScore ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_NAME, f.textTooLong ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_FORMULA, f.textTooLong ? red : black);
+    m_pGrid->RedrawRow(row);
+    if (!f.Any()) continue;
+    names += (names.empty() ? "" : "、") + grid.GetItemText(row, COL_NAME);
+    all.decimalsNotBelowWidth |= f.decimalsNotBelowWidth;
+    all.widthOutOfRange |= f.widthOutOfRange;
+    all.decimalsOutOfRange |= f.decimalsOutOfRange;
+    all.negativeFullScore |= f.negativeFullScore;
+    all.textTooLong |= f.textTooLong;
+  }
+  if (!all.Any()) return true;
+  std::string message = "科目:" + names + "错误!\n\n";
+  if (all.decimalsNotBelowWidth) message += "长度必须大于小数位数!\n";
+  if (all.widthOutOfRange) message += "长度必须在1到64之间!\n";
+  if (all.decimalsOutOfRange) message += "小数位数必须在0到9之间!\n";
+  if (all.negativeFullScore) message += "最大值不能小于0!\n";
+  if (all.textTooLong) message += "字段名不能超过19个字节，计算公式不能超过199个字节!\n";
+  AfxMessageBox(message);
+  return false;
+}
+
+void CVelmarNew::TakeFieldRows() {
+  const CComboGridCtrl& grid = *m_pGrid;
+  for (std::size_t r = 0; r < m_fields.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    CFieldRecord& f = *m_fields[r];
+    f.SetName(grid.GetItemText(row, COL_NAME));
+    f.m_chType = grid.GetItemText(row, COL_TYPE) == kCharType ? FIELD_CHAR : FIELD_NUM;
+    f.m_nWidth = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
+    f.m_nDecimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
+    f.m_dFullScore = core::ReadNumber(grid.GetItemText(row, COL_FULL));
+    f.SetFormula(grid.GetItemText(row, COL_FORMULA));
+  }
+}
+
+void CVelmarNew::accept() {
+  if (m_nStep == 1) {
+    if (LeaveStepOne()) ShowFieldGrid();
+    return;
+  }
+  m_pGrid->EndEditing();
+  if (!CheckFieldRows()) return;
+  TakeFieldRows();
+  int count = 0;
+  if (!dlg::ExchangeInt(m_editCount, count) || !dlg::CheckRange(m_editCount, count, 1, CCurTableAttrib::kMaxStudents))
+    return;
+  m_nGrade = m_comboGrade->currentIndex();
+  m_nClass = m_comboClass->currentIndex();
+  m_nCount = count;
+  QDialog::accept();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Shared pieces of the dialog tests: a recorder for message boxes, a way to
+// act on a modal dialog once exec() shows it, and a document host whose
+// dialogs are the real ones.
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/DocumentHost.h"
+#include "model/UserInterface.h"
+#include "platform/ui/MessageBox.h"
+
+// Records every message box of the dialogs and of the model; answers from a
+// queue (OK, or Yes for a Yes/No box, when the queue is empty).
+class MessageRecorder : public IUserInterface {
+ public:
+  MessageRecorder() {
+    m_old = SetMessageBoxHook([this](const std::string& text, unsigned type) { return Answer(text, type); });
+    SetUserInterface(this);
+  }
+  ~MessageRecorder() override {
+    SetMessageBoxHook(m_old);
+    SetUserInterface(nullptr);
+  }
+  int MessageBox(const std::string& text, int buttons) override {
+    return Answer(text, static_cast<unsigned>(buttons));
+  }
+  std::string Last() const { return messages.empty() ? std::string() : messages.back(); }
+
+  std::vector<std::string> messages;
+  std::deque<int> answers;
+
+ private:
+  int Answer(const std::string& text, unsigned type) {
+    messages.push_back(text);
+    if (!answers.empty()) {
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return (type & 0x0F) == MB_YESNO ? IDYES : IDOK;
+  }
+  MessageBoxHook m_old;
+};
+
+// Runs `act` on the first modal dialog of type T that exec() shows, from
+// inside its event loop. Polls, so that it also finds a dialog that opens
+// after another one has closed.
+template <class T>
+void WhenModal(std::function<void(T*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(dialog);
+  });
+  timer->start(5);
+}
+
+inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Types the text key by key. ASCII goes as ordinary key clicks; any other
+// character as a key event that carries only its text (as an input method
+// delivers it), surrogate pairs as one character.
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+      QTest::keyClick(widget, c.toLatin1());
+      continue;
+    }
+    QString one(c);
+    if (c.isHighSurrogate() && i + 1 < text.size()) one += text[++i];
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
+  }
+}

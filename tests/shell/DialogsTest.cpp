@@ -1,0 +1,443 @@
+// The start dialog, the field dialog and the class-properties dialog.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include "model/CjTable.h"
+#include "platform/core/Edition.h"
+#include "shell/CurTableAttrib.h"
+#include "shell/DialogTestSupport.h"
+#include "shell/FieldDefine.h"
+#include "shell/NewWizard.h"
+
+namespace {
+
+void Retype(QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Delete);
+  TypeText(box, text);
+}
+
+void Retype(QSpinBox* box, const QString& text) {
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  TypeText(box, text);
+}
+
+void PressOk(QWidget* inDialog) { QTest::keyClick(inDialog, Qt::Key_Return); }
+
+std::vector<std::string> GradeNames() {
+  return {"一年级", "二年级", "三年级", "四年级", "五年级", "六年级", "初一年级", "初二年级", "初三年级",
+          "高一年级", "高二年级", "高三年级"};
+}
+
+// A field dialog as the grade view opens it to modify 语文.
+void FillChinese(CFieldDefine& dlg) {
+  dlg.m_strCaption = "修改字段!";
+  dlg.m_chType = 'N';
+  dlg.m_strName = "语文";
+  dlg.m_nLength = 5;
+  dlg.m_nDecimals = 1;
+  dlg.m_nMaximum = 150;
+  dlg.m_strFormula = "";
+  dlg.m_strTeacher = "李老师";
+}
+
+QRect ItemRect(QListWidget* list, int row) { return list->visualItemRect(list->item(row)); }
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { core::SetEdition(core::Edition::Velmar); }
+
+  // start dialog
+  void shortensLongPaths_data();
+  void shortensLongPaths();
+  void emptyStartListOffersOnlyNew();
+  void startListEntriesKeepTheirIndex();
+  void radioButtonsSwitchTheList();
+  void doubleClickOpens();
+  void tovikNamesItsSampleFile();
+
+  // field dialog
+  void fieldDialogShowsTheField();
+  void switchingToCharacterZeroesAndLocks();
+  void fieldDialogRefuses_data();
+  void fieldDialogRefuses();
+  void fieldDialogBoundsWhatIsTyped();
+  void fieldDialogCancelWritesNothingBack();
+
+  // class properties
+  void classDialogShowsTheClass();
+  void countBoxLiveCheck_data();
+  void countBoxLiveCheck();
+  void classDialogOk_data();
+  void classDialogOk();
+  void classDialogCancelWritesNothingBack();
+  void filledRowsAreCounted();
+};
+
+// ------------------------------------------------------------------ start dialog
+
+void DialogsTest::shortensLongPaths_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("shown");
+  const QString sixty = "/home/teacher/documents/school/2009/grades/term1/a/三年级.cj";
+  QTest::newRow("short stays") << "/home/t/a.cj" << "/home/t/a.cj";
+  QTest::newRow("45 stays") << QString(44, 'x').prepend('/') << QString(44, 'x').prepend('/');
+  QTest::newRow("long keeps leading folders and last part")
+      << sixty << "/home/teacher/documents/school/.../三年级.cj";
+  QTest::newRow("backslashes") << "C:\\Documents and Settings\\teacher\\My Documents\\grades\\2009.cj"
+                               << "C:\\Documents and Settings\\...\\2009.cj";  // 45 is not below 45
+  QTest::newRow("no cut short enough") << "/" + QString(60, 'y') << "/" + QString(60, 'y');
+}
+
+void DialogsTest::shortensLongPaths() {
+  QFETCH(QString, path);
+  QFETCH(QString, shown);
+  QCOMPARE(CNewWizard::ShortenPath(path), shown);
+  QVERIFY(CNewWizard::ShortenPath(path).size() < 45 || shown == path);
+}
+
+void DialogsTest::emptyStartListOffersOnlyNew() {
+  CNewWizard dlg;
+  dlg.m_startList = {"", "", ""};
+  dlg.show();
+  QCOMPARE(dlg.m_list->count(), 1);
+  QCOMPARE(dlg.m_list->item(0)->text(), Q("在电脑中查找..."));
+  QVERIFY(!dlg.m_list->isEnabled());
+  QVERIFY(dlg.m_radioNew->isChecked());
+  QCOMPARE(dlg.m_radioNew->text(), Q("新建成绩表"));
+  PressOk(dlg.m_radioNew);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_nMode, 0);
+}
+
+void DialogsTest::startListEntriesKeepTheirIndex() {
+  CNewWizard dlg;
+  dlg.m_startList = {"/data/a.cj", "", "/data/c.cj"};
+  dlg.show();
+  QVERIFY(dlg.m_radioOpen->isChecked());
+  QCOMPARE(dlg.m_nMode, 2);
+  QCOMPARE(dlg.m_list->count(), 3);
+  QVERIFY(dlg.m_list->selectedItems().isEmpty());
+  // The empty entry is skipped, yet the file chosen is entry 2.
+  QTest::mouseClick(dlg.m_list->viewport(), Qt::LeftButton, {}, ItemRect(dlg.m_list, 2).center());
+  QCOMPARE(dlg.m_list->currentItem()->text(), Q("/data/c.cj"));
+  PressOk(dlg.m_list);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_nMode, 2);
+  QCOMPARE(dlg.m_nResult, 2);
+}
+
+void DialogsTest::radioButtonsSwitchTheList() {
+  CNewWizard dlg;
+  dlg.m_startList = {"/data/a.cj"};
+  dlg.show();
+  QTest::mouseClick(dlg.m_radioNew, Qt::LeftButton, {}, QPoint(8, dlg.m_radioNew->height() / 2));
+  QVERIFY(dlg.m_radioNew->isChecked());
+  QVERIFY(!dlg.m_radioOpen->isChecked());
+  QVERIFY(!dlg.m_list->isEnabled());
+  QCOMPARE(dlg.m_nMode, 0);
+  QTest::mouseClick(dlg.m_radioOpen, Qt::LeftButton, {}, QPoint(8, dlg.m_radioOpen->height() / 2));
+  QVERIFY(!dlg.m_radioNew->isChecked());
+  QVERIFY(dlg.m_list->isEnabled());
+  QCOMPARE(dlg.m_list->currentRow(), 0);
+  QCOMPARE(dlg.m_nMode, 2);
+  PressOk(dlg.m_list);
+  QCOMPARE(dlg.m_nMode, 2);
+  QVERIFY(dlg.m_nResult < 0);  // the browse item
+
+  CNewWizard none;
+  none.m_startList = {"/data/a.cj"};
+  none.show();
+  PressOk(none.m_list);  // open chosen, no item selected: browse
+  QCOMPARE(none.m_nMode, 2);
+  QVERIFY(none.m_nResult < 0);
+}
+
+void DialogsTest::doubleClickOpens() {
+  CNewWizard dlg;
+  dlg.m_startList = {"/data/a.cj", "/data/b.cj"};
+  dlg.show();
+  const QPoint at = ItemRect(dlg.m_list, 1).center();
+  QTest::mouseClick(dlg.m_list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(dlg.m_list->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_nResult, 0);
+}
+
+void DialogsTest::tovikNamesItsSampleFile() {
+  core::SetEdition(core::Edition::Tovik);
+  CNewWizard dlg;
+  dlg.m_strStartDir = "/opt/tovik";
+  dlg.m_startList = {"/data/a.cjl", "/opt/tovik/示例文件.cjl"};
+  dlg.show();
+  QCOMPARE(dlg.m_radioNew->text(), Q("新建年级表"));
+  QCOMPARE(dlg.m_list->item(2)->text(), Q("多所学校成绩比较示例文件"));
+}
+
+// ------------------------------------------------------------------ field dialog
+
+void DialogsTest::fieldDialogShowsTheField() {
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  QCOMPARE(dlg.windowTitle(), Q("修改字段!"));
+  QCOMPARE(dlg.m_comboType->currentText(), Q("数值型"));
+  QVERIFY(dlg.m_spinDecimals->isEnabled());
+  QVERIFY(dlg.m_editMaximum->isEnabled());
+  QCOMPARE(dlg.m_editName->text(), Q("语文"));
+  QCOMPARE(dlg.m_spinLength->value(), 5);
+  QCOMPARE(dlg.m_spinDecimals->value(), 1);
+  QCOMPARE(dlg.m_editMaximum->text(), Q("150"));
+  QCOMPARE(dlg.m_editTeacher->text(), Q("李老师"));
+
+  Retype(dlg.m_editName, Q(" 语文2 "));
+  Retype(dlg.m_editMaximum, "120");
+  Retype(dlg.m_editFormula, "=a+b");
+  PressOk(dlg.m_editFormula);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_strName, std::string(" 语文2 "));  // as typed
+  QCOMPARE(dlg.m_chType, 'N');
+  QCOMPARE(dlg.m_nMaximum, 120);
+  QCOMPARE(dlg.m_strFormula, std::string("=a+b"));
+  QCOMPARE(dlg.m_strTeacher, std::string("李老师"));
+}
+
+void DialogsTest::switchingToCharacterZeroesAndLocks() {
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  dlg.m_comboType->setFocus();
+  QTest::keyClick(dlg.m_comboType, Qt::Key_Up);
+  QCOMPARE(dlg.m_comboType->currentText(), Q("字符型"));
+  QVERIFY(!dlg.m_spinDecimals->isEnabled());
+  QVERIFY(!dlg.m_editMaximum->isEnabled());
+  QCOMPARE(dlg.m_spinDecimals->value(), 0);
+  QCOMPARE(dlg.m_editMaximum->text(), Q("0"));
+  QCOMPARE(dlg.m_spinLength->value(), 5);
+  QTest::keyClick(dlg.m_comboType, Qt::Key_Down);
+  QVERIFY(dlg.m_spinDecimals->isEnabled());
+  QVERIFY(dlg.m_editMaximum->isEnabled());
+  QTest::keyClick(dlg.m_comboType, Qt::Key_Up);
+  PressOk(dlg.m_editName);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_chType, 'C');
+  QCOMPARE(dlg.m_nLength, 5);
+  QCOMPARE(dlg.m_nDecimals, 0);
+  QCOMPARE(dlg.m_nMaximum, 0);
+}
+
+void DialogsTest::fieldDialogRefuses_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("length");
+  QTest::addColumn<QString>("decimals");
+  QTest::addColumn<QString>("maximum");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("blank name") << "   " << "5" << "1" << "100" << "字段名不能为空!";
+  QTest::newRow("empty name") << "" << "5" << "1" << "100" << "字段名不能为空!";
+  QTest::newRow("decimals not below length") << "语文" << "2" << "2" << "100" << "长度必须大于小数位数!";
+  QTest::newRow("maximum not a number") << "语文" << "5" << "1" << "1x" << "请输入一个整数。";
+  QTest::newRow("maximum empty") << "语文" << "5" << "1" << "" << "请输入一个整数。";
+  QTest::newRow("maximum negative") << "语文" << "5" << "1" << "-5" << "最大值不能小于0!";
+}
+
+void DialogsTest::fieldDialogRefuses() {
+  QFETCH(QString, name);
+  QFETCH(QString, length);
+  QFETCH(QString, decimals);
+  QFETCH(QString, maximum);
+  QFETCH(QString, message);
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  Retype(dlg.m_editName, name);
+  Retype(dlg.m_spinLength, length);
+  Retype(dlg.m_spinDecimals, decimals);
+  Retype(dlg.m_editMaximum, maximum);
+  PressOk(dlg.m_editName);
+  QCOMPARE(rec.Last(), message.toStdString());
+  QVERIFY(dlg.isVisible());
+  // Nothing was written back.
+  QCOMPARE(dlg.m_strName, std::string("语文"));
+  QCOMPARE(dlg.m_nLength, 5);
+  QCOMPARE(dlg.m_nMaximum, 150);
+}
+
+void DialogsTest::fieldDialogBoundsWhatIsTyped() {
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  Retype(dlg.m_spinLength, "99");   // the second 9 does not fit 1..64
+  Retype(dlg.m_spinDecimals, "12");  // nor the 2 into 0..9
+  QCOMPARE(dlg.m_spinLength->value(), 9);
+  QCOMPARE(dlg.m_spinDecimals->value(), 1);
+  Retype(dlg.m_spinLength, "70");
+  QCOMPARE(dlg.m_spinLength->value(), 7);
+  QTest::keyClick(dlg.m_spinLength, Qt::Key_Up);
+  QCOMPARE(dlg.m_spinLength->value(), 8);
+  dlg.m_spinLength->setValue(64);
+  QTest::keyClick(dlg.m_spinLength, Qt::Key_Up);
+  QCOMPARE(dlg.m_spinLength->value(), 64);
+  dlg.m_spinDecimals->setValue(0);
+  QTest::keyClick(dlg.m_spinDecimals, Qt::Key_Down);
+  QCOMPARE(dlg.m_spinDecimals->value(), 0);
+}
+
+void DialogsTest::fieldDialogCancelWritesNothingBack() {
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  Retype(dlg.m_editName, Q("数学"));
+  dlg.m_comboType->setFocus();
+  QTest::keyClick(dlg.m_comboType, Qt::Key_Up);
+  Retype(dlg.m_editTeacher, Q("王"));
+  QTest::keyClick(dlg.m_editTeacher, Qt::Key_Escape);
+  QCOMPARE(dlg.result(), int(QDialog::Rejected));
+  QCOMPARE(dlg.m_strName, std::string("语文"));
+  QCOMPARE(dlg.m_chType, 'N');
+  QCOMPARE(dlg.m_nDecimals, 1);
+  QCOMPARE(dlg.m_nMaximum, 150);
+  QCOMPARE(dlg.m_strTeacher, std::string("李老师"));
+}
+
+// ------------------------------------------------------------------ class properties
+
+namespace {
+void FillClass(CCurTableAttrib& dlg) {
+  dlg.m_gradeNames = GradeNames();
+  dlg.m_nGrade = 7;
+  dlg.m_nClass = 2;
+  dlg.m_nCount = 45;
+  dlg.m_strHeadTeacher = "赵";
+}
+}  // namespace
+
+void DialogsTest::classDialogShowsTheClass() {
+  CCurTableAttrib dlg;
+  FillClass(dlg);
+  dlg.show();
+  QCOMPARE(dlg.m_comboGrade->count(), 12);
+  QCOMPARE(dlg.m_comboGrade->currentText(), Q("初二年级"));
+  QCOMPARE(dlg.m_comboClass->count(), 50);
+  QCOMPARE(dlg.m_comboClass->currentText(), Q("(3)班"));
+  QCOMPARE(dlg.m_comboClass->itemText(49), Q("(50)班"));
+  QCOMPARE(dlg.m_editCount->text(), Q("45"));
+  QCOMPARE(dlg.m_editTeacher->text(), Q("赵"));
+}
+
+void DialogsTest::countBoxLiveCheck_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("left");
+  QTest::addColumn<int>("warnings");
+  QTest::newRow("letter clears") << "12a" << "" << 0;
+  QTest::newRow("over the bound warns") << "250" << "250" << 1;
+  QTest::newRow("the bound itself") << "200" << "200" << 0;
+  QTest::newRow("point is allowed") << "3.5" << "3.5" << 0;
+}
+
+void DialogsTest::countBoxLiveCheck() {
+  QFETCH(QString, typed);
+  QFETCH(QString, left);
+  QFETCH(int, warnings);
+  MessageRecorder rec;
+  CCurTableAttrib dlg;
+  FillClass(dlg);
+  dlg.show();
+  Retype(dlg.m_editCount, typed);
+  QCOMPARE(dlg.m_editCount->text(), left);
+  QCOMPARE(int(rec.messages.size()), warnings);
+  if (warnings) QCOMPARE(rec.Last(), std::string("班级人数不合理!"));
+}
+
+void DialogsTest::classDialogOk_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<int>("filledRows");
+  QTest::addColumn<QList<int>>("answers");
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<bool>("accepted");
+  const QString sure = "是否真的要修改!", range = "请输入一个介于 1 和 200 之间的整数。";
+  const QString shrink = "学生数减少后，第20行以后已填写的学生将被删除，是否继续?";
+  QTest::newRow("No keeps it open") << "50" << 0 << QList<int>{IDNO} << QStringList{sure} << false;
+  QTest::newRow("Yes takes it") << "50" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
+  QTest::newRow("200 accepted") << "200" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
+  QTest::newRow("250 refused") << "250" << 0 << QList<int>{IDOK, IDYES}
+                               << QStringList{"班级人数不合理!", sure, range} << false;
+  QTest::newRow("0 refused") << "0" << 0 << QList<int>{IDYES} << QStringList{sure, range} << false;
+  QTest::newRow("empty refused") << "" << 0 << QList<int>{IDYES} << QStringList{sure, "请输入一个整数。"} << false;
+  QTest::newRow("shrink over filled rows, cancelled")
+      << "20" << 30 << QList<int>{IDYES, IDCANCEL} << QStringList{sure, shrink} << false;
+  QTest::newRow("shrink over filled rows, confirmed")
+      << "20" << 30 << QList<int>{IDYES, IDOK} << QStringList{sure, shrink} << true;
+  QTest::newRow("shrink over empty rows only") << "30" << 30 << QList<int>{IDYES} << QStringList{sure} << true;
+}
+
+void DialogsTest::classDialogOk() {
+  QFETCH(QString, count);
+  QFETCH(int, filledRows);
+  QFETCH(QList<int>, answers);
+  QFETCH(QStringList, messages);
+  QFETCH(bool, accepted);
+  MessageRecorder rec;
+  for (int a : answers) rec.answers.push_back(a);
+  CCurTableAttrib dlg;
+  FillClass(dlg);
+  dlg.m_nFilledRows = filledRows;
+  dlg.show();
+  Retype(dlg.m_editCount, count);
+  Retype(dlg.m_editTeacher, Q("钱"));
+  dlg.m_comboGrade->setFocus();
+  QTest::keyClick(dlg.m_comboGrade, Qt::Key_Down);
+  PressOk(dlg.m_editTeacher);
+  QStringList shown;
+  for (const std::string& m : rec.messages) shown << QString::fromStdString(m);
+  QCOMPARE(shown, messages);
+  QCOMPARE(dlg.isVisible(), !accepted);
+  if (accepted) {
+    QCOMPARE(dlg.m_nCount, count.toInt());
+    QCOMPARE(dlg.m_nGrade, 8);
+    QCOMPARE(dlg.m_nClass, 2);
+    QCOMPARE(dlg.m_strHeadTeacher, std::string("钱"));
+  } else {
+    QCOMPARE(dlg.m_editCount->text(), count);  // the typed values stay
+    QCOMPARE(dlg.m_nCount, 45);
+    QCOMPARE(dlg.m_nGrade, 7);
+  }
+}
+
+void DialogsTest::classDialogCancelWritesNothingBack() {
+  CCurTableAttrib dlg;
+  FillClass(dlg);
+  dlg.show();
+  Retype(dlg.m_editCount, "60");
+  Retype(dlg.m_editTeacher, Q("孙"));
+  QTest::keyClick(dlg.m_editTeacher, Qt::Key_Escape);
+  QCOMPARE(dlg.result(), int(QDialog::Rejected));
+  QCOMPARE(dlg.m_nCount, 45);
+  QCOMPARE(dlg.m_strHeadTeacher, std::string("赵"));
+  QCOMPARE(dlg.m_nGrade, 7);
+  QCOMPARE(dlg.m_nClass, 2);
+}
+
+void DialogsTest::filledRowsAreCounted() {
+  CCjTable table;
+  table.SetColumnCount(3);
+  table.SetRowCount(10);
+  QCOMPARE(CCurTableAttrib::CountFilledRows(table), 0);
+  table.SetText(3, 2, "88");
+  table.SetText(6, 0, "  ");  // blanks hold nothing
+  QCOMPARE(CCurTableAttrib::CountFilledRows(table), 4);
+}
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"

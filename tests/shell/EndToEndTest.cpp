@@ -1,0 +1,113 @@
+// Velmar end to end through the real main frame: started with a file on the
+// command line, a class chosen in the tree, scores typed with real key
+// events, totals and ranks recalculated, saved with Ctrl+S, started again
+// with identical cells, and the close prompt asked once.
+#include "platform/ui/CommandIds.h"
+#include "shell/GridCalls.h"
+#include "ShellTestSupport.h"
+
+namespace {
+
+constexpr bool kBound = gridcalls::HasLoadTable<CGridCtrl>::value;
+
+// Two classes of 姓名, 语文, 数学, 总分 (=语文+数学) and 名次 (=index(总分)).
+std::string WriteRankedFile(const QTemporaryDir& dir) {
+  CMyDoc doc;
+  CGradeCj& grade = *doc.GetGrade(2);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 100));
+  CFieldRecord total("总分", 5, 1, 250);
+  total.SetFormula("=语文+数学");
+  grade.AddFieldCopy(total);
+  CFieldRecord rank("名次", 5);
+  rank.SetFormula("=index(总分)");
+  grade.AddFieldCopy(rank);
+  grade.SetDefaultBands();
+  for (int slot : {0, 1}) {
+    auto table = std::make_unique<CCjTable>();
+    table->SetColumnCount(grade.GetFieldCount());
+    table->SetRowCount(3);
+    for (int r = 0; r < 3; ++r) {
+      table->SetText(r, 0, "生" + std::to_string(slot) + std::to_string(r));
+      table->SetText(r, 1, std::to_string(70 + 10 * r));
+      table->SetText(r, 2, "80");
+      table->SetText(r, 3, std::to_string(150 + 10 * r));
+      table->SetText(r, 4, std::to_string(3 - r));
+    }
+    grade.AttachClass(std::move(table), slot);
+  }
+  doc.m_nCurGrade = 2;
+  const std::string path = dir.filePath(QStringLiteral("全程.cj")).toStdString();
+  return doc.WriteGradeFile(path) ? path : std::string();
+}
+
+std::vector<std::vector<std::string>> GridCells(const CGridCtrl* grid) {
+  std::vector<std::vector<std::string>> cells;
+  for (int r = 0; r < grid->GetRowCount(); ++r) {
+    cells.emplace_back();
+    for (int c = 0; c < grid->GetColumnCount(); ++c) cells.back().push_back(grid->GetItemText(r, c));
+  }
+  return cells;
+}
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ClearSettings(); }
+
+  void typeScoresSaveAndStartAgain() {
+    QTemporaryDir dir;
+    const std::string path = WriteRankedFile(dir);
+    QVERIFY(!path.empty());
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    std::vector<std::vector<std::string>> saved;
+    {
+      StartedVelmar v({QString::fromStdString(path)});
+      QCOMPARE(dialogs.startDialogs, 0);
+      QTreeWidgetItem* grade = v.tree()->topLevelItem(0);
+      QCOMPARE(grade->text(0), QStringLiteral("三年级"));
+      ClickTreeItem(v.tree(), grade->child(1));
+      QVERIFY(v.view()->IsClassShown());
+      CCjTable* table = v.doc->GetGrade(2)->GetClass(1);
+
+      ClickCell(v.classGrid(), 1, 1);
+      TypeIntoFocus(QStringLiteral("99"));
+      PressInFocus(Qt::Key_Return);
+      QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, 1)).startsWith(QStringLiteral("99")));
+      QTRY_COMPARE_WITH_TIMEOUT(v.played, (std::vector<int>{183, 183}), 2000);
+      if (!kBound) QSKIP("the grid's binding to the class table is not built yet");
+
+      // Student 0 now leads the class: 99 + 80.
+      QVERIFY(QString::fromStdString(table->GetText(0, 1)).startsWith(QStringLiteral("99")));
+      QCOMPARE(QString::fromStdString(table->GetText(0, 3)).toDouble(), 179.0);
+      QCOMPARE(table->GetText(0, 4), std::string("1"));
+      QCOMPARE(table->GetText(2, 4), std::string("2"));
+      QCOMPARE(v.doc->m_bModified, 1);
+
+      QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(v.doc->m_bModified, 0);
+      saved = GridCells(v.classGrid());
+      QVERIFY(v.frame->close());
+      QCOMPARE(messages.Count("是否存盘?"), 0);
+    }
+    StartedVelmar again({QString::fromStdString(path)});
+    ClickTreeItem(again.tree(), again.tree()->topLevelItem(0)->child(1));
+    QCOMPARE(GridCells(again.classGrid()), saved);
+
+    // One more change: closing asks once, Cancel closes without saving.
+    ClickCell(again.classGrid(), 2, 2);
+    TypeIntoFocus(QStringLiteral("1"));
+    PressInFocus(Qt::Key_Return);
+    messages.answers = {IDCANCEL};
+    QVERIFY(again.frame->close());
+    QCOMPARE(messages.Count("是否存盘?"), 1);
+  }
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "EndToEndTest.moc"

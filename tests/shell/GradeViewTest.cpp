@@ -1,0 +1,209 @@
+// The grade view: showing classes and whole grades, the row commands, the
+// subject commands with their command texts, sorting, layout, and grids that
+// let go of their tables.
+#include <QAction>
+
+#include "platform/ui/CommandIds.h"
+#include "shell/GridCalls.h"
+#include "ShellTestSupport.h"
+
+namespace {
+constexpr bool kBound = gridcalls::HasLoadTable<CGridCtrl>::value;
+
+// Texts of column c of the table.
+std::vector<std::string> Column(const CCjTable* t, int c) {
+  std::vector<std::string> out;
+  for (int r = 0; r < t->GetRowCount(); ++r) out.push_back(t->GetText(r, c));
+  return out;
+}
+}  // namespace
+
+class GradeViewTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  std::string m_path;
+
+  // A started program showing class (2)班 of a two-class grade, focus on
+  // the cell (row, 1).
+  std::unique_ptr<StartedVelmar> ShowClass(int row = 1) {
+    auto v = std::make_unique<StartedVelmar>(QStringList{QString::fromStdString(m_path)});
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0)->child(1));
+    ClickCell(v->classGrid(), row, 1);
+    return v;
+  }
+  CCjTable* Class(StartedVelmar& v) { return v.doc->GetGrade(0)->GetClass(1); }
+
+ private slots:
+  void init() {
+    ClearSettings();
+    m_path = WriteGradeFile(m_dir, "视图.cj", {0, 1});
+  }
+
+  void insertRowPutsTheTableRowInFirst() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(2);
+    CCjTable* t = Class(*v);
+    QCOMPARE(v->doc->m_bModified, 0);
+    // An edit still open in row 2 belongs to student 1, before and after.
+    TypeIntoFocus(QStringLiteral("99"));
+    QVERIFY(v->frame->ExecuteCommand(ID_INSERT_ROW));
+    QCOMPARE(t->GetRowCount(), 4);
+    QCOMPARE(v->classGrid()->GetRowCount(), 5);
+    QCOMPARE(Column(t, 0), (std::vector<std::string>{"学生10", "", "学生11", "学生12"}));
+    for (int r = 0; r < t->GetRowCount(); ++r) QCOMPARE(v->classGrid()->GetItemText(r + 1, 0), t->GetText(r, 0));
+    if (kBound) QCOMPARE(t->GetText(2, 1), std::string("99"));
+    QCOMPARE(t->GetText(0, 1), std::string("71"));
+    QCOMPARE(v->doc->m_bModified, 1);
+  }
+
+  void appendAndDeleteRows() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    CCjTable* t = Class(*v);
+    QVERIFY(v->frame->ExecuteCommand(ID_APPEND_ROW));
+    QCOMPARE(t->GetRowCount(), 4);
+    QCOMPARE(v->classGrid()->GetRowCount(), 5);
+    QCOMPARE(v->doc->m_bModified, 1);
+    v->doc->m_bModified = 0;
+    ClickCell(v->classGrid(), 1, 1);
+    QVERIFY(v->frame->ExecuteCommand(ID_DELETE_ROW));
+    QCOMPARE(Column(t, 0), (std::vector<std::string>{"学生11", "学生12", ""}));
+    QCOMPARE(v->classGrid()->GetRowCount(), 4);
+    QCOMPARE(v->doc->m_bModified, 1);
+  }
+
+  void rowCommandsNeedAShownClass() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0));
+    for (unsigned id : {ID_INSERT_ROW, ID_APPEND_ROW, ID_DELETE_ROW, ID_FILL_SERIES_DOWN})
+      QVERIFY(!v->frame->ExecuteCommand(id));
+    QCOMPARE(Class(*v)->GetRowCount(), 3);
+    QCOMPARE(v->doc->m_bModified, 0);
+    // The hidden class grid no longer holds the class.
+    QVERIFY(v->classGrid()->m_pTable == nullptr);
+  }
+
+  void subjectCommandsCarryTheirTexts() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    CGradeCj* g = v->doc->GetGrade(0);
+    const std::string formula = "=if(语文>=60,及格,不及格)";
+    dialogs.fieldAnswers.push_back([&](CFieldDialogData& d) {
+      d.m_strName = "评定";
+      d.m_chType = 'C';
+      d.m_nLength = 6;
+      d.m_strFormula = formula;
+      d.m_strTeacher = "王老师";
+    });
+    QVERIFY(v->frame->ExecuteCommand(ID_INSERT_FIELD_AFTER));
+    QCOMPARE(dialogs.fieldCaptions.back(), std::string("插入字段!"));
+    QCOMPARE(dialogs.fieldSeen.back().m_nLength, 5);
+    QCOMPARE(dialogs.fieldSeen.back().m_nMaximum, 100);
+    QCOMPARE(g->GetFieldCount(), 4);
+    QCOMPARE(g->GetField(2)->m_szName, std::string("评定"));
+    QCOMPARE(g->GetField(2)->m_szFormula, formula);
+    QCOMPARE(Class(*v)->m_teachers[2], std::string("王老师"));
+    QCOMPARE(v->classGrid()->GetColumnCount(), 4);
+
+    // Modify: refused names keep the dialog coming back; the formula with
+    // commas and parentheses arrives whole.
+    ClickCell(v->classGrid(), 1, 2);
+    const std::string formula2 = "=if(数学>=90,(优),良)";
+    dialogs.fieldAnswers.push_back([](CFieldDialogData& d) { d.m_strName = "评(定)"; });
+    dialogs.fieldAnswers.push_back([&](CFieldDialogData& d) {
+      d.m_strName = "评定";
+      d.m_strFormula = formula2;
+    });
+    QVERIFY(v->frame->ExecuteCommand(ID_MODIFY_FIELD));
+    QCOMPARE(dialogs.fieldCaptions.back(), std::string("修改字段!"));
+    QCOMPARE(dialogs.fieldSeen.back().m_strName, std::string("评(定)"));  // typed values come back
+    QCOMPARE(messages.texts, (std::vector<std::string>{"字段名不能含有 , ( ) + - * / = 或空格!"}));
+    QCOMPARE(g->GetField(2)->m_szFormula, formula2);
+    QCOMPARE(Class(*v)->m_teachers[2], std::string("王老师"));
+
+    // Cancel sends nothing.
+    QVERIFY(v->frame->ExecuteCommand(ID_INSERT_FIELD_BEFORE));
+    QCOMPARE(g->GetFieldCount(), 4);
+
+    QVERIFY(v->frame->ExecuteCommand(ID_MOVE_FIELD_LEFT));
+    QCOMPARE(g->GetField(1)->m_szName, std::string("评定"));
+    ClickCell(v->classGrid(), 1, 1);
+    QVERIFY(v->frame->ExecuteCommand(ID_DELETE_FIELD));
+    QCOMPARE(g->GetFieldCount(), 3);
+    QCOMPARE(g->GetField(1)->m_szName, std::string("语文"));
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+  }
+
+  void moveCommandsFollowTheFocusColumn() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    ClickCell(v->classGrid(), 1, 0);
+    QVERIFY(!v->frame->QueryCommand(ID_MOVE_FIELD_LEFT).IsEnabled());
+    QVERIFY(v->frame->QueryCommand(ID_MOVE_FIELD_RIGHT).IsEnabled());
+    ClickCell(v->classGrid(), 1, 2);
+    QVERIFY(v->frame->QueryCommand(ID_MOVE_FIELD_LEFT).IsEnabled());
+    QVERIFY(!v->frame->QueryCommand(ID_MOVE_FIELD_RIGHT).IsEnabled());
+  }
+
+  void sortByTheFocusColumn() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    ClickCell(v->classGrid(), 1, 2);
+    QVERIFY(v->frame->ExecuteCommand(ID_SORT_ASCENDING));
+    QCOMPARE(Column(Class(*v), 2), (std::vector<std::string>{"77", "78", "79"}));
+    QCOMPARE(v->classGrid()->GetItemText(1, 2), std::string("77"));
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0));
+    QVERIFY(!v->frame->QueryCommand(ID_SORT_DESCENDING).IsEnabled());
+    ClickCell(v->gradeGrid(), 1, 1);
+    QVERIFY(v->frame->ExecuteCommand(ID_SORT_DESCENDING));
+    QCOMPARE(v->gradeGrid()->GetItemText(1, 1), v->doc->GetGrade(0)->m_pGradeTable->GetText(0, 1));
+  }
+
+  void narrowTablesAreCentred() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    const int w = v->view()->width();
+    const int d = Class(*v)->GetDisplayWidth() * 14;
+    QVERIFY(d < w - 50);
+    const int m = ((w - d) / 2) / 2;
+    QCOMPARE(v->classGrid()->geometry().left(), m);
+    QCOMPARE(v->classGrid()->geometry().top(), w / 15);
+    QCOMPARE(v->classGrid()->geometry().right() + 1, w - m);
+  }
+
+  void gridsLetGoOnCloseCancelledNewAndFailedOpen() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    QVERIFY(v->classGrid()->m_pTable != nullptr);
+    QVERIFY(v->frame->ExecuteCommand(ID_FILE_CLOSE));
+    QVERIFY(!v->classGrid()->m_pTable && !v->gradeGrid()->m_pTable);
+    QVERIFY(v->classGrid()->isHidden() && v->gradeGrid()->isHidden());
+    QCOMPARE(v->view()->m_title.m_strText, std::string());
+    QCOMPARE(v->tree()->topLevelItem(0)->text(0), QStringLiteral("目前没有班级"));
+    for (unsigned id : {ID_INSERT_ROW, ID_APPEND_ROW, ID_DELETE_ROW, ID_SORT_ASCENDING})
+      QVERIFY(!v->frame->ExecuteCommand(id));
+
+    QVERIFY(v->doc->OpenFileByPath(m_path));
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0)->child(0));
+    QVERIFY(v->frame->ExecuteCommand(ID_FILE_NEW));  // the wizard is cancelled
+    QVERIFY(!v->classGrid()->m_pTable);
+
+    QVERIFY(v->doc->OpenFileByPath(m_path));
+    const std::string bad = m_dir.filePath(QStringLiteral("坏.cj")).toStdString();
+    QFile file(QString::fromStdString(bad));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a grade file");
+    file.close();
+    dialogs.openPaths.push_back(bad);
+    QVERIFY(v->frame->ExecuteCommand(ID_FILE_OPEN));
+    QVERIFY(v->doc->m_strPath.empty());
+    QVERIFY(!v->classGrid()->m_pTable && !v->gradeGrid()->m_pTable);
+  }
+};
+
+QTEST_MAIN(GradeViewTest)
+#include "GradeViewTest.moc"

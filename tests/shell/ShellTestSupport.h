@@ -1,0 +1,207 @@
+#pragma once
+// Scripted dialogs, recorded message boxes and key sounds, grade files made
+// through the model, and a started Velmar for the shell's Qt tests.
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/GridCtrl.h"
+#include "model/CjTable.h"
+#include "model/GradeCj.h"
+#include "model/VelmarDoc.h"
+#include "platform/ui/KeySoundPlayer.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
+#include "shell/LeftView.h"
+#include "shell/MainFrm.h"
+#include "shell/ShellDialogs.h"
+#include "shell/VelmarApp.h"
+#include "shell/VelmarView.h"
+
+// Answers every dialog from a script and records what was asked.
+class ScriptedDialogs : public IShellDialogs {
+ public:
+  ScriptedDialogs() { SetShellDialogs(this); }
+  ~ScriptedDialogs() override { SetShellDialogs(nullptr); }
+
+  bool RunStartDialog(QWidget*, const std::vector<std::string>& list, CStartChoice& choice) override {
+    ++startDialogs;
+    startListSeen = list;
+    if (!startOk) return false;
+    choice = start;
+    return true;
+  }
+  bool RunNewFileWizard(QWidget*, CNewFileSettings&) override {
+    ++wizards;
+    return false;
+  }
+  bool RunFieldDialog(QWidget*, CFieldDialogData& data) override {
+    fieldCaptions.push_back(data.m_strCaption);
+    fieldSeen.push_back(data);
+    if (fieldAnswers.empty()) return false;
+    const auto answer = fieldAnswers.front();
+    fieldAnswers.pop_front();
+    answer(data);
+    return true;
+  }
+  bool AskPassword(QWidget*, const std::string& expected) override { return expected == password; }
+  std::string ChooseOpenFile(QWidget*, const std::string&) override { return Take(openPaths); }
+  std::string ChooseSaveFile(QWidget*, const std::string&, const std::string&) override {
+    ++saveDialogs;
+    return Take(savePaths);
+  }
+  std::string BrowseFolder(QWidget*, const std::string&) override { return std::string(); }
+  std::unique_ptr<IInputWnd> CreateInputWnd(CMainFrame*) override { return nullptr; }
+
+  int startDialogs = 0;
+  int wizards = 0;
+  int saveDialogs = 0;
+  bool startOk = false;
+  CStartChoice start;
+  std::vector<std::string> startListSeen;
+  std::deque<std::string> openPaths, savePaths;
+  std::deque<std::function<void(CFieldDialogData&)>> fieldAnswers;
+  std::vector<std::string> fieldCaptions;
+  std::vector<CFieldDialogData> fieldSeen;
+  std::string password;
+
+ private:
+  static std::string Take(std::deque<std::string>& q) {
+    if (q.empty()) return std::string();
+    std::string s = q.front();
+    q.pop_front();
+    return s;
+  }
+};
+
+// Records message boxes; answers from a queue (IDOK when it is empty).
+class RecordedMessages {
+ public:
+  RecordedMessages() {
+    m_previous = SetMessageBoxHook([this](const std::string& text, unsigned) {
+      texts.push_back(text);
+      if (answers.empty()) return IDOK;
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  ~RecordedMessages() { SetMessageBoxHook(m_previous); }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& t : texts)
+      if (t == text) ++n;
+    return n;
+  }
+  std::vector<std::string> texts;
+  std::deque<int> answers;
+
+ private:
+  MessageBoxHook m_previous;
+};
+
+class RecordingPlayer : public IKeySoundPlayer {
+ public:
+  explicit RecordingPlayer(std::vector<int>& played) : m_played(played) {}
+  void Play(int resource) override { m_played.push_back(resource); }
+
+ private:
+  std::vector<int>& m_played;
+};
+
+// Every test program keeps its settings in a folder of its own, so test
+// programs running side by side never share a recent-file list.
+inline void ClearSettings() {
+  static QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  QSettings(QString::fromUtf8(CVelmarApp::kRegistryKey), QString::fromUtf8(CVelmarApp::kAppName)).clear();
+}
+
+// A grade file through the model: grade 0 (一年级) with 姓名, 语文, 数学 and
+// the classes in `slots` (3 students each, scores from the slot and row).
+inline std::string WriteGradeFile(const QTemporaryDir& dir, const char* name, const std::vector<int>& classSlots,
+                                  int rows = 3) {
+  CMyDoc doc;
+  CGradeCj& grade = *doc.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 100));
+  grade.SetDefaultBands();
+  for (int slot : classSlots) {
+    auto table = std::make_unique<CCjTable>();
+    table->SetColumnCount(grade.GetFieldCount());
+    table->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+      table->SetText(r, 0, "学生" + std::to_string(slot) + std::to_string(r));
+      table->SetText(r, 1, std::to_string(70 + slot + r));
+      table->SetText(r, 2, std::to_string(80 - slot - r));
+    }
+    grade.AttachClass(std::move(table), slot);
+  }
+  doc.m_nCurGrade = 0;
+  const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
+  if (!doc.WriteGradeFile(path)) return std::string();
+  return path;
+}
+
+// A started program: the application object, its frame and the first
+// paint's queued action done.
+struct StartedVelmar {
+  explicit StartedVelmar(const QStringList& arguments) {
+    app = std::make_unique<CVelmarApp>();
+    ok = app->InitInstance(QStringList{QStringLiteral("velmar")} + arguments);
+    frame = app->GetMainFrame();
+    doc = app->GetDocument();
+    if (frame) {
+      frame->SetKeySoundPlayer(std::make_unique<RecordingPlayer>(played));
+      (void)QTest::qWaitForWindowExposed(frame);
+      QTRY_VERIFY_WITH_TIMEOUT(frame->m_pRightView->IsFirstDrawDone(), 5000);
+      QTest::qWait(20);
+    }
+  }
+  CMyView* view() const { return frame->m_pRightView; }
+  CLeftView* tree() const { return frame->m_pLeftView; }
+  CGridCtrl* classGrid() const { return view()->m_pInputGrid; }
+  CGridCtrl* gradeGrid() const { return view()->m_pGradeGrid; }
+
+  std::unique_ptr<CVelmarApp> app;
+  CMainFrame* frame = nullptr;
+  CMyDoc* doc = nullptr;
+  std::vector<int> played;
+  bool ok = false;
+};
+
+// Clicks a tree item with the mouse.
+inline void ClickTreeItem(CLeftView* tree, QTreeWidgetItem* item) {
+  tree->scrollToItem(item);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+// Clicks a grid cell with the mouse.
+inline void ClickCell(CGridCtrl* grid, int row, int col) {
+  CRect rect;
+  grid->EnsureVisible(row, col);
+  grid->GetCellRect(row, col, &rect);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+}
+
+// Types text key by key into whatever has the focus.
+inline void TypeIntoFocus(const QString& text) {
+  for (QChar ch : text) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    QTest::keyClick(target, ch.toLatin1());
+  }
+}
+
+inline void PressInFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, key, mods);
+}

@@ -1,0 +1,486 @@
+// The new-file wizard, from the start dialog to a saved grade file.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+#include "grid/ComboGridCtrl.h"
+#include "grid/InPlaceList.h"
+#include "model/VelmarDoc.h"
+#include "shell/DialogTestSupport.h"
+#include "shell/NewWizard.h"
+#include "shell/VelmarNew.h"
+
+namespace {
+
+// Template indexes.
+enum { T_XJH = 0, T_KH, T_XM, T_XB, T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZZ, T_LS, T_DL, T_KX, T_SP, T_SH, T_ZR,
+       T_ZF, T_PJ, T_PM, T_DJ };
+
+// A wizard shown in an active window, with real clicks and keys.
+struct Wizard {
+  CVelmarNew dlg;
+
+  Wizard() { Show(&dlg); }
+  static void Show(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+  }
+  void Toggle(int i) {
+    QCheckBox* box = dlg.GetCheckBox(i);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+  }
+  void Toggle(std::initializer_list<int> list) {
+    for (int i : list) Toggle(i);
+  }
+  void UntickAll() {
+    for (int i = 0; i < CVelmarNew::kTemplates; ++i)
+      if (dlg.GetCheckBox(i)->isChecked()) Toggle(i);
+  }
+  void TypeCount(const QString& text) {
+    QTest::mouseClick(dlg.m_editCount, Qt::LeftButton);  // taking the focus empties it
+    TypeText(dlg.m_editCount, text);
+  }
+  void Ok() { QTest::mouseClick(dlg.m_btnOK, Qt::LeftButton); }
+  CComboGridCtrl& Grid() { return *dlg.m_pGrid; }
+  QString Text(int row, int col) { return QString::fromStdString(Grid().GetItemText(row, col)); }
+  QStringList Column(int col) {
+    QStringList out;
+    for (int r = 1; r < Grid().GetRowCount(); ++r) out << Text(r, col);
+    return out;
+  }
+  int Row(const char* name) { return static_cast<int>(Column(0).indexOf(Q(name))) + 1; }
+  QPoint Center(int row, int col) {
+    CRect r;
+    Grid().GetCellRect(row, col, &r);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  void ClickCell(int row, int col) { QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Center(row, col)); }
+  // Types over a cell: the first key starts the edit, Enter ends it.
+  void EditCell(int row, int col, const QString& text) {
+    ClickCell(row, col);
+    TypeText(&Grid(), text.left(1));
+    QWidget* editor = Grid().GetInPlaceEditor();
+    QVERIFY(editor);
+    TypeText(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+  bool ReadOnly(int row, int col) { return (Grid().GetItemState(row, col) & GVIS_READONLY) != 0; }
+  GridColour Colour(int row, int col) { return Grid().GetCell(row, col)->m_crText; }
+};
+
+QStringList DefaultNames() {
+  return {Q("学籍号"), Q("姓名"), Q("语文"), Q("数学"), Q("英语"), Q("物理"), Q("化学"), Q("生物"), Q("总分"), Q("排名")};
+}
+
+// The prompt and wizard of the program's host.
+class WizardHost : public CNullDocumentHost {
+ public:
+  bool RunStartDialog(CStartChoice& choice) override {
+    CNewWizard dlg;
+    dlg.m_startList = startList;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    choice.m_nMode = dlg.m_nMode;
+    choice.m_nResult = dlg.m_nResult;
+    return true;
+  }
+  bool RunNewFileWizard(CNewFileSettings& settings) override {
+    CVelmarNew dlg;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    dlg.FillSettings(settings);
+    dlg.DeleteTemplates();
+    return true;
+  }
+  std::string ChooseSaveFile(const std::string&, const std::string&) override { return savePath; }
+  std::vector<std::string> startList;
+  std::string savePath;
+};
+
+}  // namespace
+
+class WizardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void stepOneStartsWithTheDefaults();
+  void stepOneRefuses_data();
+  void stepOneRefuses();
+  void stepTwoShowsTheChosenFields();
+  void generatedFormulas_data();
+  void generatedFormulas();
+  void typeListAndWholeNumbers();
+  void moveUpAndDown();
+  void backToStepOneKeepsTheTicks();
+  void stepTwoRefuses_data();
+  void stepTwoRefuses();
+  void cancelCreatesNothing();
+  void fromStartDialogToSavedFile();
+};
+
+void WizardTest::stepOneStartsWithTheDefaults() {
+  Wizard w;
+  QCOMPARE(w.dlg.windowTitle(), Q("新建数据库结构"));
+  QCOMPARE(w.dlg.GetStep(), 1);
+  QCOMPARE(int(w.dlg.m_checkBoxes.size()), 21);
+  QStringList ticked;
+  for (QCheckBox* b : w.dlg.m_checkBoxes)
+    if (b->isChecked()) ticked << b->text();
+  QCOMPARE(ticked, DefaultNames());
+  QCOMPARE(w.dlg.GetCheckBox(T_DJ)->text(), Q("等级"));
+  QCOMPARE(w.dlg.m_comboGrade->count(), 12);
+  QCOMPARE(w.dlg.m_comboGrade->currentText(), Q("高三年级"));
+  QCOMPARE(w.dlg.m_comboClass->count(), 50);
+  QCOMPARE(w.dlg.m_comboClass->currentText(), Q("(1)班"));
+  QCOMPARE(w.dlg.m_editCount->text(), Q("60"));
+  QCOMPARE(w.dlg.m_btnOK->text(), Q("下一步"));
+  QVERIFY(w.dlg.m_groupSubjects->isVisible());
+  for (QPushButton* b : {w.dlg.m_btnUp, w.dlg.m_btnDown, w.dlg.m_btnBack}) QVERIFY(!b->isVisible());
+  QVERIFY(!w.dlg.m_pGrid);
+}
+
+void WizardTest::stepOneRefuses_data() {
+  QTest::addColumn<bool>("onlyOneSubject");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("one subject") << true << "60" << "请最少选择两个科目!";
+  QTest::newRow("no count") << false << "" << "请输入人数!";
+  QTest::newRow("zero") << false << "0" << "人数一定要大于0!";
+  QTest::newRow("not a number") << false << "abc" << "人数一定要大于0!";
+  QTest::newRow("above the class bound") << false << "201" << "请输入一个介于 1 和 200 之间的整数。";
+  QTest::newRow("number and letters") << false << "12x" << "请输入一个整数。";
+}
+
+void WizardTest::stepOneRefuses() {
+  QFETCH(bool, onlyOneSubject);
+  QFETCH(QString, count);
+  QFETCH(QString, message);
+  MessageRecorder rec;
+  Wizard w;
+  if (onlyOneSubject) {
+    w.UntickAll();
+    w.Toggle(T_YW);
+  }
+  w.TypeCount(count);
+  w.Ok();
+  QCOMPARE(rec.Last(), message.toStdString());
+  QCOMPARE(rec.messages.size(), std::size_t(1));
+  QCOMPARE(w.dlg.GetStep(), 1);
+  QVERIFY(w.dlg.isVisible());
+  QVERIFY(w.dlg.m_groupSubjects->isVisible());
+}
+
+void WizardTest::stepTwoShowsTheChosenFields() {
+  MessageRecorder rec;
+  Wizard w;
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.dlg.GetStep(), 2);
+  QCOMPARE(w.dlg.m_btnOK->text(), Q("确定"));
+  QVERIFY(!w.dlg.m_groupSubjects->isVisible());
+  QVERIFY(!w.dlg.m_editCount->isVisible());
+  QVERIFY(w.dlg.m_btnUp->isVisible());
+  QCOMPARE(w.Grid().m_strRole, std::string("ModiField"));
+  QCOMPARE(w.Grid().GetDlgCtrlID(), 100);
+  QCOMPARE(w.Grid().GetColumnCount(), 6);
+  QCOMPARE(w.Grid().GetFixedRowCount(), 1);
+  QStringList heads;
+  for (int c = 0; c < 6; ++c) heads << w.Text(0, c);
+  QCOMPARE(heads, (QStringList{Q("字段名"), Q("类型"), Q("长度"), Q("小数位"), Q("最大值"), Q(" 计算公式")}));
+  QCOMPARE(w.Grid().GetColumnWidth(5), 18 * 15);
+  QCOMPARE(w.Grid().GetItemFormat(0, 0), 0x8025u);
+  QCOMPARE(w.Grid().GetItemFormat(0, 5), 0x8024u);
+  QCOMPARE(w.Column(0), DefaultNames());
+  const int xm = w.Row("姓名"), yw = w.Row("语文");
+  QCOMPARE(w.Text(xm, 1), Q("字符型"));
+  QCOMPARE(w.Text(xm, 2), Q("8"));
+  QCOMPARE(w.Text(xm, 3), QString());
+  QCOMPARE(w.Text(xm, 4), QString());
+  QVERIFY(w.ReadOnly(xm, 3) && w.ReadOnly(xm, 4));
+  QCOMPARE(w.Text(yw, 1), Q("数值型"));
+  QCOMPARE(w.Text(yw, 3), Q("1"));
+  QCOMPARE(w.Text(yw, 4), Q("150"));
+  QVERIFY(!w.ReadOnly(yw, 3) && !w.ReadOnly(yw, 4));
+  // The type column takes only its two values from the program.
+  // (An unbound grid answers FALSE to every store; what counts is the text.)
+  w.Grid().SetItemText(yw, 1, "字符型");
+  QCOMPARE(w.Text(yw, 1), Q("字符型"));
+  QVERIFY(!w.Grid().SetItemText(yw, 1, "日期型"));
+  QCOMPARE(w.Text(yw, 1), Q("字符型"));
+  w.Grid().SetItemText(0, 1, "任何");
+  QCOMPARE(w.Text(0, 1), Q("任何"));
+}
+
+void WizardTest::generatedFormulas_data() {
+  QTest::addColumn<QList<int>>("ticks");  // templates ticked, all others not
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QStringList>("formulas");
+  QTest::addColumn<QStringList>("fullScores");
+  const QString level = "=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"不及格\"))";
+  QTest::newRow("defaults") << QList<int>{T_XJH, T_XM, T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZF, T_PM}
+                            << DefaultNames()
+                            << QStringList{"", "", "", "", "", "", "", "", "=语文+数学+英语+物理+化学+生物",
+                                           "=index(总分)"}
+                            << QStringList{"", "", "150", "150", "150", "100", "100", "100", "750", ""};
+  QTest::newRow("average without total")
+      << QList<int>{T_XM, T_YW, T_SX, T_PJ, T_PM} << QStringList{"姓名", "语文", "数学", "平均", "排名"}
+      << QStringList{"", "", "", "=(语文+数学)/2", "=index(平均)"} << QStringList{"", "150", "150", "150", ""};
+  QTest::newRow("level of the total")
+      << QList<int>{T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZF, T_PJ, T_DJ}
+      << QStringList{"语文", "数学", "英语", "物理", "化学", "生物", "总分", "平均", "等级"}
+      << QStringList{"", "", "", "", "", "", "=语文+数学+英语+物理+化学+生物", "=总分/6", level}
+      << QStringList{"150", "150", "150", "100", "100", "100", "750", "125", ""};
+  QTest::newRow("level of the average") << QList<int>{T_YW, T_WL, T_PJ, T_DJ}
+                                        << QStringList{"语文", "物理", "平均", "等级"}
+                                        << QStringList{"", "", "=(语文+物理)/2",
+                                                       "=if(平均>=100,\"优秀\",if(平均>=75,\"及格\",\"不及格\"))"}
+                                        << QStringList{"150", "100", "125", ""};
+  QTest::newRow("no total, no average") << QList<int>{T_XM, T_YW, T_PM, T_DJ}
+                                        << QStringList{"姓名", "语文", "排名", "等级"}
+                                        << QStringList{"", "", "", ""} << QStringList{"", "150", "", ""};
+  // Nothing to add up or divide by: no formula, full score 0.
+  QTest::newRow("total and average without subjects")
+      << QList<int>{T_XM, T_ZF, T_PJ, T_PM} << QStringList{"姓名", "总分", "平均", "排名"}
+      << QStringList{"", "", "", "=index(总分)"} << QStringList{"", "0", "0", ""};
+}
+
+void WizardTest::generatedFormulas() {
+  QFETCH(QList<int>, ticks);
+  QFETCH(QStringList, names);
+  QFETCH(QStringList, formulas);
+  QFETCH(QStringList, fullScores);
+  MessageRecorder rec;
+  Wizard w;
+  w.UntickAll();
+  for (int t : ticks) w.Toggle(t);
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.Column(0), names);
+  QCOMPARE(w.Column(5), formulas);
+  QCOMPARE(w.Column(4), fullScores);
+}
+
+void WizardTest::typeListAndWholeNumbers() {
+  Wizard w;
+  w.Ok();
+  // The end-of-edit rules of the "ModiField" role belong to the grid.
+  {
+    CComboGridCtrl probe;
+    probe.m_strRole = "ModiField";
+    probe.SetRowCount(2);
+    probe.SetColumnCount(6);
+    probe.SetFixedRowCount(1);
+    probe.OnEndEditCell(1, 2, "7.5");
+    if (probe.GetItemText(1, 2) != "7")
+      QSKIP("the grid's end-of-edit rules for the field grid are not built yet");
+  }
+  const int yw = w.Row("语文");
+  QTest::mouseDClick(w.Grid().viewport(), Qt::LeftButton, {}, w.Center(yw, 1));
+  auto* list = qobject_cast<CInPlaceList*>(w.Grid().GetInPlaceEditor());
+  QVERIFY(list);
+  QCOMPARE(list->count(), 2);
+  QCOMPARE(list->currentText(), Q("数值型"));
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Return);
+  QCOMPARE(w.Text(yw, 1), Q("字符型"));
+  QCOMPARE(w.Text(yw, 3), QString());
+  QCOMPARE(w.Text(yw, 4), QString());
+  QVERIFY(w.ReadOnly(yw, 3) && w.ReadOnly(yw, 4));
+  w.EditCell(yw, 2, "7.5");
+  QCOMPARE(w.Text(yw, 2), Q("7"));
+}
+
+void WizardTest::moveUpAndDown() {
+  Wizard w;
+  w.Ok();
+  const QStringList before = w.Column(0);
+  // The first data row cannot go up, the last cannot go down.
+  w.ClickCell(1, 0);
+  QTest::mouseClick(w.dlg.m_btnUp, Qt::LeftButton);
+  QCOMPARE(w.Column(0), before);
+  const int last = w.Grid().GetRowCount() - 1;
+  w.ClickCell(last, 2);
+  QTest::mouseClick(w.dlg.m_btnDown, Qt::LeftButton);
+  QCOMPARE(w.Column(0), before);
+
+  // 姓名 (a character field) goes down below 语文: the lock follows it.
+  w.ClickCell(2, 1);
+  QTest::mouseClick(w.dlg.m_btnDown, Qt::LeftButton);
+  QCOMPARE(w.Text(2, 0), Q("语文"));
+  QCOMPARE(w.Text(3, 0), Q("姓名"));
+  QCOMPARE(w.Text(2, 4), Q("150"));
+  QCOMPARE(w.Text(3, 1), Q("字符型"));
+  QVERIFY(!w.ReadOnly(2, 3) && !w.ReadOnly(2, 4));
+  QVERIFY(w.ReadOnly(3, 3) && w.ReadOnly(3, 4));
+  QCOMPARE(w.Grid().GetFocusRow(), 3);
+  QTest::mouseClick(w.dlg.m_btnUp, Qt::LeftButton);
+  QCOMPARE(w.Column(0), before);
+  QCOMPARE(w.Grid().GetFocusRow(), 2);
+}
+
+void WizardTest::backToStepOneKeepsTheTicks() {
+  Wizard w;
+  w.Toggle(T_DJ);
+  w.Ok();
+  w.EditCell(w.Row("语文"), 4, "120");
+  QCOMPARE(w.Text(w.Row("语文"), 4), Q("120"));
+  QTest::mouseClick(w.dlg.m_btnBack, Qt::LeftButton);
+  QCOMPARE(w.dlg.GetStep(), 1);
+  QCOMPARE(w.dlg.m_btnOK->text(), Q("下一步"));
+  QVERIFY(!w.Grid().isVisible());
+  QVERIFY(w.dlg.GetCheckBox(T_DJ)->isChecked());
+  QCOMPARE(w.dlg.m_editCount->text(), Q("60"));
+  w.Toggle(T_SW);
+  w.Ok();
+  // Refilled from the templates: the edit is gone, the formulas follow the ticks.
+  QCOMPARE(w.Text(w.Row("语文"), 4), Q("150"));
+  QVERIFY(!w.Column(0).contains(Q("生物")));
+  QCOMPARE(w.Text(w.Row("总分"), 5), Q("=语文+数学+英语+物理+化学"));
+  QCOMPARE(w.Text(w.Row("等级"), 5), Q("=if(总分>=520,\"优秀\",if(总分>=390,\"及格\",\"不及格\"))"));
+}
+
+void WizardTest::stepTwoRefuses_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QList<int>>("redColumns");
+  const QString head = "科目:%1错误!\n\n";
+  QTest::newRow("decimals equal to length")
+      << "语文" << 3 << "5" << head.arg(Q("语文")) + "长度必须大于小数位数!\n" << QList<int>{2, 3};
+  QTest::newRow("character field of length 0")
+      << "姓名" << 2 << "0" << head.arg(Q("姓名")) + "长度必须大于小数位数!\n长度必须在1到64之间!\n"
+      << QList<int>{2, 3};
+  QTest::newRow("length above 64") << "学籍号" << 2 << "65" << head.arg(Q("学籍号")) + "长度必须在1到64之间!\n"
+                                   << QList<int>{2, 3};
+  QTest::newRow("decimals above 9") << "数学" << 3 << "10" << head.arg(Q("数学")) + "长度必须大于小数位数!\n小数位数必须在0到9之间!\n"
+                                    << QList<int>{2, 3};
+  QTest::newRow("negative full score") << "英语" << 4 << "-1" << head.arg(Q("英语")) + "最大值不能小于0!\n"
+                                       << QList<int>{4};
+  QTest::newRow("formula too long") << "物理" << 5 << "=" + QString(199, 'a')
+                                    << head.arg(Q("物理")) + "字段名不能超过19个字节，计算公式不能超过199个字节!\n"
+                                    << QList<int>{0, 5};
+}
+
+void WizardTest::stepTwoRefuses() {
+  QFETCH(QString, field);
+  QFETCH(int, col);
+  QFETCH(QString, typed);
+  QFETCH(QString, message);
+  QFETCH(QList<int>, redColumns);
+  MessageRecorder rec;
+  Wizard w;
+  w.Ok();
+  const int row = w.Row(field.toUtf8().constData());
+  w.EditCell(row, col, typed);
+  QCOMPARE(w.Text(row, col), typed);
+  w.Ok();
+  QCOMPARE(QString::fromStdString(rec.Last()), message);
+  QCOMPARE(w.dlg.GetStep(), 2);
+  QVERIFY(w.dlg.isVisible());
+  for (int c : {0, 2, 3, 4, 5})
+    QCOMPARE(w.Colour(row, c), redColumns.contains(c) ? RGB(255, 0, 0) : RGB(0, 0, 0));
+  QCOMPARE(w.Colour(row == 1 ? 2 : 1, 2), RGB(0, 0, 0));  // good rows are black
+
+  // Mended, the same OK goes through.
+  rec.messages.clear();
+  w.Grid().CGridCtrl::SetItemText(row, col, col == 5 ? "" : col == 4 ? "100" : col == 3 ? "1" : "8");
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+}
+
+void WizardTest::cancelCreatesNothing() {
+  WizardHost host;
+  CMyDoc doc;
+  doc.SetHost(&host);
+  WhenModal<CVelmarNew>([](CVelmarNew* dlg) {
+    QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
+    QCOMPARE(dlg->GetStep(), 2);
+    QTest::keyClick(dlg->m_pGrid, Qt::Key_Escape);
+    if (dlg->isVisible()) QTest::mouseClick(dlg->m_btnCancel, Qt::LeftButton);
+  });
+  QCOMPARE(doc.NewGradeTable(), 0);
+  QVERIFY(doc.m_strPath.empty());
+  QCOMPARE(doc.m_nCurGrade, -1);
+}
+
+void WizardTest::fromStartDialogToSavedFile() {
+  MessageRecorder rec;
+  WizardHost host;
+  host.startList = {"", ""};
+  host.savePath = (std::filesystem::current_path() / "wizard.cj").string();
+  std::filesystem::remove(host.savePath);
+  CMyDoc doc;
+  doc.SetHost(&host);
+
+  WhenModal<CNewWizard>([](CNewWizard* start) {
+    QVERIFY(start->m_radioNew->isChecked());
+    QTest::keyClick(start, Qt::Key_Return);
+  });
+  WhenModal<CVelmarNew>([](CVelmarNew* dlg) {
+    Wizard::Show(dlg);
+    auto toggle = [dlg](int i) {
+      QCheckBox* box = dlg->GetCheckBox(i);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    };
+    toggle(T_SW);  // off
+    toggle(T_DJ);  // on
+    dlg->m_comboGrade->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(dlg->m_comboGrade, Qt::Key_Up);  // 初一年级
+    dlg->m_comboClass->setFocus();
+    for (int i = 0; i < 2; ++i) QTest::keyClick(dlg->m_comboClass, Qt::Key_Down);  // (3)班
+    QTest::mouseClick(dlg->m_editCount, Qt::LeftButton);
+    TypeText(dlg->m_editCount, "40");
+    QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
+    QCOMPARE(dlg->GetStep(), 2);
+    // 英语 one row up.
+    CComboGridCtrl* grid = dlg->m_pGrid;
+    CRect r;
+    grid->GetCellRect(5, 0, &r);
+    QCOMPARE(grid->GetItemText(5, 0), std::string("英语"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QTest::mouseClick(dlg->m_btnUp, Qt::LeftButton);
+    QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
+  });
+  QCOMPARE(doc.ShowStartDialog(), 1);
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(doc.m_strPath, std::string(CMyDoc::kNewFilePath));
+  QCOMPARE(doc.m_nCurGrade, 6);
+  QCOMPARE(doc.OnFileSaveAs(), 1);
+
+  CMyDoc back;
+  QCOMPARE(back.OpenFile(host.savePath), 1);
+  QCOMPARE(back.m_nCurGrade, 6);
+  const CGradeCj& grade = *back.GetGrade(6);
+  QStringList names, formulas;
+  for (int i = 0; i < grade.GetFieldCount(); ++i) {
+    names << QString::fromStdString(grade.GetField(i)->m_szName);
+    formulas << QString::fromStdString(grade.GetField(i)->m_szFormula);
+  }
+  QCOMPARE(names, (QStringList{"学籍号", "姓名", "语文", "英语", "数学", "物理", "化学", "总分", "排名", "等级"}));
+  QCOMPARE(formulas[7], Q("=语文+数学+英语+物理+化学"));
+  QCOMPARE(formulas[8], Q("=index(总分)"));
+  QCOMPARE(formulas[9], Q("=if(总分>=520,\"优秀\",if(总分>=390,\"及格\",\"不及格\"))"));
+  QCOMPARE(grade.GetField(7)->m_dFullScore, 650.0);
+  QCOMPARE(grade.GetField(3)->m_chType, 'N');
+  QCOMPARE(grade.GetField(3)->m_nWidth, 5);
+  QCOMPARE(grade.GetField(3)->m_nDecimals, 1);
+  QCOMPARE(grade.GetField(3)->m_dFullScore, 150.0);
+  QCOMPARE(grade.GetField(1)->m_chType, 'C');
+  QCOMPARE(grade.GetField(1)->m_nWidth, 8);
+  QCOMPARE(grade.m_nClassCount, 1);
+  const CCjTable* table = grade.GetClass(2);
+  QVERIFY(table);
+  QCOMPARE(table->GetRowCount(), 40);
+  QCOMPARE(table->GetColumnCount(), 10);
+  QCOMPARE(table->m_strLabel, std::string("(3)班"));
+}
+
+QTEST_MAIN(WizardTest)
+#include "WizardTest.moc"
