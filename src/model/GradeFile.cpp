@@ -1,7 +1,6 @@
 // The grade file ".cj": writer, reader, one file per class and the import of
 // classes from another grade file.
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "model/CjTable.h"
+#include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
 #include "model/VelmarDoc.h"
@@ -19,15 +19,8 @@
 
 namespace {
 
-constexpr std::int32_t kMagic = 75;
-constexpr float kVersion10 = 1.0f;
-constexpr int kTemplates = 3;  // class, subject, teacher analysis
-// Bytes the smallest stored string takes (its count alone).
-constexpr std::uint64_t kMinString = 4;
+static_assert(kGradeFileGrades == CMyDoc::kGrades, "a grade file holds every grade of the document");
 
-const char* const kNotGradeFile = "不是成绩文件!";
-const char* const kTooNew = "你的软件版本过低，请下载最新软件打开";
-const char* const kCorrupt = "文件已损坏，无法读取!";
 const char* const kTeachers = "字段数与教师数不一致";
 const char* const kCannotSave = "无法保存文件 %s";
 
@@ -36,254 +29,39 @@ void Message(const std::string& text)
     GetUserInterface().MessageBox(text, IUserInterface::MB_OK);
 }
 
-// Two little-endian int32 from 8 bytes the cursor has already checked; the
-// two ranks of every cell are read this way, which halves the calls.
-std::int32_t Int32At(std::string_view b, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    return static_cast<std::int32_t>(v);
-}
-
-// ---- parsed form -------------------------------------------------------------
-
-struct ParsedClass {
-    int slot = 0;
-    std::unique_ptr<CCjTable> table;
-};
-
-struct ParsedGrade {
-    int curClass = -1;
-    int classCount = 0;
-    int keepRanks = 0;
-    std::unique_ptr<CDataTable> templates[kTemplates];
-    std::vector<std::unique_ptr<CFieldRecord>> fields;
-    std::vector<ParsedClass> classes;
-};
-
-struct ParsedFile {
-    float version = 0;
-    std::string password;
-    int curGrade = -1;
-    ParsedGrade grades[CMyDoc::kGrades];
-};
-
-enum class ReadStatus { Ok, NotGradeFile, TooNew, Corrupt };
-
-const char* StatusMessage(ReadStatus status)
-{
-    switch (status) {
-    case ReadStatus::NotGradeFile: return kNotGradeFile;
-    case ReadStatus::TooNew: return kTooNew;
-    default: return kCorrupt;
-    }
-}
-
-// Walks a whole file with a bounds-checked cursor. Every count is checked
-// against what remains before anything is allocated, so a damaged file is
-// refused without large allocations.
-class CGradeFileParser {
+// The document's host asks for a stored password.
+class CHostPassword : public IPasswordCheck {
 public:
-    explicit CGradeFileParser(std::string_view bytes) : m_in(bytes) {}
-
-    ReadStatus ParseHeader(ParsedFile& file, float ownVersion)
-    {
-        std::int32_t magic = 0;
-        if (!m_in.ReadInt32(magic) || magic != kMagic)
-            return ReadStatus::NotGradeFile;
-        if (!m_in.ReadFloat(file.version) || file.version != file.version)
-            return ReadStatus::Corrupt;
-        if (file.version > ownVersion)
-            return ReadStatus::TooNew;
-        if (!ReadLengthString(m_in, file.password))
-            return ReadStatus::Corrupt;
-        return ReadStatus::Ok;
-    }
-
-    ReadStatus ParseBody(ParsedFile& file)
-    {
-        m_v10 = file.version == kVersion10;
-        if (!ReadRange(file.curGrade, -1, CMyDoc::kGrades - 1))
-            return ReadStatus::Corrupt;
-        for (ParsedGrade& grade : file.grades)
-            if (!ParseGrade(grade))
-                return ReadStatus::Corrupt;
-        return ReadStatus::Ok;
-    }
+    explicit CHostPassword(IDocumentHost& host) : m_host(host) {}
+    bool CheckPassword(const std::string& stored) override { return m_host.AskPassword(stored); }
 
 private:
-    bool ReadRange(int& value, int lo, int hi)
-    {
-        std::int32_t v = 0;
-        if (!m_in.ReadInt32(v) || v < lo || v > hi)
-            return false;
-        value = v;
-        return true;
-    }
-
-    bool ReadCount(int& value) { return ReadRange(value, 0, INT32_MAX); }
-
-    // Whether `count` items of at least `each` bytes can still follow.
-    bool Fits(std::uint64_t count, std::uint64_t each) const
-    {
-        return each == 0 ? count <= m_in.Remaining() : count <= m_in.Remaining() / each;
-    }
-
-    bool ParseGrade(ParsedGrade& grade)
-    {
-        if (!ReadRange(grade.curClass, -1, CGradeCj::kSlots - 1))
-            return false;
-        if (!ReadRange(grade.classCount, 0, CGradeCj::kSlots))
-            return false;
-        if (grade.classCount == 0)
-            return true;
-        std::int32_t keep = 0;
-        if (!m_in.ReadInt32(keep))
-            return false;
-        grade.keepRanks = keep;
-        for (int t = 0; t < kTemplates; ++t)
-            if (!ParseTemplate(grade.templates[t], t == 0))
-                return false;
-        int n = 0;
-        const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
-        if (!ReadCount(n) || !Fits(static_cast<std::uint64_t>(n), imageSize))
-            return false;
-        grade.fields.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            std::string_view image;
-            if (!m_in.ReadBytes(imageSize, image))
-                return false;
-            auto record = std::make_unique<CFieldRecord>();
-            if (m_v10) {
-                CFieldRecordV10 old;
-                if (!old.FromImage(image))
-                    return false;
-                record->FromV10(old);
-            } else if (!record->FromImage(image)) {
-                return false;
-            }
-            grade.fields.push_back(std::move(record));
-        }
-        bool used[CGradeCj::kSlots] = {};
-        for (int s = 0; s < CGradeCj::kSlots; ++s) {
-            std::int32_t present = 0;
-            if (!m_in.ReadInt32(present))
-                return false;
-            if (present == 0)
-                continue;
-            ParsedClass cls;
-            if (!ReadRange(cls.slot, 0, CGradeCj::kSlots - 1) || used[cls.slot])
-                return false;
-            used[cls.slot] = true;
-            if (!ParseClass(cls, n))
-                return false;
-            grade.classes.push_back(std::move(cls));
-        }
-        // Classes are attached in slot order, whatever order the file lists
-        // them in, so the last slot becomes the current class as it does
-        // after the writer has put them in order.
-        std::sort(grade.classes.begin(), grade.classes.end(),
-                  [](const ParsedClass& a, const ParsedClass& b) { return a.slot < b.slot; });
-        return true;
-    }
-
-    bool ParseTemplate(std::unique_ptr<CDataTable>& out, bool withSpans)
-    {
-        // Analysis layouts are small; these bounds only keep a damaged count
-        // from asking for rows that take no bytes.
-        constexpr int kMaxDimension = 100000;
-        std::int32_t present = 0;
-        if (!m_in.ReadInt32(present) || (present != 0 && present != 1))
-            return false;
-        if (present == 0)
-            return true;
-        int rows = 0;
-        int cols = 0;
-        if (!ReadRange(rows, 0, kMaxDimension) || !ReadRange(cols, 0, kMaxDimension))
-            return false;
-        const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
-        if (!Fits(cells, kMinString + (withSpans ? 8 : 0)))
-            return false;
-        auto table = std::make_unique<CDataTable>();
-        table->SetColumnCount(cols);
-        table->SetRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            CDataRow* row = table->GetRow(r);
-            for (int c = 0; c < cols; ++c) {
-                CDataCell& cell = *row->m_cells[static_cast<std::size_t>(c)];
-                if (!ReadLengthString(m_in, cell.m_strText))
-                    return false;
-                if (withSpans) {
-                    std::int32_t rowSpan = 0;
-                    std::int32_t colSpan = 0;
-                    if (!m_in.ReadInt32(rowSpan) || !m_in.ReadInt32(colSpan))
-                        return false;
-                    cell.m_nRowSpan = rowSpan;
-                    cell.m_nColSpan = colSpan;
-                }
-            }
-        }
-        out = std::move(table);
-        return true;
-    }
-
-    bool ParseClass(ParsedClass& cls, int n)
-    {
-        auto table = std::make_unique<CCjTable>();
-        std::string label;  // read and not used: the slot gives the label
-        if (!ReadLengthString(m_in, label) || !ReadLengthString(m_in, table->m_strHeadTeacher))
-            return false;
-        if (!Fits(static_cast<std::uint64_t>(n), kMinString))
-            return false;
-        table->m_teachers.resize(static_cast<std::size_t>(n));
-        for (std::string& teacher : table->m_teachers)
-            if (!ReadLengthString(m_in, teacher))
-                return false;
-        int rows = 0;
-        const std::uint64_t rowBytes = kMinString + 4 + static_cast<std::uint64_t>(n) * (kMinString + 8);
-        if (!ReadCount(rows) || !Fits(static_cast<std::uint64_t>(rows), rowBytes))
-            return false;
-        table->SetColumnCount(n);
-        table->SetRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            CDataRow* row = table->GetRow(r);
-            std::int32_t selected = 0;
-            if (!ReadLengthString(m_in, row->m_strComment) || !m_in.ReadInt32(selected))
-                return false;
-            row->m_bSelected = selected;
-            for (auto& cellPtr : row->m_cells) {
-                CDataCell& cell = *cellPtr;
-                std::string_view ranks;
-                if (!ReadLengthString(m_in, cell.m_strText) || !m_in.ReadBytes(8, ranks))
-                    return false;
-                cell.m_nClassRank = Int32At(ranks, 0);
-                cell.m_nGradeRank = Int32At(ranks, 4);
-            }
-        }
-        cls.table = std::move(table);
-        return true;
-    }
-
-    core::ByteReader m_in;
-    bool m_v10 = false;
+    IDocumentHost& m_host;
 };
 
-// Reads magic, version and password, asks for the password, then the rest.
-// A message for every refusal except a cancelled password prompt.
-bool ParseGradeFile(std::string_view bytes, float ownVersion, IDocumentHost& host, ParsedFile& file)
+// Parses the whole file, asking for the password on the way. A message for
+// every refusal except a cancelled password prompt.
+bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& host, ParsedGradeFile& file)
 {
-    CGradeFileParser parser(bytes);
-    ReadStatus status = parser.ParseHeader(file, ownVersion);
-    if (status == ReadStatus::Ok && !file.password.empty() && !host.AskPassword(file.password))
-        return false;
-    if (status == ReadStatus::Ok)
-        status = parser.ParseBody(file);
-    if (status != ReadStatus::Ok) {
-        Message(StatusMessage(status));
-        return false;
-    }
-    return true;
+    CHostPassword password(host);
+    GradeFileParseOptions options;
+    options.m_fOwnVersion = ownVersion;
+    const GradeFileStatus status = ParseGradeFile(bytes, &password, file, options);
+    if (status == GradeFileStatus::Ok)
+        return true;
+    const std::string text = GradeFileStatusMessage(status);
+    if (!text.empty())
+        Message(text);
+    return false;
+}
+
+// Classes are attached in slot order, whatever order the file lists them in,
+// so the last slot becomes the current class as it does after the writer
+// has put them in order.
+void SortBySlot(std::vector<ParsedClass>& classes)
+{
+    std::sort(classes.begin(), classes.end(),
+              [](const ParsedClass& a, const ParsedClass& b) { return a.m_nSlot < b.m_nSlot; });
 }
 
 // A record from the file goes into the grade as a copy that keeps its stored
@@ -385,7 +163,7 @@ void CMyDoc::EncodeFile(std::string& bytes, int onlyGrade, int onlySlot)
 {
     core::ByteWriter out;
     out.Reserve(EstimateSize(*this));
-    out.WriteInt32(kMagic);
+    out.WriteInt32(kGradeFileMagic);
     out.WriteFloat(m_fVersion);
     WriteLengthString(out, m_strPassword);
     out.WriteInt32(onlyGrade >= 0 ? onlyGrade : m_nCurGrade);
@@ -497,33 +275,34 @@ int CMyDoc::OnStoreClassesSeparately()
 
 int CMyDoc::ReadGradeFile(std::string_view bytes)
 {
-    auto file = std::make_unique<ParsedFile>();
-    if (!ParseGradeFile(bytes, m_fVersion, *m_pHost, *file))
+    auto file = std::make_unique<ParsedGradeFile>();
+    if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file))
         return 0;
 
     std::array<std::unique_ptr<CGradeCj>, kGrades> grades;
     for (int g = 0; g < kGrades; ++g) {
-        ParsedGrade& parsed = file->grades[g];
+        ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
         auto grade = std::make_unique<CGradeCj>(GradeName(g));
         grade->m_nGradeNo = g + 1;
         grade->m_pDoc = this;
-        grade->m_nCurClass = parsed.curClass;
-        if (parsed.classCount != 0) {
-            grade->m_bKeepGradeRanks = parsed.keepRanks;
-            grade->m_pClassTemplate = std::move(parsed.templates[0]);
-            grade->m_pSubjectTemplate = std::move(parsed.templates[1]);
-            grade->m_pTeacherTemplate = std::move(parsed.templates[2]);
-            for (const auto& record : parsed.fields)
+        grade->m_nCurClass = parsed.m_nCurClass;
+        if (parsed.m_nClassCount != 0) {
+            grade->m_bKeepGradeRanks = parsed.m_bKeepGradeRanks;
+            grade->m_pClassTemplate = std::move(parsed.m_templates[0]);
+            grade->m_pSubjectTemplate = std::move(parsed.m_templates[1]);
+            grade->m_pTeacherTemplate = std::move(parsed.m_templates[2]);
+            for (const auto& record : parsed.m_fields)
                 AddStoredField(*grade, *record);
             grade->SetDefaultBands();
-            for (ParsedClass& cls : parsed.classes)
-                grade->AttachClass(std::move(cls.table), cls.slot);
+            SortBySlot(parsed.m_classes);
+            for (ParsedClass& cls : parsed.m_classes)
+                grade->AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
         }
         grades[static_cast<std::size_t>(g)] = std::move(grade);
     }
     m_grades.swap(grades);
-    m_strPassword = file->password;
-    m_nCurGrade = file->curGrade;
+    m_strPassword = file->m_strPassword;
+    m_nCurGrade = file->m_nCurGrade;
     RebuildBandMenu();
     return 1;
 }
@@ -544,42 +323,43 @@ int CMyDoc::OnImportClasses()
 int CMyDoc::ImportClassesFrom(std::string_view bytes)
 {
     // The whole source is read first: a damaged file changes nothing.
-    auto file = std::make_unique<ParsedFile>();
-    if (!ParseGradeFile(bytes, m_fVersion, *m_pHost, *file))
+    auto file = std::make_unique<ParsedGradeFile>();
+    if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file))
         return 0;
 
     int attached = 0;
     for (int g = 0; g < kGrades; ++g) {
-        ParsedGrade& parsed = file->grades[g];
-        if (parsed.classCount == 0)
+        ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+        if (parsed.m_nClassCount == 0)
             continue;
         CGradeCj& target = *m_grades[static_cast<std::size_t>(g)];
         if (target.m_nClassCount == 0) {
-            std::unique_ptr<CDataTable>* own[kTemplates] = {
+            std::unique_ptr<CDataTable>* own[kGradeFileTemplates] = {
                 &target.m_pClassTemplate, &target.m_pSubjectTemplate, &target.m_pTeacherTemplate};
-            for (int t = 0; t < kTemplates; ++t)
-                if (parsed.templates[t] && g != m_nCurGrade)
-                    *own[t] = std::move(parsed.templates[t]);
+            for (std::size_t t = 0; t < kGradeFileTemplates; ++t)
+                if (parsed.m_templates[t] && g != m_nCurGrade)
+                    *own[t] = std::move(parsed.m_templates[t]);
             // A grade without classes takes the file's fields in place of
             // any it had, so its classes and its field list agree.
             target.m_fields.clear();
-            for (const auto& record : parsed.fields)
+            for (const auto& record : parsed.m_fields)
                 AddStoredField(target, *record);
         } else {
-            bool same = parsed.fields.size() == target.m_fields.size();
-            for (std::size_t i = 0; same && i < parsed.fields.size(); ++i)
-                same = target.m_fields[i]->DiffMask(*parsed.fields[i]) == "0000000";
+            bool same = parsed.m_fields.size() == target.m_fields.size();
+            for (std::size_t i = 0; same && i < parsed.m_fields.size(); ++i)
+                same = target.m_fields[i]->DiffMask(*parsed.m_fields[i]) == "0000000";
             if (!same) {
                 Message(core::FormatMessage("格式不对!%d年级数据导入失败", {core::FormatInt(g + 1)}));
                 continue;
             }
         }
-        for (ParsedClass& cls : parsed.classes) {
-            if (target.GetClass(cls.slot)) {
-                Message(core::FormatMessage("%s(%d)班己存在", {target.m_strName, core::FormatInt(cls.slot + 1)}));
+        SortBySlot(parsed.m_classes);
+        for (ParsedClass& cls : parsed.m_classes) {
+            if (target.GetClass(cls.m_nSlot)) {
+                Message(core::FormatMessage("%s(%d)班己存在", {target.m_strName, core::FormatInt(cls.m_nSlot + 1)}));
                 continue;
             }
-            target.AttachClass(std::move(cls.table), cls.slot);
+            target.AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
             ++attached;
         }
         target.SetDefaultBands();

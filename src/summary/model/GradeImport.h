@@ -9,6 +9,7 @@
 
 #include "model/CjTable.h"
 #include "model/FieldList.h"
+#include "model/GradeFileParser.h"
 
 struct ImportedSection {
     int m_nGrade = -1;                 // 0..11
@@ -24,13 +25,10 @@ struct ImportedGradeFile {
     const ImportedSection* Section(int grade) const;
 };
 
-enum class ImportStatus { Ok, NotGradeFile, TooNew, Cancelled, WrongGrade, Corrupt };
-
-class IImportPassword {
-public:
-    virtual ~IImportPassword() = default;
-    virtual bool CheckPassword(const std::string& stored) = 0;  // false = cancelled
-};
+// The grade file's own statuses: Ok, NotGradeFile, TooNew, Cancelled,
+// WrongGrade, Corrupt.
+using ImportStatus = GradeFileStatus;
+using IImportPassword = IPasswordCheck;
 
 // Reads a grade file for the summary of grade `wantedGrade`: magic, version
 // (at most 1.1; 1.0 means 256-byte records), password, then the file's
