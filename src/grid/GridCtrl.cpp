@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "grid/GridDropTarget.h"
 #include "grid/InPlaceEditor.h"
 #include "grid/TitleTip.h"
 
@@ -66,12 +67,15 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, const
   SetFixedRowCount(nFixedRows);
   SetFixedColumnCount(nFixedCols);
   m_pTitleTip->Create(this);
+  m_dropTarget = std::make_unique<CGridDropTarget>();
+  m_dropTarget->Register(this);
   ResetScrollBars();
 }
 
 CGridCtrl::~CGridCtrl() {
   m_bDestroying = true;
   m_autoScrollTimer.stop();
+  m_dropTarget.reset();
   if (QWidget* editor = m_pEditor) {
     if (auto* e = dynamic_cast<CInPlaceEditor*>(editor)) e->CloseWithoutCommit();
     m_pEditor = nullptr;
@@ -240,8 +244,10 @@ void CGridCtrl::scrollContentsBy(int, int) {
 void CGridCtrl::mousePressEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
-  if (e->button() == Qt::LeftButton) OnLButtonDown(MouseFlags(e), p);
-  else if (e->button() == Qt::RightButton) OnRButtonDown(MouseFlags(e), p);
+  if (e->button() == Qt::LeftButton) {
+    m_nModeBeforePress = m_nMouseMode;
+    OnLButtonDown(MouseFlags(e), p);
+  } else if (e->button() == Qt::RightButton) OnRButtonDown(MouseFlags(e), p);
   e->accept();
 }
 
@@ -255,7 +261,10 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* e) {
 void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
-  if (e->button() == Qt::LeftButton) OnLButtonDblClk(MouseFlags(e), p);
+  if (e->button() == Qt::LeftButton) {
+    m_nMouseMode = m_nModeBeforePress;
+    OnLButtonDblClk(MouseFlags(e), p);
+  }
   e->accept();
 }
 
@@ -365,11 +374,3 @@ void CGridCtrl::changeEvent(QEvent* e) {
   QAbstractScrollArea::changeEvent(e);
   if (e->type() == QEvent::PaletteChange) OnSysColorChange();
 }
-
-// ---------------------------------------------------------------- seams
-
-void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& text) { SetItemText(nRow, nCol, text); }
-
-bool CGridCtrl::FitColumnsToFieldWidths() { return false; }
-
-std::string CGridCtrl::GetColumnFieldName(int) const { return std::string(); }

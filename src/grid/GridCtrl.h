@@ -19,6 +19,14 @@
 class CCjTable;
 class CTitleTip;
 class CInPlaceEditor;
+class CGridDropTarget;
+class QMimeData;
+
+// Drop effects of the drag-and-drop handlers.
+using DROPEFFECT = unsigned;
+constexpr DROPEFFECT DROPEFFECT_NONE = 0;
+constexpr DROPEFFECT DROPEFFECT_COPY = 1;
+constexpr DROPEFFECT DROPEFFECT_MOVE = 2;
 
 // Mouse flags of the button handlers.
 constexpr unsigned MK_LBUTTON = 0x0001;
@@ -160,20 +168,61 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void SetKeyModifiers(Qt::KeyboardModifiers m) { m_keyModifiers = m; }
   CTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
 
-  // ------------------------------------------------------------ seams of the binding,
-  // clipboard and printing code
-  virtual void OnEndEditCell(int nRow, int nCol, const std::string& text);
+  // ------------------------------------------------------------ binding to a class table
+  // Binds the grid to the class table and fills it: one column per field,
+  // a heading row of field names, one row per student. An open edit is
+  // stored first. Always true.
+  bool LoadTable(CCjTable* table);
+  // Spreads the client width over the columns by the fields' display
+  // widths; false when unbound.
   virtual bool FitColumnsToFieldWidths();
   // Name of the field shown in a column of a bound grid; empty when unbound.
   virtual std::string GetColumnFieldName(int nCol) const;
+  // The text as column nCol's field stores it.
+  std::string FormatFieldText(int nCol, const std::string& text) const;
+  virtual void OnEndEditCell(int nRow, int nCol, const std::string& text);
+  // Recalculates, in grid row nRow, every formula column that names the
+  // field of column nCol, and their dependents.
+  void RecalcDependentCells(int nRow, int nCol);
+  // One formula cell, then the cells that depend on it.
+  void RecalcFormulaCell(int nRow, int nCol);
+  // Every formula column for every row, each column after the ones it names.
+  void RecalcAllFormulas();
+  bool FillRankColumn(int nCol, const std::string& formula);
+  bool SetFormulaResult(int nRow, int nCol, const std::string& text);
+  // The formula text after its "=" evaluated in grid row nRow.
+  bool EvaluateFormula(const std::string& text, std::string& result, int nRow) const;
+  // Column of the named field (the last when names repeat); -1 when none or unbound.
+  int FindFieldColumn(const std::string& name) const;
+
+  // ------------------------------------------------------------ clipboard, drag and drop
   virtual bool CutSelectedText();
   virtual bool ClearSelectedText();
+  // The selection as text/plain (new; the caller owns it); null without a
+  // valid selection.
+  virtual QMimeData* CopyTextFromGrid();
+  // Writes the text from the start cell on; false when the start cell is
+  // invalid or not editable, or the data holds no text.
+  virtual bool PasteTextToGrid(CGridCellAddress start, const QMimeData* data);
   virtual void OnEditCut();
   virtual void OnEditClear();
   virtual void OnEditCopy();
   virtual void OnEditPaste();
   virtual void OnEditSelectAll();
   virtual void OnBeginDrag();
+  // Drop side: keyState carries MK_CONTROL; points are client coordinates.
+  DROPEFFECT OnDragEnter(const QMimeData* data, unsigned keyState, CPoint point);
+  DROPEFFECT OnDragOver(const QMimeData* data, unsigned keyState, CPoint point);
+  void OnDragLeave();
+  // The effect really done: NONE when refused, COPY when a move could not
+  // place every field (so the source keeps its cells).
+  DROPEFFECT OnDrop(const QMimeData* data, DROPEFFECT dropEffect, CPoint point);
+
+  // ------------------------------------------------------------ other additions
+  // The grade view's "向下序列填充": counts the focus cell's text down its column.
+  void FillSeriesDown();
+  static std::string IncrementNumberText(const std::string& text);
+  void RemoveScrollBarStyles();
 
   // Members beyond the model's.
   CCjTable* m_pTable = nullptr;
@@ -202,6 +251,10 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void OnLayoutChanged() override;
   void OnBeforeStructureChange() override;
   void MeasureHeading(const std::string& text, int& width, int& height) const override;
+  // The write-through of a bound grid.
+  bool OnItemTextStored(int row, int col) override;
+  // Runs the drag; answers the effect the target reported. Takes the data.
+  virtual Qt::DropAction DoDragDrop(QMimeData* data, Qt::DropActions allowed);
 
   // Qt events.
   bool event(QEvent* e) override;
@@ -211,6 +264,9 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // Qt sends a press before the double-click event where Windows sent only
+  // the double click; the double click sees the mode from before that press.
+  int m_nModeBeforePress = MOUSE_NOTHING;
   void mouseMoveEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -233,6 +289,12 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void ScrollAfterKey(unsigned vk, bool shift, bool lineChange);
   void DrawGridLines(CDC* pDC, const CGridCellRange& visible, const GridRect& visRect);
   static unsigned MouseFlags(const QMouseEvent* e);
+  bool IsBound() const;
+  bool Recalculates() const;
+  bool RecalcOneCell(int nRow, int nCol);
+  void MarkDocumentModified();
+  int PasteText(const CGridCellAddress& start, const std::string& text, bool* allPlaced);
+  void SetDropHighlight(const CGridCellAddress& cell, bool on);
 
   int m_nID = 100;
   bool m_bDestroying = false;
@@ -248,4 +310,5 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   mutable LOGFONT m_lfCached;
   mutable QFont m_fontCached;
   mutable bool m_bFontCached = false;
+  std::unique_ptr<CGridDropTarget> m_dropTarget;
 };

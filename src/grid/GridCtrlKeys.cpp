@@ -28,6 +28,7 @@ bool CGridCtrl::OnKeyDown(unsigned nChar, unsigned, unsigned) {
         SendMessageToParent(m_cellFocus.row, m_cellFocus.col, GVN_BEGINLABELEDIT);
         SetItemText(m_cellFocus.row, m_cellFocus.col, std::string());
         SendMessageToParent(m_cellFocus.row, m_cellFocus.col, GVN_ENDLABELEDIT);
+        RecalcDependentCells(m_cellFocus.row, m_cellFocus.col);
         RedrawCell(m_cellFocus);
       }
       return true;

@@ -1,5 +1,7 @@
 // Mouse handling: selecting, resizing, starting edits, the context menus,
 // the wheel and the auto-scroll timer.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCursor>
 #include <QScrollBar>
@@ -146,7 +148,10 @@ void CGridCtrl::OnMouseMove(unsigned nFlags, CPoint point) {
       viewport()->update();
       break;
     case MOUSE_PREPARE_DRAG:
-      OnBeginDrag();
+      // A press on the selection that hardly moves is a click, not a drag.
+      if (std::abs(point.x - m_ptButtonDown.x) + std::abs(point.y - m_ptButtonDown.y) >=
+          QApplication::startDragDistance())
+        OnBeginDrag();
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -292,6 +293,80 @@ int CMyDoc::CountClasses() const
         if (cls)
             ++n;
     return n;
+}
+
+// ---- current class properties and file password ---------------------------
+
+bool CMyDoc::SameFields(const CGradeCj& a, const CGradeCj& b)
+{
+    if (a.GetFieldCount() != b.GetFieldCount())
+        return false;
+    for (int i = 0; i < a.GetFieldCount(); ++i)
+        if (a.GetField(i)->DiffMask(*b.GetField(i)) != "0000000")
+            return false;
+    return true;
+}
+
+int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher)
+{
+    CGradeCj* from = GetCurGrade();
+    CGradeCj* to = GetGrade(gradeIndex);
+    const int current = from ? from->m_nCurClass : -1;
+    CCjTable* table = from ? from->GetClass(current) : nullptr;
+    if (!table || !to || slot < 0 || slot >= CGradeCj::kSlots || count < 1 || count > kMaxClassStudents)
+        return CLASS_REFUSED;
+    // Everything is checked before anything changes: a refusal keeps the
+    // class's rows as they were.
+    if (!FitsGradeFile(headTeacher)) {
+        Message("班主任姓名太长!");
+        return CLASS_REFUSED;
+    }
+    const bool moves = to != from || slot != current;
+    if (moves && to->GetClass(slot)) {
+        Message(core::FormatMessage("%s(%d)班己存在", {to->m_strName, core::FormatInt(slot + 1)}));
+        return CLASS_REFUSED;
+    }
+    // The classes of a grade share its fields: a class only joins classes
+    // whose columns mean the same.
+    const bool sameFields = SameFields(*from, *to);
+    if (to != from && to->m_nClassCount > 0 && !sameFields) {
+        Message(core::FormatMessage("%s的科目与本班不同，不能转入该年级!", {to->m_strName}));
+        return CLASS_REFUSED;
+    }
+    if (!moves && count == table->GetRowCount() && headTeacher == table->m_strHeadTeacher)
+        return CLASS_UNCHANGED;
+
+    table->SetRowCount(count);
+    table->m_strHeadTeacher = headTeacher;
+    if (moves) {
+        std::unique_ptr<CCjTable> moved = from->DetachClass(current);
+        if (to != from) {
+            from->m_nCurClass = from->FirstClass();
+            if (!sameFields) {
+                // A grade without classes: whatever fields it kept are
+                // replaced by the class's own.
+                to->Clear();
+                for (const auto& field : from->m_fields)
+                    to->AddFieldCopy(*field);
+                to->SetDefaultBands();
+            }
+            m_nCurGrade = gradeIndex;
+        }
+        to->AttachClass(std::move(moved), slot);
+    }
+    m_bModified = 1;
+    RefreshTree();
+    RefreshView();
+    if (to != from)
+        RebuildBandMenu();
+    return CLASS_CHANGED;
+}
+
+int CMyDoc::SetFilePassword(const std::string& password)
+{
+    m_strPassword = password;
+    m_bModified = 1;
+    return 1;
 }
 
 // ---- field edits -----------------------------------------------------------

@@ -72,6 +72,19 @@ public:
     int GetClassCount() const;
     int CountClasses() const;
 
+    // ---- current class properties and file password -------------------------
+    static constexpr int kMaxClassStudents = 200;
+    enum { CLASS_REFUSED = -1, CLASS_UNCHANGED = 0, CLASS_CHANGED = 1 };
+    // Gives the current class the grade index, class slot, number of
+    // students and head teacher chosen for it. A slot that is taken, or a
+    // grade with classes whose fields differ from the class's, is refused
+    // with a message and nothing changes. A grade without classes takes
+    // copies of the class's fields (default score bands). A change refills
+    // the tree, shows the class and marks the document modified.
+    int ApplyClassProperties(int grade, int slot, int count, const std::string& headTeacher);
+    // The password written with the next save; empty removes it.
+    int SetFilePassword(const std::string& password);
+
     // ---- field edits -------------------------------------------------------
     int ExecuteCommand(const std::string& text);
     int MoveFieldLeft(int n);
@@ -111,6 +124,7 @@ private:
     SaveOutcome SaveDocumentAs();
     void ShowDocument();
     int RejectCommand(const std::string& shown);
+    static bool SameFields(const CGradeCj& a, const CGradeCj& b);
     void AfterFieldEdit(CGradeCj& grade);
     int ImportClassesFrom(std::string_view bytes);
     // Builds the bytes of one class's file (grade g, slot s) or of the whole

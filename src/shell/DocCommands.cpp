@@ -1,9 +1,13 @@
 #include "shell/DocCommands.h"
 
+#include "model/CjTable.h"
+#include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/ui/CommandIds.h"
+#include "shell/CurTableAttrib.h"
+#include "shell/ShellDialogs.h"
 
-CDocCommands::CDocCommands(CMyDoc& doc) : m_doc(doc) {
+CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent(parent) {
   auto needsPath = [this](CCmdUI& ui) { OnUpdateNeedsPath(ui); };
   OnCommand(ID_FILE_NEW, [this] { m_doc.OnFileNew(); });
   OnCommand(ID_FILE_OPEN, [this] { m_doc.OnFileOpen(); });
@@ -19,8 +23,40 @@ CDocCommands::CDocCommands(CMyDoc& doc) : m_doc(doc) {
   OnUpdateCommand(ID_STORE_CLASSES_SEPARATELY, [this](CCmdUI& ui) { OnUpdateNeedsGrade(ui); });
   // Routed here and answered without effect.
   OnCommand(ID_NEW_CLASS, [] {});
+
+  OnCommand(ID_CLASS_PROPERTIES, [this] { OnClassProperties(); });
+  OnUpdateCommand(ID_CLASS_PROPERTIES, [this](CCmdUI& ui) { OnUpdateNeedsClass(ui); });
+  OnCommand(ID_SET_PASSWORD, [this] { OnSetPassword(); });
+  OnUpdateCommand(ID_SET_PASSWORD, needsPath);
 }
 
 void CDocCommands::OnUpdateNeedsPath(CCmdUI& ui) const { ui.Enable(!m_doc.m_strPath.empty()); }
 
 void CDocCommands::OnUpdateNeedsGrade(CCmdUI& ui) const { ui.Enable(m_doc.GetCurGrade() != nullptr); }
+
+void CDocCommands::OnUpdateNeedsClass(CCmdUI& ui) const {
+  const CGradeCj* grade = m_doc.GetCurGrade();
+  ui.Enable(grade && grade->m_nCurClass >= 0);
+}
+
+void CDocCommands::OnClassProperties() {
+  const CGradeCj* grade = m_doc.GetCurGrade();
+  const CCjTable* table = grade ? grade->GetClass(grade->m_nCurClass) : nullptr;
+  if (!table) return;
+  CClassDialogData data;
+  for (int i = 0; i < CMyDoc::kGrades; ++i) data.m_gradeNames.push_back(CMyDoc::GradeName(i));
+  data.m_nGrade = m_doc.m_nCurGrade;
+  data.m_nClass = grade->m_nCurClass;
+  data.m_nCount = table->GetRowCount();
+  data.m_strHeadTeacher = table->m_strHeadTeacher;
+  data.m_nFilledRows = CCurTableAttrib::CountFilledRows(*table);
+  if (!GetShellDialogs().RunClassDialog(m_pParent, data)) return;
+  m_doc.ApplyClassProperties(data.m_nGrade, data.m_nClass, data.m_nCount, data.m_strHeadTeacher);
+}
+
+void CDocCommands::OnSetPassword() {
+  if (m_doc.m_strPath.empty()) return;
+  std::string password = m_doc.m_strPassword;
+  if (!GetShellDialogs().RunPasswordDialog(m_pParent, password)) return;
+  m_doc.SetFilePassword(password);
+}

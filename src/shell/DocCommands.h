@@ -1,18 +1,28 @@
 #pragma once
 // The grade document's commands: the file commands and the other commands
 // the document carries, with their enabling rules. The document itself has
-// no windows; this target gives it its place in the command route.
+// no windows; this target gives it its place in the command route and opens
+// the dialogs its commands need.
 #include "platform/ui/CmdTarget.h"
 
 class CMyDoc;
+class QWidget;
 
 class CDocCommands : public CCmdTarget {
  public:
-  explicit CDocCommands(CMyDoc& doc);
+  // `parent` owns the dialogs the commands open.
+  CDocCommands(CMyDoc& doc, QWidget* parent);
+
+  // 32806: the current class's grade, slot, students and head teacher.
+  void OnClassProperties();
+  // 32826: sets, changes or removes the file password.
+  void OnSetPassword();
 
  private:
   void OnUpdateNeedsPath(CCmdUI& ui) const;
   void OnUpdateNeedsGrade(CCmdUI& ui) const;
+  void OnUpdateNeedsClass(CCmdUI& ui) const;
 
   CMyDoc& m_doc;
+  QWidget* m_pParent;
 };

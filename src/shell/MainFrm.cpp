@@ -171,7 +171,7 @@ QString MenuText(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 CMainFrame::CMainFrame(CVelmarApp& app, CMyDoc& doc)
-    : m_app(app), m_doc(doc), m_pDocCommands(std::make_unique<CDocCommands>(doc)) {
+    : m_app(app), m_doc(doc), m_pDocCommands(std::make_unique<CDocCommands>(doc, this)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   m_pPlayer = std::make_unique<CKeySoundPlayer>();
 

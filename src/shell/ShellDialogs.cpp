@@ -1,20 +1,18 @@
 #include "shell/ShellDialogs.h"
 
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "model/FieldRecord.h"
 #include "platform/core/Text.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/KeySound.h"
+#include "shell/CjInputWnd.h"
+#include "shell/CurTableAttrib.h"
+#include "shell/FieldDefine.h"
+#include "shell/InputPassword.h"
+#include "shell/MainFrm.h"
+#include "shell/ModiPassword.h"
+#include "shell/NewWizard.h"
+#include "shell/VelmarNew.h"
 
 namespace {
 
@@ -22,6 +20,31 @@ CDefaultShellDialogs g_defaults;
 IShellDialogs* g_installed = nullptr;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The frame's grade input window: a CCjInputWnd owned here (the frame lets
+// go of this object before its own children go), whose sounds go to the
+// frame's queue and whose cancel tells the frame it is hidden.
+class CInputWndAdapter : public IInputWnd, private IKeySoundSink {
+ public:
+  explicit CInputWndAdapter(CMainFrame* frame) : m_frame(frame), m_wnd(std::make_unique<CCjInputWnd>(frame)) {
+    m_wnd->hide();
+    m_wnd->SetKeySoundSink(this);
+    QObject::connect(m_wnd.get(), &CCjInputWnd::closedByUser, m_wnd.get(), [frame] { frame->ShowInputWnd(false); });
+  }
+  ~CInputWndAdapter() override {
+    m_wnd->SetKeySoundSink(nullptr);
+    m_wnd->SetInputTable(nullptr, nullptr);
+  }
+
+  QWidget* GetWidget() override { return m_wnd.get(); }
+  void SetInputTable(CCjTable* table, CGridCtrl* grid) override { m_wnd->SetInputTable(table, grid); }
+
+ private:
+  bool QueueKeySound(char ch) override { return m_frame->QueueKeySound(ch) >= 0; }
+
+  CMainFrame* m_frame;
+  std::unique_ptr<CCjInputWnd> m_wnd;
+};
 
 }  // namespace
 
@@ -59,78 +82,71 @@ std::string CheckFieldDefinition(const std::string& name, const std::string& for
 
 bool CDefaultShellDialogs::RunStartDialog(QWidget* parent, const std::vector<std::string>& startList,
                                           CStartChoice& choice) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("中小学岚溪簿"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
-  list->addItem(QStringLiteral("打开已有文件"));
-  for (const auto& path : startList)
-    if (!path.empty()) list->addItem(Q(path));
-  list->setCurrentRow(0);
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  CNewWizard dialog(parent);
+  dialog.m_startList = startList;
   if (dialog.exec() != QDialog::Accepted) return false;
-  choice.m_nMode = 2;
-  choice.m_nResult = list->currentRow() - 1;
+  choice.m_nMode = dialog.m_nMode;
+  choice.m_nResult = dialog.m_nResult;
   return true;
 }
 
-bool CDefaultShellDialogs::RunNewFileWizard(QWidget*, CNewFileSettings&) { return false; }
+bool CDefaultShellDialogs::RunNewFileWizard(QWidget* parent, CNewFileSettings& settings) {
+  CVelmarNew dialog(parent);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (ok) dialog.FillSettings(settings);
+  dialog.DeleteTemplates();
+  return ok;
+}
 
 bool CDefaultShellDialogs::RunFieldDialog(QWidget* parent, CFieldDialogData& data) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(Q(data.m_strCaption));
-  auto* form = new QFormLayout(&dialog);
-  auto* name = new QLineEdit(Q(data.m_strName), &dialog);
-  auto* type = new QComboBox(&dialog);
-  type->addItems({QStringLiteral("字符型"), QStringLiteral("数值型")});
-  type->setCurrentIndex(data.m_chType == 'N' ? 1 : 0);
-  auto number = [&dialog](int value) {
-    auto* box = new QSpinBox(&dialog);
-    box->setRange(0, 9999);
-    box->setValue(value);
-    return box;
-  };
-  QSpinBox* length = number(data.m_nLength);
-  QSpinBox* decimals = number(data.m_nDecimals);
-  QSpinBox* maximum = number(data.m_nMaximum);
-  auto* formula = new QLineEdit(Q(data.m_strFormula), &dialog);
-  auto* teacher = new QLineEdit(Q(data.m_strTeacher), &dialog);
-  form->addRow(QStringLiteral("字段名:"), name);
-  form->addRow(QStringLiteral("字段类型:"), type);
-  form->addRow(QStringLiteral("字段长度:"), length);
-  form->addRow(QStringLiteral("小数位数:"), decimals);
-  form->addRow(QStringLiteral("最大值:"), maximum);
-  form->addRow(QStringLiteral("计算公式:"), formula);
-  form->addRow(QStringLiteral("任课教师:"), teacher);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  form->addRow(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  CFieldDefine dialog(parent);
+  dialog.m_strCaption = data.m_strCaption;
+  dialog.m_chType = data.m_chType;
+  dialog.m_strName = data.m_strName;
+  dialog.m_nLength = data.m_nLength;
+  dialog.m_nDecimals = data.m_nDecimals;
+  dialog.m_nMaximum = data.m_nMaximum;
+  dialog.m_strFormula = data.m_strFormula;
+  dialog.m_strTeacher = data.m_strTeacher;
   if (dialog.exec() != QDialog::Accepted) return false;
-  data.m_strName = name->text().toStdString();
-  data.m_chType = type->currentIndex() == 1 ? 'N' : 'C';
-  data.m_nLength = length->value();
-  data.m_nDecimals = data.m_chType == 'N' ? decimals->value() : 0;
-  data.m_nMaximum = data.m_chType == 'N' ? maximum->value() : 0;
-  data.m_strFormula = formula->text().toStdString();
-  data.m_strTeacher = teacher->text().toStdString();
+  data.m_chType = dialog.m_chType;
+  data.m_strName = dialog.m_strName;
+  data.m_nLength = dialog.m_nLength;
+  data.m_nDecimals = dialog.m_nDecimals;
+  data.m_nMaximum = dialog.m_nMaximum;
+  data.m_strFormula = dialog.m_strFormula;
+  data.m_strTeacher = dialog.m_strTeacher;
+  return true;
+}
+
+bool CDefaultShellDialogs::RunClassDialog(QWidget* parent, CClassDialogData& data) {
+  CCurTableAttrib dialog(parent);
+  dialog.m_gradeNames = data.m_gradeNames;
+  dialog.m_nGrade = data.m_nGrade;
+  dialog.m_nClass = data.m_nClass;
+  dialog.m_nCount = data.m_nCount;
+  dialog.m_strHeadTeacher = data.m_strHeadTeacher;
+  dialog.m_nFilledRows = data.m_nFilledRows;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  data.m_nGrade = dialog.m_nGrade;
+  data.m_nClass = dialog.m_nClass;
+  data.m_nCount = dialog.m_nCount;
+  data.m_strHeadTeacher = dialog.m_strHeadTeacher;
   return true;
 }
 
 bool CDefaultShellDialogs::AskPassword(QWidget* parent, const std::string& expected) {
-  for (;;) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(parent, QStringLiteral("请输入文件密码"), QStringLiteral("密码:"),
-                                                QLineEdit::Password, QString(), &ok);
-    if (!ok) return false;
-    if (typed.toStdString() == expected) return true;
-    AfxMessageBox("密码不对，请重输!");
-  }
+  CInputPassword dialog(parent);
+  dialog.m_strExpected = expected;
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool CDefaultShellDialogs::RunPasswordDialog(QWidget* parent, std::string& password) {
+  CModiPassword dialog(parent);
+  dialog.m_strPassword = password;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  password = dialog.m_strPassword;
+  return true;
 }
 
 std::string CDefaultShellDialogs::ChooseOpenFile(QWidget* parent, const std::string& filter) {
@@ -151,4 +167,6 @@ std::string CDefaultShellDialogs::BrowseFolder(QWidget* parent, const std::strin
   return QFileDialog::getExistingDirectory(parent, Q(prompt)).toStdString();
 }
 
-std::unique_ptr<IInputWnd> CDefaultShellDialogs::CreateInputWnd(CMainFrame*) { return nullptr; }
+std::unique_ptr<IInputWnd> CDefaultShellDialogs::CreateInputWnd(CMainFrame* frame) {
+  return std::make_unique<CInputWndAdapter>(frame);
+}

@@ -1,9 +1,9 @@
 #pragma once
-// The dialogs the shell opens for the document and the grade view, behind
-// one replaceable interface: the start dialog, the new-file wizard, the
-// field dialog, the password prompt, the file and folder choices and the
-// grade input window. The program installs the real dialogs; tests install
-// scripted ones. The built-in defaults are deliberately plain.
+// The dialogs the shell opens for the document, the grade view and the
+// document's commands, behind one replaceable interface: the start dialog,
+// the new-file wizard, the field, class and password dialogs, the file and
+// folder choices and the grade input window. The program's own dialogs are
+// the default; tests may install scripted ones.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +27,16 @@ struct CFieldDialogData {
   std::string m_strTeacher;
 };
 
+// What the current-class dialog edits: caller fills, dialog hands back on OK.
+struct CClassDialogData {
+  std::vector<std::string> m_gradeNames;  // offered in the grade list
+  int m_nGrade = -1;                      // grade index
+  int m_nClass = -1;                      // class slot 0..49
+  int m_nCount = 0;                       // number of students
+  std::string m_strHeadTeacher;
+  int m_nFilledRows = 0;  // in only: a smaller count drops students with data
+};
+
 // The grade input window, a hidden tool window of the main frame.
 class IInputWnd {
  public:
@@ -46,8 +56,12 @@ class IShellDialogs {
   // The field dialog; the data's name and formula are checked by the caller
   // too (CheckFieldDefinition), so a dialog may leave that to it.
   virtual bool RunFieldDialog(QWidget* parent, CFieldDialogData& data) = 0;
+  virtual bool RunClassDialog(QWidget* parent, CClassDialogData& data) = 0;
   // True when the user typed `expected`; false when cancelled.
   virtual bool AskPassword(QWidget* parent, const std::string& expected) = 0;
+  // Sets, changes or removes a password: the current one in, the new one out
+  // (empty = none).
+  virtual bool RunPasswordDialog(QWidget* parent, std::string& password) = 0;
   // Empty when cancelled. `filter` is in the "name (*.ext)|*.ext||" form.
   virtual std::string ChooseOpenFile(QWidget* parent, const std::string& filter) = 0;
   virtual std::string ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
@@ -57,15 +71,17 @@ class IShellDialogs {
   virtual std::unique_ptr<IInputWnd> CreateInputWnd(CMainFrame* frame) = 0;
 };
 
-// The plain built-in dialogs: a start list with "open", no wizard (New is
-// cancelled), a small field form, a password prompt, the standard file
-// dialogs and no grade input window.
+// The program's dialogs: CNewWizard, CVelmarNew, CFieldDefine,
+// CCurTableAttrib, CInputPassword, CModiPassword, the standard file and
+// folder dialogs and CCjInputWnd as the grade input window.
 class CDefaultShellDialogs : public IShellDialogs {
  public:
   bool RunStartDialog(QWidget* parent, const std::vector<std::string>& startList, CStartChoice& choice) override;
   bool RunNewFileWizard(QWidget* parent, CNewFileSettings& settings) override;
   bool RunFieldDialog(QWidget* parent, CFieldDialogData& data) override;
+  bool RunClassDialog(QWidget* parent, CClassDialogData& data) override;
   bool AskPassword(QWidget* parent, const std::string& expected) override;
+  bool RunPasswordDialog(QWidget* parent, std::string& password) override;
   std::string ChooseOpenFile(QWidget* parent, const std::string& filter) override;
   std::string ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
                              const std::string& filter) override;
@@ -73,7 +89,7 @@ class CDefaultShellDialogs : public IShellDialogs {
   std::unique_ptr<IInputWnd> CreateInputWnd(CMainFrame* frame) override;
 };
 
-// Installs the dialogs (not owned); null restores the built-in ones.
+// Installs the dialogs (not owned); null restores the program's own.
 void SetShellDialogs(IShellDialogs* dialogs);
 IShellDialogs& GetShellDialogs();
 

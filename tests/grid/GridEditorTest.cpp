@@ -206,6 +206,27 @@ class GridEditorTest : public QObject {
     QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
   }
 
+  // A real double click arrives as press, release, press, double click,
+  // release, where the grid expects the double click in place of the second
+  // press: the second press must not keep a double click on a column border
+  // from fitting the column to its text.
+  void doubleClickOnAColumnBorderFitsTheColumn() {
+    GridHost h(6, 4);
+    h.grid->SetItemText(2, 1, "语文语文语文语文语文语文");
+    CRect cell;
+    h.grid->GetCellRect(0, 1, &cell);
+    const QPoint border(cell.right - 1, cell.top + cell.Height() / 2);
+    QTest::mouseMove(h.vp(), border);
+    QTest::mousePress(h.vp(), Qt::LeftButton, {}, border);
+    QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, border);
+    QTest::mousePress(h.vp(), Qt::LeftButton, {}, border);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, border, h.vp()->mapToGlobal(border), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h.vp(), &dbl);
+    QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, border);
+    QVERIFY(h.grid->GetColumnWidth(1) > 60);
+  }
+
   void dropDownListEscapeRestoresAndUnknownInitialStays() {
     auto* grid = new ListGrid;
     GridHost h(6, 4, grid);

@@ -353,3 +353,125 @@ TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade)
 }
 
 }  // namespace
+
+// The current class (一年级 (1)班, 3 students) given a grade, slot, number
+// of students and head teacher. 二年级 has the same fields and (1)班, 三年级
+// other fields and (1)班, 四年级 nothing, 五年级 other fields but no class.
+TEST_F(VelmarDocTest, ClassProperties)
+{
+    struct Case {
+        const char* what;
+        int grade, slot, count;
+        const char* teacher;
+        int result;
+        const char* message;
+        int atGrade, atSlot, rows;  // where the class ends up
+    };
+    const std::string longName(256, 'x');
+    const Case cases[] = {
+        {"nothing changed", 0, 0, 3, "班主任0", CMyDoc::CLASS_UNCHANGED, "", 0, 0, 3},
+        {"more students", 0, 0, 5, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 5},
+        {"fewer students", 0, 0, 2, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 2},
+        {"head teacher", 0, 0, 3, "王老师", CMyDoc::CLASS_CHANGED, "", 0, 0, 3},
+        {"free slot", 0, 4, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 4, 3},
+        {"taken slot", 0, 1, 2, "王老师", CMyDoc::CLASS_REFUSED, "一年级(2)班己存在", 0, 0, 3},
+        {"grade with the same fields", 1, 3, 4, "王老师", CMyDoc::CLASS_CHANGED, "", 1, 3, 4},
+        {"taken slot of another grade", 1, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "二年级(1)班己存在", 0, 0, 3},
+        {"grade with other fields", 2, 5, 2, "王老师", CMyDoc::CLASS_REFUSED, "三年级的科目与本班不同，不能转入该年级!",
+         0, 0, 3},
+        {"empty grade", 3, 0, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 3, 0, 3},
+        {"grade with fields but no class", 4, 2, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 4, 2, 3},
+        {"no such grade", 12, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+        {"no such slot", 0, 50, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+        {"no students", 0, 0, 0, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+        {"too many students", 0, 0, 201, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+        {"head teacher too long", 0, 0, 2, longName.c_str(), CMyDoc::CLASS_REFUSED, "班主任姓名太长!", 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ScriptedHost calls;
+        CMyDoc d;
+        d.SetHost(&calls);
+        FillTestGrade(d, 0, {0, 1});
+        FillTestGrade(d, 1, {0});
+        FillTestGrade(d, 2, {0});
+        d.GetGrade(2)->AddFieldCopy(CFieldRecord("英语", 5, 1, 150));
+        FillTestGrade(d, 4, {});
+        d.GetGrade(4)->DeleteField(2);
+        d.m_nCurGrade = 0;
+        d.m_strPath = "新文件";
+        CGradeCj& first = *d.GetGrade(0);
+        first.m_nCurClass = 0;
+        CCjTable* table = first.GetClass(0);
+        const std::vector<std::string> row0 = {table->GetText(0, 0), table->GetText(0, 1), table->GetText(0, 2)};
+
+        EXPECT_EQ(d.ApplyClassProperties(c.grade, c.slot, c.count, c.teacher), c.result);
+        EXPECT_EQ(ui.messages, c.message[0] ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        CGradeCj& at = *d.GetGrade(c.atGrade);
+        ASSERT_EQ(at.GetClass(c.atSlot), table);
+        EXPECT_EQ(table->GetRowCount(), c.rows);
+        EXPECT_EQ((std::vector<std::string>{table->GetText(0, 0), table->GetText(0, 1), table->GetText(0, 2)}), row0);
+        for (int r = 3; r < table->GetRowCount(); ++r)
+            EXPECT_EQ(table->GetText(r, 1), "");
+        EXPECT_EQ(table->m_strLabel, "(" + std::to_string(c.atSlot + 1) + ")班");
+        EXPECT_EQ(table->m_nClassNo, c.atSlot);
+        EXPECT_EQ(table->m_pGrade, &at);
+        EXPECT_EQ(table->GetFieldCount(), 3);
+        EXPECT_EQ(at.m_nCurClass, c.atSlot);
+        EXPECT_EQ(d.m_nCurGrade, c.atGrade);
+        const bool changed = c.result == CMyDoc::CLASS_CHANGED;
+        EXPECT_EQ(table->m_strHeadTeacher, changed ? c.teacher : "班主任0");
+        EXPECT_EQ(d.m_bModified, changed ? 1 : 0);
+        EXPECT_EQ(calls.Called("RefreshTree"), changed);
+        EXPECT_EQ(calls.Called("ShowCurrentTable"), changed);
+        if (c.atGrade != 0 || c.atSlot != 0) {
+            EXPECT_EQ(first.GetClass(0), nullptr);
+        }
+        int count = 0;
+        for (int s = 0; s < CGradeCj::kSlots; ++s)
+            count += at.GetClass(s) ? 1 : 0;
+        EXPECT_EQ(at.m_nClassCount, count);
+    }
+}
+
+TEST_F(VelmarDocTest, ClassMovedToAnotherGrade)
+{
+    FillTestGrade(doc, 0, {0, 3, 7});
+    doc.m_nCurGrade = 0;
+    doc.GetGrade(0)->m_nCurClass = 0;
+    doc.GetGrade(0)->GetField(1)->SetBands("--100--50--");
+    ASSERT_EQ(doc.ApplyClassProperties(3, 9, 3, "班主任0"), CMyDoc::CLASS_CHANGED);
+    // The grade it left shows its lowest class.
+    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
+    EXPECT_EQ(doc.GetGrade(0)->m_nCurClass, 3);
+    // The empty grade took copies of the fields, with default bands, and
+    // built its templates.
+    const CGradeCj& to = *doc.GetGrade(3);
+    ASSERT_EQ(to.GetFieldCount(), 3);
+    EXPECT_NE(to.GetField(1), doc.GetGrade(0)->GetField(1));
+    EXPECT_EQ(to.GetField(1)->DiffMask(*doc.GetGrade(0)->GetField(1)), "0000000");
+    EXPECT_NE(to.GetField(1)->m_szBands, "--100--50--");
+    EXPECT_FALSE(to.GetField(1)->m_szBands.empty());
+    EXPECT_TRUE(to.m_pClassTemplate && to.m_pSubjectTemplate && to.m_pTeacherTemplate);
+    EXPECT_EQ(to.GetClass(9)->m_teachers.size(), 3u);
+    EXPECT_TRUE(host.Called("RebuildBandMenu"));
+
+    // Written and read back, the class is where it was put.
+    doc.m_nCurGrade = 3;
+    const std::string path = dir.File("moved.cj");
+    ASSERT_EQ(doc.WriteGradeFile(path), 1);
+    CMyDoc back;
+    ASSERT_EQ(back.OpenFile(path), 1);
+    EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 2);
+    ASSERT_NE(back.GetGrade(3)->GetClass(9), nullptr);
+    EXPECT_EQ(back.GetGrade(3)->GetClass(9)->GetText(1, 0), "学生0-1");
+}
+
+TEST_F(VelmarDocTest, FilePasswordMarksTheDocument)
+{
+    doc.m_strPath = "新文件";
+    EXPECT_EQ(doc.SetFilePassword("密"), 1);
+    EXPECT_EQ(doc.m_strPassword, "密");
+    EXPECT_EQ(doc.m_bModified, 1);
+}

@@ -138,7 +138,7 @@ class MainFrameTest : public QObject {
         {ID_SORT_DESCENDING, 0, 0, 1},   {ID_MOVE_FIELD_LEFT, 0, 0, 1},    {ID_MOVE_FIELD_RIGHT, 0, 0, 1},
         {ID_STORE_CLASSES_SEPARATELY, 0, 1, 1}, {ID_IMPORT_CLASSES, 1, 1, 1}, {ID_NEW_CLASS, 1, 1, 1},
         {ID_EDIT_UNDO, 0, 0, 0},         {ID_EDIT_CUT, 0, 0, 1},           {ID_EDIT_COPY, 0, 0, 1},
-        {ID_APP_EXIT, 1, 1, 1},
+        {ID_APP_EXIT, 1, 1, 1},          {ID_CLASS_PROPERTIES, 0, 0, 1},   {ID_SET_PASSWORD, 0, 1, 1},
     };
     ScriptedDialogs dialogs;
     StartedVelmar v({});

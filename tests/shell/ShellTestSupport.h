@@ -51,7 +51,15 @@ class ScriptedDialogs : public IShellDialogs {
     answer(data);
     return true;
   }
+  bool RunClassDialog(QWidget*, CClassDialogData&) override {
+    ++classDialogs;
+    return false;
+  }
   bool AskPassword(QWidget*, const std::string& expected) override { return expected == password; }
+  bool RunPasswordDialog(QWidget*, std::string&) override {
+    ++passwordDialogs;
+    return false;
+  }
   std::string ChooseOpenFile(QWidget*, const std::string&) override { return Take(openPaths); }
   std::string ChooseSaveFile(QWidget*, const std::string&, const std::string&) override {
     ++saveDialogs;
@@ -63,6 +71,8 @@ class ScriptedDialogs : public IShellDialogs {
   int startDialogs = 0;
   int wizards = 0;
   int saveDialogs = 0;
+  int classDialogs = 0;
+  int passwordDialogs = 0;
   bool startOk = false;
   CStartChoice start;
   std::vector<std::string> startListSeen;

@@ -280,6 +280,8 @@ void WizardTest::typeListAndWholeNumbers() {
       QSKIP("the grid's end-of-edit rules for the field grid are not built yet");
   }
   const int yw = w.Row("语文");
+  // A double click is a click followed by the double-click event.
+  w.ClickCell(yw, 1);
   QTest::mouseDClick(w.Grid().viewport(), Qt::LeftButton, {}, w.Center(yw, 1));
   auto* list = qobject_cast<CInPlaceList*>(w.Grid().GetInPlaceEditor());
   QVERIFY(list);

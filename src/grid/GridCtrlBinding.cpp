@@ -1,0 +1,221 @@
+// A grid bound to a class table: every stored text is written through into
+// the table, and the formula columns of the edited row are recalculated.
+#include <algorithm>
+
+#include "grid/GridCtrl.h"
+#include "grid/core/FormulaEngine.h"
+#include "grid/core/RecalcOrder.h"
+#include "model/CjTable.h"
+#include "model/GradeCj.h"
+#include "model/VelmarDoc.h"
+#include "platform/core/Edition.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+constexpr COLORREF kOverFullScore = RGB(255, 0, 0);
+constexpr COLORREF kScoreText = RGB(0, 0, 0);
+
+// The row a formula reads is the grid's row (data row r - 1); the field
+// records and the conditions come from the bound table.
+class CGridRowSource : public IFormulaRowSource {
+ public:
+  CGridRowSource(const CGridCtrl& grid, const CCjTable& table) : m_grid(grid), m_table(table, 1) {}
+  int GetFieldCount() const override { return std::min(m_table.GetFieldCount(), m_grid.GetColumnCount()); }
+  const CFieldRecord* GetField(int i) const override { return i < GetFieldCount() ? m_table.GetField(i) : nullptr; }
+  std::string GetCellText(int row, int col) const override { return m_grid.GetItemText(row, col); }
+  int EvalCondition(int row, const std::string& condition) const override {
+    return m_table.EvalCondition(row, condition);
+  }
+
+ private:
+  const CGridCtrl& m_grid;
+  CCjTableRowSource m_table;
+};
+
+}  // namespace
+
+bool CGridCtrl::IsBound() const { return m_pTable && GetProfile().bBinding && !core::InTovik(); }
+
+bool CGridCtrl::Recalculates() const { return IsBound() && GetProfile().bRecalculation; }
+
+void CGridCtrl::MarkDocumentModified() {
+  if (m_pTable && m_pTable->m_pGrade && m_pTable->m_pGrade->m_pDoc) m_pTable->m_pGrade->m_pDoc->m_bModified = 1;
+}
+
+bool CGridCtrl::LoadTable(CCjTable* table) {
+  if (!GetProfile().bBinding || core::InTovik()) return true;
+  EndEditing();
+  if (!table) {
+    m_pTable = nullptr;
+    return true;
+  }
+  if (table->m_pGrade) m_strTitle = table->m_pGrade->m_strName + table->m_strLabel + "成绩表";
+  m_pTable = table;
+  // The old rows go before the table's texts come in, so that no old text
+  // is ever written into the new table.
+  SetRowCount(0);
+  SetColumnCount(table->GetColumnCount());
+  SetRowCount(table->GetRowCount() + 1);
+  SetFixedRowCount(1);
+  SetFixedColumnCount(0);
+
+  std::vector<int> display(static_cast<std::size_t>(table->GetColumnCount()));
+  for (int c = 0; c < table->GetColumnCount(); ++c) display[static_cast<std::size_t>(c)] = table->GetColumnDisplayWidth(c);
+  const std::vector<int> widths = ComputeColumnWidths(display, frameGeometry().width() - 20);
+  for (int c = 0; c < table->GetColumnCount(); ++c) {
+    SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    const CFieldRecord* field = table->GetField(c);
+    SetItemText(0, c, field ? field->m_szName : std::string());
+    SetItemFormat(0, c, kCellFormat);
+  }
+  for (int r = 0; r < table->GetRowCount(); ++r) {
+    for (int c = 0; c < table->GetColumnCount(); ++c) {
+      SetItemText(r + 1, c, table->GetText(r, c));
+      SetItemFormat(r + 1, c, kCellFormat);
+    }
+  }
+  return true;
+}
+
+bool CGridCtrl::FitColumnsToFieldWidths() {
+  if (!GetProfile().bBinding || core::InTovik()) return true;
+  if (!m_pTable) return false;
+  ResetScrollBars();
+  const int cols = std::min(GetColumnCount(), m_pTable->GetColumnCount());
+  std::vector<int> display(static_cast<std::size_t>(std::max(cols, 0)));
+  for (int c = 0; c < cols; ++c) display[static_cast<std::size_t>(c)] = m_pTable->GetColumnDisplayWidth(c);
+  const std::vector<int> widths = ComputeColumnWidths(display, GetClientWidth() - 1);
+  for (int c = 0; c < cols; ++c) SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+  viewport()->update();
+  return true;
+}
+
+std::string CGridCtrl::GetColumnFieldName(int nCol) const {
+  if (!IsBound()) return std::string();
+  const CFieldRecord* field = m_pTable->GetField(nCol);
+  return field ? field->m_szName : std::string();
+}
+
+bool CGridCtrl::OnItemTextStored(int row, int col) {
+  if (!GetProfile().bBinding || core::InTovik()) return true;
+  if (!m_pTable || !m_pTable->m_pGrade) return false;
+  if (row < 1) return true;
+  const std::string text = GetItemText(row, col);
+  // Only cells the table has are written: a grid row or column beyond it
+  // must not make the table grow. The document changes only when a text
+  // really does, so showing a class leaves it unmodified.
+  if (row - 1 < m_pTable->GetRowCount() && col < m_pTable->GetColumnCount() &&
+      m_pTable->GetText(row - 1, col) != text) {
+    m_pTable->SetText(row - 1, col, text);
+    MarkDocumentModified();
+  }
+  const CFieldRecord* field = m_pTable->GetField(col);
+  if (field && field->IsNumeric()) SetItemFgColour(row, col, IsOverFullScore(*field, text) ? kOverFullScore : kScoreText);
+  return true;
+}
+
+std::string CGridCtrl::FormatFieldText(int nCol, const std::string& text) const {
+  if (!IsBound()) return text;
+  return CFormulaEngine(CGridRowSource(*this, *m_pTable)).FormatFieldText(nCol, text);
+}
+
+void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
+  std::string text = editText;
+  if (!IsBound() && m_strRole == "ModiField") {
+    // The wizard's field grid: 字段名 类型 长度 小数位 最大值 计算公式.
+    if (text == "字符型") {
+      for (int c : {3, 4}) {
+        SetItemText(nRow, c, std::string());
+        SetItemState(nRow, c, GetItemState(nRow, c) | GVIS_READONLY);
+        RedrawCell(nRow, c);
+      }
+    } else if (text == "数值型") {
+      for (int c : {3, 4}) ClearCellReadOnly(nRow, c);
+    }
+    if (nCol >= 2 && nCol <= 4) text = core::FormatInt(core::ReadInt(text));
+  }
+  if (IsBound() && GetItemText(0, nCol) == "性别" && text != "男" && text != "女") {
+    const int n = core::ReadInt(text);
+    text = n <= 0 ? std::string() : (n % 2 != 0 ? "男" : "女");
+  }
+  if (text == GetItemText(nRow, nCol)) return;
+  text = FormatFieldText(nCol, text);
+  SetItemText(nRow, nCol, text);
+  if (IsBound()) RecalcDependentCells(nRow, nCol);
+}
+
+bool CGridCtrl::RecalcOneCell(int nRow, int nCol) {
+  if (!Recalculates()) return false;
+  const CFieldRecord* field = m_pTable->GetField(nCol);
+  if (!field || nCol >= GetColumnCount()) return false;
+  const std::string formula = core::RemoveBlanks(field->m_szFormula);
+  switch (GetFormulaKind(formula)) {
+    case FormulaKind::Rank:
+      return FillRankColumn(nCol, formula);
+    case FormulaKind::Expression:
+    case FormulaKind::Conditional: {
+      std::string text;
+      if (!CFormulaEngine(CGridRowSource(*this, *m_pTable)).EvaluateFieldFormula(nRow, nCol, text)) return false;
+      SetItemText(nRow, nCol, text);
+      RedrawCell(nRow, nCol);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CGridCtrl::RecalcDependentCells(int nRow, int nCol) {
+  if (!Recalculates() || !IsValid(nRow, nCol) || nRow < GetFixedRowCount()) return;
+  VisitDependentColumns(CGridRowSource(*this, *m_pTable), nCol, [&](int c) { return RecalcOneCell(nRow, c); });
+}
+
+void CGridCtrl::RecalcFormulaCell(int nRow, int nCol) {
+  if (!Recalculates() || !IsValid(nRow, nCol) || nRow < GetFixedRowCount()) return;
+  if (!RecalcOneCell(nRow, nCol) || GetFormulaKind(m_pTable->GetField(nCol)->m_szFormula) == FormulaKind::Rank) return;
+  RecalcDependentCells(nRow, nCol);
+}
+
+void CGridCtrl::RecalcAllFormulas() {
+  if (!Recalculates()) return;
+  const CGridRowSource source(*this, *m_pTable);
+  const CFormulaEngine engine(source);
+  for (int c : GetRecalcAllOrder(source)) {
+    const std::string formula = core::RemoveBlanks(source.GetField(c)->m_szFormula);
+    if (GetFormulaKind(formula) == FormulaKind::Rank) {
+      FillRankColumn(c, formula);
+      continue;
+    }
+    for (int r = GetFixedRowCount(); r < GetRowCount(); ++r) {
+      std::string text;
+      if (engine.EvaluateFieldFormula(r, c, text)) SetItemText(r, c, text);
+    }
+  }
+}
+
+bool CGridCtrl::FillRankColumn(int nCol, const std::string& formula) {
+  if (!IsBound()) return true;
+  m_pTable->FillRankColumn(RankFieldName(formula), nCol);
+  const int rows = std::min(m_pTable->GetRowCount(), GetRowCount() - 1);
+  for (int r = 0; r < rows; ++r) SetItemText(r + 1, nCol, m_pTable->GetText(r, nCol));
+  RedrawColumn(nCol);
+  return true;
+}
+
+bool CGridCtrl::SetFormulaResult(int nRow, int nCol, const std::string& text) {
+  SetItemText(nRow, nCol, FormatFieldText(nCol, text));
+  return true;
+}
+
+bool CGridCtrl::EvaluateFormula(const std::string& text, std::string& result, int nRow) const {
+  if (!IsBound()) return false;
+  return CFormulaEngine(CGridRowSource(*this, *m_pTable)).EvaluateFormula(text, result, nRow);
+}
+
+int CGridCtrl::FindFieldColumn(const std::string& name) const {
+  if (!IsBound()) return -1;
+  return CFormulaEngine(CGridRowSource(*this, *m_pTable)).FindFieldColumn(name);
+}

@@ -1,0 +1,283 @@
+// A grid bound to a class table: display, write-through, field rules and the
+// recalculation of formula and rank columns after edits and block changes.
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QtTest>
+
+#include "GridBindingFixture.h"
+
+namespace {
+QStringList Q(std::initializer_list<const char*> items) {
+  QStringList out;
+  for (const char* s : items) out << QString::fromUtf8(s);
+  return out;
+}
+
+// 性别, a score, the rank field that is never red, a field without full score.
+std::vector<FieldSpec> RuleFields() {
+  return {{"姓名", FIELD_CHAR, 8, 0, 0, ""},
+          {"性别", FIELD_CHAR, 2, 0, 0, ""},
+          {"语文", FIELD_NUM, 5, 1, 100, ""},
+          {"排名", FIELD_NUM, 5, 0, 100, ""},
+          {"加分", FIELD_NUM, 5, 1, 0, ""},
+          {"总分", FIELD_NUM, 5, 1, 200, "=语文+加分"}};
+}
+
+void Drop(QWidget* target, const QPoint& at, const QString& text, Qt::DropActions offered,
+          Qt::KeyboardModifiers mods, Qt::DropAction* done = nullptr) {
+  QMimeData data;
+  data.setText(text);
+  QDragEnterEvent enter(at, offered, &data, Qt::NoButton, mods);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at, offered, &data, Qt::NoButton, mods);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(QPointF(at), offered, &data, Qt::NoButton, mods);
+  QApplication::sendEvent(target, &drop);
+  if (done) *done = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+}  // namespace
+
+class GridBindingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loadShowsTheFieldsWithoutMarkingTheDocument() {
+    BoundClass b(GradeFields(), {{"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"}});
+    QCOMPARE(b.grid->GetRowCount(), 2);
+    QCOMPARE(b.grid->GetColumnCount(), 9);
+    QCOMPARE(b.grid->GetFixedRowCount(), 1);
+    QCOMPARE(b.grid->GetFixedColumnCount(), 0);
+    QCOMPARE(b.Row(1), Q({"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"}));
+    QCOMPARE(b.grid->GetItemText(0, 5), std::string("总分"));
+    QCOMPARE(b.grid->GetItemFormat(1, 1), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    QCOMPARE(b.grid->m_strTitle, std::string("一年级(1)班成绩表"));
+    QCOMPARE(b.grid->GetColumnFieldName(0), std::string("学籍号"));
+    // Showing a class changes no text of it.
+    QCOMPARE(b.doc.m_bModified, 0);
+    // 学籍号 (13 wide) shows 9 units, 语文 (5 wide) 5 units.
+    QVERIFY(b.grid->FitColumnsToFieldWidths());
+    QVERIFY(std::abs(b.grid->GetColumnWidth(0) * 5 - b.grid->GetColumnWidth(2) * 9) <= 9);
+  }
+
+  void typedScoresRecalculateTotalAverageRankAndLevel() {
+    BoundClass b(GradeFields(), FourStudents());
+    const struct {
+      int row, col;
+      const char* typed;
+      QStringList total, average, rank, level;
+    } steps[] = {
+        {1, kChinese, "80", Q({"80.0", "", "", ""}), Q({"26.7", "", "", ""}), Q({"1", "", "", ""}),
+         Q({"不及格", "", "", ""})},
+        {1, kMath, "80", Q({"160.0", "", "", ""}), Q({"53.3", "", "", ""}), Q({"1", "", "", ""}),
+         Q({"不及格", "", "", ""})},
+        {1, kEnglish, "80", Q({"240.0", "", "", ""}), Q({"80.0", "", "", ""}), Q({"1", "", "", ""}),
+         Q({"优秀", "", "", ""})},
+        {2, kChinese, "210", Q({"240.0", "210.0", "", ""}), Q({"80.0", "70.0", "", ""}), Q({"1", "2", "", ""}),
+         Q({"优秀", "及格", "", ""})},
+        {3, kMath, "210", Q({"240.0", "210.0", "210.0", ""}), Q({"80.0", "70.0", "70.0", ""}),
+         Q({"1", "2", "2", ""}), Q({"优秀", "及格", "及格", ""})},
+        {4, kEnglish, "150", Q({"240.0", "210.0", "210.0", "150.0"}), Q({"80.0", "70.0", "70.0", "50.0"}),
+         Q({"1", "2", "2", "4"}), Q({"优秀", "及格", "及格", "不及格"})},
+    };
+    for (const auto& s : steps) {
+      b.Type(s.row, s.col, QString::fromUtf8(s.typed));
+      QCOMPARE(b.Column(kTotal), s.total);
+      QCOMPARE(b.Column(kAverage), s.average);
+      QCOMPARE(b.Column(kRank), s.rank);
+      QCOMPARE(b.Column(kLevel), s.level);
+    }
+    QCOMPARE(b.Text(2, kChinese), std::string("210.0"));
+    QCOMPARE(b.doc.m_bModified, 1);
+  }
+
+  void pasteCutDropAndDeleteRecalculateEveryRow() {
+    BoundClass b(GradeFields(), FourStudents());
+    // A block of scores from another program, CR LF line ends.
+    QGuiApplication::clipboard()->setText(QStringLiteral("80\t80\t80\r\n70\t70\t70\r\n70\t70\t70\r\n50\t50\t50\r\n"));
+    b.Click(1, kChinese);
+    QTest::keyClick(b.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b.Row(2), Q({"002", "李四", "70", "70", "70", "210.0", "70.0", "2", "及格"}));
+    QCOMPARE(b.Column(kTotal), Q({"240.0", "210.0", "210.0", "150.0"}));
+    QCOMPARE(b.Column(kRank), Q({"1", "2", "2", "4"}));
+    QCOMPARE(b.Column(kLevel), Q({"优秀", "及格", "及格", "不及格"}));
+
+    // Text dragged in from elsewhere over 赵六's 语文: 100 + 50 + 50.
+    Drop(b.vp(), b.Center(4, kChinese), QStringLiteral("100"), Qt::CopyAction, Qt::NoModifier);
+    QCOMPARE(b.Column(kTotal), Q({"240.0", "210.0", "210.0", "200.0"}));
+    QCOMPARE(b.Column(kRank), Q({"1", "2", "2", "4"}));
+    QCOMPARE(b.Column(kLevel), Q({"优秀", "及格", "及格", "及格"}));
+
+    // Cut 张三's 语文 and 数学: the table loses them too.
+    b.grid->SetSelectedRange(1, kChinese, 1, kMath);
+    b.grid->OnEditCut();
+    QCOMPARE(b.Row(1), Q({"001", "张三", "", "", "80", "80.0", "26.7", "4", "不及格"}));
+    QCOMPARE(b.Column(kRank), Q({"4", "1", "1", "3"}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("80\t80"));
+
+    // Delete empties the focus cell and recalculates its row like an edit.
+    b.Click(2, kEnglish);
+    QTest::keyClick(b.grid, Qt::Key_Delete);
+    QCOMPARE(b.Row(2), Q({"002", "李四", "70", "70", "", "140.0", "46.7", "3", "不及格"}));
+  }
+
+  void endEditRules_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("over the full score") << 2 << "101" << "101.0" << true;
+    QTest::newRow("integer part at the full score") << 2 << "100.9" << "100.9" << false;
+    QTest::newRow("formatted to the field") << 2 << "7" << "7.0" << false;
+    QTest::newRow("too wide: decimals go, never digits") << 2 << "1234.56" << "1235" << true;
+    QTest::newRow("排名 is never red") << 3 << "150" << "150" << false;
+    QTest::newRow("no full score, never red") << 4 << "500" << "500.0" << false;
+    QTest::newRow("text cut at a whole character") << 0 << "欧阳小明明" << "欧阳小明" << false;
+    QTest::newRow("性别 odd") << 1 << "1" << "男" << false;
+    QTest::newRow("性别 even") << 1 << "2" << "女" << false;
+    QTest::newRow("性别 odd again") << 1 << "3" << "男" << false;
+    QTest::newRow("性别 zero") << 1 << "0" << "" << false;
+    QTest::newRow("性别 word") << 1 << "abc" << "" << false;
+    QTest::newRow("性别 kept") << 1 << "女" << "女" << false;
+  }
+  void endEditRules() {
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, red);
+    BoundClass b(RuleFields(), {{"x", "x", "x", "x", "x", "x"}});
+    b.Type(1, col, typed);
+    QCOMPARE(QString::fromStdString(b.Text(1, col)), stored);
+    QCOMPARE(QString::fromStdString(b.table->GetText(0, col)), stored);
+    QCOMPARE(b.grid->GetCell(1, col)->m_crText == RGB(255, 0, 0), red);
+  }
+
+  void retypingTheSameTextStoresAndRecalculatesNothing() {
+    BoundClass b(RuleFields(), {{"张三", "男", "90.0", "", "", "stale"}});
+    b.Type(1, 2, QStringLiteral("90.0"));
+    QCOMPARE(b.Text(1, 5), std::string("stale"));
+    QCOMPARE(b.doc.m_bModified, 0);
+    b.Type(1, 4, QStringLiteral("5"));
+    QCOMPARE(b.Text(1, 5), std::string("95.0"));
+    QCOMPARE(b.doc.m_bModified, 1);
+  }
+
+  void malformedFormulasWriteNothingAndDivisionByZeroGivesZero() {
+    BoundClass b({{"甲", FIELD_NUM, 5, 1, 0, ""},
+                  {"乙", FIELD_NUM, 5, 1, 0, ""},
+                  {"商", FIELD_NUM, 5, 1, 0, "=甲/乙"},
+                  {"坏", FIELD_NUM, 5, 1, 0, "=(甲+"},
+                  {"等", FIELD_CHAR, 6, 0, 0, "=if(甲>1,\"是\",\"否\""}},
+                 {{"", "", "old", "old", "old"}});
+    b.Type(1, 0, QStringLiteral("5"));
+    QCOMPARE(b.Row(1), Q({"5.0", "", "0.0", "old", "old"}));
+    b.Type(1, 1, QStringLiteral("0"));
+    QCOMPARE(b.Text(1, 2), std::string("0.0"));
+    b.Type(1, 1, QStringLiteral("2"));
+    QCOMPARE(b.Text(1, 2), std::string("2.5"));
+  }
+
+  void formulasNamingEachOtherEnd() {
+    // A real cycle, and a false one: 总分's formula names 分数, which
+    // contains the name 分.
+    BoundClass b({{"甲", FIELD_NUM, 5, 1, 0, "=乙+1"},
+                  {"乙", FIELD_NUM, 5, 1, 0, "=甲+1"},
+                  {"语文", FIELD_NUM, 5, 1, 0, ""},
+                  {"分数", FIELD_NUM, 5, 1, 0, ""},
+                  {"分", FIELD_NUM, 5, 1, 0, "=总分/10"},
+                  {"总分", FIELD_NUM, 5, 1, 0, "=语文+分数"}},
+                 {{"", "", "", "", "", ""}});
+    b.Type(1, 0, QStringLiteral("5"));
+    QCOMPARE(b.Row(1), Q({"5.0", "6.0", "", "", "", ""}));
+    b.Type(1, 2, QStringLiteral("90"));
+    b.Type(1, 3, QStringLiteral("5"));
+    QCOMPARE(b.Row(1), Q({"5.0", "6.0", "90.0", "5.0", "9.5", "95.0"}));
+    b.grid->RecalcAllFormulas();
+    QCOMPARE(b.Text(1, 4), std::string("9.5"));
+  }
+
+  void blockRecalculationSeesColumnsToTheRight() {
+    // The rank column stands left of the total it ranks.
+    BoundClass b({{"名次", FIELD_NUM, 3, 0, 0, "=index(总分)"},
+                  {"语文", FIELD_NUM, 5, 1, 0, ""},
+                  {"总分", FIELD_NUM, 5, 1, 0, "=语文*2"}},
+                 {{"", "", ""}, {"", "", ""}, {"", "", ""}});
+    QGuiApplication::clipboard()->setText(QStringLiteral("10\n30\n20"));
+    b.Click(1, 1);
+    b.grid->OnEditPaste();
+    QCOMPARE(b.Column(2), Q({"20.0", "60.0", "40.0"}));
+    QCOMPARE(b.Column(0), Q({"3", "1", "2"}));
+  }
+
+  void zeroDisplayWidthsShareTheWidth() {
+    BoundClass b({{"甲", FIELD_CHAR, 0, 0, 0, ""}, {"乙", FIELD_CHAR, 0, 0, 0, ""}}, {{"a", "b"}});
+    QVERIFY(b.grid->FitColumnsToFieldWidths());
+    QVERIFY(b.grid->GetColumnWidth(0) > 0);
+    QCOMPARE(b.grid->GetColumnWidth(0), b.grid->GetColumnWidth(1));
+  }
+
+  void aTableWithoutGradeIsShownButNotWrittenBack() {
+    auto loose = MakeTable(GradeFields(), {{"001", "张三", "80", "80", "80", "", "", "", ""}});
+    CGridCtrl grid(0, 0, 0, 0, CGridProfile::Velmar());
+    grid.resize(600, 200);
+    QVERIFY(grid.LoadTable(loose.get()));
+    QCOMPARE(grid.GetItemText(1, kName), std::string("张三"));
+    QCOMPARE(grid.m_strTitle, std::string());
+    QVERIFY(!grid.SetItemText(1, kName, "李四"));
+    QCOMPARE(loose->GetText(0, kName), std::string("张三"));
+  }
+
+  void anUnboundGridOnlyStores() {
+    CGridCtrl grid(3, 3, 1, 0, CGridProfile::Velmar());
+    QVERIFY(!grid.FitColumnsToFieldWidths());
+    QCOMPARE(grid.FormatFieldText(1, "85"), std::string("85"));
+    QVERIFY(!grid.SetItemText(1, 1, "85"));
+    QCOMPARE(grid.GetItemText(1, 1), std::string("85"));
+    grid.OnEndEditCell(1, 1, "90");
+    QCOMPARE(grid.GetItemText(1, 1), std::string("90"));
+    QCOMPARE(grid.FindFieldColumn("语文"), -1);
+  }
+
+  void tovikNeverBinds() {
+    BoundClass b(GradeFields(), {{"001", "张三", "80", "", "", "", "", "", ""}});
+    core::SetEdition(core::Edition::Tovik);
+    CGridCtrl grid(2, 2, 1, 0, CGridProfile::Tovik());
+    QVERIFY(grid.LoadTable(b.table));
+    QVERIFY(grid.m_pTable == nullptr);
+    QCOMPARE(grid.GetRowCount(), 2);
+    QVERIFY(grid.FitColumnsToFieldWidths());
+    QVERIFY(grid.SetItemText(1, 1, "x"));
+    core::SetEdition(core::Edition::Velmar);
+  }
+
+  void fieldGridRulesOfTheWizard() {
+    CGridCtrl* grid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Velmar());
+    BoundClass b({}, {}, grid);
+    grid->SetRowCount(2);
+    grid->SetColumnCount(6);
+    grid->SetFixedRowCount(1);
+    grid->m_pTable = nullptr;  // the wizard's grid is never bound
+    grid->m_strRole = "ModiField";
+    for (int c = 0; c < 6; ++c) grid->SetColumnWidth(c, 100);
+    grid->SetRowHeight(1, 25);
+    for (int c = 0; c < 6; ++c) grid->SetItemText(1, c, "1");
+    b.Type(1, 1, QStringLiteral("字符型"));
+    QCOMPARE(grid->GetItemText(1, 3), std::string());
+    QCOMPARE(grid->GetItemText(1, 4), std::string());
+    QVERIFY(grid->GetItemState(1, 3) & GVIS_READONLY);
+    QVERIFY(grid->GetItemState(1, 4) & GVIS_READONLY);
+    b.Type(1, 1, QStringLiteral("数值型"));
+    QVERIFY(!(grid->GetItemState(1, 3) & GVIS_READONLY));
+    QVERIFY(!(grid->GetItemState(1, 4) & GVIS_READONLY));
+    b.Type(1, 2, QStringLiteral("7.5"));
+    QCOMPARE(grid->GetItemText(1, 2), std::string("7"));
+    b.Type(1, 4, QStringLiteral("满分"));
+    QCOMPARE(grid->GetItemText(1, 4), std::string("0"));
+    b.Type(1, 5, QStringLiteral("7.5"));
+    QCOMPARE(grid->GetItemText(1, 5), std::string("7.5"));
+  }
+};
+
+QTEST_MAIN(GridBindingTest)
+#include "GridBindingTest.moc"
