@@ -254,7 +254,10 @@ void CGridCtrl::mousePressEvent(QMouseEvent* e) {
 void CGridCtrl::mouseReleaseEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
-  if (e->button() == Qt::LeftButton) OnLButtonUp(MouseFlags(e), p);
+  if (e->button() == Qt::LeftButton) {
+    m_nModeBeforePress = -1;
+    OnLButtonUp(MouseFlags(e), p);
+  }
   e->accept();
 }
 
@@ -262,7 +265,7 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
   if (e->button() == Qt::LeftButton) {
-    m_nMouseMode = m_nModeBeforePress;
+    if (m_nModeBeforePress >= 0) m_nMouseMode = m_nModeBeforePress;
     OnLButtonDblClk(MouseFlags(e), p);
   }
   e->accept();

@@ -264,9 +264,10 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
-  // Qt sends a press before the double-click event where Windows sent only
-  // the double click; the double click sees the mode from before that press.
-  int m_nModeBeforePress = MOUSE_NOTHING;
+  // Qt sends a second press before the double-click event where Windows sent
+  // only the double click; the double click then sees the mode from before
+  // that press. -1 once the button is released.
+  int m_nModeBeforePress = -1;
   void mouseMoveEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
