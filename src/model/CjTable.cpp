@@ -125,13 +125,13 @@ int CCjTable::ApplyIndexFormula(int col, const std::string& formula)
 
 void CCjTable::ComputeClassRanks()
 {
+    std::vector<int> numeric;
     for (int c = 0; c < GetColumnCount(); ++c) {
         const CFieldRecord* field = GetField(c);
-        if (!field || !field->IsNumeric())
-            continue;
-        Sort(c, SORT_DESCENDING);
-        WriteClassRanks(c);
+        if (field && field->IsNumeric())
+            numeric.push_back(c);
     }
+    RankColumns(numeric, RANK_CLASS);
 }
 
 void CCjTable::WriteClassRanks(int col) { WriteRanks(col, RANK_CLASS); }
@@ -160,29 +160,6 @@ void CCjTable::WriteRanks(int col, int type)
             rank = lastRank;  // equal values share the rank of their group's first row
         }
         (type == RANK_CLASS ? cell->m_nClassRank : cell->m_nGradeRank) = rank;
-    }
-}
-
-void CCjTable::ComputeFieldStats()
-{
-    if (core::InTovik()) {
-        ComputeTovikFieldStats();
-        return;
-    }
-    if (!HasGrade())
-        return;
-    const auto cols = static_cast<std::size_t>(GetColumnCount());
-    m_max.resize(cols);
-    m_min.resize(cols);
-    m_avg.resize(cols);
-    for (int c = 0; c < GetColumnCount(); ++c) {
-        const CFieldRecord* field = GetField(c);
-        if (!field || !field->IsNumeric())
-            continue;
-        const auto i = static_cast<std::size_t>(c);
-        m_max[i] = MaxText(c);
-        m_min[i] = MinText(c);
-        m_avg[i] = AverageText(c, 8, 2);
     }
 }
 

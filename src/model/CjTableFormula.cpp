@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/CjTable.h"
+#include "platform/core/Edition.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -129,6 +130,51 @@ std::string CCjTable::MinText(int col) const
         }
     }
     return least;
+}
+
+void CCjTable::ComputeFieldStats()
+{
+    if (core::InTovik()) {
+        ComputeTovikFieldStats();
+        return;
+    }
+    if (!HasGrade())
+        return;
+    const auto cols = static_cast<std::size_t>(GetColumnCount());
+    m_max.resize(cols);
+    m_min.resize(cols);
+    m_avg.resize(cols);
+    // MaxText, MinText and AverageText together, reading each number once.
+    static const std::string empty;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const CFieldRecord* field = GetField(c);
+        if (!field || !field->IsNumeric())
+            continue;
+        const std::string fullScore = core::FormatInt(TruncatedScore(field->m_dFullScore));
+        const std::string* most = nullptr;
+        const std::string* least = &fullScore;
+        double mostValue = 0.0;
+        double leastValue = core::ReadNumber(fullScore);
+        double total = 0.0;
+        for (int r = 0; r < GetRowCount(); ++r) {
+            const CDataCell* cell = GetCell(r, c);
+            const std::string& text = cell ? cell->m_strText : empty;
+            const double value = core::ReadNumber(text);
+            if (value > mostValue) {
+                most = &text;
+                mostValue = value;
+            }
+            if (value < leastValue) {
+                least = &text;
+                leastValue = value;
+            }
+            total += value;
+        }
+        const auto i = static_cast<std::size_t>(c);
+        m_max[i] = most ? *most : std::string("0");
+        m_min[i] = *least;
+        m_avg[i] = GetRowCount() == 0 ? std::string() : Formatted(total / GetRowCount(), 8, 2);
+    }
 }
 
 std::string CCjTable::AverageText(int col, int width, int decimals) const

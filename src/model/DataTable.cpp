@@ -1,6 +1,9 @@
 #include "model/DataTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/core/Edition.h"
@@ -12,14 +15,6 @@ CDataRow::CDataRow(int cells)
     for (int c = 0; c < cells; ++c)
         m_cells.push_back(std::make_unique<CDataCell>());
 }
-
-CDataCell* CDataRow::GetCell(int c)
-{
-    return c >= 0 && static_cast<std::size_t>(c) < m_cells.size() ? m_cells[static_cast<std::size_t>(c)].get()
-                                                                    : nullptr;
-}
-
-const CDataCell* CDataRow::GetCell(int c) const { return const_cast<CDataRow*>(this)->GetCell(c); }
 
 CDataTable::CDataTable() = default;
 
@@ -253,11 +248,72 @@ int CDataTable::SetGradeRank(int r, int c, int value)
 
 namespace {
 
-struct SortEntry {
-    CDataRow* row;
-    float key;
-    double value;
-};
+// A row to sort: its 32-bit key, mapped to an unsigned integer of the same
+// order, in the high half and its display position in the low half, so the
+// plain order of these words is the order of a stable sort by the key.
+using SortWord = std::uint64_t;
+
+std::uint32_t OrderBits(float key)
+{
+    if (key == 0.0f)
+        key = 0.0f;  // -0 and 0 are equal keys
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &key, sizeof bits);
+    return bits & (std::uint32_t{1} << 31) ? ~bits : bits | (std::uint32_t{1} << 31);
+}
+
+std::size_t RowOf(SortWord word) { return static_cast<std::size_t>(word & 0xFFFFFFFFu); }
+std::uint32_t KeyOf(SortWord word) { return static_cast<std::uint32_t>(word >> 32); }
+
+// Below this a comparison sort is cheaper than a pass over 256 buckets.
+constexpr std::size_t kRadixMinimum = 128;
+
+// Sorts by the key only, keeping the given order of equal keys: a grade's
+// thousands of rows are sorted for every numeric field before each save.
+void SortWords(std::vector<SortWord>& words)
+{
+    if (words.size() < kRadixMinimum) {
+        std::sort(words.begin(), words.end());  // the positions make every word distinct
+        return;
+    }
+    std::uint32_t varying = 0;
+    for (const SortWord word : words)
+        varying |= KeyOf(word) ^ KeyOf(words.front());
+    std::vector<SortWord> scratch(words.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        if (((varying >> (shift - 32)) & 0xFFu) == 0)
+            continue;  // the same byte in every key
+        std::size_t offsets[256] = {};
+        for (const SortWord word : words)
+            ++offsets[(word >> shift) & 0xFFu];
+        std::size_t total = 0;
+        for (std::size_t& offset : offsets) {
+            const std::size_t count = offset;
+            offset = total;
+            total += count;
+        }
+        for (const SortWord word : words)
+            scratch[offsets[(word >> shift) & 0xFFu]++] = word;
+        words.swap(scratch);
+    }
+}
+
+// Orders each group of equal keys by the full values (given per display
+// position); a group whose values are already in order is left as it is, so
+// equal values keep their display order.
+template <typename GoesBefore>
+void OrderEqualKeysByValue(std::vector<SortWord>& words, const double* values, GoesBefore goesBefore)
+{
+    auto byValue = [&](SortWord a, SortWord b) { return goesBefore(values[RowOf(a)], values[RowOf(b)]); };
+    for (std::size_t begin = 0; begin < words.size();) {
+        std::size_t end = begin + 1;
+        while (end < words.size() && KeyOf(words[end]) == KeyOf(words[begin]))
+            ++end;
+        if (end - begin > 1 && !std::is_sorted(words.begin() + begin, words.begin() + end, byValue))
+            std::stable_sort(words.begin() + begin, words.begin() + end, byValue);
+        begin = end;
+    }
+}
 
 const std::string& CellText(const CDataRow* row, int c)
 {
@@ -266,34 +322,123 @@ const std::string& CellText(const CDataRow* row, int c)
     return cell ? cell->m_strText : empty;
 }
 
+// The rows' positions in sorted order, given each row's value.
+void SortWordsOf(const double* values, std::size_t count, int order, std::vector<SortWord>& words)
+{
+    const bool descending = order == SORT_DESCENDING;
+    const bool ordered = descending || order == SORT_ASCENDING;
+    words.clear();
+    words.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t key = ordered ? OrderBits(core::FloatKey(values[i])) : 0;
+        if (descending)
+            key = ~key;
+        words.push_back(SortWord{key} << 32 | i);
+    }
+    SortWords(words);
+    // Velmar breaks ties of the 32-bit key by the full value, so long numbers
+    // such as student numbers still come out in order; Tovik keeps its
+    // stable order by key alone.
+    if (ordered && !core::InTovik()) {
+        if (descending)
+            OrderEqualKeysByValue(words, values, std::greater<double>());
+        else
+            OrderEqualKeysByValue(words, values, std::less<double>());
+    }
+}
+
 }  // namespace
 
 void CDataTable::Sort(int col, int order)
 {
     if (col < 0 || col >= m_nCols)
         return;
-    std::vector<SortEntry> entries;
-    entries.reserve(m_rows.size());
-    for (auto& row : m_rows) {
-        const double value = core::ReadNumber(CellText(row.get(), col));
-        entries.push_back({row.get(), core::FloatKey(value), value});
+    std::vector<double> values(m_rows.size());
+    if (order == SORT_DESCENDING || order == SORT_ASCENDING) {
+        // Each cell lives in its own block: find them all first, then read
+        // them a few rows ahead of their use, so the memory waits overlap.
+        std::vector<const std::string*> texts;
+        texts.reserve(m_rows.size());
+        for (const auto& row : m_rows)
+            texts.push_back(&CellText(row.get(), col));
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i + kAhead < texts.size())
+                __builtin_prefetch(texts[i + kAhead]);
+            values[i] = core::ReadNumber(*texts[i]);
+        }
     }
-    // Velmar breaks ties of the 32-bit key by the full value, so long numbers
-    // such as student numbers still come out in order; Tovik keeps its
-    // stable order by key alone.
-    const bool byValue = !core::InTovik();
-    auto goesBefore = [order, byValue](const SortEntry& a, const SortEntry& b) {
-        if (order == SORT_DESCENDING)
-            return a.key > b.key || (byValue && a.key == b.key && a.value > b.value);
-        if (order == SORT_ASCENDING)
-            return a.key < b.key || (byValue && a.key == b.key && a.value < b.value);
-        return false;
-    };
-    std::stable_sort(entries.begin(), entries.end(), goesBefore);
+    std::vector<SortWord> words;
+    SortWordsOf(values.data(), values.size(), order, words);
     m_sorted.clear();
-    m_sorted.reserve(entries.size());
-    for (const auto& entry : entries)
-        m_sorted.push_back(entry.row);
+    m_sorted.reserve(words.size());
+    for (const SortWord word : words)
+        m_sorted.push_back(m_rows[RowOf(word)].get());
+}
+
+void CDataTable::RankColumns(const std::vector<int>& cols, int type)
+{
+    if (type != RANK_CLASS && type != RANK_GRADE)
+        return;
+    std::vector<int> columns;
+    for (int col : cols)
+        if (col >= 0 && col < m_nCols)
+            columns.push_back(col);
+    if (columns.empty())
+        return;
+    // Read every row once, all its columns together (a row's cells lie
+    // together in memory), then sort and rank column by column without
+    // reading the cells again.
+    const std::size_t rows = m_rows.size();
+    std::vector<double> values(columns.size() * rows);
+    std::vector<CDataCell*> cells(columns.size() * rows);
+    std::vector<unsigned char> empty(columns.size() * rows);
+    constexpr std::size_t kAhead = 2;  // rows whose cells are fetched early
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (i + kAhead < rows)
+            for (const auto& ahead : m_rows[i + kAhead]->m_cells)
+                __builtin_prefetch(ahead.get());
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            CDataCell* cell = m_rows[i]->GetCell(columns[j]);
+            const std::size_t at = j * rows + i;
+            cells[at] = cell;
+            if (cell) {
+                empty[at] = cell->m_strText.empty() ? 1 : 0;
+                values[at] = core::ReadNumber(cell->m_strText);
+            }
+        }
+    }
+    std::vector<SortWord> words;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const std::size_t first = j * rows;
+        SortWordsOf(values.data() + first, rows, SORT_DESCENDING, words);
+        // Equal keys share the rank of the first row of their group; empty
+        // cells get none and do not end a group.
+        bool seen = false;
+        float lastKey = 0.0f;
+        int lastRank = 0;
+        for (std::size_t pos = 0; pos < words.size(); ++pos) {
+            const std::size_t at = first + RowOf(words[pos]);
+            CDataCell* cell = cells[at];
+            if (!cell)
+                continue;
+            int rank = 0;
+            if (!empty[at]) {
+                const float key = core::FloatKey(values[at]);
+                if (!seen || key != lastKey) {
+                    seen = true;
+                    lastKey = key;
+                    lastRank = static_cast<int>(pos) + 1;
+                }
+                rank = lastRank;
+            }
+            (type == RANK_CLASS ? cell->m_nClassRank : cell->m_nGradeRank) = rank;
+        }
+    }
+    m_sorted.clear();
+    m_sorted.reserve(words.size());
+    for (const SortWord word : words)
+        m_sorted.push_back(m_rows[RowOf(word)].get());
 }
 
 int CDataTable::ApplySortOrder()
@@ -371,15 +516,6 @@ std::string CDataTable::GetFilteredText(int i, int c) const
         return std::string();
     return CellText(m_filtered[static_cast<std::size_t>(i)], c);
 }
-
-CDataCell* CDataTable::SortedCell(int i, int c)
-{
-    if (i < 0 || i >= GetSortedCount() || c < 0 || c >= m_nCols)
-        return nullptr;
-    return m_sorted[static_cast<std::size_t>(i)]->GetCell(c);
-}
-
-const CDataCell* CDataTable::SortedCell(int i, int c) const { return const_cast<CDataTable*>(this)->SortedCell(i, c); }
 
 std::string CDataTable::GetSortedText(int i, int c) const
 {

@@ -36,9 +36,14 @@ public:
     CDataRow(const CDataRow&) = delete;
     CDataRow& operator=(const CDataRow&) = delete;
 
-    // Null when c is out of range.
-    CDataCell* GetCell(int c);
-    const CDataCell* GetCell(int c) const;
+    // Null when c is out of range. Inline: sorting and ranking reach every
+    // cell of a column through it.
+    CDataCell* GetCell(int c)
+    {
+        return c >= 0 && static_cast<std::size_t>(c) < m_cells.size() ? m_cells[static_cast<std::size_t>(c)].get()
+                                                                        : nullptr;
+    }
+    const CDataCell* GetCell(int c) const { return const_cast<CDataRow*>(this)->GetCell(c); }
 
     CDataCellArray m_cells;        // one per column of the table; owned
     std::string m_strComment;      // head teacher's comment
@@ -98,6 +103,12 @@ public:
     // then keep their display order (Tovik: by key only, stable). Nothing
     // when col is out of range.
     void Sort(int col, int order);
+    // For each column of cols in turn: Sort(col, SORT_DESCENDING) and rank
+    // the rows along the sorted list into the cells' class (RANK_CLASS) or
+    // grade (RANK_GRADE) ranks. Equal 32-bit keys share the rank of the first
+    // row of their group, empty cells get 0. Columns out of range are left
+    // out; the sorted list ends in the order of the last column ranked.
+    void RankColumns(const std::vector<int>& cols, int type);
     // Puts the rows into the sorted order when the sorted list is a
     // permutation of the current rows (1); else 0 and nothing changes.
     int ApplySortOrder();
@@ -143,8 +154,13 @@ public:
 protected:
     void ClearFiltered() { m_filtered.clear(); }
     void AppendFiltered(CDataRow* row) { m_filtered.push_back(row); }
-    const CDataCell* SortedCell(int i, int c) const;
-    CDataCell* SortedCell(int i, int c);
+    const CDataCell* SortedCell(int i, int c) const { return const_cast<CDataTable*>(this)->SortedCell(i, c); }
+    CDataCell* SortedCell(int i, int c)
+    {
+        if (i < 0 || i >= GetSortedCount() || c < 0 || c >= m_nCols)
+            return nullptr;
+        return m_sorted[static_cast<std::size_t>(i)]->GetCell(c);
+    }
 
 private:
     void DisposeRow(std::unique_ptr<CDataRow>& row);

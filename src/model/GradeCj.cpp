@@ -400,12 +400,11 @@ void CGradeCj::ComputeGradeRanks()
         for (int r = 0; r < cls->GetRowCount(); ++r)
             all.AppendBorrowedRow(cls->GetRow(r));
     }
-    for (int c = 0; c < GetFieldCount(); ++c) {
-        if (!m_fields[static_cast<std::size_t>(c)]->IsNumeric())
-            continue;
-        all.Sort(c, SORT_DESCENDING);
-        all.WriteGradeRanks(c);
-    }
+    std::vector<int> numeric;
+    for (int c = 0; c < GetFieldCount(); ++c)
+        if (m_fields[static_cast<std::size_t>(c)]->IsNumeric())
+            numeric.push_back(c);
+    all.RankColumns(numeric, RANK_GRADE);
     all.DetachRows();
     all.AttachGrade(nullptr, nullptr);
 }

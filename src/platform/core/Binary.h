@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian binary reading with a bounds-checked cursor, and writing.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,32 @@ public:
 
     // Each returns false, and leaves the cursor where it was, when fewer
     // bytes remain than the value needs.
-    bool ReadInt32(std::int32_t& value);
-    bool ReadUInt32(std::uint32_t& value);
-    bool ReadFloat(float& value);
-    bool ReadDouble(double& value);
+    // Kept inline: the readers take several numbers for every cell.
+    bool ReadInt32(std::int32_t& value) { return ReadLe(value); }
+    bool ReadUInt32(std::uint32_t& value) { return ReadLe(value); }
+    bool ReadFloat(float& value) { return ReadLe(value); }
+    bool ReadDouble(double& value) { return ReadLe(value); }
     bool ReadBytes(std::size_t count, std::string_view& bytes);
     bool Skip(std::size_t count);
 
 private:
+    template <typename T>
+    bool ReadLe(T& out)
+    {
+        if (Remaining() < sizeof(T))
+            return false;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::memcpy(&out, m_data.data() + m_pos, sizeof(T));
+#else
+        unsigned char b[sizeof(T)];
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<unsigned char>(m_data[m_pos + sizeof(T) - 1 - i]);
+        std::memcpy(&out, b, sizeof(T));
+#endif
+        m_pos += sizeof(T);
+        return true;
+    }
+
     std::string_view m_data;
     std::size_t m_pos = 0;
 };

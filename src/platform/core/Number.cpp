@@ -1,8 +1,11 @@
 #include "platform/core/Number.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace core {
@@ -47,11 +50,87 @@ std::string_view SkipSpace(std::string_view s)
     return s.substr(i);
 }
 
+// Scores are short plain decimals read over and over by sorting, ranking and
+// statistics. When the digits form an integer m of at most 2^53 and the
+// decimal exponent e is within 22, both m and 10^|e| are exact doubles, so a
+// single multiplication or division gives the correctly rounded value, the
+// same as the general reader. Needs double arithmetic without excess
+// precision; elsewhere every text takes the general path.
+constexpr bool kShortPathExact = FLT_EVAL_METHOD == 0;
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
+
+// Reads the number at the start of `s` (blanks already skipped) when it is
+// short enough for the exact path; false leaves it to the general reader.
+bool ReadShortDecimal(std::string_view s, double& value)
+{
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Up to 19 digits fit in 64 bits; longer texts (which may wrap here) go
+    // to the general reader.
+    std::uint64_t mantissa = 0;
+    const char* const intStart = p;
+    for (; p < end && IsDigit(*p); ++p)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    long digits = p - intStart;
+    int exponent = 0;
+    if (p < end && *p == '.') {
+        const char* const fracStart = ++p;
+        for (; p < end && IsDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        digits += p - fracStart;
+        exponent = -static_cast<int>(std::min<long>(p - fracStart, 1000));
+    }
+    if (digits == 0) {
+        value = 0.0;
+        return true;
+    }
+    if (digits > 19)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool negativeExponent = false;
+        if (q < end && (*q == '+' || *q == '-')) {
+            negativeExponent = *q == '-';
+            ++q;
+        }
+        if (q < end && IsDigit(*q)) {
+            int written = 0;
+            for (; q < end && IsDigit(*q); ++q) {
+                if (written > 1000)
+                    return false;
+                written = written * 10 + (*q - '0');
+            }
+            exponent += negativeExponent ? -written : written;
+        }
+    }
+    if (mantissa > kMaxExactMantissa || exponent > kMaxExactPower || exponent < -kMaxExactPower)
+        return false;
+    const auto m = static_cast<double>(mantissa);
+    value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 }  // namespace
 
 double ReadNumber(std::string_view text)
 {
     std::string_view s = SkipSpace(text);
+    if constexpr (kShortPathExact) {
+        double value = 0.0;
+        if (ReadShortDecimal(s, value))
+            return value;
+    }
     std::size_t n = NumberPrefixLength(s);
     if (n == 0)
         return 0.0;

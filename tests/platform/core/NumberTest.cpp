@@ -1,6 +1,7 @@
 #include "platform/core/Number.h"
 
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,46 @@ TEST(ReadNumber, FollowsTheCConventionsWithoutLocaleOrSpecialForms)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(core::ReadNumber(c.text), c.value) << c.text;
+}
+
+// Short plain decimals take a shortcut; these sit on either side of its
+// limits (digit count, mantissa of 2^53, powers of ten up to 22) and must
+// read exactly as the general reader does.
+TEST(ReadNumber, ShortDecimalsReadExactlyAsTheGeneralReader)
+{
+    const ReadCase cases[] = {
+        {"0.1", 0.1},
+        {"85.5", 85.5},
+        {"85.3", 85.3},
+        {"-85.30", -85.3},
+        {"0.05", 0.05},
+        {"123456789012345", 123456789012345.0},        // 15 digits
+        {"1234567890123456", 1234567890123456.0},      // 16 digits
+        {"12345678901234567", 12345678901234567.0},    // 17 digits, beyond 2^53
+        {"9007199254740992", 9007199254740992.0},      // 2^53
+        {"9007199254740993", 9007199254740992.0},      // 2^53 + 1 rounds to even
+        {"1234567890123456789", 1234567890123456789.0},
+        {"12345678901234567890", 12345678901234567890.0},  // 20 digits
+        {"0.1234567890123456789", 0.1234567890123456789},
+        {"3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288},
+        {"85.50000000000000000000000", 85.5},
+        {"0.000000000000000000000000000001", 1e-30},
+        {"1e22", 1e22},
+        {"1e23", 1e23},
+        {"1.5e-22", 1.5e-22},
+        {"1.5e-23", 1.5e-23},
+        {"4.35e1", 43.5},
+        {"2e-400", 0.0},
+        {"0e999999999999", 0.0},
+        {"123.456e-2", 1.23456},
+        {"7.e2", 700},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::ReadNumber(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(core::ReadNumber("-0")));
+    EXPECT_TRUE(std::signbit(core::ReadNumber("-0.0e5")));
+    EXPECT_FALSE(std::signbit(core::ReadNumber("-")));
+    EXPECT_FALSE(std::signbit(core::ReadNumber("0")));
 }
 
 TEST(ReadInt, ReadsTheLeadingIntegerAndClamps)
