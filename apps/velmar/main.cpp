@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "platform/core/Edition.h"
+#include "reports/ReportCommands.h"
 #include "shell/VelmarApp.h"
 
 int main(int argc, char* argv[]) {
@@ -9,5 +10,6 @@ int main(int argc, char* argv[]) {
   core::SetEdition(core::Edition::Velmar);
   CVelmarApp app;
   if (!app.InitInstance(QApplication::arguments())) return 0;
+  InstallReportCommands(*app.GetMainFrame(), *app.GetDocument());
   return QApplication::exec();
 }

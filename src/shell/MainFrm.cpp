@@ -407,8 +407,15 @@ void CMainFrame::OnNextPane(bool forward) {
 bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* ui) {
   if (m_pRightView && m_pRightView->OnCmdMsg(id, ui)) return true;
   if (m_pDocCommands->OnCmdMsg(id, ui)) return true;
+  for (const auto& target : m_moreDocCommands)
+    if (target->OnCmdMsg(id, ui)) return true;
   if (OwnCmdMsg(id, ui)) return true;
   return m_app.OnCmdMsg(id, ui);
+}
+
+void CMainFrame::AddDocumentCommands(std::unique_ptr<CCmdTarget> target) {
+  m_moreDocCommands.push_back(std::move(target));
+  UpdateCommandStates();
 }
 
 CCmdUI CMainFrame::QueryCommand(unsigned id) {

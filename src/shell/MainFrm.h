@@ -60,6 +60,9 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentHost {
   // The grade view (with its grid), the document, this frame, then the
   // application.
   bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+  // More of the document's commands, kept by the layers above the shell
+  // (the reports); they answer after the document's own commands.
+  void AddDocumentCommands(std::unique_ptr<CCmdTarget> target);
   // Runs the command when its update pass enables it; false otherwise.
   bool ExecuteCommand(unsigned id);
   // The command's state as the update pass decides it (disabled when no
@@ -126,6 +129,7 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentHost {
   CVelmarApp& m_app;
   CMyDoc& m_doc;
   std::unique_ptr<CDocCommands> m_pDocCommands;
+  std::vector<std::unique_ptr<CCmdTarget>> m_moreDocCommands;
   std::map<unsigned, QAction*> m_actions;
   std::vector<QAction*> m_recentActions;
   std::vector<QAction*> m_bandActions;
