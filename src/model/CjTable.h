@@ -64,6 +64,14 @@ public:
     void DeleteAllRows();
     int EvalClassTemplate();  // 1 done, 0 no grade or no template
 
+    // The class's static page: a heading with the grade name and label, the
+    // field names and every row's cell texts, GBK, each line ending in
+    // CR CR LF and the last without one. Texts are HTML-escaped. Replaces
+    // the file atomically; 1 written, 0 not (error says why).
+    int ExportHtml(const std::string& path, std::string* error = nullptr) const;
+    // The page's bytes as ExportHtml writes them.
+    std::string BuildHtmlPage() const;
+
     // ---- Tovik -----------------------------------------------------------
     // The summary's shared field set reaches a class through the same seam
     // as a grade (it has no class template). Null detaches.

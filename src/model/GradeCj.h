@@ -12,6 +12,12 @@
 #include "model/FieldList.h"
 
 class CMyDoc;
+struct sqlite3;
+
+// Closes the web-site database connection a grade holds.
+struct CSqliteCloser {
+    void operator()(sqlite3* db) const;
+};
 
 class CGradeCj : public IClassOwner {
 public:
@@ -72,6 +78,28 @@ public:
     int FirstSubject() const;
     int NextSubject(int index) const;
     int PrevSubject(int index) const;
+
+    // ---- grade-query web site (GradeCjWebsite.cpp) ---------------------------
+    // Site folder of this grade below the start-up directory: S/<name>成绩查询.
+    std::string SiteFolder(const std::string& startDir) const;
+    // Copies the templates into a fresh site folder, then fills tables cj and
+    // cj2 of its database in one transaction. A template is taken from the
+    // start-up directory, else from templateDir (the installed templates;
+    // empty = none). 1 when the site was built; 0 when it was not (told to
+    // the user, the database left as copied).
+    int MakeQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
+    // Steps of MakeQueryWebsite, 1 done / 0 failed (with the message). The
+    // fills answer -1 when their insert cannot be prepared ("打开成绩表出错"):
+    // that table stays empty and the site goes on.
+    int CopySiteFiles(const std::string& startDir, const std::string& templateDir = std::string());
+    int ConnectDatabase(const std::string& databasePath);
+    int CreateTableCj();
+    int FillTableCj();
+    int CreateTableCj2();
+    int FillTableCj2();
+
+    // The open web-site database; null outside MakeQueryWebsite.
+    std::unique_ptr<sqlite3, CSqliteCloser> m_pConnection;
 
     int m_nGradeNo = 0;
     std::array<std::unique_ptr<CCjTable>, kSlots> m_classes;

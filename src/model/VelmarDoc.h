@@ -110,6 +110,15 @@ public:
     int OnImportClasses();
     void RebuildBandMenu();
 
+    // ---- class pages and grade-query web site (VelmarDocWeb.cpp) --------------
+    // Both work below the start-up directory and publish every grade that
+    // has classes. 1 when some grade was published, 0 when none has classes.
+    // Pages: S/<grade>web/<label>.html, one message per grade.
+    int OnHtmlPages(const std::string& startDir);
+    // Sites: S/<grade>成绩查询; templates come from the start-up directory,
+    // else from templateDir (the installed ones).
+    int OnQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
+
     int m_nGradeCount = kGrades;
     std::array<std::unique_ptr<CGradeCj>, kGrades> m_grades;
     int m_nCurGrade = -1;
