@@ -22,7 +22,7 @@ function(velmar_gtest name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE VELMAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_compile_definitions(${name} PRIVATE VELMAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures" VELMAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${VELMAR_TEST_HOME}
     PROPERTIES ENVIRONMENT "HOME=${VELMAR_TEST_HOME};XDG_CONFIG_HOME=${VELMAR_TEST_HOME}/.config;LC_ALL=C.UTF-8"
@@ -38,7 +38,7 @@ function(velmar_qtest prefix dir)
     add_executable(${t} ${f})
     target_link_libraries(${t} PRIVATE ${ARGN} Qt6::Test)
     target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_definitions(${t} PRIVATE VELMAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    target_compile_definitions(${t} PRIVATE VELMAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures" VELMAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${t} COMMAND ${t} WORKING_DIRECTORY ${VELMAR_TEST_HOME})
     set_tests_properties(${t} PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;HOME=${VELMAR_TEST_HOME};XDG_CONFIG_HOME=${VELMAR_TEST_HOME}/.config;XDG_RUNTIME_DIR=${VELMAR_TEST_HOME}/run;ASAN_OPTIONS=detect_leaks=0;QT_QUICK_BACKEND=software")

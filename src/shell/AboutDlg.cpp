@@ -5,19 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "platform/ui/ShellOpen.h"
-
-namespace {
-QLabel* MakeLink(QWidget* parent, const QString& text) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::RichText);
-  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  label->setOpenExternalLinks(false);
-  label->setProperty("linkText", text);
-  QObject::connect(label, &QLabel::linkActivated, [](const QString& target) { ShellOpen(target.toStdString()); });
-  return label;
-}
-}  // namespace
+#include "grid/StatLink.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("关于 学生岚溪簿"));
@@ -29,10 +17,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout;
   column->addWidget(new QLabel(QStringLiteral("青石桥学生岚溪簿 V2009"), this));
   column->addWidget(new QLabel(QStringLiteral("版权所有 (C) 2009"), this));
-  m_pMailLink = MakeLink(this, QStringLiteral("联系作者"));
-  m_pWebLink = MakeLink(this, QStringLiteral("访问主页"));
-  column->addWidget(m_pMailLink);
-  column->addWidget(m_pWebLink);
+  m_pMailLink = new CStaticLink(this);
+  m_pMailLink->setText(QStringLiteral("联系作者"));
+  m_pWebLink = new CStaticLink(this);
+  m_pWebLink->setText(QStringLiteral("访问主页"));
+  column->addWidget(m_pMailLink, 0, Qt::AlignLeft);
+  column->addWidget(m_pWebLink, 0, Qt::AlignLeft);
   layout->addLayout(column);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->setOrientation(Qt::Vertical);
@@ -42,10 +32,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CAboutDlg::OnInitDialog() {
-  auto setTarget = [](QLabel* label, const char* target) {
-    label->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                       .arg(QString::fromUtf8(target), label->property("linkText").toString().toHtmlEscaped()));
-  };
-  setTarget(m_pMailLink, kMailTarget);
-  setTarget(m_pWebLink, kWebTarget);
+  m_pMailLink->m_target.SetText(QString::fromUtf8(kMailTarget));
+  m_pWebLink->m_target.SetText(QString::fromUtf8(kWebTarget));
 }

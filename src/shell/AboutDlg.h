@@ -3,19 +3,20 @@
 // links (e-mail and web) that are handed to the desktop when clicked.
 #include <QDialog>
 
-class QLabel;
+class CStaticLink;
 
 class CAboutDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The project's own contact points, kept here together.
   static constexpr const char* kMailTarget = "mailto:velmar@example.com";
-  static constexpr const char* kWebTarget = "https://example.com/velmar";
+  static constexpr const char* kWebTarget = "https://velmar.example.org/";
 
   explicit CAboutDlg(QWidget* parent = nullptr);
 
-  QLabel* m_pMailLink = nullptr;  // control 1073
-  QLabel* m_pWebLink = nullptr;   // control 1074
+  CStaticLink* m_pMailLink = nullptr;  // control 1073
+  CStaticLink* m_pWebLink = nullptr;   // control 1074
 
  private:
   void OnInitDialog();

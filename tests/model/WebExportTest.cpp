@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kJunior1 = 6;  // 初一年级
-const std::string kTemplateDb = std::string(VELMAR_FIXTURES) + "/../../resources/web/cj.dll";
+const std::string kTemplateDb = std::string(VELMAR_SOURCE_DIR) + "/resources/web/cj.dll";
 
 using Rows = std::vector<std::vector<std::string>>;
 
