@@ -7,13 +7,16 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grid/core/GridKeys.h"
 #include "grid/core/GridModel.h"
 #include "grid/core/GridNavigation.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/PrintDriver.h"
 #include "platform/ui/WinTypes.h"
 
 class CCjTable;
@@ -74,6 +77,22 @@ struct CGridNotify {
 
 // A QFont for a cell's font description.
 QFont MakeGridFont(const LOGFONT& lf);
+
+class CGridCtrl;
+
+// The view of a grid's print-preview frame. The program supplies the frames
+// through a template; the grid hands the view itself and the window it hid,
+// and starts the preview.
+class IGridPreviewView {
+ public:
+  virtual ~IGridPreviewView() = default;
+  // The frame that holds the view (a top-level window, not yet shown).
+  virtual QWidget* GetFrame() = 0;
+  virtual void SetPreviewSource(CGridCtrl* grid, QWidget* hiddenMain) = 0;
+  virtual void DoFilePrintPreview() = 0;
+};
+// Makes a new, hidden preview frame and answers its view.
+using GridPreviewTemplate = std::function<IGridPreviewView*()>;
 
 class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   Q_OBJECT
@@ -224,6 +243,43 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   static std::string IncrementNumberText(const std::string& text);
   void RemoveScrollBarStyles();
 
+  // ------------------------------------------------------------ printing
+  // Prints the whole grid after the print dialog.
+  void Print();
+  // Opens the grid's print preview, or brings the open one to the front.
+  void PrintPreview();
+  // The print job without a dialog, onto the given printer. False when
+  // nothing was printed.
+  bool PrintTo(QPrinter& printer, bool preview = false);
+  CPrintCallbacks GetPrintCallbacks();
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintColumnHeadings(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+  // The preview frames of every grid; set once by the program.
+  static void SetPreviewTemplate(GridPreviewTemplate previewTemplate);
+  // Called by the preview view when its preview has ended.
+  void OnPreviewClosed() { m_bPreviewOpen = false; }
+
+  // ------------------------------------------------------------ Excel export
+  // The bound table, column by column: field names, then texts or numbers
+  // by field type. False when the grid is not bound or the file could not
+  // be written.
+  bool ExportTableToExcel(const std::string& path);
+  // The ranking table: two heading rows of labels, then labels for the
+  // columns whose heading spans both rows and numbers for the others. False
+  // when the role is not "DispSortTable" or the file could not be written.
+  bool ExportSortTableToExcel(const std::string& path);
+
+  QFont m_fontPrinter;
+  CSize m_sizePrintChar;
+  CSize m_sizePaper;
+  CSize m_sizePrintPage;
+  int m_nPrintPageHeight = 0;
+  std::vector<int> m_printPageStarts;  // first data row (0-based) of every page
+
   // Members beyond the model's.
   CCjTable* m_pTable = nullptr;
   void* m_pPreviewTemplate = nullptr;
@@ -289,6 +345,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void SetMouseCursorForMode();
   void ScrollAfterKey(unsigned vk, bool shift, bool lineChange);
   void DrawGridLines(CDC* pDC, const CGridCellRange& visible, const GridRect& visRect);
+  void PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, bool fixed);
   static unsigned MouseFlags(const QMouseEvent* e);
   bool IsBound() const;
   bool Recalculates() const;

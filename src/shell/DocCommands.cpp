@@ -1,11 +1,32 @@
 #include "shell/DocCommands.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/CurTableAttrib.h"
+#include "shell/ExcelExportCommand.h"
 #include "shell/ShellDialogs.h"
+#include "shell/VelmarApp.h"
+
+namespace {
+
+// Side files are looked up in the folder that was current at start-up.
+std::string StartDir() {
+  const CVelmarApp* app = CVelmarApp::Instance();
+  return app ? app->m_szStartDir : QDir::currentPath().toStdString();
+}
+
+// The web-site templates as installed beside the program, used when the
+// start-up folder has none.
+std::string InstalledWebTemplates() {
+  return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmar/web")).absolutePath().toStdString();
+}
+
+}  // namespace
 
 CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent(parent) {
   auto needsPath = [this](CCmdUI& ui) { OnUpdateNeedsPath(ui); };
@@ -28,6 +49,11 @@ CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent
   OnUpdateCommand(ID_CLASS_PROPERTIES, [this](CCmdUI& ui) { OnUpdateNeedsClass(ui); });
   OnCommand(ID_SET_PASSWORD, [this] { OnSetPassword(); });
   OnUpdateCommand(ID_SET_PASSWORD, needsPath);
+  OnCommand(ID_HTML_PAGES, [this] { m_doc.OnHtmlPages(StartDir()); });
+  OnUpdateCommand(ID_HTML_PAGES, needsPath);
+  OnCommand(ID_QUERY_WEBSITE, [this] { m_doc.OnQueryWebsite(StartDir(), InstalledWebTemplates()); });
+  OnUpdateCommand(ID_QUERY_WEBSITE, needsPath);
+  OnCommand(ID_EXPORT_EXCEL, [this] { OnExportExcel(m_doc, ShownGridOf(m_pParent), m_pParent); });
 }
 
 void CDocCommands::OnUpdateNeedsPath(CCmdUI& ui) const { ui.Enable(!m_doc.m_strPath.empty()); }

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "model/VelmarDoc.h"
+#include "platform/ui/PrintDriver.h"
 #include "platform/core/Edition.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
@@ -84,6 +85,7 @@ bool CVelmarApp::InitInstance(const QStringList& arguments) {
   m_szStartDir = QDir::currentPath().toStdString();
   m_pMainFrame->setWindowTitle(QString::fromUtf8(kMainTitle));
   m_pMainFrame->setAcceptDrops(true);
+  SetAppMainWindow(m_pMainFrame.get());
   m_pMainFrame->show();
   m_pMainFrame->UpdateCommandStates();
   return true;

@@ -16,11 +16,13 @@
 #include "shell/GridCalls.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ViewPrintPreview.h"
 
 CMyView::CMyView(CMainFrame& frame, CMyDoc& doc, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_doc(doc), m_tile(QStringLiteral(":/bitmaps/138.png")) {
   resize(100, 100);
   RegisterCommands();
+  CViewPrintPreview::RegisterTemplate();
 }
 
 CMyView::~CMyView() = default;
@@ -62,7 +64,8 @@ void CMyView::RegisterCommands() {
   OnUpdateCommand(ID_FILE_PRINT, gradeCurrent);
   OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
   OnUpdateCommand(ID_FILE_PRINT_PREVIEW, gradeCurrent);
-  OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+  // The printer set-up serves every later print and preview.
+  OnCommand(ID_FILE_PRINT_SETUP, [this] { RunPageSetupDialog(this); });
 }
 
 // ---- creation and drawing ------------------------------------------------------
@@ -85,6 +88,7 @@ void CMyView::OnInitialUpdate() {
     m_pInputGrid->m_strRole = kClassGridRole;
   }
   m_frame.m_pRightView = this;
+  if (!GetAppMainWindow()) SetAppMainWindow(&m_frame);
   m_frame.setWindowTitle(QString::fromUtf8(CMyDoc::kTitle));
   if (!m_pInputGrid->m_pTable && !m_pGradeGrid->m_pTable && !m_doc.m_strPath.empty() && !m_doc.HasCommandLinePath()) {
     ShowCurrentTable();

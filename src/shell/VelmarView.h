@@ -64,7 +64,6 @@ class CMyView : public QWidget, public CCmdTarget {
   void OnSort(int order);
   void OnFilePrint();
   void OnFilePrintPreview();
-  void OnFilePrintSetup() {}
 
   CGridCtrl* m_pInputGrid = nullptr;
   CGridCtrl* m_pGradeGrid = nullptr;

@@ -1,0 +1,313 @@
+// What leaves the grid for paper and for spreadsheet programs: the print
+// job, the page drawing, the print preview and the Excel export.
+#include <QApplication>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "grid/GridCtrl.h"
+#include "grid/core/ExcelTable.h"
+#include "grid/core/PrintLayout.h"
+#include "model/CjTable.h"
+#include "model/FieldRecord.h"
+#include "platform/core/Edition.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+GridPreviewTemplate g_previewTemplate;
+
+constexpr const char* kCjkFamily = "Noto Sans CJK SC";
+constexpr const char* kPreviewTitle = "岚溪簿打印预览";
+
+// The pages are drawn from the grid's unscrolled geometry: cell and block
+// rectangles then lie where the printed strips put them, whatever part of
+// the grid the window shows. The bars move without scrolling the window.
+class CUnscrolledGeometry {
+ public:
+  explicit CUnscrolledGeometry(QAbstractScrollArea& area)
+      : m_h(area.horizontalScrollBar()), m_v(area.verticalScrollBar()), m_hValue(m_h->value()), m_vValue(m_v->value()) {
+    Set(0, 0);
+  }
+  ~CUnscrolledGeometry() { Set(m_hValue, m_vValue); }
+  CUnscrolledGeometry(const CUnscrolledGeometry&) = delete;
+  CUnscrolledGeometry& operator=(const CUnscrolledGeometry&) = delete;
+
+ private:
+  void Set(int h, int v) {
+    const QSignalBlocker bh(m_h), bv(m_v);
+    m_h->setValue(h);
+    m_v->setValue(v);
+  }
+  QScrollBar* m_h;
+  QScrollBar* m_v;
+  int m_hValue;
+  int m_vValue;
+};
+
+QFont PrinterFont(int pixelHeight, int weight) {
+  QFont f;
+  f.setFamilies({QStringLiteral("Times New Roman"), QString::fromUtf8(kCjkFamily)});
+  f.setPixelSize(pixelHeight);
+  f.setWeight(static_cast<QFont::Weight>(weight));
+  return f;
+}
+
+// Maps the logical page onto the paper, with the logical origin at
+// (originX, originY) of the page.
+void SetPageMapping(QPainter* p, const CSize& page, const CSize& paper, int originX, int originY) {
+  QTransform t;
+  t.scale(static_cast<double>(paper.cx) / page.cx, static_cast<double>(paper.cy) / page.cy);
+  t.translate(-originX, -originY);
+  p->setTransform(t);
+}
+
+}  // namespace
+
+void CGridCtrl::SetPreviewTemplate(GridPreviewTemplate previewTemplate) { g_previewTemplate = std::move(previewTemplate); }
+
+// ---------------------------------------------------------------- the job
+
+CPrintCallbacks CGridCtrl::GetPrintCallbacks() {
+  CPrintCallbacks hooks;
+  hooks.beginPrinting = [this](CDC* dc, CPrintInfo* info) { OnBeginPrinting(dc, info); };
+  hooks.printPage = [this](CDC* dc, CPrintInfo* info) { OnPrint(dc, info); };
+  hooks.endPrinting = [this](CDC* dc, CPrintInfo* info) { OnEndPrinting(dc, info); };
+  return hooks;
+}
+
+bool CGridCtrl::PrintTo(QPrinter& printer, bool preview) {
+  EndEditing();
+  const char* docName = core::InTovik() ? "各校学生汀州册" : "学生岚溪簿";
+  return RunPrintJob(printer, docName, GetPrintCallbacks(), preview);
+}
+
+void CGridCtrl::Print() {
+  QPrinter& printer = GetProgramPrinter();
+  if (!RunPrintDialog(printer, this)) return;
+  PrintTo(printer);
+}
+
+void CGridCtrl::PrintPreview() {
+  if (m_bPreviewOpen) {
+    if (QWidget* open = GetAppMainWindow()) {
+      open->raise();
+      open->activateWindow();
+    }
+    return;
+  }
+  // A program without preview frames has nothing to show the pages in.
+  if (!g_previewTemplate) return;
+  EndEditing();
+  QWidget* main = GetAppMainWindow();
+  if (!main) main = window();
+  m_pPreviewTemplate = &g_previewTemplate;
+  IGridPreviewView* view = g_previewTemplate();
+  if (!view) return;
+  main->hide();
+  m_bPreviewOpen = true;
+  view->SetPreviewSource(this, main);
+  QWidget* frame = view->GetFrame();
+  SetAppMainWindow(frame);
+  frame->setWindowTitle(QString::fromUtf8(kPreviewTitle));
+  // Opened from a modal dialog, the preview must take the input itself.
+  if (QApplication::activeModalWidget()) frame->setWindowModality(Qt::ApplicationModal);
+  frame->showMaximized();
+  view->DoFilePrintPreview();
+}
+
+// ---------------------------------------------------------------- layout
+
+void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  m_printPageStarts.clear();
+  if (m_nRowCount <= m_nFixedRowCount || !pDC || !pInfo) return;
+  m_fontPrinter = PrinterFont(9, 400);
+  const QFontMetrics fm(m_fontPrinter);
+  const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  m_sizePrintChar = CSize(std::max(1, fm.horizontalAdvance(letters) / 52), std::max(1, fm.height()));
+  m_sizePaper = CSize(pInfo->m_rectDraw.Width(), pInfo->m_rectDraw.Height());
+  const CPrintPageLayout layout = ComputePrintLayout(GetVirtualWidth(), GetFixedRowHeight(), m_sizePrintChar.cx,
+                                                     m_sizePrintChar.cy, m_sizePaper.cx, m_sizePaper.cy);
+  if (!layout.IsValid()) return;
+  m_sizePrintPage = CSize(layout.pageWidth, layout.pageHeight);
+  m_nPrintPageHeight = layout.dataHeight;
+  std::vector<int> heights;
+  for (int r = m_nFixedRowCount; r < m_nRowCount; ++r) heights.push_back(GetRowHeight(r));
+  m_printPageStarts = PaginateRows(heights, m_nPrintPageHeight);
+  pInfo->SetMaxPage(static_cast<unsigned>(m_printPageStarts.size()));
+  pInfo->m_nCurPage = 1;
+}
+
+void CGridCtrl::OnEndPrinting(CDC*, CPrintInfo*) { m_fontPrinter = QFont(); }
+
+// ---------------------------------------------------------------- pages
+
+void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  if (!pDC || !pInfo || m_sizePrintPage.cx <= 0 || m_sizePrintPage.cy <= 0) return;
+  int first = 0, last = 0;
+  if (!PageRows(m_printPageStarts, m_nRowCount - m_nFixedRowCount, static_cast<int>(pInfo->m_nCurPage), first, last))
+    return;
+  const CUnscrolledGeometry unscrolled(*this);
+  QPainter* p = pDC->GetPainter();
+  p->save();
+  const QFont previous = p->font();
+  p->setFont(m_fontPrinter);
+  const int cx = m_sizePrintChar.cx, cy = m_sizePrintChar.cy;
+  const int width = m_sizePrintPage.cx - 8 * cx;
+  const CRect page = pInfo->m_rectDraw;
+
+  SetPageMapping(p, m_sizePrintPage, m_sizePaper, -4 * cx, 0);
+  pInfo->m_rectDraw = CRect(0, 0, width, 2 * cy);
+  PrintHeader(pDC, pInfo);
+
+  SetPageMapping(p, m_sizePrintPage, m_sizePaper, -4 * cx, -3 * cy);
+  pInfo->m_rectDraw.bottom = GetFixedRowHeight();
+  PrintColumnHeadings(pDC, pInfo);
+
+  SetPageMapping(p, m_sizePrintPage, m_sizePaper, -4 * cx, -3 * cy - GetFixedRowHeight());
+  p->save();
+  // A row taller than a page's room is cut at the footer.
+  p->setClipRect(QRect(0, 0, width, std::max(0, m_nPrintPageHeight)));
+  PrintCellStrip(pDC, m_nFixedRowCount + first, m_nFixedRowCount + last, 0, false);
+  p->restore();
+
+  SetPageMapping(p, m_sizePrintPage, m_sizePaper, -4 * cx, 2 * cy - m_sizePrintPage.cy);
+  pInfo->m_rectDraw = CRect(0, 0, width, 2 * cy);
+  PrintFooter(pDC, pInfo);
+
+  pInfo->m_rectDraw = page;
+  p->setFont(previous);
+  p->restore();
+}
+
+void CGridCtrl::PrintColumnHeadings(CDC* pDC, CPrintInfo*) {
+  if (m_nFixedRowCount <= 0) return;
+  QPainter* p = pDC->GetPainter();
+  p->save();
+  p->setFont(m_fontPrinter);
+  p->setClipRect(QRect(0, 0, GetVirtualWidth(), GetFixedRowHeight()));
+  PrintCellStrip(pDC, 0, m_nFixedRowCount, 0, true);
+  p->restore();
+}
+
+// Rows [firstRow, lastRow) one below the other from `top`, every column
+// from the left edge; then the grid lines over them. A merged block is
+// drawn as one by the cell drawing and keeps its inner lines out.
+void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, bool fixed) {
+  if (firstRow >= lastRow) return;
+  QPainter* p = pDC->GetPainter();
+  p->save();
+  // The unscrolled geometry puts row r at RowTop(r); shift it to `top`.
+  const int shift = top - static_cast<int>(RowTop(firstRow));
+  p->translate(0, shift);
+  for (int r = firstRow; r < lastRow; ++r) {
+    const int y = static_cast<int>(RowTop(r)), h = GetRowHeight(r);
+    for (int c = 0; c < m_nColumnCount; ++c) {
+      const int x = static_cast<int>(ColumnLeft(c)), w = GetColumnWidth(c);
+      const CRect rect(x, y, x + w - 1, y + h - 1);
+      if (fixed || IsFixedCell(r, c)) DrawFixedCell(pDC, r, c, rect, false);
+      else DrawCell(pDC, r, c, rect, false);
+    }
+  }
+  const QColor line = ToQColor(GRID_LINE_COLOUR);
+  for (int r = firstRow; r < lastRow; ++r) {
+    const int y = static_cast<int>(RowTop(r)), h = GetRowHeight(r);
+    const int bottom = y + h - 1;
+    for (int c = 0; c < m_nColumnCount; ++c) {
+      const int x = static_cast<int>(ColumnLeft(c)), w = GetColumnWidth(c);
+      const int right = x + w - 1;
+      const CGridCell* cell = GetCell(r, c);
+      const bool noBottom = cell && cell->m_bNoBottomLine, noRight = cell && cell->m_bNoRightLine;
+      const int lineLeft = c == 0 ? x : x - 1;
+      if (!noBottom) p->fillRect(QRect(lineLeft, bottom, right - lineLeft + 1, 1), line);
+      if (r == 0) p->fillRect(QRect(lineLeft, y, right - lineLeft + 1, 1), line);
+      const int lineTop = r == firstRow ? y : y - 1;
+      if (!noRight) p->fillRect(QRect(right, lineTop, 1, bottom - lineTop + 1), line);
+      if (c == 0) p->fillRect(QRect(x, lineTop, 1, bottom - lineTop + 1), line);
+    }
+  }
+  p->restore();
+}
+
+void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
+  QPainter* p = pDC->GetPainter();
+  p->save();
+  QFont font;
+  font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"), QString::fromUtf8(kCjkFamily)});
+  font.setPixelSize(23);
+  pDC->SelectFont(font);
+  const COLORREF text = pDC->GetTextColor();
+  pDC->SetTextColor(RGB(0, 0, 0));
+  // Not clipped: the heading font is taller than the band on some faces.
+  pDC->DrawText(QString::fromStdString(m_strTitle), pInfo->m_rectDraw,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  pDC->SetTextColor(text);
+  p->restore();
+}
+
+void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
+  QPainter* p = pDC->GetPainter();
+  p->save();
+  CRect rect = pInfo->m_rectDraw;
+  p->fillRect(QRect(rect.left, rect.top, rect.Width(), 1), ToQColor(RGB(0, 0, 0)));
+  QFont bold = m_fontPrinter;
+  bold.setWeight(QFont::Bold);
+  pDC->SelectFont(bold);
+  const COLORREF text = pDC->GetTextColor();
+  pDC->SetTextColor(RGB(0, 0, 0));
+  rect.OffsetRect(0, m_sizePrintChar.cy / 2);
+  const std::string pageText = core::FormatMessage(
+      "Page %d of %d", {core::FormatInt(pInfo->m_nCurPage), core::FormatInt(pInfo->GetMaxPage())});
+  const unsigned flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
+  pDC->DrawText(QString::fromStdString(pageText), rect, DT_LEFT | flags);
+  const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  pDC->DrawText(when, rect, DT_RIGHT | flags);
+  pDC->SetTextColor(text);
+  p->restore();
+}
+
+// ---------------------------------------------------------------- Excel
+
+bool CGridCtrl::ExportTableToExcel(const std::string& path) {
+  // Tovik writes no workbooks.
+  if (core::InTovik()) return true;
+  if (!IsBound()) return false;
+  CExcelTable excel;
+  if (!excel.Open(path)) return false;
+  excel.WriteBOF();
+  for (int c = 0; c < m_nColumnCount; ++c) {
+    const CFieldRecord* field = m_pTable->GetField(c);
+    if (!field) continue;
+    excel.WriteLabel(0, c, field->m_szName);
+    for (int r = 1; r < m_nRowCount; ++r) {
+      const std::string text = GetItemText(r, c);
+      if (field->m_chType == FIELD_CHAR) excel.WriteLabel(r, c, text);
+      else if (field->m_chType == FIELD_NUM) excel.WriteNumber(r, c, core::ReadNumber(text));
+    }
+  }
+  return excel.WriteEOFAndClose();
+}
+
+bool CGridCtrl::ExportSortTableToExcel(const std::string& path) {
+  if (m_strRole != "DispSortTable") return false;
+  CExcelTable excel;
+  if (!excel.Open(path)) return false;
+  excel.WriteBOF();
+  for (int r = 0; r < m_nRowCount; ++r) {
+    for (int c = 0; c < m_nColumnCount; ++c) {
+      const CGridCell* cell = GetCell(r, c);
+      if (!cell) continue;
+      if (r < 2) {
+        if (!cell->m_bCovered) excel.WriteLabel(r, c, GetItemText(r, c));
+        continue;
+      }
+      const CGridCell* heading = m_nRowCount > 1 ? GetCell(1, c) : nullptr;
+      if (heading && heading->m_bCovered) excel.WriteLabel(r, c, GetItemText(r, c));
+      else excel.WriteNumber(r, c, core::ReadNumber(GetItemText(r, c)));
+    }
+  }
+  return excel.WriteEOFAndClose();
+}

@@ -1,0 +1,34 @@
+#include "shell/ExcelExportCommand.h"
+
+#include "grid/GridCtrl.h"
+#include "model/VelmarDoc.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/MainFrm.h"
+#include "shell/ShellDialogs.h"
+#include "shell/VelmarView.h"
+
+namespace {
+constexpr const char* kExcelFilter = "Excel 数据文件 (*.xls)|*.xls||";
+constexpr const char* kWriteFailed = "%s 无法写入!";
+}  // namespace
+
+std::string ExcelExportPath(const std::string& chosen) {
+  const std::string lower = core::AsciiLower(chosen);
+  if (core::EndsWith(lower, ".xls")) return chosen;
+  return chosen + ".xls";
+}
+
+void OnExportExcel(CMyDoc& doc, CGridCtrl* shownGrid, QWidget* parent) {
+  const std::string chosen = GetShellDialogs().ChooseSaveFile(parent, std::string(), kExcelFilter);
+  if (chosen.empty()) return;
+  const std::string path = ExcelExportPath(chosen);
+  if (!doc.GetCurGrade() || !shownGrid || !shownGrid->m_pTable) return;
+  if (!shownGrid->ExportTableToExcel(path)) AfxMessageBox(core::FormatMessage(kWriteFailed, {path}), MB_ICONSTOP);
+}
+
+CGridCtrl* ShownGridOf(QWidget* mainFrame) {
+  auto* frame = qobject_cast<CMainFrame*>(mainFrame);
+  if (!frame || !frame->m_pRightView) return nullptr;
+  return frame->m_pRightView->GetShownGrid();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// 32778 "导出当前表到EXCEL": the shown table to an Excel workbook.
+#include <string>
+
+class CGridCtrl;
+class CMyDoc;
+class QWidget;
+
+// The path the workbook is written to: ".xls" appended unless the chosen
+// name already ends in it (in any case of letters). The folder and name keep
+// their case: on this system's file systems case matters.
+std::string ExcelExportPath(const std::string& chosen);
+
+// The save dialog, then the shown grid's table to the chosen file. Nothing
+// without a current grade or without a grid; a file that cannot be written
+// is reported.
+void OnExportExcel(CMyDoc& doc, CGridCtrl* shownGrid, QWidget* parent);
+
+// The grid the main frame's grade view shows, null when none.
+CGridCtrl* ShownGridOf(QWidget* mainFrame);
