@@ -170,6 +170,23 @@ std::string CFieldRecord::ToImage() const
     return out.Take();
 }
 
+namespace {
+
+// Both record forms take the values their images share.
+template <typename Record>
+void TakeCommonPart(Record& record, const CommonPart& part)
+{
+    record.m_szName = part.name;
+    record.m_chType = part.type;
+    record.m_nWidth = part.width;
+    record.m_nDecimals = part.decimals;
+    record.m_dFullScore = part.fullScore;
+    record.m_dSecond = part.second;
+    record.m_szFormula = part.formula;
+}
+
+}  // namespace
+
 bool CFieldRecord::FromImage(std::string_view image)
 {
     if (image.size() < kImageSize)
@@ -179,13 +196,7 @@ bool CFieldRecord::FromImage(std::string_view image)
     std::string bands;
     if (!ReadCommonPart(in, part) || !ReadFixedText(in, kBandsField, kBandsBytes, bands))
         return false;
-    m_szName = part.name;
-    m_chType = part.type;
-    m_nWidth = part.width;
-    m_nDecimals = part.decimals;
-    m_dFullScore = part.fullScore;
-    m_dSecond = part.second;
-    m_szFormula = part.formula;
+    TakeCommonPart(*this, part);
     m_szBands = bands;
     return true;
 }
@@ -198,13 +209,7 @@ bool CFieldRecordV10::FromImage(std::string_view image)
     CommonPart part;
     if (!ReadCommonPart(in, part))
         return false;
-    m_szName = part.name;
-    m_chType = part.type;
-    m_nWidth = part.width;
-    m_nDecimals = part.decimals;
-    m_dFullScore = part.fullScore;
-    m_dSecond = part.second;
-    m_szFormula = part.formula;
+    TakeCommonPart(*this, part);
     return true;
 }
 
