@@ -1,0 +1,356 @@
+#include "reports/StudentCjReport.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <algorithm>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "grid/GridCtrl.h"
+#include "model/CjTable.h"
+#include "model/LengthString.h"
+#include "model/VelmarDoc.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDriver.h"
+#include "reports/ChartFont.h"
+#include "reports/core/CommentLibrary.h"
+#include "shell/PrintFrm.h"
+
+using namespace cardchart;
+
+namespace {
+
+std::string& LibraryFolderOverride() {
+  static std::string folder;
+  return folder;
+}
+
+QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+CGridProfile CardGridProfile() {
+  CGridProfile p;
+  p.bBinding = false;
+  p.bRecalculation = false;
+  p.bContextMenus = false;
+  return p;
+}
+
+// A font `points` high on the device, as a cell height in device pixels.
+QFont DeviceFont(int points, const QPaintDevice* device) {
+  const int dpi = device ? device->logicalDpiY() : 96;
+  return ChartFont(std::max(1, points * dpi / 72));
+}
+
+// What the comment box may hold: the comment as the grade file stores it.
+std::size_t StoredCommentBytes(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  return core::GbkLength(utf8) + static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n'));
+}
+
+}  // namespace
+
+CStudentCjReport::CStudentCjReport(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("CStudentCjReport"));
+  m_pTitle = new QLineEdit(this);
+  m_pStudent = new QLineEdit(this);
+  m_pLabel = new QLineEdit(this);
+  for (QLineEdit* e : {m_pTitle, m_pStudent, m_pLabel}) e->setFrame(false);
+  m_pComment = new QTextEdit(this);
+  m_pComment->setAcceptRichText(false);
+  m_pComment->setObjectName(QStringLiteral("comment"));
+  m_pLibrary = new QTextEdit(this);
+  m_pLibrary->setReadOnly(true);
+  m_pLibrary->setAcceptRichText(false);
+  m_pLibrary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_pLibrary->setObjectName(QStringLiteral("library"));
+  m_pTabs = new QTabBar(this);
+  m_pClose = new QPushButton(QStringLiteral("关闭"), this);
+  m_pPrev = new QPushButton(QStringLiteral("上一个"), this);
+  m_pNext = new QPushButton(QStringLiteral("下一个"), this);
+  m_pPrint = new QPushButton(QStringLiteral("打印"), this);
+  m_pSwitch = new QPushButton(QStringLiteral("切换"), this);
+  for (QPushButton* b : {m_pClose, m_pPrev, m_pNext, m_pPrint, m_pSwitch}) b->setAutoDefault(false);
+  connect(m_pClose, &QPushButton::clicked, this, &CStudentCjReport::reject);
+  connect(m_pPrev, &QPushButton::clicked, this, &CStudentCjReport::OnPrevStudent);
+  connect(m_pNext, &QPushButton::clicked, this, &CStudentCjReport::OnNextStudent);
+  connect(m_pPrint, &QPushButton::clicked, this, &CStudentCjReport::OnPrint);
+  connect(m_pSwitch, &QPushButton::clicked, this, &CStudentCjReport::OnSwitchTabSet);
+  connect(m_pTabs, &QTabBar::currentChanged, this, &CStudentCjReport::OnTabChange);
+  connect(m_pComment, &QTextEdit::textChanged, this, &CStudentCjReport::OnCommentChanged);
+}
+
+CStudentCjReport::~CStudentCjReport() = default;
+
+void CStudentCjReport::SetCommentLibraryFolder(const std::string& folder) { LibraryFolderOverride() = folder; }
+
+std::string CStudentCjReport::CommentLibraryFolder() {
+  if (!LibraryFolderOverride().empty()) return LibraryFolderOverride();
+  const QString program = QCoreApplication::applicationDirPath();
+  const QString installed = QDir(program + QStringLiteral("/../share/velmar/pyk")).absolutePath();
+  return ChooseCommentFolder(program.toStdString(), installed.toStdString());
+}
+
+int CStudentCjReport::DoModal() {
+  OnInitDialog();
+  // Our own loop rather than exec(): the print preview hides the card, and
+  // hiding must not end it.
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::DialogExec);
+  return result();
+}
+
+bool CStudentCjReport::HasStudent() const {
+  return m_pClass && m_nStudent >= 0 && m_nStudent < m_pClass->GetRowCount();
+}
+
+void CStudentCjReport::OnInitDialog() {
+  if (!m_pClass) return;
+  if (m_nClassCount == 1 && m_bKeepGradeRanks == 0) m_nRankMode = kRankModeClassOnly;
+  m_pColumns = std::make_unique<CReportCardColumns>(*m_pClass);
+  m_nNumberColumn = m_pColumns->m_nNumberColumn;
+  m_nNameColumn = m_pColumns->m_nNameColumn;
+  m_nNumericFields = static_cast<int>(m_pColumns->m_numeric.size());
+  // A class without students shows its first row, which may not exist.
+  if (m_nStudent < 0 || m_nStudent >= m_pClass->GetRowCount()) m_nStudent = 0;
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect s = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+  const CReportCardLayout layout(s.width(), s.height(), m_nNumericFields);
+  m_nScreenWidth = layout.m_nScreenWidth;
+  m_nScreenHeight = layout.m_nScreenHeight;
+  m_nPageWidth = layout.m_nPageWidth;
+  m_nRightEdge = layout.m_nRightEdge;
+  setGeometry(s.left(), s.top(), m_nScreenWidth, m_nScreenHeight);
+
+  int k = 0;
+  for (QPushButton* b : {m_pClose, m_pPrev, m_pNext, m_pPrint}) b->setGeometry(ToQRect(layout.Button(k++)));
+  m_pTitle->setGeometry(ToQRect(layout.TitleEdit()));
+  m_pTitle->setText(QString::fromStdString(m_strTitle) + QStringLiteral("成绩报告单"));
+  m_pStudent->setGeometry(ToQRect(layout.StudentEdit()));
+  CreateGrid(layout);
+  m_pLabel->setGeometry(ToQRect(layout.CommentLabel()));
+  m_pLabel->setText(QStringLiteral("班主任评语:"));
+  LayoutCommentArea(layout);
+  ShowStudent();
+}
+
+void CStudentCjReport::CreateGrid(const CReportCardLayout& layout) {
+  if (m_pGrid) return;
+  const PixelRect g = layout.Grid();
+  m_pGrid = new CGridCtrl(0, 0, 0, 0, CardGridProfile(), this);
+  m_pGrid->Create(CRect(g.left, g.top, g.right, g.bottom), this, kGridId);
+  m_pGrid->setFrameStyle(QFrame::Box | QFrame::Plain);
+  m_rcComment.top = layout.CommentTop();
+  m_pGrid->SetEditable(false);
+  m_pGrid->m_strRole = kGridRole;
+  m_pGrid->RemoveScrollBarStyles();
+  const CCardTable table = BuildReportCardTable(*m_pClass, *m_pColumns, m_nStudent, m_nRankMode);
+  m_pGrid->SetColumnCount(table.cols);
+  m_pGrid->SetRowCount(table.rows);
+  for (int r = 0; r < table.rows; ++r) m_pGrid->SetRowHeight(r, layout.GridRowHeight());
+  for (int r = 0; r < table.rows; ++r)
+    for (int c = 0; c < table.cols; ++c) {
+      m_pGrid->SetItemFormat(r, c, kCardCellFormat);
+      const CCardCell& cell = table.At(r, c);
+      if (cell.rowSpan || cell.colSpan) m_pGrid->MergeCells(r, c, cell.rowSpan, cell.colSpan, false);
+    }
+  const std::vector<int> widths = layout.ColumnWidths(table.cols);
+  for (int c = 0; c < table.cols; ++c) m_pGrid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+  m_pGrid->RemoveScrollBarStyles();
+  m_pGrid->show();
+}
+
+void CStudentCjReport::LayoutCommentArea(const CReportCardLayout& layout) {
+  const PixelRect box = layout.CommentBox();
+  m_rcComment = CRect(box.left, box.top, box.right, box.bottom);
+  m_pComment->setGeometry(ToQRect(box));
+  m_pLibrary->setGeometry(ToQRect(layout.LibraryViewer()));
+  m_pTabs->setGeometry(ToQRect(layout.TabControl()));
+  m_pSwitch->setGeometry(ToQRect(layout.SwitchButton()));
+  FillTabs();
+  LoadCommentLibrary();
+}
+
+void CStudentCjReport::FillTabs() {
+  const QSignalBlocker block(m_pTabs);
+  while (m_pTabs->count() > 0) m_pTabs->removeTab(0);
+  for (const std::string& name : CommentCategories(m_bTabSet)) m_pTabs->addTab(QString::fromStdString(name));
+  m_pTabs->setCurrentIndex(0);
+}
+
+void CStudentCjReport::ShowStudent() {
+  if (!m_pClass || !m_pColumns || !m_pGrid) return;
+  m_pStudent->setText(QString::fromStdString(ReportCardStudentLine(*m_pClass, *m_pColumns, m_nStudent)));
+  const CCardTable table = BuildReportCardTable(*m_pClass, *m_pColumns, m_nStudent, m_nRankMode);
+  for (int r = 0; r < table.rows && r < m_pGrid->GetRowCount(); ++r)
+    for (int c = 0; c < table.cols && c < m_pGrid->GetColumnCount(); ++c) {
+      if (!table.At(r, c).covered) m_pGrid->SetItemText(r, c, table.At(r, c).text);
+      m_pGrid->SetItemFormat(r, c, kCardCellFormat);
+    }
+  for (int c = 1; c <= m_nRankMode; ++c) m_pGrid->RedrawColumn(c);
+  m_pGrid->viewport()->update();
+  const QString comment =
+      HasStudent() ? QString::fromStdString(CommentForDisplay(m_pClass->GetRow(m_nStudent)->m_strComment)) : QString();
+  m_strLastComment = comment;
+  m_pComment->setPlainText(comment);
+  // Without a student there is no row to keep a comment in.
+  m_pComment->setReadOnly(!HasStudent());
+}
+
+void CStudentCjReport::OnCommentChanged() {
+  const QString text = m_pComment->toPlainText();
+  if (StoredCommentBytes(text) <= kMaxLengthStringBytes) {
+    m_strLastComment = text;
+    return;
+  }
+  // The grade file keeps at most 255 bytes of a comment: refuse the rest
+  // here rather than lose it when saving.
+  const QSignalBlocker block(m_pComment);
+  m_pComment->setPlainText(m_strLastComment);
+  m_pComment->moveCursor(QTextCursor::End);
+  QApplication::beep();
+}
+
+void CStudentCjReport::SaveComment() {
+  if (!HasStudent()) return;
+  if (cardchart::SaveComment(*m_pClass->GetRow(m_nStudent), m_pComment->toPlainText().toStdString()) && m_pDoc)
+    m_pDoc->m_bModified = 1;
+}
+
+void CStudentCjReport::OnPrevStudent() {
+  if (!m_pClass || m_nStudent <= 0) return;
+  SaveComment();
+  --m_nStudent;
+  ShowStudent();
+}
+
+void CStudentCjReport::OnNextStudent() {
+  if (!m_pClass || m_nStudent >= m_pClass->GetRowCount() - 1) return;
+  SaveComment();
+  ++m_nStudent;
+  ShowStudent();
+}
+
+void CStudentCjReport::reject() {
+  SaveComment();
+  QDialog::reject();
+}
+
+void CStudentCjReport::OnSwitchTabSet() {
+  m_bTabSet = 1 - m_bTabSet;
+  FillTabs();
+  LoadCommentLibrary();
+}
+
+void CStudentCjReport::OnTabChange() { LoadCommentLibrary(); }
+
+void CStudentCjReport::LoadCommentLibrary() {
+  const int tab = m_pTabs->currentIndex();
+  const std::string path = CommentFilePath(CommentLibraryFolder(), m_bTabSet, tab < 0 ? 0 : tab);
+  const CCommentLibraryText text = cardchart::LoadCommentLibrary(path);
+  if (text.state == CommentLoad::Unreadable) {
+    AfxMessageBox("文件打开错误!", MB_OK);
+    return;
+  }
+  m_pLibrary->setPlainText(QString::fromStdString(text.text));
+}
+
+void CStudentCjReport::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter p(this);
+  p.setPen(QPen(Qt::black, 1));
+  for (int y = 0; y < height(); y += 20) p.drawLine(m_nPageWidth, y, m_nPageWidth, y + 12);
+  const CReportCardLayout layout(m_nScreenWidth, m_nScreenHeight + kTaskBarAllowance, m_nNumericFields);
+  const PixelRect page = layout.Page();
+  p.fillRect(ToQRect(page), Qt::white);
+}
+
+void CStudentCjReport::OnPrint() {
+  // The frame shows itself, hides the card and deletes itself when the
+  // preview ends.
+  new CPrintFrame(&CStudentCjReport::DrawReportCardCallback, this, this, 0, nullptr);
+}
+
+void CStudentCjReport::DrawReportCardCallback(CDC* pDC, CPrintInfo* pInfo, void* context) {
+  if (context) static_cast<CStudentCjReport*>(context)->DrawReportCard(pDC, pInfo);
+}
+
+CCardTable CStudentCjReport::GridTable() const {
+  if (!m_pGrid) return CCardTable(0, 0);
+  CCardTable table(m_pGrid->GetRowCount(), m_pGrid->GetColumnCount());
+  for (int r = 0; r < table.rows; ++r)
+    for (int c = 0; c < table.cols; ++c) {
+      const CGridCell* cell = m_pGrid->GetCell(r, c);
+      CCardCell& out = table.At(r, c);
+      out.text = m_pGrid->GetItemText(r, c);
+      if (cell) {
+        out.rowSpan = cell->m_nRowSpan;
+        out.colSpan = cell->m_nColSpan;
+        out.covered = cell->m_bCovered;
+      }
+    }
+  return table;
+}
+
+void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
+  if (!pDC || !m_pClass) return;
+  QPainter* p = pDC->GetPainter();
+  const QPaintDevice* device = p->device();
+  const int horz = device ? device->width() : 0;
+  const int vert = device ? device->height() : 0;
+  const QFont f32 = DeviceFont(32, device), f18 = DeviceFont(18, device), f15 = DeviceFont(15, device);
+  const int h32 = QFontMetrics(f32, device).height();
+  const int h18 = QFontMetrics(f18, device).height();
+  const int h15 = QFontMetrics(f15, device).height();
+  const CCardTable table = GridTable();
+  const CReportCardPage page(horz, vert, h32, h18, h15, table.rows);
+
+  p->save();
+  p->setPen(QPen(Qt::black, 1));
+  p->setBrush(Qt::NoBrush);
+  p->setFont(f32);
+  p->drawText(ToQRect(page.m_rcTitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+              QString::fromStdString(m_strTitle) + QStringLiteral("成绩报告单"));
+  p->drawLine(page.m_rcTitle.left, page.m_nRuleY, page.m_rcTitle.right, page.m_nRuleY);
+
+  p->setFont(f18);
+  const QString student = QString::fromStdString(ReportCardStudentLine(*m_pClass, *m_pColumns, m_nStudent));
+  p->drawText(QRect(page.m_ptStudent.x, page.m_ptStudent.y, horz, h18), Qt::AlignLeft | Qt::AlignTop, student);
+
+  // The table: equal rows and columns; the grid's own sizes are ignored.
+  const PixelRect& g = page.m_rcGrid;
+  p->drawRect(QRect(g.left, g.top, g.Width() - 1, g.Height() - 1));
+  for (const CCardCellBox& box : LayoutCardCells(g, table)) {
+    if (box.rightEdge) p->drawLine(box.rect.right, box.rect.top, box.rect.right, box.rect.bottom);
+    if (box.bottomEdge) p->drawLine(box.rect.left, box.rect.bottom, box.rect.right, box.rect.bottom);
+    p->drawText(ToQRect(box.rect), Qt::AlignCenter | Qt::TextSingleLine,
+                QString::fromStdString(table.At(box.row, box.col).text));
+  }
+
+  p->drawText(QRect(page.m_ptLabel.x, page.m_ptLabel.y, horz, h18), Qt::AlignLeft | Qt::AlignTop,
+              QStringLiteral("班主任评语:"));
+  const PixelRect& frame = page.m_rcFrame;
+  p->drawRect(QRect(frame.left, frame.top, frame.Width() - 1, frame.Height() - 1));
+  p->setFont(f15);
+  // The comment as stored in the row, not as typed since the last store.
+  const std::string comment = HasStudent() ? m_pClass->GetRow(m_nStudent)->m_strComment : std::string();
+  p->drawText(ToQRect(page.m_rcComment), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+              QString::fromStdString(CommentForDisplay(comment)));
+  p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+              QStringLiteral("班主任: ") + QString::fromStdString(m_pClass->m_strHeadTeacher));
+  p->restore();
+}
