@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kLibrary = QStringLiteral(VELMAR_FIXTURES "/../../resources/pyk");
+const QString kLibrary = QStringLiteral(VELMAR_SOURCE_DIR "/resources/pyk");
 
 // Closes the dialog when the checks stop, failed or not, so the command returns.
 struct CloseOnExit {
