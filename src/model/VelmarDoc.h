@@ -110,6 +110,29 @@ public:
     int OnImportClasses();
     void RebuildBandMenu();
 
+    // ---- regrouping and clearing grades (VelmarDocRegroup.cpp) ---------------
+    // The regroup key of the current grade: its first field named 学号 or
+    // 学籍号; -1 when none (or no grade is current).
+    int FindRegroupKey() const;
+    // The key text of the first row of the current class (of the first class
+    // while the whole grade is shown); "" when there is none.
+    std::string GetRegroupSample(int key) const;
+    // The slot a key selects: `length` bytes (code page of the files) from
+    // byte `start`, read as a decimal class number 1..50; -1 when the key is
+    // too short or gives no such number.
+    static int RegroupSlot(const std::string& key, int start, int length);
+    // Puts every student of the current grade into the class its key names.
+    // -1 for invalid arguments; 0 when nothing changes: no classes or
+    // students, or some student's key names no class (told with the number
+    // of such students, so that nobody is lost). Else the number of classes
+    // made; the document is modified.
+    int RegroupClasses(int key, int start, int length);
+    // Empties every numeric field and every field named 排名 in every class
+    // of every grade (ranks stay); the document is modified.
+    void ClearAllGrades();
+    // Asks first; 1 when cleared.
+    int OnClearAllGrades();
+
     // ---- class pages and grade-query web site (VelmarDocWeb.cpp) --------------
     // Both work below the start-up directory and publish every grade that
     // has classes. 1 when some grade was published, 0 when none has classes.
