@@ -1,0 +1,122 @@
+#include "reports/core/SubjectAnalysis.h"
+
+#include <cmath>
+
+#include "model/CjTable.h"
+#include "model/DataTable.h"
+#include "model/GradeCj.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+
+const char* const kSubjectTemplateMode = "KmCjFx";
+const char* const kTeacherTemplateMode = "TeacherCjFx";
+
+namespace {
+
+const std::string kFullScoreMark = "满分*";
+
+std::string PercentOfFullScore(int percent, double fullScore) {
+  const double x = percent * fullScore / 100.0;
+  const double whole = std::trunc(x);
+  // Whole values that fit a long long print as integers; anything else with
+  // two decimals (a huge value never reaches an integer conversion).
+  if (x == whole && std::fabs(x) < 9.0e18) return core::FormatInt(static_cast<long long>(whole));
+  return core::TrimLeft(core::FormatFixed(x, 8, 2));
+}
+
+bool IsConditionFormula(const std::string& t) {
+  return (t.size() > 6 && core::StartsWith(t, "count")) || (t.size() > 4 && core::StartsWith(t, "per"));
+}
+
+}  // namespace
+
+std::string ExpandFullScorePercent(const std::string& text, double fullScore) {
+  std::string result = text;
+  for (;;) {
+    const std::size_t mark = result.find(kFullScoreMark);
+    if (mark == std::string::npos) return result;
+    const std::size_t numberAt = mark + kFullScoreMark.size();
+    const std::size_t percent = result.find('%', numberAt);
+    if (percent == std::string::npos) return result;
+    const int n = core::ReadInt(result.substr(numberAt, percent - numberAt));
+    result = result.substr(0, mark) + PercentOfFullScore(n, fullScore) + result.substr(percent + 1);
+  }
+}
+
+std::string NormalizeTemplateFormula(const std::string& formula) {
+  return core::AsciiLower(core::RemoveBlanks(formula));
+}
+
+std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject,
+                                                double fullScore) {
+  std::vector<std::string> formulas;
+  for (int r = 0; r < tmpl.GetRowCount(); ++r) {
+    const std::string t = NormalizeTemplateFormula(tmpl.GetText(r, 1));
+    if (t == "sum()" || t == "aver()" || t == "max()" || t == "min()")
+      formulas.push_back(t.substr(0, t.size() - 1) + subject + ")");
+    else if (IsConditionFormula(t))
+      formulas.push_back(ExpandFullScorePercent(core::ReplaceAll(t, "分数", subject), fullScore));
+    else
+      formulas.push_back(t);
+  }
+  return formulas;
+}
+
+CAnalysisTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject) {
+  CAnalysisTable table;
+  const CDataTable* tmpl = grade.m_pSubjectTemplate.get();
+  const int columns = tmpl ? tmpl->GetRowCount() : 0;
+  table.SetSize(grade.m_nClassCount + 1, columns);
+  table.m_nFixedRows = grade.m_nClassCount > 0 ? 1 : 0;
+  for (int i = 0; i < columns; ++i) table.SetText(0, i, tmpl->GetText(i, 0));
+
+  const CFieldRecord* field = grade.GetField(subject);
+  const std::string name = field ? field->m_szName : std::string();
+  table.m_strWindowTitle = grade.m_strName + "各班成绩分析表 [ " + name + " ]";
+  table.m_strPrintTitle = grade.m_strName + name + "各班成绩分析表";
+  if (!field || !tmpl) return table;
+
+  const std::vector<std::string> formulas = RewriteSubjectFormulas(*tmpl, name, field->m_dFullScore);
+  int slot = grade.FirstClass();
+  for (int row = 1; row <= grade.m_nClassCount && slot >= 0; ++row, slot = grade.NextClass(slot)) {
+    const CCjTable* cls = grade.GetClass(slot);
+    for (std::size_t j = 0; j < formulas.size(); ++j)
+      table.SetText(row, static_cast<int>(j), cls->EvalFormula(formulas[j]));
+  }
+  return table;
+}
+
+CDataTable* TemplateForMode(CGradeCj& grade, const std::string& mode) {
+  if (mode == kSubjectTemplateMode) return grade.m_pSubjectTemplate.get();
+  if (mode == kTeacherTemplateMode) return grade.m_pTeacherTemplate.get();
+  return nullptr;
+}
+
+CAnalysisTable BuildFormulaEditorTable(const CDataTable& tmpl) {
+  CAnalysisTable table;
+  table.SetSize(tmpl.GetRowCount() + 1, 3);
+  table.m_nFixedRows = 1;
+  table.m_nFixedCols = 1;
+  table.SetText(0, 1, "标题");
+  table.SetText(0, 2, "内容");
+  for (int r = 0; r < tmpl.GetRowCount(); ++r) {
+    table.SetText(r + 1, 1, tmpl.GetText(r, 0));
+    table.SetText(r + 1, 2, tmpl.GetText(r, 1));
+  }
+  NumberFormulaRows(table);
+  return table;
+}
+
+void NumberFormulaRows(CAnalysisTable& editor) {
+  for (int r = 1; r < editor.GetRowCount(); ++r) editor.SetText(r, 0, core::FormatInt(r));
+}
+
+void StoreFormulaTemplate(const CAnalysisTable& editor, CDataTable& tmpl) {
+  const int rows = editor.GetRowCount() > 0 ? editor.GetRowCount() - 1 : 0;
+  if (tmpl.GetColumnCount() < 2) tmpl.SetColumnCount(2);
+  tmpl.SetRowCount(rows);
+  for (int i = 0; i < rows; ++i) {
+    tmpl.SetText(i, 0, editor.GetText(i + 1, 1));
+    tmpl.SetText(i, 1, editor.GetText(i + 1, 2));
+  }
+}

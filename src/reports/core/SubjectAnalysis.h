@@ -1,0 +1,44 @@
+#pragma once
+// The subject analysis (one row per class, one column per row of the
+// grade's subject template, for one subject at a time) and the editor of the
+// subject and teacher templates (title and formula per row).
+#include <string>
+#include <vector>
+
+#include "reports/core/AnalysisTable.h"
+
+class CDataTable;
+class CGradeCj;
+
+// Replaces every 满分*N% of the text by N % of the full score: an integer
+// where the value is whole, else two decimals.
+std::string ExpandFullScorePercent(const std::string& text, double fullScore);
+
+// A template formula with its blanks removed and its letters in lower case.
+std::string NormalizeTemplateFormula(const std::string& formula);
+
+// The subject template's formulas written out for one subject: sum() aver()
+// max() min() take the subject, count and per conditions get the subject for
+// 分数 and the full-score percentages expanded; other texts stay as
+// normalised.
+std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject,
+                                                double fullScore);
+
+// The report for the field `subject`: row 0 the template's titles (fixed
+// when the grade has classes), then one row per class in slot order. Without
+// a subject (no field has a full score) the class rows stay empty.
+CAnalysisTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject);
+
+// ---- the template editor ("KmCjFx" / "TeacherCjFx") -------------------------
+extern const char* const kSubjectTemplateMode;  // "KmCjFx"
+extern const char* const kTeacherTemplateMode;  // "TeacherCjFx"
+// The grade's template edited in a mode; null for another mode or a grade
+// without that template.
+CDataTable* TemplateForMode(CGradeCj& grade, const std::string& mode);
+// Row 0 "", "标题", "内容"; row i + 1 the row number, title and formula of
+// template row i.
+CAnalysisTable BuildFormulaEditorTable(const CDataTable& tmpl);
+// Column 0 of rows 1 .. n - 1 numbered 1, 2, ...
+void NumberFormulaRows(CAnalysisTable& editor);
+// Every data row of the editor becomes a template row (title, formula).
+void StoreFormulaTemplate(const CAnalysisTable& editor, CDataTable& tmpl);

@@ -1,0 +1,478 @@
+// The class, subject and teacher analysis reports and their settings through
+// the real main frame: each opens from its command, steps through classes or
+// subjects, and the settings reach the next report; Cancel writes nothing.
+#include <QComboBox>
+#include <QPushButton>
+#include <algorithm>
+
+#include "grid/BtnST.h"
+#include "grid/ComboGridCtrl.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/PrintDriver.h"
+#include "reports/CjfxReport.h"
+#include "reports/KmFxReport.h"
+#include "reports/KmFxTableSet.h"
+#include "reports/ReportCommands.h"
+#include "reports/ReportSet.h"
+#include "reports/TeacherFxReport.h"
+#include "reports/TeacherNameSet.h"
+#include "shell/DialogTestSupport.h"
+#include "shell/ShellTestSupport.h"
+
+namespace {
+
+// Velmar started on a grade file of 一年级 with classes in the given slots,
+// the report commands installed and the whole grade current.
+struct ReportVelmar {
+  explicit ReportVelmar(const std::vector<int>& classSlots) {
+    path = WriteGradeFile(dir, "报表.cj", classSlots);
+    v = std::make_unique<StartedVelmar>(QStringList{QString::fromStdString(path)});
+    InstallReportCommands(*v->frame, *v->doc);
+    grade()->m_nCurClass = -1;
+  }
+  CGradeCj* grade() const { return v->doc->GetGrade(0); }
+
+  QTemporaryDir dir;
+  std::string path;
+  std::unique_ptr<StartedVelmar> v;
+};
+
+// Acts on the next modal dialog of type T; a failed check inside still
+// closes it, so the command's loop ends.
+template <class T>
+void WhenClosing(std::function<void(T*)> act) {
+  WhenModal<T>([act](T* dialog) {
+    // Keys go where the focus is: wait until the dialog has it.
+    if (!QTest::qWaitForWindowActive(dialog)) qWarning("dialog not active");
+    act(dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+}
+
+void Click(QAbstractButton* button) {
+  QVERIFY(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString Title(const QWidget* w) { return w->windowTitle(); }
+
+std::string Cell(const CGridCtrl* grid, int r, int c) { return grid->GetItemText(r, c); }
+
+// Types ASCII text into a grid cell and ends the edit with Enter.
+void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
+  // A click on the focus cell would open its editor itself, after the
+  // double-click time; typing starts the editor at once.
+  grid->SetFocusCell(CGridCellAddress());
+  ClickCell(grid, row, col);
+  TypeIntoFocus(text);
+  PressInFocus(Qt::Key_Return);
+}
+
+std::vector<std::string> TemplateTexts(const CDataTable& t) {
+  std::vector<std::string> texts;
+  for (int r = 0; r < t.GetRowCount(); ++r)
+    for (int c = 0; c < t.GetColumnCount(); ++c) texts.push_back(t.GetText(r, c));
+  return texts;
+}
+
+}  // namespace
+
+class AnalysisReportsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ClearSettings(); }
+
+  void commandsFollowTheirEnablingRules() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    {
+      ReportVelmar one({2});
+      CMainFrame* f = one.v->frame;
+      QVERIFY(f->QueryCommand(ID_CLASS_ANALYSIS).IsEnabled());
+      QVERIFY(f->QueryCommand(ID_CLASS_ANALYSIS_SETTINGS).IsEnabled());
+      QVERIFY(!f->QueryCommand(ID_SUBJECT_ANALYSIS).IsEnabled());  // needs two classes
+      QVERIFY(!f->QueryCommand(ID_SUBJECT_ANALYSIS_SETTINGS).IsEnabled());
+      QVERIFY(f->QueryCommand(ID_TEACHER_ANALYSIS).IsEnabled());
+      QVERIFY(f->QueryCommand(ID_TEACHERS).IsEnabled());
+      one.v->doc->m_nCurGrade = -1;
+      QVERIFY(!f->QueryCommand(ID_CLASS_ANALYSIS).IsEnabled());
+      QVERIFY(f->QueryCommand(ID_TEACHER_ANALYSIS).IsEnabled());  // only needs an open file
+    }
+    ReportVelmar two({0, 1});
+    QVERIFY(two.v->frame->QueryCommand(ID_SUBJECT_ANALYSIS).IsEnabled());
+    QVERIFY(two.v->frame->QueryCommand(ID_SUBJECT_ANALYSIS_SETTINGS).IsEnabled());
+  }
+
+  void classReportStepsThroughTheClasses() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 3, 7});
+    bool seen = false;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      seen = true;
+      CGridCtrl* grid = dlg->GetGrid();
+      QCOMPARE(dlg->m_nClass, 0);
+      QCOMPARE(Title(dlg), QStringLiteral("成绩分析表  [ 一年级(1)班 ]"));
+      QCOMPARE(grid->m_strTitle, std::string("一年级(1)班各科成绩分析表"));
+      QCOMPARE(grid->m_strRole, std::string("CCjfxReport"));
+      QVERIFY(!grid->IsEditable());
+      QCOMPARE(grid->GetFixedRowCount(), 1);
+      QCOMPARE(Cell(grid, 0, 0), std::string("科目"));
+      QCOMPARE(Cell(grid, 1, 0), std::string("语文"));
+      QCOMPARE(Cell(grid, 1, 1), std::string("213.0"));  // 70 + 71 + 72
+      QVERIFY(!dlg->GetButton(CCjfxReport::IDC_PREV)->isEnabled());
+
+      Click(dlg->GetButton(CCjfxReport::IDC_NEXT));
+      QCOMPARE(dlg->m_nClass, 3);
+      QCOMPARE(Title(dlg), QStringLiteral("成绩分析表  [ 一年级(4)班 ]"));
+      QCOMPARE(Cell(grid, 1, 1), std::string("222.0"));
+      QVERIFY(dlg->GetButton(CCjfxReport::IDC_PREV)->isEnabled());
+      Click(dlg->GetButton(CCjfxReport::IDC_NEXT));
+      QCOMPARE(dlg->m_nClass, 7);
+      QVERIFY(!dlg->GetButton(CCjfxReport::IDC_NEXT)->isEnabled());
+      QCOMPARE(dlg->focusWidget(), dlg->GetButton(CCjfxReport::IDC_PREV));
+      Click(dlg->GetButton(CCjfxReport::IDC_PREV));
+      QCOMPARE(dlg->m_nClass, 3);
+
+      // Neither Enter nor Esc closes the report.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QTest::keyClick(grid, Qt::Key_Escape);
+      QVERIFY(dlg->isVisible());
+      Click(dlg->GetButton(2));
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS));
+    QVERIFY(seen);
+  }
+
+  void singleClassLeavesOnlyClose() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({5});
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      QCOMPARE(dlg->m_nClass, 5);
+      QVERIFY(!dlg->GetButton(CCjfxReport::IDC_PREV)->isEnabled());
+      QVERIFY(!dlg->GetButton(CCjfxReport::IDC_NEXT)->isEnabled());
+      QCOMPARE(dlg->focusWidget(), dlg->GetButton(2));
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS));
+  }
+
+  void printPreviewOpensAndCloses() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0});
+    bool previewed = false;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      Click(dlg->GetButton(CCjfxReport::IDC_PREVIEW));
+      QTRY_VERIFY(dlg->GetGrid()->m_bPreviewOpen);
+      QWidget* frame = GetAppMainWindow();
+      QVERIFY(frame && frame != r.v->frame);
+      previewed = true;
+      frame->close();
+      QTRY_VERIFY(!dlg->GetGrid()->m_bPreviewOpen);
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS));
+    QVERIFY(previewed);
+  }
+
+  // Report → "自定义分析表" → editor: a heading edited and two cells merged →
+  // the report icon → the report shows both; then 关闭 ends the round.
+  void settingsRoundTripThroughTheReport() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    int reports = 0;
+    int editors = 0;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      ++reports;
+      QCOMPARE(dlg->GetGrid()->GetMergeBlocks().size(), std::size_t(0));
+      WhenClosing<CReportSet>([&](CReportSet* set) {
+        ++editors;
+        CGridCtrl* grid = set->GetGrid();
+        QCOMPARE(grid->m_strRole, std::string("CReportSet"));
+        QCOMPARE(grid->GetRowCount(), 4);  // heading strip + 3 template rows
+        QCOMPARE(grid->GetColumnCount(), 12);
+        QCOMPARE(grid->GetRowHeight(0), 10);
+        QCOMPARE(grid->GetColumnWidth(0), 10);
+        QCOMPARE(grid->GetColumnWidth(1), 6 * 4 + 40);  // 科目, 语文, 数学: 4 bytes each
+        TypeIntoCell(grid, 1, 1, QStringLiteral("Kemu"));
+        QCOMPARE(Cell(grid, 1, 1), std::string("Kemu"));
+        ClickCell(grid, 2, 2);
+        CRect rect;
+        grid->GetCellRect(2, 3, &rect);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        Click(set->GetImageButton(CReportSet::IDC_MERGE));
+        QCOMPARE(grid->GetMergeBlocks().size(), std::size_t(1));
+        WhenClosing<CCjfxReport>([&](CCjfxReport* again) {
+          ++reports;
+          CGridCtrl* g = again->GetGrid();
+          QCOMPARE(Cell(g, 0, 0), std::string("Kemu"));
+          const auto blocks = g->GetMergeBlocks();
+          QCOMPARE(blocks.size(), std::size_t(1));
+          QCOMPARE(blocks[0].row, 1);
+          QCOMPARE(blocks[0].col, 1);
+          QCOMPARE(blocks[0].colSpan, 1);
+          Click(again->GetButton(2));
+        });
+        Click(set->GetImageButton(CReportSet::IDC_OK_AND_SHOW));
+      });
+      Click(dlg->GetButton(CCjfxReport::IDC_CUSTOM));
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS));
+    QCOMPARE(reports, 2);
+    QCOMPARE(editors, 1);
+    const CDataTable& tmpl = *r.grade()->m_pClassTemplate;
+    QCOMPARE(tmpl.GetText(0, 0), std::string("Kemu"));
+    QCOMPARE(tmpl.GetCell(1, 1)->m_nColSpan, 1);
+    QCOMPARE(r.grade()->GetClass(1)->m_pResult->GetText(0, 0), std::string("Kemu"));
+    QCOMPARE(r.v->doc->m_bModified, 0);
+  }
+
+  void editorCancelWritesNothingBack() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0});
+    const std::vector<std::string> before = TemplateTexts(*r.grade()->m_pClassTemplate);
+    bool reportOpened = false;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      reportOpened = true;
+      dlg->reject();
+    });
+    WhenClosing<CReportSet>([&](CReportSet* set) {
+      CGridCtrl* grid = set->GetGrid();
+      Click(set->GetImageButton(CReportSet::IDC_ADD_ROW));
+      Click(set->GetImageButton(CReportSet::IDC_ADD_COLUMN));
+      QCOMPARE(grid->GetRowCount(), 5);
+      QCOMPARE(grid->GetColumnCount(), 13);
+      TypeIntoCell(grid, 2, 2, QStringLiteral("x"));
+      ClickCell(grid, 2, 2);
+      Click(set->GetImageButton(CReportSet::IDC_DELETE_ROW));
+      QCOMPARE(grid->GetRowCount(), 4);
+      Click(set->GetCancelButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
+    QVERIFY(!reportOpened);
+    QCOMPARE(TemplateTexts(*r.grade()->m_pClassTemplate), before);
+    QCOMPARE(r.grade()->m_pClassTemplate->GetRowCount(), 3);
+    // The report icon is the only way from the editor to the report.
+    reportOpened = false;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      reportOpened = true;
+      dlg->reject();
+    });
+    WhenClosing<CReportSet>([&](CReportSet* set) { Click(set->GetOkButton()); });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
+    QVERIFY(!reportOpened);
+    QCOMPARE(TemplateTexts(*r.grade()->m_pClassTemplate), before);
+    // The timer of the report that never came.
+    QTest::qWait(20);
+  }
+
+  void editorRowAndColumnMenusAndWidthModes() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0});
+    std::vector<unsigned> picks;
+    PopupMenuHook old = SetPopupMenuHook([&](const CMenuSpec& menu, const QPoint&, QWidget*) -> unsigned {
+      if (picks.empty()) return 0;
+      const unsigned id = picks.front();
+      picks.erase(picks.begin());
+      const bool known = std::any_of(menu.items.begin(), menu.items.end(),
+                                     [id](const CMenuItemSpec& item) { return item.id == id; });
+      return known ? id : 0;
+    });
+    WhenClosing<CReportSet>([&](CReportSet* set) {
+      CGridCtrl* grid = set->GetGrid();
+      auto rightClick = [grid](int row, int col) {
+        CRect rect;
+        grid->GetCellRect(row, col, &rect);
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier,
+                          QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+      };
+      const std::string second = Cell(grid, 1, 2);
+      picks = {CReportSet::ID_INSERT_COLUMN_BEFORE};
+      rightClick(0, 2);
+      QCOMPARE(grid->GetColumnCount(), 13);
+      QCOMPARE(Cell(grid, 1, 2), std::string());
+      QCOMPARE(Cell(grid, 1, 3), second);
+      picks = {CReportSet::ID_INSERT_ROW_AFTER};
+      rightClick(1, 0);
+      QCOMPARE(grid->GetRowCount(), 5);
+      QCOMPARE(Cell(grid, 2, 1), std::string());
+      picks = {CReportSet::ID_DELETE_ROW_MENU};
+      rightClick(2, 0);
+      QCOMPARE(grid->GetRowCount(), 4);
+
+      // "压缩字段" spreads the client width over the data columns.
+      QComboBox* mode = set->GetWidthModeBox();
+      mode->setFocus();
+      QTest::keyClick(mode, Qt::Key_Down);
+      QCOMPARE(mode->currentIndex(), 1);
+      const int spread = (grid->GetClientWidth() - 10) / 12;
+      QCOMPARE(grid->GetColumnWidth(5), spread);
+      Click(set->GetCancelButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
+    SetPopupMenuHook(old);
+    QCOMPARE(r.grade()->m_pClassTemplate->GetColumnCount(), 11);
+  }
+
+  void subjectReportStepsAndOpensItsSettings() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 2, 4});
+    int editors = 0;
+    WhenClosing<CKmFxReport>([&](CKmFxReport* dlg) {
+      CGridCtrl* grid = dlg->GetGrid();
+      QCOMPARE(Title(dlg), QStringLiteral("一年级各班成绩分析表 [ 语文 ]"));
+      QCOMPARE(grid->m_strTitle, std::string("一年级语文各班成绩分析表"));
+      QCOMPARE(grid->GetRowCount(), 4);
+      QCOMPARE(grid->GetColumnCount(), 11);
+      QCOMPARE(Cell(grid, 0, 0), std::string("班级"));
+      QCOMPARE(Cell(grid, 2, 0), std::string("(3)班"));
+      QCOMPARE(Cell(grid, 2, 1), std::string("219.0"));  // 72 + 73 + 74
+      QCOMPARE(dlg->GetButton(CKmFxReport::IDC_NEXT)->text(), QStringLiteral("下一科目"));
+      QVERIFY(!dlg->GetButton(CKmFxReport::IDC_PREV)->isEnabled());
+      Click(dlg->GetButton(CKmFxReport::IDC_NEXT));
+      QCOMPARE(Title(dlg), QStringLiteral("一年级各班成绩分析表 [ 数学 ]"));
+      QCOMPARE(Cell(grid, 2, 1), std::string("231.0"));  // 78 + 77 + 76
+      QCOMPARE(Cell(grid, 0, 0), std::string("班级"));
+      QVERIFY(!dlg->GetButton(CKmFxReport::IDC_NEXT)->isEnabled());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QVERIFY(dlg->isVisible());
+      WhenClosing<CKmFxTableSet>([&](CKmFxTableSet* set) {
+        ++editors;
+        QCOMPARE(Title(set), QStringLiteral("修改科目分析表的结构"));
+        CGridCtrl* g = set->GetGrid();
+        QCOMPARE(g->GetRowCount(), 12);
+        QCOMPARE(Cell(g, 0, 1), std::string("标题"));
+        QCOMPARE(Cell(g, 2, 2), std::string("sum()"));
+        QCOMPARE(Cell(g, 11, 0), std::string("11"));
+        ClickCell(g, 2, 1);
+        Click(set->GetButton(CKmFxTableSet::IDC_MOVE_UP));
+        QCOMPARE(Cell(g, 1, 1), std::string("总分"));
+        QCOMPARE(g->GetFocusRow(), 1);
+        Click(set->GetButton(CKmFxTableSet::IDC_MOVE_UP));  // first row: nothing
+        QCOMPARE(Cell(g, 1, 1), std::string("总分"));
+        ClickCell(g, 11, 1);
+        Click(set->GetButton(CKmFxTableSet::IDC_DELETE));
+        QCOMPARE(g->GetRowCount(), 11);
+        Click(set->GetButton(CKmFxTableSet::IDC_APPEND));
+        TypeIntoCell(g, 11, 2, QStringLiteral("max()"));
+        QCOMPARE(Cell(g, 11, 2), std::string("max()"));
+        QCOMPARE(Cell(g, 11, 0), std::string("11"));
+        Click(set->GetOkButton());
+      });
+      Click(dlg->GetButton(CKmFxReport::IDC_CUSTOM));
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_SUBJECT_ANALYSIS));
+    QCOMPARE(editors, 1);
+    const CDataTable& tmpl = *r.grade()->m_pSubjectTemplate;
+    QCOMPARE(tmpl.GetRowCount(), 11);
+    QCOMPARE(tmpl.GetText(0, 0), std::string("总分"));
+    QCOMPARE(tmpl.GetText(1, 1), std::string("ClassName()"));
+    QCOMPARE(tmpl.GetText(10, 1), std::string("max()"));
+
+    // The edited template shows in the next report: 总分 is the first column.
+    WhenClosing<CKmFxReport>([&](CKmFxReport* dlg) {
+      QCOMPARE(Cell(dlg->GetGrid(), 0, 0), std::string("总分"));
+      QCOMPARE(Cell(dlg->GetGrid(), 1, 1), std::string("(1)班"));
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_SUBJECT_ANALYSIS));
+  }
+
+  void templateSettingsCancelLeavesTheTemplate() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    const std::vector<std::string> before = TemplateTexts(*r.grade()->m_pTeacherTemplate);
+    WhenClosing<CKmFxTableSet>([&](CKmFxTableSet* set) {
+      CGridCtrl* g = set->GetGrid();
+      QCOMPARE(Cell(g, 1, 2), std::string("TeacherName()"));
+      ClickCell(g, 1, 1);
+      Click(set->GetButton(CKmFxTableSet::IDC_DELETE));
+      Click(set->GetCancelButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHER_ANALYSIS_SETTINGS));
+    QCOMPARE(TemplateTexts(*r.grade()->m_pTeacherTemplate), before);
+  }
+
+  // Missing teachers: the question, OK → the teachers editor, then the report
+  // with the names typed there.
+  void teacherReportAfterFillingInTeachers() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    bool reported = false;
+    WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
+      CGridCtrl* g = set->GetGrid();
+      QCOMPARE(Title(set), QStringLiteral("各班科任教师"));
+      QCOMPARE(Cell(g, 0, 1), std::string("语文"));
+      QCOMPARE(Cell(g, 2, 0), std::string("(2)班"));
+      TypeIntoCell(g, 1, 1, QStringLiteral("Wang"));
+      TypeIntoCell(g, 2, 1, QStringLiteral("Li"));
+      WhenClosing<CTeacherFxReport>([&](CTeacherFxReport* dlg) {
+        reported = true;
+        CGridCtrl* grid = dlg->GetGrid();
+        QCOMPARE(Title(dlg), QStringLiteral("一年级各教师成绩分析表"));
+        QCOMPARE(Cell(grid, 0, 0), std::string("科目"));
+        QCOMPARE(Cell(grid, 0, 1), std::string("教师"));
+        QCOMPARE(grid->GetRowCount(), 5);  // 语文: Wang, Li, 全年级; 数学: 全年级
+        QCOMPARE(Cell(grid, 1, 1), std::string("Wang"));
+        QCOMPARE(Cell(grid, 1, 2), std::string("213.0"));
+        QCOMPARE(Cell(grid, 2, 1), std::string("Li"));
+        QCOMPARE(Cell(grid, 3, 1), std::string("全年级"));
+        QCOMPARE(Cell(grid, 4, 0), std::string("数学"));
+        QCOMPARE(grid->GetMasterCell(3, 0).row, 1);
+        QVERIFY(dlg->GetButton(CTeacherFxReport::IDC_NEXT)->isHidden());
+        QVERIFY(dlg->GetButton(CTeacherFxReport::IDC_PREV)->isHidden());
+        Click(dlg->GetButton(2));
+      });
+      Click(set->GetOkButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHER_ANALYSIS));
+    QCOMPARE(messages.Count("部分班级教师未填写，是否现在填写?"), 1);
+    QVERIFY(reported);
+    QCOMPARE(r.grade()->GetClass(0)->m_teachers[1], std::string("Wang"));
+    QCOMPARE(r.grade()->GetClass(1)->m_teachers[1], std::string("Li"));
+
+    // Cancel on the question goes straight to the report.
+    messages.answers = {IDCANCEL};
+    bool editorOpened = false;
+    WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
+      editorOpened = true;
+      set->reject();
+    });
+    WhenClosing<CTeacherFxReport>([&](CTeacherFxReport* dlg) { dlg->reject(); });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHER_ANALYSIS));
+    QCOMPARE(messages.Count("部分班级教师未填写，是否现在填写?"), 2);
+    QVERIFY(!editorOpened);
+    QTest::qWait(20);
+  }
+
+  void teachersCancelKeepsTheNames() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    r.grade()->GetClass(1)->m_teachers[2] = "Zhao";
+    WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
+      CGridCtrl* g = set->GetGrid();
+      QCOMPARE(Cell(g, 2, 2), std::string("Zhao"));
+      TypeIntoCell(g, 2, 2, QStringLiteral("Qian"));
+      Click(set->GetCancelButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHERS));
+    QCOMPARE(r.grade()->GetClass(1)->m_teachers[2], std::string("Zhao"));
+    QCOMPARE(r.v->doc->m_bModified, 0);
+  }
+};
+
+QTEST_MAIN(AnalysisReportsTest)
+#include "AnalysisReportsTest.moc"
