@@ -1,5 +1,9 @@
 #pragma once
-// Velmar's main window: menu, toolbar, status bar, the splitter with the
+// The main window of both programs. CFrameWnd is the part they share: the
+// menu, toolbar, status bar and accelerators built from a description the
+// program supplies, the two panes in a splitter, the recent files on the
+// File menu, the score-band submenu, the command route with its update pass,
+// dropped files and the close prompt. CMainFrame is Velmar's frame: the
 // grade tree and the grade view, the key-sound queue and the hidden grade
 // input window. It is the document's host: the document reaches the tree,
 // the view, the title, the recent files and the dialogs through it.
@@ -7,6 +11,8 @@
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/DocumentHost.h"
@@ -25,19 +31,138 @@ class CGridCtrl;
 class CLeftView;
 class CMyDoc;
 class CMyView;
+class CRecentFileList;
 class CVelmarApp;
 class IInputWnd;
 
-class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentHost {
+// What makes one program's frame: menu 128, toolbar 128, the string table
+// of prompts and tool tips, and the commands that have an action without a
+// menu item.
+struct CFrameDescription {
+  // Markers among the menu items: a popup starts with kPopup and its title
+  // and ends with kEndPopup; kRecentSlot is where the recent files go;
+  // kBandPopup is the score-band submenu. Id 0 is a separator.
+  static constexpr unsigned kPopup = 1;
+  static constexpr unsigned kEndPopup = 2;
+  static constexpr unsigned kRecentSlot = 3;
+  static constexpr unsigned kBandPopup = 4;
+
+  struct Item {
+    unsigned id;
+    const char* text;
+  };
+
+  std::vector<Item> menu;
+  std::vector<unsigned> toolbar;  // 0 = separator
+  // Status-bar prompt and, after "\n", the tool tip; commands without an
+  // entry repeat their menu text.
+  std::map<unsigned, const char*> strings;
+  // Commands on no menu: toolbar-only buttons, context-menu commands.
+  std::vector<Item> moreActions;
+  std::vector<unsigned> checkable;
+  // The toolbar picture of a command.
+  QString (*toolbarIcon)(unsigned id) = nullptr;
+  int recentFiles = 10;
+};
+
+class CFrameWnd : public QMainWindow, public CCmdTarget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kIdleUpdatePeriod = 250;  // ms
+
+  ~CFrameWnd() override;
+
+  // ---- commands ----------------------------------------------------------
+  // The view (with its grid), the document, more document commands, this
+  // frame, then the application.
+  bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+  // More of the document's commands, kept by the layers above the shell
+  // (the reports); they answer after the document's own commands.
+  void AddDocumentCommands(std::unique_ptr<CCmdTarget> target);
+  // Runs the command when its update pass enables it; false otherwise.
+  bool ExecuteCommand(unsigned id);
+  // The command's state as the update pass decides it (disabled when no
+  // target answers).
+  CCmdUI QueryCommand(unsigned id);
+  // Refreshes every action's enabled and checked state.
+  void UpdateCommandStates();
+  QAction* GetAction(unsigned id) const;
+  QMenu* GetBandMenu() const { return m_pBandMenu; }
+  QToolBar* GetToolBar() const { return m_pToolBar; }
+  QSplitter* GetSplitter() const { return m_pSplitter; }
+  void RebuildRecentFileMenu();
+  // Replaces the items of the score-band submenu (command id, text).
+  void SetBandMenuItems(const std::vector<std::pair<unsigned, std::string>>& items);
+
+ protected:
+  CFrameWnd();
+
+  // Builds actions, menus, toolbar and status bar; the program's frame
+  // calls it once from its constructor.
+  void CreateFrame(const CFrameDescription& description);
+  // The splitter with the two panes; the left one `leftWidth` pixels wide.
+  void CreatePanes(QWidget* left, QWidget* right, int leftWidth);
+
+  // ---- the program's parts -------------------------------------------------
+  virtual const CRecentFileList& RecentFiles() const = 0;
+  virtual bool ViewCmdMsg(unsigned id, CCmdUI* ui) = 0;
+  virtual bool DocumentCmdMsg(unsigned id, CCmdUI* ui) = 0;
+  virtual bool AppCmdMsg(unsigned id, CCmdUI* ui) = 0;
+  // Runs before every command and before closing (an open cell editor
+  // stores its text).
+  virtual void BeforeCommand() {}
+  // The save prompt of closing; false keeps the window open.
+  virtual bool PromptSaveOnClose() = 0;
+  // Closing goes on: the program stops what it runs.
+  virtual void OnClosing() {}
+  virtual void OpenDroppedFiles(const QStringList& paths) = 0;
+  // F6 from the tree: the right pane's focus widget.
+  virtual void FocusRightPane();
+
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+  bool IsClosing() const { return m_bClosing; }
+
+ private:
+  QAction* MakeAction(unsigned id, const QString& text);
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void PlaceWindow();
+  void OnNextPane(bool forward);
+  void UpdateAction(QAction* action, unsigned id);
+
+  CFrameDescription m_description;
+  std::vector<std::unique_ptr<CCmdTarget>> m_moreDocCommands;
+  std::map<unsigned, QAction*> m_actions;
+  std::vector<QAction*> m_recentActions;
+  std::vector<QAction*> m_bandActions;
+  QMenu* m_pFileMenu = nullptr;
+  QMenu* m_pBandMenu = nullptr;
+  QAction* m_pRecentSeparator = nullptr;
+  QToolBar* m_pToolBar = nullptr;
+  QSplitter* m_pSplitter = nullptr;
+  QTimer m_idleTimer;
+  CommandDispatcher m_previousDispatcher;
+  bool m_bClosing = false;
+};
+
+class CMainFrame : public CFrameWnd, public IDocumentHost {
   Q_OBJECT
 
  public:
   static constexpr int kKeyQueueSize = 256;
   static constexpr int kKeySoundPeriod = 200;  // ms
-  static constexpr int kIdleUpdatePeriod = 250;  // ms
 
   CMainFrame(CVelmarApp& app, CMyDoc& doc);
   ~CMainFrame() override;
+
+  // Velmar's menu, toolbar and string table.
+  static CFrameDescription Description();
 
   // ---- key sounds and the grade input window ----------------------------
   // -1 when key sounds are off; else the queue length after appending (a
@@ -55,26 +180,6 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentHost {
   void OnUpdateKeySound(CCmdUI& ui);
   void OnGradeInput();
   void OnUpdateGradeInput(CCmdUI& ui);
-
-  // ---- commands ----------------------------------------------------------
-  // The grade view (with its grid), the document, this frame, then the
-  // application.
-  bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
-  // More of the document's commands, kept by the layers above the shell
-  // (the reports); they answer after the document's own commands.
-  void AddDocumentCommands(std::unique_ptr<CCmdTarget> target);
-  // Runs the command when its update pass enables it; false otherwise.
-  bool ExecuteCommand(unsigned id);
-  // The command's state as the update pass decides it (disabled when no
-  // target answers).
-  CCmdUI QueryCommand(unsigned id);
-  // Refreshes every action's enabled and checked state.
-  void UpdateCommandStates();
-  QAction* GetAction(unsigned id) const;
-  QMenu* GetBandMenu() const { return m_pBandMenu; }
-  QToolBar* GetToolBar() const { return m_pToolBar; }
-  QSplitter* GetSplitter() const { return m_pSplitter; }
-  void RebuildRecentFileMenu();
 
   // ---- the document's host -------------------------------------------------
   bool AskPassword(const std::string& stored) override;
@@ -102,9 +207,15 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentHost {
   unsigned char m_bInputShown = 0;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  const CRecentFileList& RecentFiles() const override;
+  bool ViewCmdMsg(unsigned id, CCmdUI* ui) override;
+  bool DocumentCmdMsg(unsigned id, CCmdUI* ui) override;
+  bool AppCmdMsg(unsigned id, CCmdUI* ui) override;
+  void BeforeCommand() override;
+  bool PromptSaveOnClose() override;
+  void OnClosing() override;
+  void OpenDroppedFiles(const QStringList& paths) override;
+  void FocusRightPane() override;
 
  private:
   class CKeySink : public IKeySoundSink {
@@ -116,33 +227,13 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentHost {
     CMainFrame& m_frame;
   };
 
-  void CreateActions();
-  QAction* MakeAction(unsigned id, const QString& text);
-  void CreateMenus();
-  void CreateToolBar();
-  void CreateStatusBar();
   void CreateClient();
-  void PlaceWindow();
-  void OnNextPane(bool forward);
-  void UpdateAction(QAction* action, unsigned id);
 
   CVelmarApp& m_app;
   CMyDoc& m_doc;
   std::unique_ptr<CDocCommands> m_pDocCommands;
-  std::vector<std::unique_ptr<CCmdTarget>> m_moreDocCommands;
-  std::map<unsigned, QAction*> m_actions;
-  std::vector<QAction*> m_recentActions;
-  std::vector<QAction*> m_bandActions;
-  QMenu* m_pFileMenu = nullptr;
-  QMenu* m_pBandMenu = nullptr;
-  QAction* m_pRecentSeparator = nullptr;
-  QToolBar* m_pToolBar = nullptr;
-  QSplitter* m_pSplitter = nullptr;
   QTimer m_keyTimer;
-  QTimer m_idleTimer;
   std::unique_ptr<IKeySoundPlayer> m_pPlayer;
   std::unique_ptr<IInputWnd> m_pInputWnd;
   CKeySink m_keySink{*this};
-  CommandDispatcher m_previousDispatcher;
-  bool m_bClosing = false;
 };

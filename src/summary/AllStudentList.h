@@ -1,0 +1,40 @@
+#pragma once
+// The ranking of every student of the summary, in a read-only grid with the
+// school of each student first. Esc or the close box ends it.
+//
+//     CAllStudentList dlg(parent);
+//     dlg.m_rcWindow = rect;             // screen coordinates
+//     dlg.m_pTable = doc.m_pAllStudents.get();
+//     dlg.exec();
+#include <QDialog>
+
+#include "platform/ui/WinTypes.h"
+
+class CCjTable;
+class CGridCtrl;
+class QPushButton;
+
+class CAllStudentList : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CAllStudentList(QWidget* parent = nullptr);
+
+  // Fills a grid from a ranked table: "学校" and the field names, then one
+  // row per student; the "=index" column shows the rank among the table.
+  static void FillGrid(CGridCtrl& grid, const CCjTable& table);
+
+  CGridCtrl* m_grid;  // 1080
+  CRect m_rcWindow;
+  const CCjTable* m_pTable = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void OnInitDialog();
+
+  QPushButton* m_btnOk;      // 1, hidden
+  QPushButton* m_btnCancel;  // 2, hidden
+  bool m_bInitialised = false;
+};

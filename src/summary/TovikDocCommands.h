@@ -1,0 +1,35 @@
+#pragma once
+// The summary document's commands in the command route, with their
+// enabling rules: the file commands, the password, import and export, the
+// all-students ranking, the comparison groups and the custom comparison.
+// The per-school report tables, the band settings and the chart join the
+// route after these (CFrameWnd::AddDocumentCommands).
+#include "platform/ui/CmdTarget.h"
+
+class QWidget;
+
+namespace tovik {
+
+class CMyDoc;
+
+class CDocCommands : public CCmdTarget {
+ public:
+  // `parent` owns the dialogs the commands open.
+  CDocCommands(CMyDoc& doc, QWidget* parent);
+
+  // The enabling rule of every report command: some school holds a class.
+  static void UpdateNeedsClassTables(const CMyDoc& doc, CCmdUI& ui);
+
+  // 32836: every student ranked, in a window over the screen's middle.
+  void OnAllStudentsRanking();
+  // 32881: the comparison-group editor.
+  void OnDefineGroups();
+
+ private:
+  void OnUpdateNeedsPath(CCmdUI& ui) const;
+
+  CMyDoc& m_doc;
+  QWidget* m_pParent;
+};
+
+}  // namespace tovik

@@ -1,0 +1,221 @@
+#include "summary/TovikView.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include "grid/GridCtrl.h"
+#include "model/CjTable.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/PrintDriver.h"
+#include "summary/NodeTable.h"
+#include "summary/TovikFrame.h"
+#include "summary/model/TovikDoc.h"
+
+namespace tovik {
+
+namespace {
+constexpr unsigned kCellFormat = 0x8025;  // centred, vertically centred, single line, end ellipsis
+}
+
+CMyView::CMyView(CMainFrame& frame, CMyDoc& doc, QWidget* parent)
+    : QWidget(parent), m_frame(frame), m_doc(doc), m_tile(QStringLiteral(":/bitmaps/138.png")) {
+  resize(100, 100);
+  RegisterCommands();
+}
+
+CMyView::~CMyView() = default;
+
+void CMyView::RegisterCommands() {
+  auto gradeSet = [this](CCmdUI& ui) { ui.Enable(m_doc.m_nGrade >= 0); };
+  // Printing is not offered for the summary's tables.
+  OnCommand(ID_FILE_PRINT, [] {});
+  OnUpdateCommand(ID_FILE_PRINT, gradeSet);
+  OnCommand(ID_FILE_PRINT_PREVIEW, [] {});
+  OnUpdateCommand(ID_FILE_PRINT_PREVIEW, gradeSet);
+  OnCommand(ID_FILE_PRINT_SETUP, [] {});
+  OnCommand(ID_MOVE_FIELD_LEFT, [this] { OnMoveField(true); });
+  OnUpdateCommand(ID_MOVE_FIELD_LEFT, [this](CCmdUI& ui) { ui.Enable(m_pGrid && m_pGrid->GetFocusColumn() > 0); });
+  OnCommand(ID_MOVE_FIELD_RIGHT, [this] { OnMoveField(false); });
+  OnUpdateCommand(ID_MOVE_FIELD_RIGHT, [this](CCmdUI& ui) {
+    ui.Enable(m_pGrid && m_pGrid->GetFocusColumn() < m_pGrid->GetColumnCount() - 1);
+  });
+}
+
+void CMyView::OnMoveField(bool left) {
+  if (m_doc.m_nGrade < 0 || !m_pGrid) return;
+  const char* format = left ? "MoveLeft(%s)" : "MoveRight(%s)";
+  m_doc.ExecuteCommand(core::FormatMessage(format, {core::FormatInt(m_pGrid->GetFocusColumn())}));
+}
+
+// ---- creation and drawing ------------------------------------------------------
+
+void CMyView::OnInitialUpdate() {
+  const int w = width();
+  const int h = height();
+  m_title.m_rect = CRect(0, (w / 12) / 5, w, (w / 12) * 4 / 5);
+  if (!m_pGrid) {
+    m_pGrid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik(), this);
+    if (!m_pGrid->Create(CRect(0, w / 12, w, h - 44), this, kGridId)) return;
+    m_pGrid->SetEditable(false);
+    m_pGrid->EnableDragAndDrop(false);
+    m_pGrid->m_strRole = kGridRole;
+  }
+  m_frame.m_pRightView = this;
+  if (!GetAppMainWindow()) SetAppMainWindow(&m_frame);
+  m_frame.setWindowTitle(QString::fromUtf8(kMainTitle));
+  if (!m_doc.m_strPath.empty()) m_doc.UpdateTitle();
+}
+
+void CMyView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!m_tile.isNull()) painter.drawTiledPixmap(rect(), m_tile);
+  if (!m_bFirstDrawDone) {
+    // The start dialog and the command-line file wait until this paint is
+    // over: a modal dialog must not run inside a paint.
+    m_bFirstDrawDone = true;
+    m_frame.m_pDoc = &m_doc;
+    QTimer::singleShot(0, this, [this] { OnFirstDraw(); });
+  }
+  m_title.Draw(painter);
+}
+
+void CMyView::OnFirstDraw() {
+  if (!m_strCommandLinePath.empty()) {
+    const std::string path = m_strCommandLinePath;
+    m_strCommandLinePath.clear();
+    m_doc.OpenFileByPath(path);
+  } else if (m_doc.m_strPath.empty()) {
+    m_doc.ShowStartDialog();
+  }
+  m_frame.UpdateCommandStates();
+}
+
+void CMyView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutGrid();
+}
+
+void CMyView::LayoutGrid() {
+  const int w = width();
+  const int h = height();
+  m_title.m_rect = CRect(0, (w / 15) / 5, w, (w / 15) * 4 / 5);
+  if (!m_pGrid) return;
+  m_pGrid->setGeometry(CRect(0, w / 15, w, h).ToQRect());
+  m_pGrid->ResetScrollBars();
+  update();
+}
+
+void CMyView::InvalidateTitle() { update(m_title.m_rect.ToQRect()); }
+
+void CMyView::SetTitleText(const std::string& text) {
+  m_title.m_strText = text;
+  InvalidateTitle();
+}
+
+void CMyView::ShowNodeTitle() {
+  m_title.m_strText = m_doc.m_strTableTitle;
+  InvalidateTitle();
+}
+
+// ---- tables ------------------------------------------------------------------------
+
+void CMyView::ShowNodeTable() {
+  m_pTable.reset();
+  m_pTable = BuildNodeTable(m_doc);
+  ShowNodeTitle();
+  if (m_pTable) FillGrid(*m_pTable);
+  LayoutGrid();
+}
+
+int CMyView::FillGrid(const CCjTable& table) {
+  if (!m_pGrid) return 0;
+  const int n = table.GetRowCount();
+  const int m = table.GetColumnCount();
+  const bool school = table.m_strOrigin == "outschool";
+  const int first = school ? 1 : 0;
+  const int columns = m + first;
+  m_pGrid->SetRowCount(n + 1);
+  m_pGrid->SetColumnCount(columns);
+  m_pGrid->SetFixedRowCount(1);
+  m_pGrid->m_arColWeights.assign(static_cast<std::size_t>(columns), 0);
+
+  int totalCol = -1;
+  int rankCol = -1;
+  if (school) m_pGrid->SetItemText(0, 0, "学校");
+  for (int i = 0; i < m; ++i) {
+    const CFieldRecord* field = table.GetField(i);
+    const std::string name = field ? field->m_szName : std::string();
+    m_pGrid->SetItemText(0, i + first, name);
+    if (name == "总分") totalCol = i;
+    if (field && core::StartsWith(field->m_szFormula, "=index")) rankCol = i;
+  }
+
+  const int cw = m_pGrid->GetClientWidth();
+  const int d = table.GetDisplayWidth() + (school ? 10 : 0);
+  for (int c = 0; c < columns; ++c) {
+    const int weight = school && c == 0 ? 10 : table.GetColumnDisplayWidth(c - first);
+    m_pGrid->m_arColWeights[static_cast<std::size_t>(c)] = static_cast<unsigned>(weight > 0 ? weight : 0);
+    m_pGrid->SetColumnWidth(c, d > 0 ? weight * cw / d : 0);
+  }
+
+  const bool showRanks = table.m_strKind == "index" && totalCol >= 0 && rankCol >= 0;
+  for (int j = 0; j < n; ++j) {
+    if (school) {
+      const CDataRow* row = table.GetRow(j);
+      m_pGrid->SetItemText(j + 1, 0, row && row->m_pSchool ? row->m_pSchool->m_strName : std::string());
+    }
+    for (int i = 0; i < m; ++i) {
+      const std::string text = showRanks && i == rankCol ? table.GetRankText(j, totalCol, 2) : table.GetText(j, i);
+      m_pGrid->SetItemText(j + 1, i + first, text);
+    }
+  }
+  for (int r = 0; r <= n; ++r)
+    for (int c = 0; c < columns; ++c) m_pGrid->SetItemFormat(r, c, kCellFormat);
+  m_pGrid->viewport()->update();
+  return 1;
+}
+
+void CMyView::ClearView() {
+  // The shown table may borrow rows of classes that are about to go.
+  m_pTable.reset();
+  if (m_pGrid) m_pGrid->hide();
+  SetTitleText(std::string());
+}
+
+void CMyView::ShowGrid() {
+  LayoutGrid();
+  if (m_pGrid) m_pGrid->show();
+  ShowNodeTitle();
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+bool CMyView::OnCmdMsg(unsigned id, CCmdUI* ui) {
+  if (GridCmdMsg(id, ui)) return true;
+  return OwnCmdMsg(id, ui);
+}
+
+bool CMyView::GridCmdMsg(unsigned id, CCmdUI* ui) {
+  if (id != ID_EDIT_CUT && id != ID_EDIT_COPY && id != ID_EDIT_PASTE && id != ID_EDIT_CLEAR &&
+      id != ID_EDIT_SELECT_ALL)
+    return false;
+  if (!m_pGrid || m_pGrid->isHidden()) return false;
+  if (ui) {
+    const bool selected = m_pGrid->IsValid(m_pGrid->GetSelectedCellRange());
+    switch (id) {
+      case ID_EDIT_COPY: ui->Enable(selected); break;
+      case ID_EDIT_SELECT_ALL: ui->Enable(m_pGrid->GetRowCount() > m_pGrid->GetFixedRowCount()); break;
+      default: ui->Enable(false); break;  // the summary's grid is read-only
+    }
+    return true;
+  }
+  if (id == ID_EDIT_COPY)
+    m_pGrid->OnEditCopy();
+  else if (id == ID_EDIT_SELECT_ALL)
+    m_pGrid->OnEditSelectAll();
+  return true;
+}
+
+}  // namespace tovik

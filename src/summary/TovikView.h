@@ -1,0 +1,76 @@
+#pragma once
+// Tovik's main view: the right pane of the main frame. A read-only grid
+// under a title shows the table of the item selected in the tree (a copy of
+// one class, the ranked students of a school or of a category). Nothing
+// shown is written back. At its first paint it opens the file named on the
+// command line or offers the start dialog.
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/ui/CmdTarget.h"
+#include "shell/Title.h"
+
+class CCjTable;
+class CGridCtrl;
+
+namespace tovik {
+
+class CMainFrame;
+class CMyDoc;
+
+class CMyView : public QWidget, public CCmdTarget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kGridId = 100;
+  static constexpr const char* kGridRole = "ClassCjInputTable";
+  static constexpr const char* kMainTitle = "泽川市学生汀州录 V2009";
+
+  CMyView(CMainFrame& frame, CMyDoc& doc, QWidget* parent = nullptr);
+  ~CMyView() override;
+
+  void OnInitialUpdate();
+  // Replaces the shown table by the selected item's; the grid keeps its
+  // contents when there is none.
+  void ShowNodeTable();
+  int FillGrid(const CCjTable& table);
+  // Hides the grid, empties the title and lets go of the shown table.
+  void ClearView();
+  // The grid shows again after a file was opened or made.
+  void ShowGrid();
+  void SetTitleText(const std::string& text);
+  void ShowNodeTitle();
+  void LayoutGrid();
+
+  // The file the first paint opens instead of offering the start dialog.
+  void SetCommandLinePath(const std::string& path) { m_strCommandLinePath = path; }
+  bool IsFirstDrawDone() const { return m_bFirstDrawDone; }
+
+  // The grid first (copy and select all), then the view's own commands.
+  bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+
+  CGridCtrl* m_pGrid = nullptr;
+  CTitle m_title;
+  std::unique_ptr<CCjTable> m_pTable;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void RegisterCommands();
+  void OnFirstDraw();
+  void OnMoveField(bool left);
+  bool GridCmdMsg(unsigned id, CCmdUI* ui);
+  void InvalidateTitle();
+
+  CMainFrame& m_frame;
+  CMyDoc& m_doc;
+  QPixmap m_tile;
+  std::string m_strCommandLinePath;
+  bool m_bFirstDrawDone = false;
+};
+
+}  // namespace tovik

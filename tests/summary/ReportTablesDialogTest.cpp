@@ -1,0 +1,246 @@
+// Tovik's comparison, band and top-N dialogs over a small
+// summary of two categories: what their grids show, stepping between the
+// categories, and the band settings edited in the grid.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/GridCtrl.h"
+#include "model/CjTable.h"
+#include "platform/core/Edition.h"
+#include "summary/CjSubInfoDefine.h"
+#include "summary/CjfxTable.h"
+#include "summary/model/TovikDoc.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// 高三年级: 省重点中学 with 一中 (two students) and 二中 (one), 市重点中学
+// with 四中 (one); fields 姓名, 语文 (100), 数学 (100), 总分 (200).
+struct Summary {
+  tovik::CMyDoc doc;
+
+  Summary() {
+    doc.m_nGrade = 11;
+    FieldSet& fields = *doc.m_pFieldSet;
+    fields.AddCopy(CFieldRecord("姓名", 8));
+    fields.AddCopy(CFieldRecord("语文", 5, 1, 100));
+    fields.AddCopy(CFieldRecord("数学", 5, 1, 100));
+    fields.AddCopy(CFieldRecord("总分", 6, 1, 200));
+    fields.SetDefaultBands();
+    AddCategory("省重点中学", {{"一中", {{"甲", "95", "85", "180"}, {"乙", "55", "65", "120"}}},
+                               {"二中", {{"丙", "80", "90", "170"}}}});
+    AddCategory("市重点中学", {{"四中", {{"丁", "70", "60", "130"}}}});
+  }
+
+  void AddCategory(const std::string& name,
+                   const std::vector<std::pair<std::string, std::vector<Texts>>>& schools) {
+    auto category = std::make_unique<CSchoolGroup>(name);
+    category->m_pFieldSet = doc.m_pFieldSet.get();
+    for (const auto& [schoolName, rows] : schools) {
+      auto school = std::make_unique<CSchool>(schoolName);
+      school->m_pFieldSet = doc.m_pFieldSet.get();
+      auto table = std::make_unique<CCjTable>();
+      table->SetFieldSet(doc.m_pFieldSet.get());
+      table->m_strLabel = "(1)班";
+      table->SetColumnCount(doc.m_pFieldSet->GetCount());
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+          table->SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+      school->AddClass(std::move(table));
+      school->BuildSortedRows();
+      category->AppendSchool(std::move(school));
+    }
+    category->ComputeStatistics();
+    doc.m_categories.push_back(std::move(category));
+  }
+};
+
+Texts GridRow(const CGridCtrl& grid, int r) {
+  Texts out;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) out.push_back(grid.GetItemText(r, c));
+  return out;
+}
+
+std::string Title(const QWidget& w) { return w.windowTitle().toStdString(); }
+
+void Show(QDialog& dlg) {
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  (void)QTest::qWaitForWindowExposed(&dlg);
+}
+
+}  // namespace
+
+class ReportTablesDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { core::SetEdition(core::Edition::Tovik); }
+  void cleanupTestCase() { core::SetEdition(core::Edition::Velmar); }
+
+  void averageTableStepsThroughTheCategories() {
+    Summary s;
+    tovik::CCjfxTable dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_rcWindow = CRect(20, 20, 820, 620);
+    dlg.m_strMode = "AVER_REPORT";
+    Show(dlg);
+    CGridCtrl& grid = *dlg.GetGrid();
+    QCOMPARE(dlg.m_nPage, 0);
+    QCOMPARE(dlg.geometry(), QRect(20, 20, 800, 600));
+    QCOMPARE(grid.geometry(), QRect(12, 12, 770, 480));
+    QVERIFY(!grid.IsEditable());
+    QCOMPARE(Title(dlg), std::string("高三年级平均分比较表  [ 省重点中学 ]"));
+    QCOMPARE(grid.m_strTitle, Title(dlg));
+    QCOMPARE(grid.GetRowCount(), 4);
+    QCOMPARE(grid.GetFixedRowCount(), 1);
+    QCOMPARE(GridRow(grid, 0), (Texts{"学校", "语文", "数学", "总分"}));
+    QCOMPARE(GridRow(grid, 1), (Texts{"一中", "75.0", "75.0", "150.0"}));
+    QCOMPARE(GridRow(grid, 3), (Texts{"省重点中学综合", "76.7", "80.0", "156.7"}));
+    QCOMPARE(grid.GetCell(3, 1)->m_crBack, GridColour(0x0080FFFF));
+    QCOMPARE(grid.GetColumnWidth(2), (grid.GetClientWidth() - 1) / 4);
+    QVERIFY(!dlg.GetButton(tovik::CCjfxTable::IDC_PREV)->isEnabled());
+    QVERIFY(dlg.GetButton(tovik::CCjfxTable::IDC_NEXT)->isEnabled());
+
+    // Enter and Esc leave the report open.
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+
+    QTest::mouseClick(dlg.GetButton(tovik::CCjfxTable::IDC_NEXT), Qt::LeftButton);
+    QCOMPARE(dlg.m_nPage, 1);
+    QCOMPARE(Title(dlg), std::string("高三年级平均分比较表  [ 市重点中学 ]"));
+    QCOMPARE(grid.GetRowCount(), 2);  // one school: no 综合 row
+    QCOMPARE(GridRow(grid, 1), (Texts{"四中", "70.0", "60.0", "130.0"}));
+    QVERIFY(dlg.GetButton(tovik::CCjfxTable::IDC_PREV)->isEnabled());
+    QVERIFY(!dlg.GetButton(tovik::CCjfxTable::IDC_NEXT)->isEnabled());
+    QVERIFY(dlg.GetButton(tovik::CCjfxTable::IDC_PREV)->hasFocus());
+
+    QTest::mouseClick(dlg.GetButton(tovik::CCjfxTable::IDC_PREV), Qt::LeftButton);
+    QCOMPARE(dlg.m_nPage, 0);
+    QCOMPARE(grid.GetRowCount(), 4);
+
+    QTest::mouseClick(dlg.GetButton(tovik::CCjfxTable::IDC_CLOSE), Qt::LeftButton);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+  }
+
+  void rateTableMergesItsHeadings() {
+    Summary s;
+    tovik::CCjfxTable dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_rcWindow = CRect(0, 0, 1000, 700);
+    dlg.m_strMode = "PER_GOOD2OVER_MAX";
+    Show(dlg);
+    CGridCtrl& grid = *dlg.GetGrid();
+    QCOMPARE(Title(dlg), std::string("高三年级优秀率、及格率、最高分 比较表  [ 省重点中学 ]"));
+    QCOMPARE(grid.GetRowCount(), 5);
+    QCOMPARE(grid.GetColumnCount(), 10);
+    QCOMPARE(grid.GetFixedRowCount(), 2);
+    QCOMPARE(grid.GetFixedColumnCount(), 1);
+    QCOMPARE(grid.GetItemText(0, 1), std::string("语文 ( 总分 100 )"));
+    QCOMPARE(grid.GetItemText(1, 2), std::string("及格率"));
+    QCOMPARE(GridRow(grid, 2), (Texts{"一中", "50.00%", "50.00%", "95", "50.00%", "100.00%", "85", "50.00%",
+                                      "100.00%", "180"}));
+    QCOMPARE(grid.GetItemText(4, 0), std::string("综合"));
+    QCOMPARE(grid.GetItemText(4, 1), std::string("66.67%"));
+    const CGridCellRange head = grid.GetMergedRange(0, 2);
+    QCOMPARE(head.GetMinCol(), 1);
+    QCOMPARE(head.GetMaxCol(), 3);
+    QCOMPARE(grid.GetMergedRange(1, 0).GetMinRow(), 0);
+    QCOMPARE(grid.GetColumnWidth(0), 90);
+    QCOMPARE(grid.GetColumnWidth(5), 54);
+  }
+
+  void bandReportGroupsSchoolsByCategory() {
+    Summary s;
+    s.doc.m_pFieldSet->m_bands[1] = "--90--60--";
+    tovik::CCjSubInfoDefine dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_strMode = "Report";
+    dlg.m_nField = 1;
+    Show(dlg);
+    CGridCtrl& grid = *dlg.GetGrid();
+    QCOMPARE(Title(dlg), std::string("分段统计人数表 [ 科目: 语文 满分: 100]"));
+    QCOMPARE(dlg.m_bounds, (std::vector<int>{90, 60}));
+    QCOMPARE(grid.GetRowCount(), 5);
+    QCOMPARE(GridRow(grid, 0), (Texts{"类别", "学校", "总人数", "90以上", "60-89", "60以下"}));
+    QCOMPARE(GridRow(grid, 1), (Texts{"省重点中学", "一中", "2", "1", "0", "1"}));
+    QCOMPARE(GridRow(grid, 2), (Texts{"", "二中", "1", "0", "1", "0"}));
+    QCOMPARE(GridRow(grid, 3), (Texts{"", "合计", "3", "1", "1", "1"}));
+    QCOMPARE(GridRow(grid, 4), (Texts{"市重点中学", "四中", "1", "0", "1", "0"}));
+    QCOMPARE(grid.GetCell(3, 2)->m_crBack, GridColour(0x0080FFFF));
+    QCOMPARE(grid.GetMergedRange(3, 0).GetMinRow(), 1);
+    QCOMPARE(grid.GetMergedRange(3, 0).GetMaxRow(), 3);
+    QCOMPARE(grid.GetMergedRange(4, 0).GetMinRow(), 4);
+  }
+
+  void topNCountsSchoolsAmongAllStudents() {
+    Summary s;
+    tovik::CCjSubInfoDefine dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_strMode = "PrevN_NUM";
+    Show(dlg);
+    CGridCtrl& grid = *dlg.GetGrid();
+    QCOMPARE(Title(dlg), std::string("总分及分数段设数"));
+    QCOMPARE(dlg.m_bounds, (std::vector<int>{10, 20, 50, 100, 200, 500}));
+    QCOMPARE(GridRow(grid, 0), (Texts{"类别", "学校", "前10名", "前20名", "前50名", "前100名", "前200名", "前500名"}));
+    QCOMPARE(GridRow(grid, 1), (Texts{"省重点中学", "一中", "2", "2", "2", "2", "2", "2"}));
+    QCOMPARE(GridRow(grid, 3), (Texts{"", "合计", "3", "3", "3", "3", "3", "3"}));
+    QCOMPARE(GridRow(grid, 4), (Texts{"市重点中学", "四中", "1", "1", "1", "1", "1", "1"}));
+    QVERIFY(s.doc.m_pAllStudents);
+    QCOMPARE(s.doc.m_pAllStudents->GetRowCount(), 4);
+  }
+
+  void bandSettingsTypedInTheGridAreStored() {
+    Summary s;
+    tovik::CCjSubInfoDefine dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_strMode = "Define";
+    Show(dlg);
+    CGridCtrl& grid = *dlg.GetGrid();
+    QCOMPARE(grid.GetRowCount(), 4);
+    QCOMPARE(GridRow(grid, 0), (Texts{"科目", "最高分", "分段信息"}));
+    QCOMPARE(GridRow(grid, 1), (Texts{"语文", "100", "--90--80--70--60--50--"}));
+    QCOMPARE(grid.GetItemFormat(1, 2), 0x8024u);
+    QVERIFY(grid.IsEditable());
+
+    // 数学 out of 150: 85 and 90 are no longer excellent, 90 still passes.
+    CGridCtrl* g = &grid;
+    auto center = [g](int row, int col) {
+      CRect r;
+      g->GetCellRect(row, col, &r);
+      return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, center(2, 1));
+    QTest::keyClicks(&grid, "1");
+    QVERIFY(grid.GetInPlaceEditor());
+    QTest::keyClicks(grid.GetInPlaceEditor(), "50");
+    QCOMPARE(s.doc.m_categories[0]->m_schools[0]->m_excellent[2], 1u);
+    QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 150.0);
+    QCOMPARE(s.doc.m_categories[0]->m_schools[0]->m_excellent[2], 0u);
+    QCOMPARE(s.doc.m_categories[0]->m_pass[2], 1u);
+  }
+
+  void cancelStoresNothing() {
+    Summary s;
+    tovik::CCjSubInfoDefine dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_strMode = "Define";
+    Show(dlg);
+    dlg.GetGrid()->SetItemText(1, 2, "--50--");
+    QTest::mouseClick(dlg.GetCancelButton(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(s.doc.m_pFieldSet->m_bands[1], std::string("--90--80--70--60--50--"));
+  }
+};
+
+QTEST_MAIN(ReportTablesDialogTest)
+#include "ReportTablesDialogTest.moc"

@@ -1,0 +1,293 @@
+// Tovik from start to end through the real frame: a new summary, grade
+// files imported into schools chosen in the school choice, the tree and the
+// tables of its nodes, saving and reopening with the progress window and
+// the password prompt, the all-students ranking and the comparison groups.
+#include <QAction>
+#include <QMenu>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include "platform/ui/CommandIds.h"
+#include "shell/InputPassword.h"
+#include "summary/AllStudentList.h"
+#include "summary/MessageShow.h"
+#include "summary/NewDlg.h"
+#include "summary/SchoolChoice.h"
+#include "summary/SchoolGroupMyDefine.h"
+#include "summary/SummaryCommandIds.h"
+#include "TovikTestSupport.h"
+
+namespace {
+
+// Records what every progress window showed while it was up.
+class ProgressWatcher : public QObject {
+ public:
+  ProgressWatcher() { qApp->installEventFilter(this); }
+  ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (auto* box = qobject_cast<CMessageShow*>(watched)) {
+      if (event->type() == QEvent::Show) ++shown;
+      if (event->type() == QEvent::Paint || event->type() == QEvent::Hide) {
+        texts << box->m_text->text();
+        values << box->m_progress->value();
+      }
+    }
+    return false;
+  }
+  int shown = 0;
+  QStringList texts;
+  QList<int> values;
+};
+
+// A new summary of 高三年级 made through the new-file dialog.
+void NewSummary(StartedTovik& t, DialogAnswers& answers) {
+  answers.When<CNewDlg>([](CNewDlg* d) {
+    QVERIFY(!d->m_btnOk->isEnabled());
+    QTest::mouseClick(d->m_radioGrade[2], Qt::LeftButton);
+    QTest::mouseClick(d->m_btnOk, Qt::LeftButton);
+  });
+  QVERIFY(t.frame->ExecuteCommand(ID_FILE_NEW));
+  QVERIFY(answers.Done());
+}
+
+// Imports a grade file into the school typed in the school choice.
+void Import(StartedTovik& t, DialogAnswers& answers, ScriptedFiles& files, const std::string& path, int category,
+            const QString& school) {
+  files.openPaths.push_back(path);
+  answers.When<CSchoolChoice>([category, school](CSchoolChoice* d) {
+    PickComboEntry(d->m_cbCategory, category);
+    QVERIFY(d->m_cbSchool->isEnabled());
+    d->m_cbSchool->lineEdit()->clear();
+    TypeInto(d->m_cbSchool->lineEdit(), school);
+    ClickButton(d, "1");
+  });
+  QVERIFY(t.frame->ExecuteCommand(ID_IMPORT_CLASSES));
+  QVERIFY(answers.Done());
+}
+
+}  // namespace
+
+class TovikEndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ClearTovikSettings(); }
+
+  void newImportTreeAndNodeTables() {
+    QTemporaryDir dir;
+    const std::string first = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80}}, {{90, 90}}});
+    const std::string second = WriteGradeFile(dir.filePath("乙.cj"), 11, {{{90, 70}}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    QVERIFY(t.ok);
+    NewSummary(t, answers);
+    QCOMPARE(t.frame->windowTitle(), QStringLiteral("高三年级成绩统计 [ 新文件 ]"));
+    QCOMPARE(t.tree()->topLevelItemCount(), 2);
+    QCOMPARE(t.tree()->topLevelItem(0)->text(0), QStringLiteral("省重点中学"));
+    QVERIFY(!t.frame->QueryCommand(tovik::ID_ALL_STUDENTS_RANKING).IsEnabled());
+
+    // A short name is refused in the dialog, which stays open.
+    files.openPaths.push_back(first);
+    answers.When<CSchoolChoice>([&](CSchoolChoice* d) {
+      QCOMPARE(d->findChild<QLabel*>("1040")->text(), QString::fromStdString(first));
+      QVERIFY(!d->m_cbSchool->isEnabled());
+      ClickButton(d, "1");  // no category: nothing happens
+      QVERIFY(d->isVisible());
+      PickComboEntry(d->m_cbCategory, 1);
+      QCOMPARE(d->m_cbSchool->count(), 10);
+      TypeInto(d->m_cbSchool->lineEdit(), QStringLiteral("一中"));
+      ClickButton(d, "1");
+      QVERIFY(d->isVisible());
+      d->m_cbSchool->lineEdit()->clear();
+      TypeInto(d->m_cbSchool->lineEdit(), QStringLiteral("   "));
+      ClickButton(d, "1");
+      d->m_cbSchool->lineEdit()->clear();
+      TypeInto(d->m_cbSchool->lineEdit(), QStringLiteral(" 临川实验中学 "));
+      ClickButton(d, "1");
+    });
+    QVERIFY(t.frame->ExecuteCommand(ID_IMPORT_CLASSES));
+    QVERIFY(answers.Done());
+    QCOMPARE(messages.texts, (std::vector<std::string>{"学校名不规范,请重输", "请选择或输入学校名"}));
+    QCOMPARE(files.filters.back(), std::string("学生成绩文件 (*.cj)|*.cj||"));
+    Import(t, answers, files, second, 1, QStringLiteral("汀州第四中学"));
+
+    // The tree: category, school (new one last), classes.
+    QTreeWidgetItem* city = t.tree()->topLevelItem(1);
+    QCOMPARE(city->childCount(), 11);
+    QTreeWidgetItem* added = city->child(10);
+    QCOMPARE(added->text(0), QStringLiteral("临川实验中学"));
+    QVERIFY(added->isExpanded());
+    QCOMPARE(added->childCount(), 2);
+    QCOMPARE(added->child(1)->text(0), QStringLiteral("(2)班"));
+    QVERIFY(!city->child(1)->isExpanded());
+    QVERIFY(t.frame->QueryCommand(tovik::ID_ALL_STUDENTS_RANKING).IsEnabled());
+    QCOMPARE(t.frame->GetBandMenu()->actions().size(), 4);  // 语文, 数学, 总分, 名次
+
+    // A class: its stored texts, read-only.
+    ClickItem(t.tree(), added->child(0));
+    QCOMPARE(t.view()->m_title.m_strText, std::string("临川实验中学高三年级(1)班成绩表"));
+    QCOMPARE(t.grid()->GetRowCount(), 3);
+    QCOMPARE(GridRow(t.grid(), 0), (QStringList{"姓名", "语文", "数学", "总分", "名次"}));
+    QCOMPARE(GridRow(t.grid(), 1).at(3), QStringLiteral("95"));
+    QVERIFY(!t.grid()->IsEditable());
+
+    // The school: every student by total, with competition ranks.
+    ClickItem(t.tree(), added);
+    QCOMPARE(t.view()->m_title.m_strText, std::string("临川实验中学高三年级成绩分析表"));
+    QCOMPARE(t.grid()->GetRowCount(), 5);
+    QStringList ranks;
+    for (int r = 1; r < 5; ++r) ranks << QString::fromStdString(t.grid()->GetItemText(r, 4));
+    QCOMPARE(ranks, (QStringList{"1", "2", "2", "4"}));
+
+    // The category: "学校" first; equal totals go to the earlier school.
+    ClickItem(t.tree(), city);
+    QCOMPARE(t.view()->m_title.m_strText, std::string("市重点中学高三年级成绩分析表"));
+    QCOMPARE(t.grid()->GetItemText(0, 0), std::string("学校"));
+    QCOMPARE(t.grid()->GetRowCount(), 7);
+    QCOMPARE(GridRow(t.grid(), 2).mid(0, 1), QStringList{"汀州第四中学"});
+    QCOMPARE(t.grid()->GetItemText(4, 5), std::string("2"));
+    QCOMPARE(t.grid()->m_arColWeights.front(), 10u);
+
+    // The all-students ranking in its own window.
+    QStringList ranking;
+    answers.When<CAllStudentList>([&ranking](CAllStudentList* d) {
+      for (int r = 0; r < d->m_grid->GetRowCount(); ++r) ranking << GridRow(d->m_grid, r).join(QLatin1Char(','));
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    ProgressWatcher progress;
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_ALL_STUDENTS_RANKING));
+    QVERIFY(answers.Done());
+    QCOMPARE(ranking.size(), 7);
+    QCOMPARE(ranking.at(0), QStringLiteral("学校,姓名,语文,数学,总分,名次"));
+    QCOMPARE(ranking.at(1), QStringLiteral("临川实验中学,学生1-1,47,48,95,1"));
+    QCOMPARE(ranking.at(6), QStringLiteral("汀州第四中学,学生1-2,35,35,70,6"));
+    QCOMPARE(progress.shown, 1);
+    QVERIFY(progress.texts.contains(QStringLiteral("正在对所有学生汇总处理，并排名显示，请稍候")));
+    QCOMPARE(t.frame->GetProgressWindow(), nullptr);
+
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_AVERAGE_COMPARE_CUSTOM));
+    QCOMPARE(messages.texts.back(), std::string("111111111"));
+  }
+
+  void saveReopenWithProgressAndPassword() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    t.doc->m_strPassword = "abc";
+    const std::string saved = dir.filePath("汇总").toStdString();
+    files.savePaths.push_back(saved);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
+    QCOMPARE(t.doc->m_strPath, saved + ".cjl");
+    QCOMPARE(t.doc->m_bModified, 0);
+
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    QCOMPARE(t.frame->windowTitle(), QStringLiteral("成绩统计"));
+    QCOMPARE(t.tree()->topLevelItemCount(), 0);
+    QVERIFY(t.grid()->isHidden());
+
+    // Reopen: a wrong password is refused, the right one opens the file
+    // while the progress window names the schools read.
+    ProgressWatcher progress;
+    files.openPaths.push_back(saved + ".cjl");
+    answers.When<CInputPassword>([](CInputPassword* d) {
+      TypeInto(d->m_editPassword, QStringLiteral("xyz"));
+      QTest::keyClick(d->m_editPassword, Qt::Key_Return);
+      QVERIFY(d->isVisible());
+      TypeInto(d->m_editPassword, QStringLiteral("abc"));
+      QTest::keyClick(d->m_editPassword, Qt::Key_Return);
+    });
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
+    QVERIFY(answers.Done());
+    QCOMPARE(messages.Count("密码不对，请重输!"), 1);
+    QCOMPARE(t.doc->m_strPath, saved + ".cjl");
+    QCOMPARE(t.doc->m_strPassword, std::string("abc"));
+    QCOMPARE(progress.shown, 1);
+    QVERIFY(progress.texts.contains(QStringLiteral("正在读取的学校:  汀州第一中学")));
+    QCOMPARE(progress.values.isEmpty() ? -1 : *std::max_element(progress.values.begin(), progress.values.end()), 100);
+    QVERIFY(!t.grid()->isHidden());
+    QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
+    QCOMPARE(school->childCount(), 1);
+    ClickItem(t.tree(), school->child(0));
+    QCOMPARE(t.grid()->GetRowCount(), 4);
+
+    // Cancelling the prompt reads nothing; the document stays empty.
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    files.openPaths.push_back(saved + ".cjl");
+    answers.When<CInputPassword>([](CInputPassword* d) { d->reject(); });
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
+    QVERIFY(answers.Done());
+    QVERIFY(t.doc->m_strPath.empty());
+    QCOMPARE(t.tree()->topLevelItemCount(), 0);
+  }
+
+  void closingAsksToSaveOnce() {
+    RecordedMessages messages;
+    messages.answers.push_back(IDCANCEL);
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    QVERIFY(t.frame->close());
+    QCOMPARE(messages.texts, (std::vector<std::string>{"是否存盘?"}));
+  }
+
+  void comparisonGroups() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95}}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    auto addSchool = [](CSchoolGroupMyDefine* d, DialogAnswers& inner, int schoolIndex) {
+      inner.When<CSchoolChoice>([schoolIndex](CSchoolChoice* c) {
+        QVERIFY(c->findChild<QLabel*>("1040")->text().isEmpty());
+        PickComboEntry(c->m_cbCategory, 0);
+        PickComboEntry(c->m_cbSchool, schoolIndex);
+        ClickButton(c, "1");
+      });
+      ClickItem(d->m_tree, d->m_tree->topLevelItem(1));
+      QVERIFY(d->m_btnAdd->isEnabled() && !d->m_btnDelete->isEnabled());
+      QTest::mouseClick(d->m_btnAdd, Qt::LeftButton);
+      QVERIFY(inner.Done());
+    };
+    DialogAnswers inner;
+    answers.When<CSchoolGroupMyDefine>([&](CSchoolGroupMyDefine* d) {
+      QCOMPARE(d->m_tree->topLevelItemCount(), 10);
+      QCOMPARE(d->m_tree->topLevelItem(9)->text(0), QStringLiteral("第十分组"));
+      QVERIFY(!d->m_btnAdd->isEnabled() && !d->m_btnDelete->isEnabled());
+      addSchool(d, inner, 0);
+      addSchool(d, inner, 0);
+      addSchool(d, inner, 2);
+      QTreeWidgetItem* group = d->m_tree->topLevelItem(1);
+      QCOMPARE(group->childCount(), 3);
+      QVERIFY(group->isExpanded());
+      // "删除" takes out the first member of that name only.
+      ClickItem(d->m_tree, group->child(1));
+      QVERIFY(d->m_btnDelete->isEnabled() && !d->m_btnAdd->isEnabled());
+      QTest::mouseClick(d->m_btnDelete, Qt::LeftButton);
+      QCOMPARE(d->m_tree->topLevelItem(1)->childCount(), 2);
+      QTest::keyClick(d->m_tree, Qt::Key_Return);  // Enter does not close
+      QVERIFY(d->isVisible());
+      ClickButton(d, "2");
+    });
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_DEFINE_GROUPS));
+    QVERIFY(answers.Done());
+    const auto& members = t.doc->m_groups[1]->m_schools;
+    QCOMPARE(members.size(), std::size_t(2));
+    QCOMPARE(members[0]->m_strName, std::string("汀州第一中学"));
+    QCOMPARE(members[1]->m_strName, std::string("汀州第三中学"));
+    QVERIFY(messages.texts.empty());
+  }
+};
+
+QTEST_MAIN(TovikEndToEndTest)
+#include "TovikEndToEndTest.moc"

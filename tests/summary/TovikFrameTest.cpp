@@ -1,0 +1,196 @@
+// Tovik's start-up and frame: menus, toolbar, panes, command states, the
+// About box, the start list with the sample file, the command line; and the
+// sample file itself, which must be what its recipe makes.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+
+#include "grid/StatLink.h"
+#include "platform/core/FileIo.h"
+#include "platform/ui/CommandIds.h"
+#include "shell/NewWizard.h"
+#include "summary/AboutDlg.h"
+#include "summary/SummaryCommandIds.h"
+#include "TovikTestSupport.h"
+
+namespace {
+
+const QString kSampleResource = QStringLiteral(VELMAR_SOURCE_DIR "/resources/示例文件.cjl");
+
+// A host that makes the sample: a new 高三年级 summary and each grade file
+// into the next school of the script.
+class SampleHost : public CNullSummaryHost {
+ public:
+  bool RunNewDialog(CNewSummarySettings& settings) override {
+    settings.m_nGrade = 11;
+    return true;
+  }
+  bool ChooseSchool(const std::string&, int& category, std::string& name) override {
+    category = schools.front().first;
+    name = schools.front().second;
+    schools.pop_front();
+    return true;
+  }
+  std::deque<std::pair<int, std::string>> schools;
+};
+
+// The sample summary: three schools of two categories, invented students.
+std::string MakeSampleBytes(const QTemporaryDir& dir) {
+  SampleHost host;
+  host.schools = {{0, "汀州第一中学"}, {0, "青石桥中学"}, {1, "汀州第四中学"}};
+  tovik::CMyDoc doc;
+  doc.SetHost(&host);
+  if (!doc.NewSummaryFile()) return std::string();
+  const std::vector<std::vector<ClassSpec>> files = {
+      {{{286, 271, 255, 240, 233, 219}}, {{279, 264, 250, 250, 228, 201}}},
+      {{{268, 259, 247, 231, 226, 190}}},
+      {{{291, 262, 244, 238, 215, 207}}, {{275, 257, 243, 236, 212, 188}}},
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = WriteGradeFile(dir.filePath(QStringLiteral("g%1.cj").arg(i)), 11, files[i]);
+    std::string bytes;
+    if (path.empty() || !core::ReadWholeFile(path, bytes) || !doc.ImportGradeFile(bytes, path)) return std::string();
+  }
+  const std::string out = dir.filePath(QStringLiteral("示例文件.cjl")).toStdString();
+  std::string bytes;
+  if (!doc.WriteSummaryFile(out) || !core::ReadWholeFile(out, bytes)) return std::string();
+  doc.SetHost(nullptr);
+  return bytes;
+}
+
+void FillRecentFiles(int n) {
+  QSettings settings(QString::fromUtf8(CTovikApp::kRegistryKey), QString::fromUtf8(CTovikApp::kAppName));
+  settings.beginGroup(QStringLiteral("Recent File List"));
+  for (int i = 1; i <= n; ++i) settings.setValue(QStringLiteral("File%1").arg(i), QStringLiteral("/tmp/近%1.cjl").arg(i));
+}
+
+}  // namespace
+
+class TovikFrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ClearTovikSettings(); }
+
+  void startsWithToviksMenusToolbarAndPanes() {
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    QVERIFY(t.ok);
+    QCOMPARE(answers.seenTitles, (std::vector<QString>{QStringLiteral("中小学岚溪簿")}));
+    QStringList menus;
+    for (QAction* a : t.frame->menuBar()->actions()) menus << a->text();
+    QCOMPARE(menus, (QStringList{"文件操作(&F)", "班级管理", "成绩报表(&V)", "图表分析", "报表设置(&S)", "系统帮助(&H)"}));
+    QList<unsigned> toolbar;
+    for (QAction* a : t.frame->GetToolBar()->actions()) toolbar << (a->isSeparator() ? 0u : a->data().toUInt());
+    QCOMPARE(toolbar, (QList<unsigned>{57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 32841, 32842, 32836, 32840, 0,
+                                       57607, 0, 57664}));
+    QCOMPARE(t.frame->GetAction(32836)->statusTip(), QStringLiteral("全体学生汇总表"));
+    QCOMPARE(t.frame->GetAction(32840)->text(), QStringLiteral("前N名分布情况"));
+    QVERIFY(!t.frame->GetAction(32840)->isCheckable());  // no key sounds here
+    QCOMPARE(t.frame->windowTitle(), QStringLiteral("泽川市学生汀州录 V2009"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("各校汀州册"));
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    QCOMPARE(t.frame->GetSplitter()->sizes().at(0), screenWidth / 7);
+    QCOMPARE(t.frame->GetSplitter()->widget(1), static_cast<QWidget*>(t.view()));
+
+    // Nothing open: only the file commands that need no file.
+    struct Row {
+      unsigned id;
+      bool enabled;
+    } rows[] = {{ID_FILE_NEW, true},      {ID_FILE_OPEN, true},     {ID_FILE_SAVE, false},
+                {ID_FILE_CLOSE, false},   {ID_SET_PASSWORD, false}, {ID_IMPORT_CLASSES, true},
+                {ID_DELETE_CLASS, false}, {ID_EXPORT_EXCEL, true},  {ID_FILE_PRINT, false},
+                {32836, false},           {32881, false},           {32882, false}};
+    for (const Row& row : rows) QVERIFY2(t.frame->QueryCommand(row.id).IsEnabled() == row.enabled, qPrintable(QString::number(row.id)));
+  }
+
+  void aboutBoxHasThreeLinks() {
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    QStringList seen;
+    answers.When<tovik::CAboutDlg>([&seen](tovik::CAboutDlg* d) {
+      seen << d->windowTitle();
+      for (QLabel* label : d->findChildren<QLabel*>()) seen << label->text();
+      for (const char* id : {"1073", "1074", "1075"})
+        if (auto* link = d->findChild<CStaticLink*>(QString::fromLatin1(id))) seen << link->m_target.GetText();
+      d->accept();
+    });
+    QVERIFY(t.frame->ExecuteCommand(ID_APP_ABOUT));
+    QVERIFY(answers.Done());
+    QCOMPARE(seen.at(0), QStringLiteral("关于 各校学生汀州册"));
+    QVERIFY(seen.contains(QStringLiteral("泽川市学生汀州录 V2009")));
+    for (const char* target : {tovik::CAboutDlg::kMailTarget, tovik::CAboutDlg::kWebTarget, tovik::CAboutDlg::kDownloadTarget})
+      QVERIFY(seen.contains(QString::fromUtf8(target)));
+  }
+
+  void startListOffersTheSampleWhenThereIsRoom_data() {
+    QTest::addColumn<int>("recent");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("none") << 0 << true;
+    QTest::newRow("nine") << 9 << true;
+    QTest::newRow("ten") << 10 << false;
+  }
+  void startListOffersTheSampleWhenThereIsRoom() {
+    QFETCH(int, recent);
+    QFETCH(bool, offered);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QFile::copy(kSampleResource, dir.filePath(QStringLiteral("示例文件.cjl"))));
+    QDir::setCurrent(dir.path());
+    FillRecentFiles(recent);
+    RecordedMessages messages;
+    DialogAnswers answers;
+    QStringList listed;
+    answers.When<CNewWizard>([&listed](CNewWizard* d) {
+      for (int i = 0; i < d->m_list->count(); ++i) listed << d->m_list->item(i)->text();
+      QTest::mouseClick(d->m_radioOpen, Qt::LeftButton);
+      d->m_list->setCurrentRow(d->m_list->count() - 1);
+      d->accept();
+    });
+    StartedTovik t(answers, {}, false);
+    QDir::setCurrent(previous);
+    QCOMPARE(static_cast<int>(t.app->m_startList.size()), offered ? recent + 1 : recent);
+    QCOMPARE(listed.contains(QStringLiteral("多所学校成绩比较示例文件")), offered);
+    if (offered) {
+      // Picking it opens the sample.
+      QCOMPARE(QString::fromStdString(t.doc->m_strPath), QDir(dir.path()).filePath(QStringLiteral("示例文件.cjl")));
+      QCOMPARE(t.tree()->topLevelItemCount(), 2);
+      QCOMPARE(t.frame->windowTitle().left(10), QStringLiteral("高三年级成绩统计 ["));
+    }
+  }
+
+  void commandLineFileOpensAtTheFirstPaint() {
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers, {kSampleResource});
+    QCOMPARE(t.doc->m_strPath, kSampleResource.toStdString());
+    QVERIFY(answers.seenTitles.empty());
+    QVERIFY(t.frame->QueryCommand(32836).IsEnabled());
+    QCOMPARE(t.app->GetRecentFileList().GetEntry(0), kSampleResource.toStdString());
+
+    StartedTovik missing(answers, {QStringLiteral("/nonexistent/缺.cjl")});
+    QCOMPARE(messages.texts.back(), std::string("/nonexistent/缺.cjl 不存在!"));
+    QVERIFY(missing.doc->m_strPath.empty());
+  }
+
+  void sampleFileIsWhatItsRecipeMakes() {
+    QTemporaryDir dir;
+    const std::string made = MakeSampleBytes(dir);
+    QVERIFY(!made.empty());
+    if (qEnvironmentVariableIsSet("TOVIK_WRITE_SAMPLE")) QVERIFY(core::SaveFileAtomically(kSampleResource.toStdString(), made));
+    std::string committed;
+    QVERIFY(core::ReadWholeFile(kSampleResource.toStdString(), committed));
+    QVERIFY(committed == made);
+  }
+};
+
+QTEST_MAIN(TovikFrameTest)
+#include "TovikFrameTest.moc"
