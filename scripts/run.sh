@@ -6,7 +6,7 @@ scripts/setup.sh
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMAR_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" --target velmar tovik
 
 if [ ! -x "$build/apps/velmar/velmar" ]; then
   echo "Built the libraries and tests; the Velmar window is not part of this build yet."

@@ -6,6 +6,10 @@
 #include "GridTestSupport.h"
 #include "platform/ui/PopupMenu.h"
 
+// Declared before any test can ask for them, in every build type.
+Q_DECLARE_METATYPE(CGridCellRange)
+Q_DECLARE_METATYPE(CGridCellAddress)
+
 class GridInteractionTest : public QObject {
   Q_OBJECT
 
@@ -256,9 +260,6 @@ class GridInteractionTest : public QObject {
     QCOMPARE(h.grid->GetColumnWidth(1), (h.grid->viewport()->width() - 1) * 2 / 4);
   }
 };
-
-Q_DECLARE_METATYPE(CGridCellRange)
-Q_DECLARE_METATYPE(CGridCellAddress)
 
 QTEST_MAIN(GridInteractionTest)
 #include "GridInteractionTest.moc"

@@ -1,0 +1,89 @@
+#include "summary/TovikReportCommands.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/ui/CommandIds.h"
+#include "reports/ImageReport.h"
+#include "summary/CjSubInfoDefine.h"
+#include "summary/CjfxTable.h"
+#include "summary/SummaryCommandIds.h"
+#include "summary/TovikChartSource.h"
+#include "summary/TovikDocCommands.h"
+#include "summary/model/TovikDoc.h"
+
+namespace tovik {
+
+namespace {
+
+// The screen less 30 pixels of height (the task bar's share).
+CRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect all = screen ? screen->geometry() : QRect(0, 0, 800, 630);
+  return CRect(0, 0, all.width(), all.height() - 30);
+}
+
+}  // namespace
+
+CRect CReportCommands::AverageTableRect(const CRect& workArea) {
+  const int sw = workArea.Width();
+  const int sh = workArea.Height();
+  if (sw < 801) return workArea;
+  return CRect(sw / 10, sh / 10, sw * 9 / 10, sh * 9 / 10);
+}
+
+CReportCommands::CReportCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent(parent) {
+  auto needsClasses = [this](CCmdUI& ui) { CDocCommands::UpdateNeedsClassTables(m_doc, ui); };
+  OnCommand(ID_AVERAGE_COMPARISON, [this] { OnAverageTable(); });
+  OnUpdateCommand(ID_AVERAGE_COMPARISON, needsClasses);
+  OnCommand(ID_RATES_AND_MAXIMA, [this] { OnRateTable(); });
+  OnUpdateCommand(ID_RATES_AND_MAXIMA, needsClasses);
+  OnCommandRange(ID_BAND_REPORT_FIRST, ID_BAND_REPORT_LAST, [this](unsigned id) { OnBandReport(id); });
+  OnCommand(ID_TOP_N_DISTRIBUTION, [this] { OnTopN(); });
+  OnUpdateCommand(ID_TOP_N_DISTRIBUTION, needsClasses);
+  OnCommand(ID_SUMMARY_BAND_SETTINGS, [this] { OnBandSettings(); });
+  OnUpdateCommand(ID_SUMMARY_BAND_SETTINGS, needsClasses);
+  OnCommand(ID_SCHOOL_AVERAGE_CHART, [this] { OnSchoolAverageChart(); });
+  OnUpdateCommand(ID_SCHOOL_AVERAGE_CHART, needsClasses);
+}
+
+void CReportCommands::OnAverageTable() {
+  CCjfxTable dialog(m_pParent);
+  dialog.m_pDoc = &m_doc;
+  dialog.m_strMode = "AVER_REPORT";
+  dialog.m_rcWindow = AverageTableRect(WorkArea());
+  dialog.exec();
+}
+
+void CReportCommands::OnRateTable() {
+  CCjfxTable dialog(m_pParent);
+  dialog.m_pDoc = &m_doc;
+  dialog.m_strMode = "PER_GOOD2OVER_MAX";
+  dialog.m_rcWindow = WorkArea();
+  dialog.exec();
+}
+
+void CReportCommands::OnBandReport(unsigned id) { ShowBandReport(static_cast<int>(id - ID_BAND_REPORT_FIRST)); }
+
+void CReportCommands::ShowBandReport(int field) { RunBandDialog("Report", field); }
+
+void CReportCommands::OnTopN() { RunBandDialog("PrevN_NUM", -1); }
+
+void CReportCommands::OnBandSettings() { RunBandDialog("Define", -1); }
+
+void CReportCommands::RunBandDialog(const char* mode, int field) {
+  CCjSubInfoDefine dialog(m_pParent);
+  dialog.m_pDoc = &m_doc;
+  dialog.m_strMode = mode;
+  dialog.m_nField = field;
+  dialog.exec();
+}
+
+void CReportCommands::OnSchoolAverageChart() {
+  CTovikChartSource source(m_doc);
+  CImageReport dialog(m_pParent);
+  dialog.m_pSource = &source;
+  dialog.DoModal();
+}
+
+}  // namespace tovik

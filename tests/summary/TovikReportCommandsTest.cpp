@@ -1,0 +1,317 @@
+// Tovik's report commands through the real frame: their enabling, the
+// comparison tables, the band report of each subject, the top-N table, the
+// band settings and the school-average charts stepping through the
+// categories.
+#include <QAction>
+#include <QRadioButton>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolBar>
+#include <algorithm>
+#include <functional>
+
+#include "platform/ui/CommandIds.h"
+#include "reports/ImageReport.h"
+#include "reports/SchoolCjMap.h"
+#include "reports/ScrollBmp.h"
+#include "summary/CjSubInfoDefine.h"
+#include "summary/CjfxTable.h"
+#include "summary/NewDlg.h"
+#include "summary/SchoolChoice.h"
+#include "summary/SummaryCommandIds.h"
+#include "summary/TovikChartSource.h"
+#include "summary/TovikReportCommands.h"
+#include "TovikTestSupport.h"
+
+namespace {
+
+const unsigned kClassCommands[] = {tovik::ID_AVERAGE_COMPARISON, tovik::ID_RATES_AND_MAXIMA,
+                                   tovik::ID_TOP_N_DISTRIBUTION, tovik::ID_SUMMARY_BAND_SETTINGS,
+                                   tovik::ID_SCHOOL_AVERAGE_CHART};
+
+// A started Tovik with the report commands joined as the program joins them.
+struct ReportTovik : StartedTovik {
+  explicit ReportTovik(DialogAnswers& answers) : StartedTovik(answers) {
+    frame->AddDocumentCommands(std::make_unique<tovik::CReportCommands>(*doc, frame));
+  }
+};
+
+void NewSummary(StartedTovik& t, DialogAnswers& answers) {
+  answers.When<CNewDlg>([](CNewDlg* d) {
+    QTest::mouseClick(d->m_radioGrade[2], Qt::LeftButton);
+    QTest::mouseClick(d->m_btnOk, Qt::LeftButton);
+  });
+  QVERIFY(t.frame->ExecuteCommand(ID_FILE_NEW));
+  QVERIFY(answers.Done());
+}
+
+void Import(StartedTovik& t, DialogAnswers& answers, ScriptedFiles& files, const std::string& path, int category,
+            const QString& school) {
+  files.openPaths.push_back(path);
+  answers.When<CSchoolChoice>([category, school](CSchoolChoice* d) {
+    PickComboEntry(d->m_cbCategory, category);
+    d->m_cbSchool->lineEdit()->clear();
+    TypeInto(d->m_cbSchool->lineEdit(), school);
+    ClickButton(d, "1");
+  });
+  QVERIFY(t.frame->ExecuteCommand(ID_IMPORT_CLASSES));
+  QVERIFY(answers.Done());
+}
+
+// Two schools in the second category ("市重点中学"), none in the first:
+// 语文 and 数学 average 44.5 and 49.5, 总分 89 and 99.
+void ImportTwoSchools(StartedTovik& t, DialogAnswers& answers, ScriptedFiles& files, const QTemporaryDir& dir) {
+  const std::string fourth = WriteGradeFile(dir.filePath("四中.cj"), 11, {{{96, 80}}, {{90, 90}}});
+  const std::string lin = WriteGradeFile(dir.filePath("临川.cj"), 11, {{{100, 98}}});
+  Import(t, answers, files, fourth, 1, QStringLiteral("汀州第四中学"));
+  Import(t, answers, files, lin, 1, QStringLiteral("临川实验中学"));
+}
+
+int CountPixels(const QImage& image, const QRect& area, QColor colour) {
+  int n = 0;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (image.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+QRect WorkArea() {
+  const QRect s = QGuiApplication::primaryScreen()->geometry();
+  return QRect(0, 0, s.width(), s.height() - 30);
+}
+
+}  // namespace
+
+class TovikReportCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ClearTovikSettings(); }
+
+  void enablingFollowsClassTables() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    auto enabled = [&t](unsigned id) { return t.frame->QueryCommand(id).IsEnabled(); };
+    for (unsigned id : kClassCommands) QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
+    NewSummary(t, answers);
+    for (unsigned id : kClassCommands) QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
+    // The band items have no rule; only the first sixteen fields have a report.
+    QVERIFY(enabled(ID_BAND_REPORT_FIRST));
+    QVERIFY(enabled(ID_BAND_REPORT_LAST));
+    QVERIFY(!enabled(ID_BAND_REPORT_LAST + 1));
+
+    ImportTwoSchools(t, answers, files, dir);
+    for (unsigned id : kClassCommands) {
+      QVERIFY2(enabled(id), qPrintable(QString::number(id)));
+      t.frame->UpdateCommandStates();
+      QVERIFY(t.frame->GetAction(id)->isEnabled());
+    }
+
+    messages.answers.push_back(IDCANCEL);  // "是否存盘?": let the new summary go
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    for (unsigned id : kClassCommands) QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
+    QCOMPARE(messages.texts, std::vector<std::string>{"是否存盘?"});
+  }
+
+  void averageTableRect() {
+    struct Case {
+      CRect area, expected;
+    };
+    for (const Case& c : {Case{CRect(0, 0, 800, 570), CRect(0, 0, 800, 570)},
+                          Case{CRect(0, 0, 801, 570), CRect(80, 57, 720, 513)},
+                          Case{CRect(0, 0, 1024, 738), CRect(102, 73, 921, 664)}}) {
+      const CRect r = tovik::CReportCommands::AverageTableRect(c.area);
+      QCOMPARE(r.ToQRect(), c.expected.ToQRect());
+    }
+  }
+
+  void commandsOpenTheirDialogs() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+
+    // The comparison tables: the average one from its toolbar button.
+    const QRect area = WorkArea();
+    const QRect middle = tovik::CReportCommands::AverageTableRect(CRect::FromQRect(area)).ToQRect();
+    struct TableCase {
+      unsigned id;
+      std::string mode;
+      QRect rect;
+    };
+    for (const TableCase& c : {TableCase{tovik::ID_AVERAGE_COMPARISON, "AVER_REPORT", middle},
+                               TableCase{tovik::ID_RATES_AND_MAXIMA, "PER_GOOD2OVER_MAX", area}}) {
+      bool seen = false;
+      answers.When<tovik::CCjfxTable>([&](tovik::CCjfxTable* d) {
+        seen = true;
+        QCOMPARE(d->m_strMode, c.mode);
+        QCOMPARE(d->m_pDoc, t.doc);
+        QCOMPARE(d->m_rcWindow.ToQRect(), c.rect);
+        QVERIFY(d->GetGrid()->GetRowCount() > 1);
+        QTest::mouseClick(d->GetButton(tovik::CCjfxTable::IDC_CLOSE), Qt::LeftButton);
+      });
+      QWidget* button = t.frame->GetToolBar()->widgetForAction(t.frame->GetAction(c.id));
+      QVERIFY(button);
+      QTest::mouseClick(button, Qt::LeftButton);
+      QTRY_VERIFY(answers.Done());
+      QVERIFY(seen);
+      QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The band dialog in each of its modes; the band items from the menu.
+    QList<QAction*> bandItems = t.frame->GetBandMenu()->actions();
+    QCOMPARE(bandItems.size(), 4);  // 语文, 数学, 总分, 名次
+    struct BandCase {
+      std::function<void()> run;
+      std::string mode;
+      int field;
+      QString title;
+    };
+    const QString defined = QStringLiteral("总分及分数段设数");
+    const BandCase cases[] = {
+        {[&] { bandItems[0]->trigger(); }, "Report", 1, QStringLiteral("分段统计人数表 [ 科目: 语文 满分: 150]")},
+        {[&] { bandItems[2]->trigger(); }, "Report", 3, QStringLiteral("分段统计人数表 [ 科目: 总分 满分: 300]")},
+        {[&] { QVERIFY(t.frame->ExecuteCommand(tovik::ID_TOP_N_DISTRIBUTION)); }, "PrevN_NUM", -1, defined},
+        {[&] { QVERIFY(t.frame->ExecuteCommand(tovik::ID_SUMMARY_BAND_SETTINGS)); }, "Define", -1, defined},
+    };
+    for (const BandCase& c : cases) {
+      bool seen = false;
+      answers.When<tovik::CCjSubInfoDefine>([&](tovik::CCjSubInfoDefine* d) {
+        seen = true;
+        QCOMPARE(d->m_strMode, c.mode);
+        QCOMPARE(d->m_nField, c.field);
+        QCOMPARE(d->m_pDoc, t.doc);
+        QCOMPARE(d->windowTitle(), c.title);
+        QTest::mouseClick(d->GetCancelButton(), Qt::LeftButton);
+      });
+      c.run();
+      QTRY_VERIFY(answers.Done());
+      QVERIFY(seen);
+    }
+
+    // The band settings' OK stores what the grid holds.
+    answers.When<tovik::CCjSubInfoDefine>([](tovik::CCjSubInfoDefine* d) {
+      CGridCtrl* grid = d->GetGrid();
+      grid->SetItemText(3, 2, "200-0");  // 总分
+      QTest::mouseClick(d->GetOkButton(), Qt::LeftButton);
+    });
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_SUMMARY_BAND_SETTINGS));
+    QTRY_VERIFY(answers.Done());
+    QCOMPARE(t.doc->m_pFieldSet->m_bands[3], std::string("200-0"));
+    QVERIFY(messages.texts.empty());
+  }
+
+  void chartStepsThroughCategories() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+
+    bool seen = false;
+    answers.When<CImageReport>([&](CImageReport* report) {
+      seen = true;
+      // The first category has no students: title and buttons, no chart.
+      QCOMPARE(report->windowTitle(), QStringLiteral("各校平均分分析表 [ 省重点中学 ]"));
+      QCOMPARE(report->m_pPrev->text(), QStringLiteral("上一类学校"));
+      QVERIFY(!report->m_pPrev->isEnabled());
+      QVERIFY(report->m_pNext->isEnabled());
+      CSchoolCjMap* map = report->m_pHost->GetMap();
+      QVERIFY(map && map->isHidden());
+      QVERIFY(report->m_pHost->GetHScrollBar()->isHidden());
+      QVERIFY(report->m_pHost->GetVScrollBar()->isHidden());
+
+      QTest::mouseClick(report->m_pNext, Qt::LeftButton);
+      QCOMPARE(report->windowTitle(), QStringLiteral("各校平均分分析表 [ 市重点中学 ]"));
+      QVERIFY(report->m_pPrev->isEnabled());
+      QVERIFY(!report->m_pNext->isEnabled());
+      QCOMPARE(map->m_nCategory, 1);
+      QVERIFY(map->isVisible());
+      const cardchart::CChartData& data = map->m_data;
+      QCOMPARE(data.m_nCharts, 3);  // 名次 has no average above 0
+      const std::vector<std::string> titles{"语文平均分比较表", "数学平均分比较表", "总分平均分比较表"};
+      for (int k = 0; k < 3; ++k) {
+        const cardchart::CChartSeries& s = data.m_series[static_cast<std::size_t>(k)];
+        QCOMPARE(s.title, titles[static_cast<std::size_t>(k)]);
+        QCOMPARE(s.labels, (std::vector<std::string>{"临川实验中学", "汀州第四中学"}));
+        QCOMPARE(s.percents, (std::vector<unsigned>{100, 50}));
+      }
+      QCOMPARE(data.m_series[2].values, (std::vector<float>{99.0f, 89.0f}));
+
+      const QImage image = map->grab().toImage();
+      for (int k = 0; k < 3; ++k) {
+        const cardchart::CChartGeometry g = data.Geometry(k);
+        for (const cardchart::CChartBar& bar : g.bars) {
+          const QRect front(bar.front.left + 2, bar.front.top + 2, 30, 30);
+          QVERIFY(CountPixels(image, front, QColor(255, 0, 0)) > 800);
+        }
+      }
+
+      // Back to the empty category; Esc closes the charts.
+      QTest::mouseClick(report->m_pPrev, Qt::LeftButton);
+      QCOMPARE(report->windowTitle(), QStringLiteral("各校平均分分析表 [ 省重点中学 ]"));
+      QVERIFY(map->isHidden());
+      QTest::keyClick(report, Qt::Key_Escape);
+    });
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_SCHOOL_AVERAGE_CHART));
+    QVERIFY(answers.Done());
+    QVERIFY(seen);
+    QVERIFY(messages.texts.empty());
+  }
+
+  // The source's data, read straight from the document.
+  void chartSourceData() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+
+    tovik::CTovikChartSource source(*t.doc);
+    QCOMPARE(source.GetCategoryCount(), 2);
+    QCOMPARE(source.GetCategoryName(1), std::string("市重点中学"));
+    QCOMPARE(source.GetCategoryName(2), std::string());
+    QCOMPARE(source.GetCategory(), 0);
+
+    cardchart::CChartInput input;
+    input.subjects.resize(1);
+    QCOMPARE(source.GetChartInput(input), cardchart::IChartSource::State::Empty);
+    QCOMPARE(input.subjects.size(), std::size_t(1));  // untouched
+
+    for (int outside : {-1, 2}) {
+      source.SetCategory(outside);
+      QCOMPARE(source.GetCategory(), 0);
+    }
+    source.SetCategory(1);
+    QCOMPARE(source.GetChartInput(input), cardchart::IChartSource::State::Ready);
+    // Every numeric field, every school in member order (the imported one last).
+    QCOMPARE(input.subjects.size(), std::size_t(4));
+    QCOMPARE(input.subjects[3].name, std::string("名次"));
+    const CSchoolGroup& city = *t.doc->m_categories[1];
+    const std::vector<cardchart::CChartGroup>& groups = input.subjects[0].groups;
+    QCOMPARE(groups.size(), city.m_schools.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) QCOMPARE(groups[i].label, city.m_schools[i]->m_strName);
+    QCOMPARE(groups.back().label, std::string("临川实验中学"));
+    QCOMPARE(groups.back().average, std::string("49.5"));
+    const CSchool* fourth = city.FindLastSchool("汀州第四中学");
+    QVERIFY(fourth);
+    const std::size_t at =
+        static_cast<std::size_t>(std::find(city.m_schools.begin(), city.m_schools.end(), fourth) - city.m_schools.begin());
+    QCOMPARE(input.subjects[2].groups[at].average, std::string("89.0"));
+  }
+};
+
+QTEST_MAIN(TovikReportCommandsTest)
+#include "TovikReportCommandsTest.moc"
