@@ -6,46 +6,11 @@
 #include <QScreen>
 
 #include "grid/GridCtrl.h"
-
-namespace {
-constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-}
-
-void ShowAnalysisTable(CGridCtrl& grid, const CAnalysisTable& table) {
-  const int rows = table.GetRowCount();
-  const int cols = table.GetColumnCount();
-  // Blocks of the table shown before would be carried into the new one.
-  for (const GridMergeBlock& b : grid.GetMergeBlocks()) grid.UnmergeCells(b.row, b.col);
-  grid.SetFixedRowCount(0);
-  grid.SetFixedColumnCount(0);
-  grid.SetRowCount(rows);
-  grid.SetColumnCount(cols);
-  grid.SetFixedRowCount(std::min(table.m_nFixedRows, rows));
-  grid.SetFixedColumnCount(std::min(table.m_nFixedCols, cols));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      grid.SetItemText(r, c, table.GetText(r, c));
-      grid.SetItemFormat(r, c, kCellFormat);
-    }
-  }
-  for (const CAnalysisSpan& s : table.m_spans) grid.MergeCells(s.row, s.col, s.rowSpan, s.colSpan, false);
-}
+#include "reports/ReportButton.h"
 
 void SpreadColumnsEvenly(CGridCtrl& grid) {
   const int width = EvenColumnWidth(grid.GetClientWidth(), grid.GetColumnCount());
   for (int c = 0; c < grid.GetColumnCount(); ++c) grid.SetColumnWidth(c, width);
-}
-
-CAnalysisTable ReadAnalysisTable(const CGridCtrl& grid) {
-  CAnalysisTable table;
-  table.SetSize(grid.GetRowCount(), grid.GetColumnCount());
-  table.m_nFixedRows = grid.GetFixedRowCount();
-  table.m_nFixedCols = grid.GetFixedColumnCount();
-  for (int r = 0; r < grid.GetRowCount(); ++r)
-    for (int c = 0; c < grid.GetColumnCount(); ++c) table.SetText(r, c, grid.GetItemText(r, c));
-  for (const GridMergeBlock& b : grid.GetMergeBlocks())
-    table.m_spans.push_back(CAnalysisSpan{b.row, b.col, b.rowSpan, b.colSpan});
-  return table;
 }
 
 CRect ReportWindowRect() {
@@ -58,13 +23,8 @@ CRect ReportWindowRect() {
 CAnalysisReportDlg::CAnalysisReportDlg(const char* role, QWidget* parent) : QDialog(parent), m_strRole(role) {
   m_pGrid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Velmar(), this);
   m_pGrid->Create(CRect(12, 12, 112, 112), this, IDC_GRID);
-  auto button = [this](const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text), this);
-    // Enter must never press a button by itself: the report stays open.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-  };
+  // Enter must never press a button by itself: the report stays open.
+  auto button = [this](const char* text) { return MakeReportButton(text, this); };
   m_btnPreview = button("打印预览");
   m_btnPrint = button("打印");
   m_btnCustom = button("自定义分析表");
@@ -125,8 +85,8 @@ void CAnalysisReportDlg::ApplyStepButtons(const CStepButtons& buttons) {
   focus->setFocus(Qt::OtherFocusReason);
 }
 
-void CAnalysisReportDlg::ShowTitles(const CAnalysisTable& table) {
-  setWindowTitle(QString::fromStdString(table.m_strWindowTitle));
+void CAnalysisReportDlg::ShowTitles(const CReportTable& table) {
+  setWindowTitle(QString::fromStdString(table.m_strTitle));
   m_pGrid->m_strTitle = table.m_strPrintTitle;
 }
 

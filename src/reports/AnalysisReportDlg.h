@@ -8,19 +8,15 @@
 #include <string>
 
 #include "platform/ui/WinTypes.h"
-#include "reports/core/AnalysisTable.h"
+#include "model/ReportTable.h"
+#include "reports/core/ReportLayout.h"
 
 class CGradeCj;
 class CGridCtrl;
 class QPushButton;
 
-// Fills the grid with the table: size, fixed rows and columns, texts
-// (centred, one line, ellipsis), then the merged blocks. Widths stay.
-void ShowAnalysisTable(CGridCtrl& grid, const CAnalysisTable& table);
 // Every column gets an even share of the grid's client width.
 void SpreadColumnsEvenly(CGridCtrl& grid);
-// The grid's cells and merged blocks as a plain table.
-CAnalysisTable ReadAnalysisTable(const CGridCtrl& grid);
 // The report rectangle on the primary screen.
 CRect ReportWindowRect();
 
@@ -51,7 +47,7 @@ class CAnalysisReportDlg : public QDialog {
   bool HasOwnRole() const;
   // Enables the step buttons and gives the focus as the report wants it.
   void ApplyStepButtons(const CStepButtons& buttons);
-  void ShowTitles(const CAnalysisTable& table);
+  void ShowTitles(const CReportTable& table);
 
   void setVisible(bool visible) override;
   void showEvent(QShowEvent* e) override;

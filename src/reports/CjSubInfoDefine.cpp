@@ -3,11 +3,12 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/RankingGridView.h"
+#include "reports/ReportButton.h"
 #include "reports/core/Bands.h"
 #include "reports/core/TopN.h"
 
@@ -54,7 +55,8 @@ void CCjSubInfoDefine::OnInitDialog() {
 }
 
 void CCjSubInfoDefine::FillBandDefinitions() {
-  ShowRankingGrid(*m_pGrid, bands::BuildBandDefinitions(*m_pDoc->GetCurGrade(), m_pGrid->GetClientWidth()));
+  ShowReportTable(*m_pGrid, bands::BuildBandDefinitions(*m_pDoc->GetCurGrade(), m_pGrid->GetClientWidth()),
+                  ReportGridCells::FreshCells);
 }
 
 void CCjSubInfoDefine::FillBandReport() {
@@ -62,10 +64,12 @@ void CCjSubInfoDefine::FillBandReport() {
   m_bounds.clear();
   if (bands::IsBandSubject(grade, m_nField))
     for (int b : bands::ParseBandText(grade.GetField(m_nField)->m_szBands)) m_bounds.push_back(static_cast<unsigned>(b));
-  ShowRankingGrid(*m_pGrid, bands::BuildBandReport(grade, m_nField));
+  ShowReportTable(*m_pGrid, bands::BuildBandReport(grade, m_nField), ReportGridCells::FreshCells);
 }
 
-void CCjSubInfoDefine::FillTopNReport() { ShowRankingGrid(*m_pGrid, topn::BuildTopNReport(*m_pDoc->GetCurGrade())); }
+void CCjSubInfoDefine::FillTopNReport() {
+  ShowReportTable(*m_pGrid, topn::BuildTopNReport(*m_pDoc->GetCurGrade()), ReportGridCells::FreshCells);
+}
 
 bool CCjSubInfoDefine::SaveBandDefinitions() {
   CGradeCj* grade = m_pDoc ? m_pDoc->GetCurGrade() : nullptr;

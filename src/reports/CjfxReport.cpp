@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/GradeCj.h"
 #include "reports/core/ClassAnalysis.h"
 
@@ -19,7 +20,7 @@ void CCjfxReport::OnInitDialog() {
 
 void CCjfxReport::FillGrid() {
   if (!m_pGrade || !HasOwnRole()) return;
-  ShowAnalysisTable(*m_pGrid, BuildClassAnalysisTable(*m_pGrade, m_nClass));
+  ShowReportTable(*m_pGrid, BuildClassAnalysisTable(*m_pGrade, m_nClass));
   SpreadColumnsEvenly(*m_pGrid);
   m_pGrid->ResetScrollBars();
   m_pGrid->viewport()->update();

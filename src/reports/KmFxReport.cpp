@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/GradeCj.h"
 #include "reports/core/SubjectAnalysis.h"
 
@@ -31,7 +32,7 @@ void CKmFxReport::RewriteFormulas() {
 void CKmFxReport::FillGrid() {
   if (!m_pGrade || !HasOwnRole()) return;
   RewriteFormulas();
-  ShowAnalysisTable(*m_pGrid, BuildSubjectAnalysisTable(*m_pGrade, m_nSubject));
+  ShowReportTable(*m_pGrid, BuildSubjectAnalysisTable(*m_pGrade, m_nSubject));
   m_pGrid->viewport()->update();
 }
 

@@ -4,6 +4,7 @@
 
 #include "grid/BtnST.h"
 #include "grid/ComboGridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "grid/core/GridKeys.h"
 #include "model/DataTable.h"
 #include "model/GradeCj.h"
@@ -11,7 +12,6 @@
 #include "reports/core/SubjectAnalysis.h"
 
 namespace {
-constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 // The dialog's frame in pixels (241 x 166 dialog units at the usual 1.5 and
 // 1.625 pixels per unit).
 QRect Units(int x, int y, int w, int h) {
@@ -77,17 +77,8 @@ void CKmFxTableSet::OnInitDialog() {
   const CDataTable* tmpl = Template();
   // Without a template for the mode the dialog stays empty.
   if (!tmpl) return;
-  const CAnalysisTable table = BuildFormulaEditorTable(*tmpl);
-  m_pGrid->SetRowCount(table.GetRowCount());
-  m_pGrid->SetColumnCount(table.GetColumnCount());
-  m_pGrid->SetFixedRowCount(1);
-  m_pGrid->SetFixedColumnCount(1);
-  for (int r = 0; r < table.GetRowCount(); ++r) {
-    for (int c = 0; c < table.GetColumnCount(); ++c) {
-      m_pGrid->SetItemText(r, c, table.GetText(r, c));
-      m_pGrid->SetItemFormat(r, c, kCellFormat);
-    }
-  }
+  const CReportTable table = BuildFormulaEditorTable(*tmpl);
+  ShowReportTable(*m_pGrid, table);
   SetColumnWidths();
   NumberRows();
   setWindowTitle(QStringLiteral("修改科目分析表的结构"));
@@ -171,6 +162,6 @@ void CKmFxTableSet::OnOK() {
   CDataTable* tmpl = Template();
   if (!tmpl) return;
   m_pGrid->EndEditing();
-  StoreFormulaTemplate(ReadAnalysisTable(*m_pGrid), *tmpl);
+  StoreFormulaTemplate(ReadReportTable(*m_pGrid), *tmpl);
   accept();
 }

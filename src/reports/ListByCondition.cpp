@@ -9,10 +9,11 @@
 #include <QScreen>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/RankingGridView.h"
+#include "reports/ReportButton.h"
 #include "reports/core/SelectionCondition.h"
 
 namespace {
@@ -116,7 +117,8 @@ void CListByCondition::CreateGrid() {
 void CListByCondition::ShowMatches() {
   if (!m_pGrid || !m_pWork) return;
   const std::string text = m_pCondition->text().toStdString();
-  ShowRankingGrid(*m_pGrid, condition::BuildMatches(*m_pWork, text, m_pGrid->GetClientWidth()));
+  ShowReportTable(*m_pGrid, condition::BuildMatches(*m_pWork, text, m_pGrid->GetClientWidth()),
+                  ReportGridCells::FreshCells);
 }
 
 void CListByCondition::OnAddTerm() {

@@ -6,6 +6,7 @@
 
 #include "grid/BtnST.h"
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
 #include "reports/AnalysisReportDlg.h"
 #include "reports/core/ClassAnalysis.h"
@@ -109,10 +110,10 @@ void CReportSet::PlaceControls() {
 
 void CReportSet::OnInitDialog() {
   if (m_pTemplate) {
-    ShowAnalysisTable(*m_pGrid, BuildTemplateEditorTable(*m_pTemplate));
+    ShowReportTable(*m_pGrid, BuildTemplateEditorTable(*m_pTemplate));
     m_textLengths = TemplateTextLengths(*m_pTemplate);
   } else {
-    ShowAnalysisTable(*m_pGrid, CAnalysisTable());
+    ShowReportTable(*m_pGrid, CReportTable());
     m_textLengths.clear();
   }
   m_pGrid->SetRowHeight(0, kHeadingStrip);
@@ -235,7 +236,7 @@ void CReportSet::OnInsertColumnAfter() {
 
 void CReportSet::SaveTemplate() {
   m_pGrid->EndEditing();
-  if (m_pTemplate) StoreTemplateFromEditor(ReadAnalysisTable(*m_pGrid), *m_pTemplate);
+  if (m_pTemplate) StoreTemplateFromEditor(ReadReportTable(*m_pGrid), *m_pTemplate);
 }
 
 void CReportSet::OnOkAndShow() {

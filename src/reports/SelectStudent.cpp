@@ -8,7 +8,7 @@
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
-#include "reports/RankingGridView.h"
+#include "reports/ReportButton.h"
 #include "reports/core/Selection.h"
 
 CSelectStudent::CSelectStudent(QWidget* parent) : QDialog(parent) {

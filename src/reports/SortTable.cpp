@@ -7,10 +7,11 @@
 #include <QScreen>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/RankingGridView.h"
+#include "reports/ReportButton.h"
 #include "reports/core/RankingTable.h"
 #include "shell/ExcelExportCommand.h"
 #include "shell/ShellDialogs.h"
@@ -96,7 +97,8 @@ void CSortTable::CreateGrid() {
 }
 
 void CSortTable::FillGrid() {
-  ShowRankingGrid(*m_pGrid, ranking::BuildRankingGrid(*m_pDisplay, m_nRankMode, m_pGrid->GetClientWidth()));
+  ShowReportTable(*m_pGrid, ranking::BuildRankingGrid(*m_pDisplay, m_nRankMode, m_pGrid->GetClientWidth()),
+                  ReportGridCells::FreshCells);
 }
 
 void CSortTable::OnRankModeChange(int index) {

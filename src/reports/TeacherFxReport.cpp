@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/GradeCj.h"
 #include "reports/core/TeacherAnalysis.h"
 
@@ -18,7 +19,7 @@ void CTeacherFxReport::OnInitDialog() {
 
 void CTeacherFxReport::FillGrid() {
   if (!m_pGrade || !HasOwnRole()) return;
-  ShowAnalysisTable(*m_pGrid, BuildTeacherAnalysisTable(*m_pGrade));
+  ShowReportTable(*m_pGrid, BuildTeacherAnalysisTable(*m_pGrade));
   m_pGrid->viewport()->update();
 }
 

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
 #include "reports/AnalysisReportDlg.h"
 #include "reports/core/TeacherAnalysis.h"
@@ -45,7 +46,7 @@ void CTeacherNameSet::PlaceControls() {
 
 void CTeacherNameSet::FillGrid() {
   if (!m_pTable) return;
-  ShowAnalysisTable(*m_pGrid, BuildTeacherNameTable(*m_pTable));
+  ShowReportTable(*m_pGrid, BuildTeacherNameTable(*m_pTable));
   SpreadColumnsEvenly(*m_pGrid);
   m_pGrid->ResetScrollBars();
 }
@@ -53,7 +54,7 @@ void CTeacherNameSet::FillGrid() {
 void CTeacherNameSet::OnOK() {
   if (m_pTable) {
     m_pGrid->EndEditing();
-    StoreTeacherNames(ReadAnalysisTable(*m_pGrid), *m_pTable);
+    StoreTeacherNames(ReadReportTable(*m_pGrid), *m_pTable);
   }
   accept();
 }

@@ -9,26 +9,35 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("关于 学生岚溪簿"));
-  auto* layout = new QHBoxLayout(this);
-  auto* icon = new QLabel(this);
-  icon->setPixmap(QIcon(QStringLiteral(":/icons/velmar.png")).pixmap(32, 32));
-  icon->setAlignment(Qt::AlignTop);
-  layout->addWidget(icon);
-  auto* column = new QVBoxLayout;
-  column->addWidget(new QLabel(QStringLiteral("青石桥学生岚溪簿 V2009"), this));
-  column->addWidget(new QLabel(QStringLiteral("版权所有 (C) 2009"), this));
-  m_pMailLink = new CStaticLink(this);
-  m_pMailLink->setText(QStringLiteral("联系作者"));
-  m_pWebLink = new CStaticLink(this);
-  m_pWebLink->setText(QStringLiteral("访问主页"));
-  column->addWidget(m_pMailLink, 0, Qt::AlignLeft);
-  column->addWidget(m_pWebLink, 0, Qt::AlignLeft);
-  layout->addLayout(column);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  buttons->setOrientation(Qt::Vertical);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons, 0, Qt::AlignTop);
+  const auto links = LayOut(this, QStringLiteral(":/icons/velmar.png"),
+                            {QStringLiteral("青石桥学生岚溪簿 V2009"), QStringLiteral("版权所有 (C) 2009")},
+                            {QStringLiteral("联系作者"), QStringLiteral("访问主页")});
+  m_pMailLink = links[0];
+  m_pWebLink = links[1];
   OnInitDialog();
+}
+
+std::vector<CStaticLink*> CAboutDlg::LayOut(QDialog* dialog, const QString& icon, const QStringList& lines,
+                                            const QStringList& links) {
+  auto* layout = new QHBoxLayout(dialog);
+  auto* picture = new QLabel(dialog);
+  picture->setPixmap(QIcon(icon).pixmap(32, 32));
+  picture->setAlignment(Qt::AlignTop);
+  layout->addWidget(picture);
+  auto* column = new QVBoxLayout;
+  for (const QString& line : lines) column->addWidget(new QLabel(line, dialog));
+  std::vector<CStaticLink*> made;
+  for (const QString& text : links) {
+    made.push_back(new CStaticLink(dialog));
+    made.back()->setText(text);
+  }
+  for (CStaticLink* link : made) column->addWidget(link, 0, Qt::AlignLeft);
+  layout->addLayout(column);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+  buttons->setOrientation(Qt::Vertical);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  layout->addWidget(buttons, 0, Qt::AlignTop);
+  return made;
 }
 
 void CAboutDlg::OnInitDialog() {

@@ -28,17 +28,8 @@ std::string InstalledWebTemplates() {
 
 }  // namespace
 
-CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent(parent) {
+CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : CDocFileCommands(doc, parent) {
   auto needsPath = [this](CCmdUI& ui) { OnUpdateNeedsPath(ui); };
-  OnCommand(ID_FILE_NEW, [this] { m_doc.OnFileNew(); });
-  OnCommand(ID_FILE_OPEN, [this] { m_doc.OnFileOpen(); });
-  OnCommand(ID_FILE_SAVE, [this] { m_doc.OnFileSave(); });
-  OnUpdateCommand(ID_FILE_SAVE, needsPath);
-  OnCommand(ID_FILE_SAVE_AS, [this] { m_doc.OnFileSaveAs(); });
-  OnUpdateCommand(ID_FILE_SAVE_AS, needsPath);
-  OnCommand(ID_FILE_CLOSE, [this] { m_doc.OnFileClose(); });
-  OnUpdateCommand(ID_FILE_CLOSE, needsPath);
-
   OnCommand(ID_IMPORT_CLASSES, [this] { m_doc.OnImportClasses(); });
   OnCommand(ID_STORE_CLASSES_SEPARATELY, [this] { m_doc.OnStoreClassesSeparately(); });
   OnUpdateCommand(ID_STORE_CLASSES_SEPARATELY, [this](CCmdUI& ui) { OnUpdateNeedsGrade(ui); });
@@ -55,8 +46,6 @@ CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent
   OnUpdateCommand(ID_QUERY_WEBSITE, needsPath);
   OnCommand(ID_EXPORT_EXCEL, [this] { OnExportExcel(m_doc, ShownGridOf(m_pParent), m_pParent); });
 }
-
-void CDocCommands::OnUpdateNeedsPath(CCmdUI& ui) const { ui.Enable(!m_doc.m_strPath.empty()); }
 
 void CDocCommands::OnUpdateNeedsGrade(CCmdUI& ui) const { ui.Enable(m_doc.GetCurGrade() != nullptr); }
 

@@ -3,12 +3,11 @@
 // the document carries, with their enabling rules. The document itself has
 // no windows; this target gives it its place in the command route and opens
 // the dialogs its commands need.
-#include "platform/ui/CmdTarget.h"
+#include "shell/DocFileCommands.h"
 
 class CMyDoc;
-class QWidget;
 
-class CDocCommands : public CCmdTarget {
+class CDocCommands : public CDocFileCommands<CMyDoc> {
  public:
   // `parent` owns the dialogs the commands open.
   CDocCommands(CMyDoc& doc, QWidget* parent);
@@ -19,10 +18,6 @@ class CDocCommands : public CCmdTarget {
   void OnSetPassword();
 
  private:
-  void OnUpdateNeedsPath(CCmdUI& ui) const;
   void OnUpdateNeedsGrade(CCmdUI& ui) const;
   void OnUpdateNeedsClass(CCmdUI& ui) const;
-
-  CMyDoc& m_doc;
-  QWidget* m_pParent;
 };

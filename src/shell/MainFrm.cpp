@@ -24,6 +24,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/VelmarApp.h"
 #include "shell/VelmarView.h"
+#include "shell/WinApp.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ QString VelmarToolbarIcon(unsigned id) { return QStringLiteral(":/toolbar/%1.png
 
 // ==== CFrameWnd ==================================================================
 
-CFrameWnd::CFrameWnd() {
+CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   OnCommand(ID_NEXT_PANE, [this] { OnNextPane(true); });
   OnCommand(ID_PREV_PANE, [this] { OnNextPane(false); });
@@ -89,6 +90,57 @@ void CFrameWnd::PlaceWindow() {
   const QRect all = screen->geometry();
   move(all.topLeft());
   resize(all.width(), all.height() - 30);
+}
+
+std::vector<D::Item> CFrameWnd::Menu(const char* aboutText, std::initializer_list<D::Item> own) {
+  std::vector<D::Item> menu = {
+      {D::kPopup, "文件操作(&F)"},
+      {ID_FILE_NEW, "新建(&N)"},
+      {ID_FILE_OPEN, "打开(&O)..."},
+      {ID_FILE_SAVE, "保存(&S)"},
+      {ID_FILE_SAVE_AS, "另存为(&A)..."},
+      {ID_FILE_CLOSE, "关闭(&C)"},
+      {ID_SET_PASSWORD, "设置文件密码"},
+      {0, ""},
+      {ID_FILE_PRINT, "打印(&P)..."},
+      {ID_FILE_PRINT_PREVIEW, "打印预览(&V)"},
+      {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
+      {0, ""},
+      {D::kRecentSlot, ""},
+      {0, ""},
+      {ID_APP_EXIT, "退出(&X)"},
+      {D::kEndPopup, ""},
+  };
+  menu.insert(menu.end(), own);
+  menu.insert(menu.end(), {
+                              {D::kPopup, "系统帮助(&H)"},
+                              {ID_APP_ABOUT, aboutText},
+                              {ID_SYSTEM_HELP, "系统帮助"},
+                              {D::kEndPopup, ""},
+                          });
+  return menu;
+}
+
+std::vector<unsigned> CFrameWnd::Toolbar(std::initializer_list<unsigned> own) {
+  std::vector<unsigned> toolbar = {ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,  0,
+                                  ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0};
+  toolbar.insert(toolbar.end(), own);
+  return toolbar;
+}
+
+std::map<unsigned, const char*> CFrameWnd::Strings(std::initializer_list<std::pair<const unsigned, const char*>> own) {
+  std::map<unsigned, const char*> strings = {
+      {ID_FILE_NEW, "建立新文档\n新建"},
+      {ID_FILE_OPEN, "打开一个现有文档\n打开"},
+      {ID_FILE_SAVE, "保存活动文档\n保存"},
+      {ID_EDIT_CUT, "剪切被选对象并将其置于剪贴板上\n剪切"},
+      {ID_EDIT_COPY, "复制被选对象并将其置于剪贴板上\n复制"},
+      {ID_EDIT_PASTE, "插入剪贴板内容\n粘贴"},
+      {ID_FILE_PRINT, "打印活动文档\n打印"},
+      {ID_APP_ABOUT, "显示程序信息，版本号和版权\n关于"},
+  };
+  strings.insert(own);
+  return strings;
 }
 
 void CFrameWnd::CreateFrame(const CFrameDescription& description) {
@@ -234,7 +286,7 @@ bool CFrameWnd::OnCmdMsg(unsigned id, CCmdUI* ui) {
   for (const auto& target : m_moreDocCommands)
     if (target->OnCmdMsg(id, ui)) return true;
   if (OwnCmdMsg(id, ui)) return true;
-  return AppCmdMsg(id, ui);
+  return m_app.OnCmdMsg(id, ui);
 }
 
 void CFrameWnd::AddDocumentCommands(std::unique_ptr<CCmdTarget> target) {
@@ -284,7 +336,7 @@ QAction* CFrameWnd::GetAction(unsigned id) const {
 }
 
 void CFrameWnd::RebuildRecentFileMenu() {
-  const CRecentFileList& list = RecentFiles();
+  const CRecentFileList& list = m_app.GetRecentFileList();
   const bool any = list.CountFilled() > 0;
   for (int i = 0; i < static_cast<int>(m_recentActions.size()); ++i) {
     QAction* action = m_recentActions[static_cast<std::size_t>(i)];
@@ -299,6 +351,13 @@ void CFrameWnd::RebuildRecentFileMenu() {
     action->setStatusTip(QStringLiteral("打开该文档"));
   }
 }
+
+void CFrameWnd::AddRecentFile(const std::string& path) {
+  m_app.AddRecentFile(path);
+  RebuildRecentFileMenu();
+}
+
+std::string CFrameWnd::GetStartListEntry(int index) const { return m_app.GetStartListEntry(index); }
 
 void CFrameWnd::SetBandMenuItems(const std::vector<std::pair<unsigned, std::string>>& items) {
   for (QAction* action : m_bandActions) {
@@ -345,7 +404,7 @@ void CFrameWnd::dropEvent(QDropEvent* event) {
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   activateWindow();
-  OpenDroppedFiles(paths);
+  m_app.OpenDroppedFiles(paths);
   UpdateCommandStates();
 }
 
@@ -353,90 +412,63 @@ void CFrameWnd::dropEvent(QDropEvent* event) {
 
 CFrameDescription CMainFrame::Description() {
   CFrameDescription d;
-  d.menu = {
-    {D::kPopup, "文件操作(&F)"},
-    {ID_FILE_NEW, "新建(&N)"},
-    {ID_FILE_OPEN, "打开(&O)..."},
-    {ID_FILE_SAVE, "保存(&S)"},
-    {ID_FILE_SAVE_AS, "另存为(&A)..."},
-    {ID_FILE_CLOSE, "关闭(&C)"},
-    {ID_SET_PASSWORD, "设置文件密码"},
-    {0, ""},
-    {ID_FILE_PRINT, "打印(&P)..."},
-    {ID_FILE_PRINT_PREVIEW, "打印预览(&V)"},
-    {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
-    {0, ""},
-    {D::kRecentSlot, ""},
-    {0, ""},
-    {ID_APP_EXIT, "退出(&X)"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "班级管理"},
-    {ID_IMPORT_CLASSES, "导入班级表"},
-    {ID_NEW_CLASS, "新建班级表"},
-    {ID_DELETE_CLASS, "删除当前班级"},
-    {ID_EXPORT_EXCEL, "导出当前表到EXCEL"},
-    {0, ""},
-    {ID_CLASS_PROPERTIES, "当前班级属性"},
-    {0, ""},
-    {ID_STORE_CLASSES_SEPARATELY, "成绩分班存放"},
-    {ID_REGROUP_CLASSES, "重新分班"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "表格操作"},
-    {ID_INSERT_ROW, "插入行"},
-    {ID_APPEND_ROW, "追加行"},
-    {ID_DELETE_ROW, "删除行"},
-    {0, ""},
-    {ID_FILL_SERIES_DOWN, "向下序列填充"},
-    {ID_CLEAR_ALL_GRADES, "清除所有成绩"},
-    {0, ""},
-    {ID_GRADE_INPUT, "成绩按号码输入"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "成绩报表(&V)"},
-    {ID_CLASS_ANALYSIS, "班级成绩分析表"},
-    {ID_SUBJECT_ANALYSIS, "科目成绩分析表"},
-    {ID_TEACHER_ANALYSIS, "教师成绩分析表"},
-    {ID_RANKING_TABLE, "成绩排名情况表"},
-    {D::kBandPopup, "各科分数段分析表"},
-    {ID_TOP_N, "前N名分布情况"},
-    {ID_REPORT_CARD, "成绩报告单"},
-    {0, ""},
-    {ID_SELECTED_RANKING, "所选学生排名表"},
-    {ID_AVERAGE_CHART, "各班平均分图形分析"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "报表设置(&S)"},
-    {ID_CLASS_ANALYSIS_SETTINGS, "班级分析表设置"},
-    {ID_SUBJECT_ANALYSIS_SETTINGS, "科目分析表设置"},
-    {ID_TEACHERS, "各班科任教师"},
-    {ID_TEACHER_ANALYSIS_SETTINGS, "教师分析表设置"},
-    {ID_SELECT_STUDENTS, "选择特定学生"},
-    {ID_BAND_SETTINGS, "统计用分数段设定"},
-    {0, ""},
-    {ID_CUSTOM_QUERY, "自定义查询表"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "系统设置"},
-    {ID_KEY_SOUND, "按键声音 [己开]"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "网络服务"},
-    {ID_QUERY_WEBSITE, "生成成绩查询网站"},
-    {ID_HTML_PAGES, "生成网页文件"},
-    {D::kEndPopup, ""},
-    {D::kPopup, "系统帮助(&H)"},
-    {ID_APP_ABOUT, "关于 岚溪簿(&A)..."},
-    {ID_SYSTEM_HELP, "系统帮助"},
-    {D::kEndPopup, ""},
-  };
-  d.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-               ID_INSERT_ROW, ID_APPEND_ROW, ID_DELETE_ROW, 0, ID_CLASS_ANALYSIS, ID_SUBJECT_ANALYSIS,
-               ID_RANKING_TABLE, ID_LIST_BY_CONDITION, ID_REPORT_CARD, 0, ID_SORT_ASCENDING,
-               ID_SORT_DESCENDING, 0, ID_CLASS_PROPERTIES, ID_FILE_PRINT, 0, ID_APP_ABOUT, 0,
-               ID_GRADE_INPUT};
-  d.strings = {
-      {ID_FILE_NEW, "建立新文档\n新建"},
-      {ID_FILE_OPEN, "打开一个现有文档\n打开"},
-      {ID_FILE_SAVE, "保存活动文档\n保存"},
-      {ID_EDIT_CUT, "剪切被选对象并将其置于剪贴板上\n剪切"},
-      {ID_EDIT_COPY, "复制被选对象并将其置于剪贴板上\n复制"},
-      {ID_EDIT_PASTE, "插入剪贴板内容\n粘贴"},
+  d.menu = Menu("关于 岚溪簿(&A)...", {
+      {D::kPopup, "班级管理"},
+      {ID_IMPORT_CLASSES, "导入班级表"},
+      {ID_NEW_CLASS, "新建班级表"},
+      {ID_DELETE_CLASS, "删除当前班级"},
+      {ID_EXPORT_EXCEL, "导出当前表到EXCEL"},
+      {0, ""},
+      {ID_CLASS_PROPERTIES, "当前班级属性"},
+      {0, ""},
+      {ID_STORE_CLASSES_SEPARATELY, "成绩分班存放"},
+      {ID_REGROUP_CLASSES, "重新分班"},
+      {D::kEndPopup, ""},
+      {D::kPopup, "表格操作"},
+      {ID_INSERT_ROW, "插入行"},
+      {ID_APPEND_ROW, "追加行"},
+      {ID_DELETE_ROW, "删除行"},
+      {0, ""},
+      {ID_FILL_SERIES_DOWN, "向下序列填充"},
+      {ID_CLEAR_ALL_GRADES, "清除所有成绩"},
+      {0, ""},
+      {ID_GRADE_INPUT, "成绩按号码输入"},
+      {D::kEndPopup, ""},
+      {D::kPopup, "成绩报表(&V)"},
+      {ID_CLASS_ANALYSIS, "班级成绩分析表"},
+      {ID_SUBJECT_ANALYSIS, "科目成绩分析表"},
+      {ID_TEACHER_ANALYSIS, "教师成绩分析表"},
+      {ID_RANKING_TABLE, "成绩排名情况表"},
+      {D::kBandPopup, "各科分数段分析表"},
+      {ID_TOP_N, "前N名分布情况"},
+      {ID_REPORT_CARD, "成绩报告单"},
+      {0, ""},
+      {ID_SELECTED_RANKING, "所选学生排名表"},
+      {ID_AVERAGE_CHART, "各班平均分图形分析"},
+      {D::kEndPopup, ""},
+      {D::kPopup, "报表设置(&S)"},
+      {ID_CLASS_ANALYSIS_SETTINGS, "班级分析表设置"},
+      {ID_SUBJECT_ANALYSIS_SETTINGS, "科目分析表设置"},
+      {ID_TEACHERS, "各班科任教师"},
+      {ID_TEACHER_ANALYSIS_SETTINGS, "教师分析表设置"},
+      {ID_SELECT_STUDENTS, "选择特定学生"},
+      {ID_BAND_SETTINGS, "统计用分数段设定"},
+      {0, ""},
+      {ID_CUSTOM_QUERY, "自定义查询表"},
+      {D::kEndPopup, ""},
+      {D::kPopup, "系统设置"},
+      {ID_KEY_SOUND, "按键声音 [己开]"},
+      {D::kEndPopup, ""},
+      {D::kPopup, "网络服务"},
+      {ID_QUERY_WEBSITE, "生成成绩查询网站"},
+      {ID_HTML_PAGES, "生成网页文件"},
+      {D::kEndPopup, ""},
+  });
+  d.toolbar = Toolbar({ID_INSERT_ROW, ID_APPEND_ROW, ID_DELETE_ROW, 0, ID_CLASS_ANALYSIS, ID_SUBJECT_ANALYSIS,
+                       ID_RANKING_TABLE, ID_LIST_BY_CONDITION, ID_REPORT_CARD, 0, ID_SORT_ASCENDING,
+                       ID_SORT_DESCENDING, 0, ID_CLASS_PROPERTIES, ID_FILE_PRINT, 0, ID_APP_ABOUT, 0,
+                       ID_GRADE_INPUT});
+  d.strings = Strings({
       {ID_INSERT_ROW, "插入一行\n插入一行"},
       {ID_APPEND_ROW, "追加一行\n追加一行"},
       {ID_DELETE_ROW, "删除本行\n删除本行"},
@@ -448,13 +480,11 @@ CFrameDescription CMainFrame::Description() {
       {ID_SORT_ASCENDING, "按升序排列\n按升序排列"},
       {ID_SORT_DESCENDING, "按降序排列\n按降序排列"},
       {ID_CLASS_PROPERTIES, "更改当前班级属性\n更改当前班级属性"},
-      {ID_FILE_PRINT, "打印活动文档\n打印"},
-      {ID_APP_ABOUT, "显示程序信息，版本号和版权\n关于"},
       {ID_GRADE_INPUT, "成绩按号码输入"},
       {ID_FILL_SERIES_DOWN, "向下序列填充"},
       {ID_CLEAR_ALL_GRADES, "清除所有成绩及排名\n清除所有成绩及排名"},
       {ID_KEY_SOUND, "按键声音"},
-  };
+  });
   d.moreActions = {
       {ID_SORT_ASCENDING, "按升序排列"},
       {ID_SORT_DESCENDING, "按降序排列"},
@@ -478,7 +508,7 @@ CFrameDescription CMainFrame::Description() {
 }
 
 CMainFrame::CMainFrame(CVelmarApp& app, CMyDoc& doc)
-    : m_app(app), m_doc(doc), m_pDocCommands(std::make_unique<CDocCommands>(doc, this)) {
+    : CFrameWnd(app), m_app(app), m_doc(doc), m_pDocCommands(std::make_unique<CDocCommands>(doc, this)) {
   m_pPlayer = std::make_unique<CKeySoundPlayer>();
 
   OnCommand(ID_KEY_SOUND, [this] { OnKeySound(); });
@@ -560,13 +590,9 @@ void CMainFrame::FocusRightPane() { m_pRightView->FocusShownGrid(); }
 
 // ---- the program's parts of the frame ---------------------------------------------
 
-const CRecentFileList& CMainFrame::RecentFiles() const { return m_app.GetRecentFileList(); }
-
 bool CMainFrame::ViewCmdMsg(unsigned id, CCmdUI* ui) { return m_pRightView && m_pRightView->OnCmdMsg(id, ui); }
 
 bool CMainFrame::DocumentCmdMsg(unsigned id, CCmdUI* ui) { return m_pDocCommands->OnCmdMsg(id, ui); }
-
-bool CMainFrame::AppCmdMsg(unsigned id, CCmdUI* ui) { return m_app.OnCmdMsg(id, ui); }
 
 void CMainFrame::BeforeCommand() {
   if (m_pRightView) m_pRightView->EndEditing();
@@ -578,8 +604,6 @@ void CMainFrame::OnClosing() {
   m_keyTimer.stop();
   if (m_pInputWnd && m_pInputWnd->GetWidget()) m_pInputWnd->GetWidget()->hide();
 }
-
-void CMainFrame::OpenDroppedFiles(const QStringList& paths) { m_app.OpenDroppedFiles(paths); }
 
 void CMainFrame::RebuildBandMenu() {
   std::vector<std::pair<unsigned, std::string>> items;
@@ -615,11 +639,6 @@ bool CMainFrame::RunStartDialog(CStartChoice& choice) {
   return GetShellDialogs().RunStartDialog(this, m_app.m_startList, choice);
 }
 
-std::string CMainFrame::GetStartListEntry(int index) {
-  const auto& list = m_app.m_startList;
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
-}
-
 void CMainFrame::RefreshTree() {
   m_pLeftView->ClearItemHandles();
   m_pLeftView->FillTree();
@@ -631,8 +650,3 @@ void CMainFrame::InvalidateTitle() { m_pRightView->InvalidateTitle(); }
 void CMainFrame::ClearView() { m_pRightView->ClearView(); }
 void CMainFrame::ReloadClassGrid() { m_pRightView->ReloadClassGrid(); }
 void CMainFrame::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
-
-void CMainFrame::AddRecentFile(const std::string& path) {
-  m_app.AddRecentFile(path);
-  RebuildRecentFileMenu();
-}

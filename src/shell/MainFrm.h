@@ -9,6 +9,7 @@
 // the view, the title, the recent files and the dialogs through it.
 #include <QMainWindow>
 #include <QTimer>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ class CMyDoc;
 class CMyView;
 class CRecentFileList;
 class CVelmarApp;
+class CWinApp;
 class IInputWnd;
 
 // What makes one program's frame: menu 128, toolbar 128, the string table
@@ -92,11 +94,26 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   QToolBar* GetToolBar() const { return m_pToolBar; }
   QSplitter* GetSplitter() const { return m_pSplitter; }
   void RebuildRecentFileMenu();
+  // The application's recent files get `path`; the File menu follows.
+  void AddRecentFile(const std::string& path);
+  // Entry `index` of the application's start list; "" outside it.
+  std::string GetStartListEntry(int index) const;
   // Replaces the items of the score-band submenu (command id, text).
   void SetBandMenuItems(const std::vector<std::pair<unsigned, std::string>>& items);
 
  protected:
-  CFrameWnd();
+  explicit CFrameWnd(CWinApp& app);
+
+  // ---- what both programs' descriptions share --------------------------------
+  // The File menu, the program's own menus, then the help menu with the
+  // program's About item.
+  static std::vector<CFrameDescription::Item> Menu(const char* aboutText,
+                                                   std::initializer_list<CFrameDescription::Item> own);
+  // The file and edit buttons, each group closed by a separator, then the
+  // program's own buttons.
+  static std::vector<unsigned> Toolbar(std::initializer_list<unsigned> own);
+  // The prompts and tool tips of the shared commands, then the program's own.
+  static std::map<unsigned, const char*> Strings(std::initializer_list<std::pair<const unsigned, const char*>> own);
 
   // Builds actions, menus, toolbar and status bar; the program's frame
   // calls it once from its constructor.
@@ -105,10 +122,8 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   void CreatePanes(QWidget* left, QWidget* right, int leftWidth);
 
   // ---- the program's parts -------------------------------------------------
-  virtual const CRecentFileList& RecentFiles() const = 0;
   virtual bool ViewCmdMsg(unsigned id, CCmdUI* ui) = 0;
   virtual bool DocumentCmdMsg(unsigned id, CCmdUI* ui) = 0;
-  virtual bool AppCmdMsg(unsigned id, CCmdUI* ui) = 0;
   // Runs before every command and before closing (an open cell editor
   // stores its text).
   virtual void BeforeCommand() {}
@@ -116,7 +131,6 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   virtual bool PromptSaveOnClose() = 0;
   // Closing goes on: the program stops what it runs.
   virtual void OnClosing() {}
-  virtual void OpenDroppedFiles(const QStringList& paths) = 0;
   // F6 from the tree: the right pane's focus widget.
   virtual void FocusRightPane();
 
@@ -136,6 +150,7 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   void OnNextPane(bool forward);
   void UpdateAction(QAction* action, unsigned id);
 
+  CWinApp& m_app;
   CFrameDescription m_description;
   std::vector<std::unique_ptr<CCmdTarget>> m_moreDocCommands;
   std::map<unsigned, QAction*> m_actions;
@@ -188,7 +203,7 @@ class CMainFrame : public CFrameWnd, public IDocumentHost {
   std::string BrowseFolder(const std::string& prompt) override;
   bool RunNewFileWizard(CNewFileSettings& settings) override;
   bool RunStartDialog(CStartChoice& choice) override;
-  std::string GetStartListEntry(int index) override;
+  std::string GetStartListEntry(int index) override { return CFrameWnd::GetStartListEntry(index); }
   void RefreshTree() override;
   void ShowCurrentTable() override;
   void LayoutGrids() override;
@@ -196,7 +211,7 @@ class CMainFrame : public CFrameWnd, public IDocumentHost {
   void ClearView() override;
   void ReloadClassGrid() override;
   void SetWindowTitle(const std::string& title) override;
-  void AddRecentFile(const std::string& path) override;
+  void AddRecentFile(const std::string& path) override { CFrameWnd::AddRecentFile(path); }
   void RebuildBandMenu() override;
 
   CMyView* m_pRightView = nullptr;
@@ -207,14 +222,11 @@ class CMainFrame : public CFrameWnd, public IDocumentHost {
   unsigned char m_bInputShown = 0;
 
  protected:
-  const CRecentFileList& RecentFiles() const override;
   bool ViewCmdMsg(unsigned id, CCmdUI* ui) override;
   bool DocumentCmdMsg(unsigned id, CCmdUI* ui) override;
-  bool AppCmdMsg(unsigned id, CCmdUI* ui) override;
   void BeforeCommand() override;
   bool PromptSaveOnClose() override;
   void OnClosing() override;
-  void OpenDroppedFiles(const QStringList& paths) override;
   void FocusRightPane() override;
 
  private:

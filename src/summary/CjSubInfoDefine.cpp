@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
-#include "summary/ReportTableGrid.h"
+#include "grid/ReportTableGrid.h"
 #include "summary/model/ReportTables.h"
 #include "summary/model/TovikDoc.h"
 
@@ -65,7 +65,7 @@ void CCjSubInfoDefine::FillBandReport()
 {
   const FieldSet& fields = *m_pDoc->m_pFieldSet;
   m_bounds = m_nField < static_cast<int>(fields.m_bands.size())
-                 ? ParseBandBounds(fields.m_bands[static_cast<std::size_t>(m_nField)])
+                 ? ParseBandText(fields.m_bands[static_cast<std::size_t>(m_nField)])
                  : std::vector<int>();
   const CReportTable table = BuildBandReport(*m_pDoc, m_nField);
   ShowReportTable(*m_grid, table);

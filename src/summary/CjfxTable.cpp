@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
-#include "summary/ReportTableGrid.h"
+#include "grid/ReportTableGrid.h"
 #include "summary/model/ReportTables.h"
 #include "summary/model/TovikDoc.h"
 

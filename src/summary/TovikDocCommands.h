@@ -4,15 +4,13 @@
 // all-students ranking, the comparison groups and the custom comparison.
 // The per-school report tables, the band settings and the chart join the
 // route after these (CFrameWnd::AddDocumentCommands).
-#include "platform/ui/CmdTarget.h"
-
-class QWidget;
+#include "shell/DocFileCommands.h"
 
 namespace tovik {
 
 class CMyDoc;
 
-class CDocCommands : public CCmdTarget {
+class CDocCommands : public CDocFileCommands<CMyDoc> {
  public:
   // `parent` owns the dialogs the commands open.
   CDocCommands(CMyDoc& doc, QWidget* parent);
@@ -24,12 +22,6 @@ class CDocCommands : public CCmdTarget {
   void OnAllStudentsRanking();
   // 32881: the comparison-group editor.
   void OnDefineGroups();
-
- private:
-  void OnUpdateNeedsPath(CCmdUI& ui) const;
-
-  CMyDoc& m_doc;
-  QWidget* m_pParent;
 };
 
 }  // namespace tovik

@@ -37,23 +37,7 @@ QString ToolbarIcon(unsigned id) {
 
 CFrameDescription CMainFrame::Description() {
   CFrameDescription d;
-  d.menu = {
-      {D::kPopup, "文件操作(&F)"},
-      {ID_FILE_NEW, "新建(&N)"},
-      {ID_FILE_OPEN, "打开(&O)..."},
-      {ID_FILE_SAVE, "保存(&S)"},
-      {ID_FILE_SAVE_AS, "另存为(&A)..."},
-      {ID_FILE_CLOSE, "关闭(&C)"},
-      {ID_SET_PASSWORD, "设置文件密码"},
-      {0, ""},
-      {ID_FILE_PRINT, "打印(&P)..."},
-      {ID_FILE_PRINT_PREVIEW, "打印预览(&V)"},
-      {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
-      {0, ""},
-      {D::kRecentSlot, ""},
-      {0, ""},
-      {ID_APP_EXIT, "退出(&X)"},
-      {D::kEndPopup, ""},
+  d.menu = Menu("关于 汀州册(&A)...", {
       {D::kPopup, "班级管理"},
       {ID_IMPORT_CLASSES, "导入班级表"},
       {ID_DELETE_CLASS, "删除当前班级"},
@@ -74,31 +58,15 @@ CFrameDescription CMainFrame::Description() {
       {ID_SUMMARY_BAND_SETTINGS, "统计用分数段设定"},
       {ID_DEFINE_GROUPS, "自定义比较学校"},
       {D::kEndPopup, ""},
-      {D::kPopup, "系统帮助(&H)"},
-      {ID_APP_ABOUT, "关于 汀州册(&A)..."},
-      {ID_SYSTEM_HELP, "系统帮助"},
-      {D::kEndPopup, ""},
-  };
-  d.toolbar = {ID_FILE_NEW,           ID_FILE_OPEN,        ID_FILE_SAVE,
-               0,                     ID_EDIT_CUT,         ID_EDIT_COPY,
-               ID_EDIT_PASTE,         0,                   ID_AVERAGE_COMPARISON,
-               ID_RATES_AND_MAXIMA,   ID_ALL_STUDENTS_RANKING, ID_TOP_N_DISTRIBUTION,
-               0,                     ID_FILE_PRINT,       0,
-               ID_APP_ABOUT};
-  d.strings = {
-      {ID_FILE_NEW, "建立新文档\n新建"},
-      {ID_FILE_OPEN, "打开一个现有文档\n打开"},
-      {ID_FILE_SAVE, "保存活动文档\n保存"},
-      {ID_EDIT_CUT, "剪切被选对象并将其置于剪贴板上\n剪切"},
-      {ID_EDIT_COPY, "复制被选对象并将其置于剪贴板上\n复制"},
-      {ID_EDIT_PASTE, "插入剪贴板内容\n粘贴"},
-      {ID_FILE_PRINT, "打印活动文档\n打印"},
-      {ID_APP_ABOUT, "显示程序信息，版本号和版权\n关于"},
+  });
+  d.toolbar = Toolbar({ID_AVERAGE_COMPARISON, ID_RATES_AND_MAXIMA, ID_ALL_STUDENTS_RANKING, ID_TOP_N_DISTRIBUTION, 0,
+                       ID_FILE_PRINT, 0, ID_APP_ABOUT});
+  d.strings = Strings({
       {ID_AVERAGE_COMPARISON, "各科平均分比较表"},
       {ID_RATES_AND_MAXIMA, "优秀率及格率最高分"},
       {ID_ALL_STUDENTS_RANKING, "全体学生汇总表"},
       {ID_TOP_N_DISTRIBUTION, "前N名分布情况"},
-  };
+  });
   d.moreActions = {
       {ID_EDIT_CUT, "剪切"},
       {ID_EDIT_COPY, "复制"},
@@ -111,7 +79,7 @@ CFrameDescription CMainFrame::Description() {
 }
 
 CMainFrame::CMainFrame(CTovikApp& app, CMyDoc& doc)
-    : m_app(app), m_doc(doc), m_pDocCommands(std::make_unique<CDocCommands>(doc, this)) {
+    : CFrameWnd(app), m_app(app), m_doc(doc), m_pDocCommands(std::make_unique<CDocCommands>(doc, this)) {
   CreateFrame(Description());
   CreateClient();
 }
@@ -135,17 +103,11 @@ void CMainFrame::CreateClient() {
 
 // ---- the program's parts of the frame ---------------------------------------------
 
-const CRecentFileList& CMainFrame::RecentFiles() const { return m_app.GetRecentFileList(); }
-
 bool CMainFrame::ViewCmdMsg(unsigned id, CCmdUI* ui) { return m_pRightView && m_pRightView->OnCmdMsg(id, ui); }
 
 bool CMainFrame::DocumentCmdMsg(unsigned id, CCmdUI* ui) { return m_pDocCommands->OnCmdMsg(id, ui); }
 
-bool CMainFrame::AppCmdMsg(unsigned id, CCmdUI* ui) { return m_app.OnCmdMsg(id, ui); }
-
 bool CMainFrame::PromptSaveOnClose() { return !m_pDoc || m_pDoc->PromptSave(); }
-
-void CMainFrame::OpenDroppedFiles(const QStringList& paths) { m_app.OpenDroppedFiles(paths); }
 
 // ---- the document's host ------------------------------------------------------------
 
@@ -183,11 +145,6 @@ bool CMainFrame::RunStartDialog(CSummaryStartChoice& choice) {
   choice.m_nMode = dialog.m_nMode;
   choice.m_nResult = dialog.m_nResult;
   return true;
-}
-
-std::string CMainFrame::GetStartListEntry(int index) {
-  const auto& list = m_app.m_startList;
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
 }
 
 bool CMainFrame::ChooseSchool(const std::string& filePath, int& category, std::string& name) {
@@ -234,11 +191,6 @@ void CMainFrame::ShowView() { m_pRightView->ShowGrid(); }
 void CMainFrame::ClearView() { m_pRightView->ClearView(); }
 
 void CMainFrame::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
-
-void CMainFrame::AddRecentFile(const std::string& path) {
-  m_app.AddRecentFile(path);
-  RebuildRecentFileMenu();
-}
 
 void CMainFrame::RebuildBandMenu() {
   std::vector<std::pair<unsigned, std::string>> items;

@@ -42,7 +42,7 @@ class CMainFrame : public CFrameWnd, public ISummaryHost {
   std::string ChooseSaveFile(const std::string& defaultExtension, const std::string& filter) override;
   bool RunNewDialog(CNewSummarySettings& settings) override;
   bool RunStartDialog(CSummaryStartChoice& choice) override;
-  std::string GetStartListEntry(int index) override;
+  std::string GetStartListEntry(int index) override { return CFrameWnd::GetStartListEntry(index); }
   bool ChooseSchool(const std::string& filePath, int& category, std::string& name) override;
   void BeginProgress(const std::string& text) override;
   void SetProgressText(const std::string& text) override;
@@ -52,7 +52,7 @@ class CMainFrame : public CFrameWnd, public ISummaryHost {
   void ShowView() override;
   void ClearView() override;
   void SetWindowTitle(const std::string& title) override;
-  void AddRecentFile(const std::string& path) override;
+  void AddRecentFile(const std::string& path) override { CFrameWnd::AddRecentFile(path); }
   void RebuildBandMenu() override;
   void ClearBandMenu() override;
 
@@ -61,12 +61,9 @@ class CMainFrame : public CFrameWnd, public ISummaryHost {
   CMyDoc* m_pDoc = nullptr;  // set at the view's first draw
 
  protected:
-  const CRecentFileList& RecentFiles() const override;
   bool ViewCmdMsg(unsigned id, CCmdUI* ui) override;
   bool DocumentCmdMsg(unsigned id, CCmdUI* ui) override;
-  bool AppCmdMsg(unsigned id, CCmdUI* ui) override;
   bool PromptSaveOnClose() override;
-  void OpenDroppedFiles(const QStringList& paths) override;
 
  private:
   void CreateClient();

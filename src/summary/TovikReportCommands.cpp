@@ -5,6 +5,7 @@
 
 #include "platform/ui/CommandIds.h"
 #include "reports/ImageReport.h"
+#include "reports/core/ReportLayout.h"
 #include "summary/CjSubInfoDefine.h"
 #include "summary/CjfxTable.h"
 #include "summary/SummaryCommandIds.h"
@@ -16,20 +17,20 @@ namespace tovik {
 
 namespace {
 
-// The screen less 30 pixels of height (the task bar's share).
-CRect WorkArea() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect all = screen ? screen->geometry() : QRect(0, 0, 800, 630);
-  return CRect(0, 0, all.width(), all.height() - 30);
-}
+const int kTaskBarHeight = 30;
 
 }  // namespace
 
+CRect CReportCommands::WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect all = screen ? screen->geometry() : QRect(0, 0, 800, 630);
+  return CRect(0, 0, all.width(), all.height() - kTaskBarHeight);
+}
+
 CRect CReportCommands::AverageTableRect(const CRect& workArea) {
-  const int sw = workArea.Width();
-  const int sh = workArea.Height();
-  if (sw < 801) return workArea;
-  return CRect(sw / 10, sh / 10, sw * 9 / 10, sh * 9 / 10);
+  // The rule of every report window, which starts from the whole screen.
+  const CReportRect r = ComputeReportRect(workArea.Width(), workArea.Height() + kTaskBarHeight);
+  return CRect(r.left, r.top, r.right, r.bottom);
 }
 
 CReportCommands::CReportCommands(CMyDoc& doc, QWidget* parent) : m_doc(doc), m_pParent(parent) {

@@ -17,8 +17,11 @@ class CReportCommands : public CCmdTarget {
   // `parent` owns the dialogs the commands open.
   CReportCommands(CMyDoc& doc, QWidget* parent);
 
-  // Where the average table opens, given the screen less the task bar: all
-  // of it on a screen up to 800 pixels wide, else its middle 8/10.
+  // The screen less the task bar's 30 pixels of height.
+  static CRect WorkArea();
+  // Where the average table opens, given the work area (which starts at the
+  // screen's corner): all of it on a screen up to 800 pixels wide, else its
+  // middle 8/10.
   static CRect AverageTableRect(const CRect& workArea);
 
   // 32841 "各科平均分比较表".

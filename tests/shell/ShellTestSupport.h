@@ -24,6 +24,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/VelmarApp.h"
 #include "shell/VelmarView.h"
+#include "support/ProgramTestSupport.h"
 
 // Answers every dialog from a script and records what was asked.
 class ScriptedDialogs : public IShellDialogs {
@@ -60,10 +61,10 @@ class ScriptedDialogs : public IShellDialogs {
     ++passwordDialogs;
     return false;
   }
-  std::string ChooseOpenFile(QWidget*, const std::string&) override { return Take(openPaths); }
+  std::string ChooseOpenFile(QWidget*, const std::string&) override { return TakeFront(openPaths); }
   std::string ChooseSaveFile(QWidget*, const std::string&, const std::string&) override {
     ++saveDialogs;
-    return Take(savePaths);
+    return TakeFront(savePaths);
   }
   std::string BrowseFolder(QWidget*, const std::string&) override { return std::string(); }
   std::unique_ptr<IInputWnd> CreateInputWnd(CMainFrame*) override { return nullptr; }
@@ -81,40 +82,6 @@ class ScriptedDialogs : public IShellDialogs {
   std::vector<std::string> fieldCaptions;
   std::vector<CFieldDialogData> fieldSeen;
   std::string password;
-
- private:
-  static std::string Take(std::deque<std::string>& q) {
-    if (q.empty()) return std::string();
-    std::string s = q.front();
-    q.pop_front();
-    return s;
-  }
-};
-
-// Records message boxes; answers from a queue (IDOK when it is empty).
-class RecordedMessages {
- public:
-  RecordedMessages() {
-    m_previous = SetMessageBoxHook([this](const std::string& text, unsigned) {
-      texts.push_back(text);
-      if (answers.empty()) return IDOK;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
-  }
-  ~RecordedMessages() { SetMessageBoxHook(m_previous); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& t : texts)
-      if (t == text) ++n;
-    return n;
-  }
-  std::vector<std::string> texts;
-  std::deque<int> answers;
-
- private:
-  MessageBoxHook m_previous;
 };
 
 class RecordingPlayer : public IKeySoundPlayer {
@@ -126,13 +93,7 @@ class RecordingPlayer : public IKeySoundPlayer {
   std::vector<int>& m_played;
 };
 
-// Every test program keeps its settings in a folder of its own, so test
-// programs running side by side never share a recent-file list.
-inline void ClearSettings() {
-  static QTemporaryDir settingsDir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-  QSettings(QString::fromUtf8(CVelmarApp::kRegistryKey), QString::fromUtf8(CVelmarApp::kAppName)).clear();
-}
+inline void ClearSettings() { ClearProgramSettings(CVelmarApp::kRegistryKey, CVelmarApp::kAppName); }
 
 // A grade file through the model: grade 0 (一年级) with 姓名, 语文, 数学 and
 // the classes in `slots` (3 students each, scores from the slot and row).

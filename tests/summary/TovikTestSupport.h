@@ -30,6 +30,7 @@
 #include "summary/TovikFrame.h"
 #include "summary/TovikView.h"
 #include "summary/model/TovikDoc.h"
+#include "support/ProgramTestSupport.h"
 
 // The program's own dialogs, but the file choices come from queues.
 class ScriptedFiles : public CDefaultShellDialogs {
@@ -38,48 +39,14 @@ class ScriptedFiles : public CDefaultShellDialogs {
   ~ScriptedFiles() override { SetShellDialogs(nullptr); }
   std::string ChooseOpenFile(QWidget*, const std::string& filter) override {
     filters.push_back(filter);
-    return Take(openPaths);
+    return TakeFront(openPaths);
   }
   std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& filter) override {
     filters.push_back(filter);
-    return Take(savePaths);
+    return TakeFront(savePaths);
   }
   std::deque<std::string> openPaths, savePaths;
   std::vector<std::string> filters;
-
- private:
-  static std::string Take(std::deque<std::string>& q) {
-    if (q.empty()) return std::string();
-    std::string s = q.front();
-    q.pop_front();
-    return s;
-  }
-};
-
-// Records message boxes; answers from a queue (IDOK when it is empty).
-class RecordedMessages {
- public:
-  RecordedMessages() {
-    m_previous = SetMessageBoxHook([this](const std::string& text, unsigned) {
-      texts.push_back(text);
-      if (answers.empty()) return IDOK;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
-  }
-  ~RecordedMessages() { SetMessageBoxHook(m_previous); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& t : texts)
-      if (t == text) ++n;
-    return n;
-  }
-  std::vector<std::string> texts;
-  std::deque<int> answers;
-
- private:
-  MessageBoxHook m_previous;
 };
 
 // Runs each queued action on the next modal dialog of its type once it is
@@ -123,11 +90,7 @@ class DialogAnswers : public QObject {
   bool m_busy = false;
 };
 
-inline void ClearTovikSettings() {
-  static QTemporaryDir settingsDir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-  QSettings(QString::fromUtf8(CTovikApp::kRegistryKey), QString::fromUtf8(CTovikApp::kAppName)).clear();
-}
+inline void ClearTovikSettings() { ClearProgramSettings(CTovikApp::kRegistryKey, CTovikApp::kAppName); }
 
 // One class of a grade file: its students' totals (names are made up).
 struct ClassSpec {

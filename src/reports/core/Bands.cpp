@@ -1,7 +1,6 @@
 #include "reports/core/Bands.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "model/CjTable.h"
 #include "model/FieldRecord.h"
@@ -11,51 +10,9 @@
 
 namespace bands {
 
-std::vector<int> ParseBandText(const std::string& text)
-{
-    std::vector<int> bounds;
-    std::string s = text;
-    if (s.empty() || s.back() != '-')
-        s += '-';
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        while (pos < s.size() && s[pos] == '-')
-            ++pos;
-        const std::size_t dash = s.find('-', pos);
-        const std::size_t end = dash == std::string::npos ? s.size() : dash;
-        const int value = core::ReadInt(std::string_view(s).substr(pos, end - pos));
-        if (value > 0)
-            bounds.push_back(value);
-        pos = end;
-    }
-    return bounds;
-}
-
-std::vector<std::string> BandLabels(const std::vector<int>& bounds)
-{
-    std::vector<std::string> labels;
-    if (bounds.empty())
-        return labels;
-    labels.push_back(core::FormatMessage("%d以上", {core::FormatInt(bounds[0])}));
-    for (std::size_t k = 1; k < bounds.size(); ++k)
-        labels.push_back(core::FormatMessage("%d-%d", {core::FormatInt(bounds[k]),
-                                                      core::FormatInt(static_cast<long long>(bounds[k - 1]) - 1)}));
-    labels.push_back(core::FormatMessage("%d以下", {core::FormatInt(bounds.back())}));
-    return labels;
-}
-
 std::vector<int> CountBands(const CCjTable& table, int col, const std::vector<int>& bounds)
 {
-    std::vector<int> counts;
-    if (bounds.empty())
-        return counts;
-    const int n = static_cast<int>(bounds.size());
-    counts.push_back(table.CountInRange(col, bounds[0], INT_MAX));
-    for (int k = 1; k < n; ++k)
-        counts.push_back(table.CountInRange(col, bounds[static_cast<std::size_t>(k)],
-                                            bounds[static_cast<std::size_t>(k - 1)] - 1));
-    counts.push_back(table.CountInRange(col, 0, bounds.back() - 1));
-    return counts;
+    return ::CountBands(bounds, [&](int low, int high) { return table.CountInRange(col, low, high); });
 }
 
 bool IsBandSubject(const CGradeCj& grade, int field)
@@ -64,12 +21,12 @@ bool IsBandSubject(const CGradeCj& grade, int field)
     return record && record->IsNumeric() && record->m_dFullScore > 0;
 }
 
-CRankingGrid BuildBandReport(const CGradeCj& grade, int field)
+CReportTable BuildBandReport(const CGradeCj& grade, int field)
 {
     const CFieldRecord* record = IsBandSubject(grade, field) ? grade.GetField(field) : nullptr;
     const std::vector<int> bounds = record ? ParseBandText(record->m_szBands) : std::vector<int>();
     const std::vector<std::string> labels = BandLabels(bounds);
-    CRankingGrid grid;
+    CReportTable grid;
     const int cols = 2 + static_cast<int>(labels.size());
     grid.Resize(1, cols);
     grid.m_nFixedRows = 1;
@@ -136,16 +93,17 @@ long long Truncated(double value)
 
 }  // namespace
 
-CRankingGrid BuildBandDefinitions(const CGradeCj& grade, int clientWidth)
+CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth)
 {
-    CRankingGrid grid;
+    CReportTable grid;
     grid.Resize(2, 3);
     grid.m_nFixedRows = 1;
     grid.m_nFixedCols = 1;
     grid.Set(0, 0, "科目");
     grid.Set(0, 1, "最高分");
     grid.Set(0, 2, "分段信息");
-    grid.m_widths = {clientWidth / 10, clientWidth / 10, clientWidth * 8 / 10};
+    // A column keeps at least one pixel however narrow the window.
+    grid.m_widths = {std::max(1, clientWidth / 10), std::max(1, clientWidth / 10), std::max(1, clientWidth * 8 / 10)};
     int r = 0;
     for (int i : BandSubjects(grade)) {
         const CFieldRecord* record = grade.GetField(i);

@@ -9,29 +9,29 @@
 
 std::string ClassLabelOfSlot(int slot) { return core::FormatMessage("(%d)班", {std::to_string(slot + 1)}); }
 
-CAnalysisTable BuildClassAnalysisTable(const CGradeCj& grade, int slot) {
-  CAnalysisTable table;
+CReportTable BuildClassAnalysisTable(const CGradeCj& grade, int slot) {
+  CReportTable table;
   const CCjTable* cls = grade.GetClass(slot);
   if (!cls || !cls->m_pResult) {
-    table.m_strWindowTitle = "成绩分析表  [ " + grade.m_strName + " ]";
+    table.m_strTitle = "成绩分析表  [ " + grade.m_strName + " ]";
     table.m_strPrintTitle = grade.m_strName + "各科成绩分析表";
     return table;
   }
   const CDataTable& result = *cls->m_pResult;
   const int rows = result.GetRowCount();
   const int cols = result.GetColumnCount();
-  table.SetSize(rows, cols);
+  table.Resize(rows, cols);
   table.m_nFixedRows = rows > 0 ? 1 : 0;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       table.SetText(r, c, result.GetText(r, c));
       const CDataCell* cell = result.GetCell(r, c);
       if (cell && cell->m_nRowSpan + cell->m_nColSpan > 0)
-        table.m_spans.push_back(CAnalysisSpan{r, c, cell->m_nRowSpan, cell->m_nColSpan});
+        table.m_spans.push_back(CReportSpan{r, c, cell->m_nRowSpan, cell->m_nColSpan});
     }
   }
   const std::string name = grade.m_strName + ClassLabelOfSlot(slot);
-  table.m_strWindowTitle = "成绩分析表  [ " + name + " ]";
+  table.m_strTitle = "成绩分析表  [ " + name + " ]";
   table.m_strPrintTitle = name + "各科成绩分析表";
   return table;
 }
@@ -40,11 +40,11 @@ int ClassAnalysisStartSlot(const CGradeCj& grade) {
   return grade.m_nCurClass >= 0 ? grade.m_nCurClass : grade.FirstClass();
 }
 
-CAnalysisTable BuildTemplateEditorTable(const CDataTable& tmpl) {
-  CAnalysisTable table;
+CReportTable BuildTemplateEditorTable(const CDataTable& tmpl) {
+  CReportTable table;
   const int rows = tmpl.GetRowCount();
   const int cols = tmpl.GetColumnCount();
-  table.SetSize(rows + 1, cols + 1);
+  table.Resize(rows + 1, cols + 1);
   table.m_nFixedRows = 1;
   table.m_nFixedCols = 1;
   for (int r = 0; r < rows; ++r) {
@@ -52,7 +52,7 @@ CAnalysisTable BuildTemplateEditorTable(const CDataTable& tmpl) {
       table.SetText(r + 1, c + 1, tmpl.GetText(r, c));
       const CDataCell* cell = tmpl.GetCell(r, c);
       if (cell && cell->m_nRowSpan + cell->m_nColSpan > 0)
-        table.m_spans.push_back(CAnalysisSpan{r + 1, c + 1, cell->m_nRowSpan, cell->m_nColSpan});
+        table.m_spans.push_back(CReportSpan{r + 1, c + 1, cell->m_nRowSpan, cell->m_nColSpan});
     }
   }
   return table;
@@ -73,7 +73,7 @@ int CompressedColumnWidth(int clientWidth, int gridColumns) {
   return gridColumns > 1 ? (clientWidth - 10) / (gridColumns - 1) : 0;
 }
 
-void StoreTemplateFromEditor(const CAnalysisTable& editor, CDataTable& tmpl) {
+void StoreTemplateFromEditor(const CReportTable& editor, CDataTable& tmpl) {
   const int rows = std::max(editor.GetRowCount() - 1, 0);
   const int cols = std::max(editor.GetColumnCount() - 1, 0);
   tmpl.SetColumnCount(cols);
@@ -86,7 +86,7 @@ void StoreTemplateFromEditor(const CAnalysisTable& editor, CDataTable& tmpl) {
       cell->m_nColSpan = 0;
     }
   }
-  for (const CAnalysisSpan& span : editor.m_spans) {
+  for (const CReportSpan& span : editor.m_spans) {
     if (CDataCell* cell = tmpl.GetCell(span.row - 1, span.col - 1)) {
       cell->m_nRowSpan = span.rowSpan;
       cell->m_nColSpan = span.colSpan;

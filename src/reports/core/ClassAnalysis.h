@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/core/AnalysisTable.h"
+#include "model/ReportTable.h"
 
 class CDataTable;
 class CGradeCj;
@@ -18,7 +18,7 @@ std::string ClassLabelOfSlot(int slot);
 // the first row fixed (when there is a row), the merged blocks of the
 // template, and the titles. A free slot (a grade without classes) gives an
 // empty table titled with the grade alone.
-CAnalysisTable BuildClassAnalysisTable(const CGradeCj& grade, int slot);
+CReportTable BuildClassAnalysisTable(const CGradeCj& grade, int slot);
 
 // The slot the report opens on: the current class, else the first class.
 int ClassAnalysisStartSlot(const CGradeCj& grade);
@@ -26,7 +26,7 @@ int ClassAnalysisStartSlot(const CGradeCj& grade);
 // ---- the template editor ----------------------------------------------------
 // (template rows + 1) x (template columns + 1), one fixed row and column
 // left empty; template cell (r, c) at (r + 1, c + 1) with its spans.
-CAnalysisTable BuildTemplateEditorTable(const CDataTable& tmpl);
+CReportTable BuildTemplateEditorTable(const CDataTable& tmpl);
 // Per template column, the GBK length of its longest text.
 std::vector<int> TemplateTextLengths(const CDataTable& tmpl);
 // Column width in the mode "展开字段" for a column whose longest text has
@@ -38,4 +38,4 @@ int CompressedColumnWidth(int clientWidth, int gridColumns);
 // Writes the editor's table back: the template takes its size less the
 // heading row and column, every text, and the spans of the merged blocks
 // (every other cell 0).
-void StoreTemplateFromEditor(const CAnalysisTable& editor, CDataTable& tmpl);
+void StoreTemplateFromEditor(const CReportTable& editor, CDataTable& tmpl);

@@ -69,12 +69,12 @@ int BuildDisplayTable(const CCjTable& source, int mode, bool selectedOnly, CCjTa
     return k;
 }
 
-CRankingGrid BuildRankingGrid(const CCjTable& display, int mode, int clientWidth)
+CReportTable BuildRankingGrid(const CCjTable& display, int mode, int clientWidth)
 {
     const int cols = display.GetColumnCount();
     const int rows = display.GetRowCount();
     const int rankSpan = mode == kRankBoth ? 2 : 1;
-    CRankingGrid grid;
+    CReportTable grid;
     grid.Resize(rows + 2, cols);
     grid.m_nFixedRows = 2;
 
@@ -87,7 +87,7 @@ CRankingGrid BuildRankingGrid(const CCjTable& display, int mode, int clientWidth
             if (firstNumeric < 0)
                 firstNumeric = j;
             const int span = std::min(rankSpan, cols - 1 - j);
-            grid.m_merges.push_back({0, j, 0, span});
+            grid.m_spans.push_back({0, j, 0, span, true});
             grid.Set(0, j, name);
             grid.Set(1, j, "分数");
             counter = 0;
@@ -95,7 +95,7 @@ CRankingGrid BuildRankingGrid(const CCjTable& display, int mode, int clientWidth
             grid.Set(1, j, name);
             ++counter;
         } else {
-            grid.m_merges.push_back({0, j, 1, 0});
+            grid.m_spans.push_back({0, j, 1, 0, true});
             grid.Set(0, j, name);
         }
     }
@@ -112,7 +112,8 @@ CRankingGrid BuildRankingGrid(const CCjTable& display, int mode, int clientWidth
         const long long w = std::max<long long>(clientWidth, 10LL * d);
         for (int j = 0; j < cols; ++j) {
             const CFieldRecord* field = display.GetField(j);
-            grid.m_widths.push_back(static_cast<int>(w * (field ? field->m_nWidth : 0) / d));
+            // A column keeps at least one pixel, even for a field of no width.
+            grid.m_widths.push_back(std::max(1, static_cast<int>(w * (field ? field->m_nWidth : 0) / d)));
         }
     }
     return grid;

@@ -4,7 +4,7 @@
 // column(s), and the two header rows that show it.
 #include <memory>
 
-#include "reports/core/RankingGrid.h"
+#include "model/ReportTable.h"
 
 class CCjTable;
 
@@ -22,6 +22,6 @@ int BuildDisplayTable(const CCjTable& source, int mode, bool selectedOnly, CCjTa
 // The grid of the display table: two fixed header rows, the leading
 // character columns fixed and grey, the texts below, and column widths in
 // proportion to the field widths over max(clientWidth, 10 x display width).
-CRankingGrid BuildRankingGrid(const CCjTable& display, int mode, int clientWidth);
+CReportTable BuildRankingGrid(const CCjTable& display, int mode, int clientWidth);
 
 }  // namespace ranking

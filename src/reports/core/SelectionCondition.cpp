@@ -1,5 +1,7 @@
 #include "reports/core/SelectionCondition.h"
 
+#include <algorithm>
+
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "platform/core/Text.h"
@@ -66,12 +68,12 @@ bool AppendJoin(std::string& condition, const std::string& word, std::string& er
     return true;
 }
 
-CRankingGrid BuildMatches(CCjTable& work, const std::string& condition, int clientWidth)
+CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clientWidth)
 {
     const std::string text = core::Trim(core::AsciiLower(condition));
     const int n = work.FilterRows(text);
     const int cols = work.GetColumnCount();
-    CRankingGrid grid;
+    CReportTable grid;
     grid.Resize(n + 1, cols);
     grid.m_nFixedRows = 1;
     for (int j = 0; j < cols; ++j) {
@@ -85,8 +87,9 @@ CRankingGrid BuildMatches(CCjTable& work, const std::string& condition, int clie
     if (d > 0)
         for (int j = 0; j < cols; ++j) {
             const CFieldRecord* field = work.GetField(j);
-            grid.m_widths.push_back(
-                static_cast<int>(static_cast<long long>(clientWidth) * (field ? field->m_nWidth : 0) / d));
+            // A column keeps at least one pixel, even for a field of no width.
+            grid.m_widths.push_back(std::max(
+                1, static_cast<int>(static_cast<long long>(clientWidth) * (field ? field->m_nWidth : 0) / d)));
         }
     return grid;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/core/RankingGrid.h"
+#include "model/ReportTable.h"
 
 class CCjTable;
 class CGradeCj;
@@ -30,7 +30,7 @@ bool AppendJoin(std::string& condition, const std::string& word, std::string& er
 // The work table's rows that meet the condition (lower-cased, trimmed; empty
 // = every row): a header of field names, one row per match, widths in
 // proportion to the columns' display widths over clientWidth.
-CRankingGrid BuildMatches(CCjTable& work, const std::string& condition, int clientWidth);
+CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clientWidth);
 
 // "<grade name>[<class label>]成绩查询表".
 std::string PrintTitle(const CGradeCj& grade);

@@ -62,17 +62,17 @@ std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const st
   return formulas;
 }
 
-CAnalysisTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject) {
-  CAnalysisTable table;
+CReportTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject) {
+  CReportTable table;
   const CDataTable* tmpl = grade.m_pSubjectTemplate.get();
   const int columns = tmpl ? tmpl->GetRowCount() : 0;
-  table.SetSize(grade.m_nClassCount + 1, columns);
+  table.Resize(grade.m_nClassCount + 1, columns);
   table.m_nFixedRows = grade.m_nClassCount > 0 ? 1 : 0;
   for (int i = 0; i < columns; ++i) table.SetText(0, i, tmpl->GetText(i, 0));
 
   const CFieldRecord* field = grade.GetField(subject);
   const std::string name = field ? field->m_szName : std::string();
-  table.m_strWindowTitle = grade.m_strName + "各班成绩分析表 [ " + name + " ]";
+  table.m_strTitle = grade.m_strName + "各班成绩分析表 [ " + name + " ]";
   table.m_strPrintTitle = grade.m_strName + name + "各班成绩分析表";
   if (!field || !tmpl) return table;
 
@@ -92,9 +92,9 @@ CDataTable* TemplateForMode(CGradeCj& grade, const std::string& mode) {
   return nullptr;
 }
 
-CAnalysisTable BuildFormulaEditorTable(const CDataTable& tmpl) {
-  CAnalysisTable table;
-  table.SetSize(tmpl.GetRowCount() + 1, 3);
+CReportTable BuildFormulaEditorTable(const CDataTable& tmpl) {
+  CReportTable table;
+  table.Resize(tmpl.GetRowCount() + 1, 3);
   table.m_nFixedRows = 1;
   table.m_nFixedCols = 1;
   table.SetText(0, 1, "标题");
@@ -107,11 +107,11 @@ CAnalysisTable BuildFormulaEditorTable(const CDataTable& tmpl) {
   return table;
 }
 
-void NumberFormulaRows(CAnalysisTable& editor) {
+void NumberFormulaRows(CReportTable& editor) {
   for (int r = 1; r < editor.GetRowCount(); ++r) editor.SetText(r, 0, core::FormatInt(r));
 }
 
-void StoreFormulaTemplate(const CAnalysisTable& editor, CDataTable& tmpl) {
+void StoreFormulaTemplate(const CReportTable& editor, CDataTable& tmpl) {
   const int rows = editor.GetRowCount() > 0 ? editor.GetRowCount() - 1 : 0;
   if (tmpl.GetColumnCount() < 2) tmpl.SetColumnCount(2);
   tmpl.SetRowCount(rows);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/core/AnalysisTable.h"
+#include "model/ReportTable.h"
 
 class CDataTable;
 class CGradeCj;
@@ -27,7 +27,7 @@ std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const st
 // The report for the field `subject`: row 0 the template's titles (fixed
 // when the grade has classes), then one row per class in slot order. Without
 // a subject (no field has a full score) the class rows stay empty.
-CAnalysisTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject);
+CReportTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject);
 
 // ---- the template editor ("KmCjFx" / "TeacherCjFx") -------------------------
 extern const char* const kSubjectTemplateMode;  // "KmCjFx"
@@ -37,8 +37,8 @@ extern const char* const kTeacherTemplateMode;  // "TeacherCjFx"
 CDataTable* TemplateForMode(CGradeCj& grade, const std::string& mode);
 // Row 0 "", "标题", "内容"; row i + 1 the row number, title and formula of
 // template row i.
-CAnalysisTable BuildFormulaEditorTable(const CDataTable& tmpl);
+CReportTable BuildFormulaEditorTable(const CDataTable& tmpl);
 // Column 0 of rows 1 .. n - 1 numbered 1, 2, ...
-void NumberFormulaRows(CAnalysisTable& editor);
+void NumberFormulaRows(CReportTable& editor);
 // Every data row of the editor becomes a template row (title, formula).
-void StoreFormulaTemplate(const CAnalysisTable& editor, CDataTable& tmpl);
+void StoreFormulaTemplate(const CReportTable& editor, CDataTable& tmpl);

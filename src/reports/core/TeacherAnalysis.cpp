@@ -34,16 +34,16 @@ std::vector<std::string> SubjectTeachers(const CGradeCj& grade, int subject) {
   return names;
 }
 
-CAnalysisTable BuildTeacherAnalysisTable(const CGradeCj& grade) {
-  CAnalysisTable table;
+CReportTable BuildTeacherAnalysisTable(const CGradeCj& grade) {
+  CReportTable table;
   const CDataTable* tmpl = grade.m_pTeacherTemplate.get();
   const int templateRows = tmpl ? tmpl->GetRowCount() : 0;
-  table.SetSize(grade.m_nClassCount + 1, templateRows + 1);
+  table.Resize(grade.m_nClassCount + 1, templateRows + 1);
   table.m_nFixedRows = grade.m_nClassCount > 0 ? 1 : 0;
   table.SetText(0, 0, "科目");
   for (int i = 0; i < templateRows; ++i) table.SetText(0, i + 1, tmpl->GetText(i, 0));
-  table.m_strWindowTitle = grade.m_strName + "各教师成绩分析表";
-  table.m_strPrintTitle = table.m_strWindowTitle;
+  table.m_strTitle = grade.m_strName + "各教师成绩分析表";
+  table.m_strPrintTitle = table.m_strTitle;
   if (!tmpl || grade.FirstClass() < 0) return table;
 
   int r = 1;
@@ -58,15 +58,15 @@ CAnalysisTable BuildTeacherAnalysisTable(const CGradeCj& grade) {
         table.SetText(r, static_cast<int>(c) + 1, grade.EvalGradeFormula(field->m_szName, name, formulas[c]));
       ++r;
     }
-    if (names.size() > 1) table.m_spans.push_back(CAnalysisSpan{first, 0, static_cast<int>(names.size()) - 1, 0});
+    if (names.size() > 1) table.m_spans.push_back(CReportSpan{first, 0, static_cast<int>(names.size()) - 1, 0});
   }
-  table.SetSize(r, table.GetColumnCount());
+  table.Resize(r, table.GetColumnCount());
   return table;
 }
 
-CAnalysisTable BuildTeacherNameTable(const CDataTable& teachers) {
-  CAnalysisTable table;
-  table.SetSize(teachers.GetRowCount(), teachers.GetColumnCount());
+CReportTable BuildTeacherNameTable(const CDataTable& teachers) {
+  CReportTable table;
+  table.Resize(teachers.GetRowCount(), teachers.GetColumnCount());
   table.m_nFixedRows = std::min(1, teachers.GetRowCount());
   table.m_nFixedCols = std::min(1, teachers.GetColumnCount());
   for (int r = 0; r < teachers.GetRowCount(); ++r)
@@ -74,7 +74,7 @@ CAnalysisTable BuildTeacherNameTable(const CDataTable& teachers) {
   return table;
 }
 
-void StoreTeacherNames(const CAnalysisTable& edited, CDataTable& teachers) {
+void StoreTeacherNames(const CReportTable& edited, CDataTable& teachers) {
   const int rows = std::min(edited.GetRowCount(), teachers.GetRowCount());
   const int cols = std::min(edited.GetColumnCount(), teachers.GetColumnCount());
   for (int i = 1; i < rows; ++i)

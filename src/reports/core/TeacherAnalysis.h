@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/core/AnalysisTable.h"
+#include "model/ReportTable.h"
 
 class CDataTable;
 class CGradeCj;
@@ -24,11 +24,11 @@ std::vector<std::string> SubjectTeachers(const CGradeCj& grade, int subject);
 // The whole report: heading row "科目" and the template titles (fixed when
 // the grade has classes), then each subject's block in the grade's subject
 // walk, its column 0 merged over the block.
-CAnalysisTable BuildTeacherAnalysisTable(const CGradeCj& grade);
+CReportTable BuildTeacherAnalysisTable(const CGradeCj& grade);
 
 // ---- the teachers-per-class editor -------------------------------------------
 // The teachers table as shown: its cells, one fixed row and one fixed column.
-CAnalysisTable BuildTeacherNameTable(const CDataTable& teachers);
+CReportTable BuildTeacherNameTable(const CDataTable& teachers);
 // Copies the edited names (rows and columns from 1) back into the table; the
 // heading row and the class column stay as they are.
-void StoreTeacherNames(const CAnalysisTable& edited, CDataTable& teachers);
+void StoreTeacherNames(const CReportTable& edited, CDataTable& teachers);

@@ -25,11 +25,11 @@ int CountClassInTopN(const CCjTable& gradeTable, const std::string& label, int n
     return count;
 }
 
-CRankingGrid BuildTopNReport(CGradeCj& grade)
+CReportTable BuildTopNReport(CGradeCj& grade)
 {
     grade.BuildGradeTable();
     const std::vector<int>& list = TopNList();
-    CRankingGrid grid;
+    CReportTable grid;
     const int cols = static_cast<int>(list.size()) + 1;
     grid.Resize(1, cols);
     grid.m_nFixedRows = 1;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/core/RankingGrid.h"
+#include "model/ReportTable.h"
 
 class CCjTable;
 class CGradeCj;
@@ -19,6 +19,6 @@ int CountClassInTopN(const CCjTable& gradeTable, const std::string& label, int n
 
 // Rebuilds the grade's whole-grade table, then one row per class: the label
 // and its count for every N, under 班级, 前10名 ... 前500名.
-CRankingGrid BuildTopNReport(CGradeCj& grade);
+CReportTable BuildTopNReport(CGradeCj& grade);
 
 }  // namespace topn

@@ -14,52 +14,6 @@
 
 namespace tovik {
 
-// ---- the plain table -------------------------------------------------------------
-
-void CReportTable::Resize(int rows, int cols)
-{
-    m_nRows = std::max(rows, 0);
-    m_nCols = std::max(cols, 0);
-    m_cells.resize(static_cast<std::size_t>(m_nRows));
-    for (auto& row : m_cells)
-        row.resize(static_cast<std::size_t>(m_nCols));
-}
-
-const CReportCell& CReportTable::Cell(int r, int c) const
-{
-    static const CReportCell empty;
-    if (r < 0 || r >= m_nRows || c < 0 || c >= m_nCols)
-        return empty;
-    return m_cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-}
-
-void CReportTable::Set(int r, int c, const std::string& text, unsigned format, std::uint32_t background)
-{
-    if (r < 0 || r >= m_nRows || c < 0 || c >= m_nCols)
-        return;
-    CReportCell& cell = m_cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-    cell.text = text;
-    cell.format = format;
-    cell.background = background;
-}
-
-void CReportTable::SetBackground(int r, int c, std::uint32_t colour)
-{
-    if (r < 0 || r >= m_nRows || c < 0 || c >= m_nCols)
-        return;
-    m_cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].background = colour;
-}
-
-std::vector<std::string> CReportTable::Row(int r) const
-{
-    std::vector<std::string> out;
-    if (r < 0 || r >= m_nRows)
-        return out;
-    for (const CReportCell& cell : m_cells[static_cast<std::size_t>(r)])
-        out.push_back(cell.text);
-    return out;
-}
-
 namespace {
 
 // A full score shown as "%d": truncated, kept within the int range (a full
@@ -134,11 +88,11 @@ void FillSchoolRows(CReportTable& t, const CMyDoc& doc, bool studentColumn, std:
         if (category->m_schools.size() > 1 && category->m_nStudents > 0) {
             ++k;
             t.Resize(std::max(t.GetRowCount(), k + 1), t.GetColumnCount());
-            t.Set(k, 1, "合计", kTableCentred, kSummaryRowColour);
+            t.Set(k, 1, "合计", kReportCentred, kSummaryRowColour);
             if (studentColumn)
-                t.Set(k, 2, Int(category->m_nStudents), kTableCentred, kSummaryRowColour);
+                t.Set(k, 2, Int(category->m_nStudents), kReportCentred, kSummaryRowColour);
             for (std::size_t i = 0; i < valueCount; ++i)
-                t.Set(k, firstCol + static_cast<int>(i), Int(totals[i]), kTableCentred, kSummaryRowColour);
+                t.Set(k, firstCol + static_cast<int>(i), Int(totals[i]), kReportCentred, kSummaryRowColour);
         }
         if (k > first)
             t.m_spans.push_back(CReportSpan{first, 0, k - first, 0, false});
@@ -187,17 +141,17 @@ CReportTable BuildAverageTable(const CMyDoc& doc, int page, int clientWidth)
     t.m_nFixedRows = 1;
     t.Set(0, 0, "学校");
     for (int i = 0; i < n; ++i)
-        t.Set(i + 1, 0, schools[static_cast<std::size_t>(i)]->m_strName, kTableCentred, kSchoolRowColour);
+        t.Set(i + 1, 0, schools[static_cast<std::size_t>(i)]->m_strName, kReportCentred, kSchoolRowColour);
     if (summary)
-        t.Set(n + 1, 0, category->m_strName + "综合", kTableCentred, kSummaryRowColour);
+        t.Set(n + 1, 0, category->m_strName + "综合", kReportCentred, kSummaryRowColour);
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const int c = static_cast<int>(f) + 1;
         const int j = fields[f];
         t.Set(0, c, doc.m_pFieldSet->GetField(j)->m_szName);
         for (int i = 0; i < n; ++i)
-            t.Set(i + 1, c, At(schools[static_cast<std::size_t>(i)]->m_avg, j), kTableCentred, kSchoolRowColour);
+            t.Set(i + 1, c, At(schools[static_cast<std::size_t>(i)]->m_avg, j), kReportCentred, kSchoolRowColour);
         if (summary)
-            t.Set(n + 1, c, At(category->m_avg, j), kTableCentred, kSummaryRowColour);
+            t.Set(n + 1, c, At(category->m_avg, j), kReportCentred, kSummaryRowColour);
     }
     const int width = (clientWidth - 1) / (static_cast<int>(fields.size()) + 1);
     t.m_widths.assign(static_cast<std::size_t>(t.GetColumnCount()), std::max(width, 0));
@@ -248,17 +202,17 @@ CReportTable BuildRateTable(const CMyDoc& doc, int page)
         t.Set(1, c + 2, "最高分");
         for (int i = 0; i < n; ++i) {
             const CSchool& s = *schools[static_cast<std::size_t>(i)];
-            t.Set(i + 2, c, FormatRate(At(s.m_excellent, j), s.m_nStudents), kTableCentred, kSchoolRowColour);
-            t.Set(i + 2, c + 1, FormatRate(At(s.m_pass, j), s.m_nStudents), kTableCentred, kSchoolRowColour);
-            t.Set(i + 2, c + 2, highest(At(s.m_max, j)), kTableCentred, kSchoolRowColour);
+            t.Set(i + 2, c, FormatRate(At(s.m_excellent, j), s.m_nStudents), kReportCentred, kSchoolRowColour);
+            t.Set(i + 2, c + 1, FormatRate(At(s.m_pass, j), s.m_nStudents), kReportCentred, kSchoolRowColour);
+            t.Set(i + 2, c + 2, highest(At(s.m_max, j)), kReportCentred, kSchoolRowColour);
         }
         if (summary) {
             const int r = n + 2;
-            t.Set(r, c, FormatRate(At(category->m_excellent, j), category->m_nStudents), kTableCentred,
+            t.Set(r, c, FormatRate(At(category->m_excellent, j), category->m_nStudents), kReportCentred,
                   kSummaryRowColour);
-            t.Set(r, c + 1, FormatRate(At(category->m_pass, j), category->m_nStudents), kTableCentred,
+            t.Set(r, c + 1, FormatRate(At(category->m_pass, j), category->m_nStudents), kReportCentred,
                   kSummaryRowColour);
-            t.Set(r, c + 2, highest(At(category->m_max, j)), kTableCentred, kSummaryRowColour);
+            t.Set(r, c + 2, highest(At(category->m_max, j)), kReportCentred, kSummaryRowColour);
         }
     }
     t.m_strTitle = CompareTitle(doc, page, CompareMode::Rate);
@@ -267,49 +221,12 @@ CReportTable BuildRateTable(const CMyDoc& doc, int page)
 
 // ---- score bands ---------------------------------------------------------------------
 
-std::vector<int> ParseBandBounds(const std::string& text)
-{
-    std::vector<int> bounds;
-    std::string s = text;
-    if (s.empty() || s.back() != '-')
-        s += '-';
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        while (pos < s.size() && s[pos] == '-')
-            ++pos;
-        if (pos >= s.size())
-            break;
-        const std::size_t dash = s.find('-', pos);  // the text ends with one
-        const int v = core::ReadInt(std::string_view(s).substr(pos, dash - pos));
-        if (v > 0)
-            bounds.push_back(v);
-        pos = dash;
-    }
-    return bounds;
-}
-
-std::vector<std::string> BandLabels(const std::vector<int>& bounds)
-{
-    std::vector<std::string> labels;
-    if (bounds.empty())
-        return labels;
-    labels.push_back(Int(bounds[0]) + "以上");
-    for (std::size_t i = 1; i < bounds.size(); ++i)
-        labels.push_back(Int(bounds[i]) + "-" + Int(static_cast<long long>(bounds[i - 1]) - 1));
-    labels.push_back(Int(bounds.back()) + "以下");
-    return labels;
-}
-
 std::vector<int> CountSchoolBands(const CSchool& school, int col, const std::vector<int>& bounds)
 {
-    std::vector<int> counts;
-    if (bounds.empty())
-        return counts;
-    counts.push_back(school.CountInRange(col, bounds[0], 0));
-    for (std::size_t i = 1; i < bounds.size(); ++i)
-        counts.push_back(school.CountInRange(col, bounds[i], bounds[i - 1]));
-    counts.push_back(school.CountInRange(col, 0, bounds.back()));
-    return counts;
+    // The school counts up to an excluded high score, 0 meaning no upper end.
+    return CountBands(bounds, [&](int low, int high) {
+        return school.CountInRange(col, low, high == INT_MAX ? 0 : high + 1);
+    });
 }
 
 std::vector<int> BandSubjects(const FieldSet& fields)
@@ -341,7 +258,7 @@ CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth)
         t.Set(r, 0, record->m_szName);
         t.Set(r, 1, Int(TruncateScore(record->m_dFullScore)));
         t.Set(r, 2, j < static_cast<int>(fields.m_bands.size()) ? fields.m_bands[static_cast<std::size_t>(j)] : "",
-              kTableLeft);
+              kReportLeft);
     }
     return t;
 }
@@ -380,7 +297,7 @@ CReportTable BuildBandReport(const CMyDoc& doc, int field)
     if (field < 0 || field >= fields.GetCount())
         return t;
     const std::vector<int> bounds =
-        ParseBandBounds(field < static_cast<int>(fields.m_bands.size()) ? fields.m_bands[static_cast<std::size_t>(field)]
+        ParseBandText(field < static_cast<int>(fields.m_bands.size()) ? fields.m_bands[static_cast<std::size_t>(field)]
                                                                         : std::string());
     const std::vector<std::string> labels = BandLabels(bounds);
     t.Resize(2, 3 + static_cast<int>(labels.size()));

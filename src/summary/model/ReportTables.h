@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "model/BandText.h"
+#include "model/ReportTable.h"
+
 class CCjTable;
 class CSchool;
 class FieldSet;
@@ -18,62 +21,12 @@ namespace tovik {
 
 class CMyDoc;
 
-// Cell formats: centred or left-aligned, vertically centred, one line, end
-// ellipsis.
-constexpr unsigned kTableCentred = 0x8025;
-constexpr unsigned kTableLeft = 0x8024;
-// Colours are 0x00BBGGRR; kTableNoColour keeps the grid's own colour.
-constexpr std::uint32_t kTableNoColour = 0xFF000000u;
+// Rows of the schools and of the category's summary.
 constexpr std::uint32_t kSchoolRowColour = 0x00FFFFFFu;   // RGB(255, 255, 255)
-constexpr std::uint32_t kSummaryRowColour = 0x0080FFFFu;  // RGB(255, 255, 128)
+constexpr std::uint32_t kSummaryRowColour = kReportTotalColour;
 
-struct CReportCell {
-    std::string text;
-    unsigned format = kTableCentred;
-    std::uint32_t background = kTableNoColour;
-};
-
-// A merged block: the master cell, further rows below and further columns
-// to the right. `plain` blocks are header blocks (the grid's MergeCellsPlain);
-// the others are ordinary unlocked merges.
-struct CReportSpan {
-    int row = 0;
-    int col = 0;
-    int rowSpan = 0;
-    int colSpan = 0;
-    bool plain = false;
-    bool operator==(const CReportSpan& o) const
-    {
-        return row == o.row && col == o.col && rowSpan == o.rowSpan && colSpan == o.colSpan && plain == o.plain;
-    }
-};
-
-class CReportTable {
-public:
-    // Keeps the cells that stay inside; new cells are empty.
-    void Resize(int rows, int cols);
-    int GetRowCount() const { return m_nRows; }
-    int GetColumnCount() const { return m_nCols; }
-    // Out of range: a shared empty cell for reading, nothing for writing.
-    const CReportCell& Cell(int r, int c) const;
-    const std::string& Text(int r, int c) const { return Cell(r, c).text; }
-    void Set(int r, int c, const std::string& text, unsigned format = kTableCentred,
-             std::uint32_t background = kTableNoColour);
-    void SetBackground(int r, int c, std::uint32_t colour);
-    // The texts of one row (empty out of range).
-    std::vector<std::string> Row(int r) const;
-
-    int m_nFixedRows = 0;
-    int m_nFixedCols = 0;
-    std::vector<CReportSpan> m_spans;
-    std::vector<int> m_widths;  // pixels per column; empty keeps the grid's widths
-    std::string m_strTitle;     // window and print title; empty keeps the caption
-
-private:
-    int m_nRows = 0;
-    int m_nCols = 0;
-    std::vector<std::vector<CReportCell>> m_cells;
-};
+using ::BandLabels;
+using ::ParseBandText;
 
 // ---- comparison of the schools of one category (one page per category) ----
 
@@ -104,11 +57,6 @@ std::string FormatRate(std::uint32_t count, int students);
 
 // ---- score bands -----------------------------------------------------------
 
-// The bounds written in a band text: every piece between dashes whose
-// integer value is positive, in the order written.
-std::vector<int> ParseBandBounds(const std::string& text);
-// "%d以上", "%d-%d" ..., "%d以下"; no bound, no label.
-std::vector<std::string> BandLabels(const std::vector<int>& bounds);
 // A school's students in each band of a column (band 0 from the first bound
 // up, band i from bound i to bound i−1 less one, the last below the last
 // bound; an empty cell reads 0). No bound, no band.

@@ -9,8 +9,8 @@
 #include "model/CjTable.h"
 #include "model/DataTable.h"
 #include "model/GradeCj.h"
-#include "reports/core/AnalysisTable.h"
 #include "reports/core/ClassAnalysis.h"
+#include "reports/core/ReportLayout.h"
 #include "reports/core/SubjectAnalysis.h"
 #include "reports/core/TeacherAnalysis.h"
 
@@ -35,7 +35,7 @@ std::unique_ptr<CGradeCj> MakeGrade(const std::vector<std::pair<int, Rows>>& cla
   return grade;
 }
 
-Rows TableRows(const CAnalysisTable& t) {
+Rows TableRows(const CReportTable& t) {
   Rows rows;
   for (int r = 0; r < t.GetRowCount(); ++r) rows.push_back(t.Row(r));
   return rows;
@@ -120,7 +120,7 @@ TEST(ClassAnalysis, ResultTableWithSpansAndTitles) {
   CCjTable* cls = grade->GetClass(2);
   ASSERT_EQ(cls->EvalClassTemplate(), 1);
 
-  const CAnalysisTable t = BuildClassAnalysisTable(*grade, 2);
+  const CReportTable t = BuildClassAnalysisTable(*grade, 2);
   EXPECT_EQ(t.GetRowCount(), 3);  // header, 语文, 数学
   EXPECT_EQ(t.GetColumnCount(), 11);
   EXPECT_EQ(t.m_nFixedRows, 1);
@@ -129,8 +129,8 @@ TEST(ClassAnalysis, ResultTableWithSpansAndTitles) {
   EXPECT_EQ(t.GetText(1, 0), "语文");
   EXPECT_EQ(t.GetText(1, 1), "180.0");
   EXPECT_EQ(t.GetText(1, 5), "1");  // 语文>=120
-  EXPECT_EQ(t.m_spans, (std::vector<CAnalysisSpan>{{0, 1, 0, 1}}));
-  EXPECT_EQ(t.m_strWindowTitle, "成绩分析表  [ 初一年级(3)班 ]");
+  EXPECT_EQ(t.m_spans, (std::vector<CReportSpan>{{0, 1, 0, 1}}));
+  EXPECT_EQ(t.m_strTitle, "成绩分析表  [ 初一年级(3)班 ]");
   EXPECT_EQ(t.m_strPrintTitle, "初一年级(3)班各科成绩分析表");
 }
 
@@ -138,14 +138,14 @@ TEST(ClassAnalysis, EmptyResultHasNoFixedRowAndAFreeSlotNoCells) {
   auto grade = MakeGrade({{0, {}}});
   grade->m_pClassTemplate->SetRowCount(0);
   grade->GetClass(0)->EvalClassTemplate();
-  const CAnalysisTable t = BuildClassAnalysisTable(*grade, 0);
+  const CReportTable t = BuildClassAnalysisTable(*grade, 0);
   EXPECT_EQ(t.GetRowCount(), 0);
   EXPECT_EQ(t.m_nFixedRows, 0);
 
   CGradeCj empty("初二年级");
-  const CAnalysisTable none = BuildClassAnalysisTable(empty, -1);
+  const CReportTable none = BuildClassAnalysisTable(empty, -1);
   EXPECT_EQ(none.GetRowCount(), 0);
-  EXPECT_EQ(none.m_strWindowTitle, "成绩分析表  [ 初二年级 ]");
+  EXPECT_EQ(none.m_strTitle, "成绩分析表  [ 初二年级 ]");
 }
 
 // ---- class-analysis template editor -------------------------------------------
@@ -154,7 +154,7 @@ TEST(TemplateEditor, TwelveByElevenTemplateGivesThirteenByTwelveGrid) {
   auto tmpl = MakeTemplate(12, 11);
   tmpl->GetCell(3, 4)->m_nRowSpan = 1;
   tmpl->GetCell(3, 4)->m_nColSpan = 2;
-  const CAnalysisTable editor = BuildTemplateEditorTable(*tmpl);
+  const CReportTable editor = BuildTemplateEditorTable(*tmpl);
   EXPECT_EQ(editor.GetRowCount(), 13);
   EXPECT_EQ(editor.GetColumnCount(), 12);
   EXPECT_EQ(editor.m_nFixedRows, 1);
@@ -162,7 +162,7 @@ TEST(TemplateEditor, TwelveByElevenTemplateGivesThirteenByTwelveGrid) {
   EXPECT_EQ(editor.GetText(0, 0), "");
   EXPECT_EQ(editor.GetText(0, 5), "");
   EXPECT_EQ(editor.GetText(4, 5), "t3_4");
-  EXPECT_EQ(editor.m_spans, (std::vector<CAnalysisSpan>{{4, 5, 1, 2}}));
+  EXPECT_EQ(editor.m_spans, (std::vector<CReportSpan>{{4, 5, 1, 2}}));
 
   // Written back unchanged: the same texts and spans.
   CDataTable back;
@@ -180,9 +180,9 @@ TEST(TemplateEditor, TwelveByElevenTemplateGivesThirteenByTwelveGrid) {
 TEST(TemplateEditor, StoringClearsOldSpansAndFollowsTheEditorsSize) {
   auto tmpl = MakeTemplate(2, 2);
   tmpl->GetCell(0, 0)->m_nColSpan = 1;
-  CAnalysisTable editor = BuildTemplateEditorTable(*tmpl);
+  CReportTable editor = BuildTemplateEditorTable(*tmpl);
   editor.m_spans.clear();
-  editor.SetSize(4, 2);  // a row added, a column deleted
+  editor.Resize(4, 2);  // a row added, a column deleted
   editor.SetText(3, 1, "新");
   StoreTemplateFromEditor(editor, *tmpl);
   EXPECT_EQ(tmpl->GetRowCount(), 3);
@@ -249,7 +249,7 @@ TEST(TeacherFormulas, OnlyPlaceholdersAreExpanded) {
 
 TEST(SubjectAnalysis, OneRowPerClassInSlotOrder) {
   auto grade = MakeGrade({{4, {{"丙", "140", "100"}}}, {1, {{"甲", "120", "60"}, {"乙", "30", "90"}}}});
-  const CAnalysisTable t = BuildSubjectAnalysisTable(*grade, 1);
+  const CReportTable t = BuildSubjectAnalysisTable(*grade, 1);
   ASSERT_EQ(t.GetRowCount(), 3);
   ASSERT_EQ(t.GetColumnCount(), 11);
   EXPECT_EQ(t.m_nFixedRows, 1);
@@ -260,7 +260,7 @@ TEST(SubjectAnalysis, OneRowPerClassInSlotOrder) {
                                                 "0.0 %", "1", "50.0 %"}));
   EXPECT_EQ(t.GetText(2, 0), "(5)班");
   EXPECT_EQ(t.GetText(2, 5), "1");
-  EXPECT_EQ(t.m_strWindowTitle, "初一年级各班成绩分析表 [ 语文 ]");
+  EXPECT_EQ(t.m_strTitle, "初一年级各班成绩分析表 [ 语文 ]");
   EXPECT_EQ(t.m_strPrintTitle, "初一年级语文各班成绩分析表");
 }
 
@@ -268,17 +268,17 @@ TEST(SubjectAnalysis, WithoutASubjectTheClassRowsStayEmpty) {
   auto grade = MakeGrade({{0, {{"甲", "1", "2"}}}});
   for (auto& f : grade->m_fields) f->m_dFullScore = 0;
   ASSERT_EQ(grade->FirstSubject(), -1);
-  const CAnalysisTable t = BuildSubjectAnalysisTable(*grade, grade->FirstSubject());
+  const CReportTable t = BuildSubjectAnalysisTable(*grade, grade->FirstSubject());
   ASSERT_EQ(t.GetRowCount(), 2);
   EXPECT_EQ(t.GetText(0, 0), "班级");
   EXPECT_EQ(t.Row(1), std::vector<std::string>(11, ""));
-  EXPECT_EQ(t.m_strWindowTitle, "初一年级各班成绩分析表 [  ]");
+  EXPECT_EQ(t.m_strTitle, "初一年级各班成绩分析表 [  ]");
 }
 
 TEST(SubjectAnalysis, EmptyTemplateGivesNoColumns) {
   auto grade = MakeGrade({{0, {{"甲", "1", "2"}}}});
   grade->m_pSubjectTemplate->SetRowCount(0);
-  const CAnalysisTable t = BuildSubjectAnalysisTable(*grade, 1);
+  const CReportTable t = BuildSubjectAnalysisTable(*grade, 1);
   EXPECT_EQ(t.GetColumnCount(), 0);
   EXPECT_EQ(t.GetRowCount(), 2);
 }
@@ -293,7 +293,7 @@ TEST(TeacherAnalysis, DistinctTeachersThenWholeGradeMergedPerSubject) {
   EXPECT_EQ(SubjectTeachers(*grade, 1), (std::vector<std::string>{"王老师", "李老师", "全年级"}));
   EXPECT_EQ(SubjectTeachers(*grade, 2), (std::vector<std::string>{"全年级"}));
 
-  const CAnalysisTable t = BuildTeacherAnalysisTable(*grade);
+  const CReportTable t = BuildTeacherAnalysisTable(*grade);
   ASSERT_EQ(t.GetColumnCount(), 10);
   EXPECT_EQ(t.Row(0), (std::vector<std::string>{"科目", "教师", "总分", "平均", "优生数", "优生率", "及格数",
                                                 "及格率", "后进生数", "后进生率"}));
@@ -306,8 +306,8 @@ TEST(TeacherAnalysis, DistinctTeachersThenWholeGradeMergedPerSubject) {
   EXPECT_EQ(t.GetText(3, 2), "240.0");
   EXPECT_EQ(t.Row(4)[0], "数学");
   EXPECT_EQ(t.Row(4)[1], "全年级");
-  EXPECT_EQ(t.m_spans, (std::vector<CAnalysisSpan>{{1, 0, 2, 0}}));
-  EXPECT_EQ(t.m_strWindowTitle, "初一年级各教师成绩分析表");
+  EXPECT_EQ(t.m_spans, (std::vector<CReportSpan>{{1, 0, 2, 0}}));
+  EXPECT_EQ(t.m_strTitle, "初一年级各教师成绩分析表");
   EXPECT_EQ(t.m_strPrintTitle, "初一年级各教师成绩分析表");
 }
 
@@ -316,7 +316,7 @@ TEST(TeacherAnalysis, BlocksFollowTheSubjectWalk) {
   grade->AddFieldCopy(CFieldRecord("总分", 5, 1, 250));
   grade->AddFieldCopy(CFieldRecord("英语", 5, 1, 100));
   // 语文, 数学, then 英语: the walk skips 总分 after the first subject.
-  const CAnalysisTable t = BuildTeacherAnalysisTable(*grade);
+  const CReportTable t = BuildTeacherAnalysisTable(*grade);
   std::vector<std::string> subjects;
   for (int r = 1; r < t.GetRowCount(); ++r) subjects.push_back(t.GetText(r, 0));
   EXPECT_EQ(subjects, (std::vector<std::string>{"语文", "数学", "英语"}));
@@ -325,7 +325,7 @@ TEST(TeacherAnalysis, BlocksFollowTheSubjectWalk) {
 TEST(TeacherAnalysis, GradeWithoutClassesKeepsOnlyTheHeading) {
   auto grade = MakeGrade({{0, {}}});
   grade->DetachClass(0);
-  const CAnalysisTable t = BuildTeacherAnalysisTable(*grade);
+  const CReportTable t = BuildTeacherAnalysisTable(*grade);
   EXPECT_EQ(t.GetRowCount(), 1);
   EXPECT_EQ(t.m_nFixedRows, 0);
   EXPECT_EQ(t.GetText(0, 0), "科目");
@@ -336,7 +336,7 @@ TEST(TeacherAnalysis, GradeWithoutClassesKeepsOnlyTheHeading) {
 TEST(TeacherNames, EditedNamesGoBackButNotHeadings) {
   auto grade = MakeGrade({{0, {}}, {2, {}}});
   ASSERT_EQ(grade->BuildTeacherTable(), 4);
-  CAnalysisTable edited = BuildTeacherNameTable(*grade->m_pTeacherTable);
+  CReportTable edited = BuildTeacherNameTable(*grade->m_pTeacherTable);
   EXPECT_EQ(TableRows(edited), (Rows{{"班级", "语文", "数学"}, {"(1)班", "", ""}, {"(3)班", "", ""}}));
   EXPECT_EQ(edited.m_nFixedRows, 1);
   EXPECT_EQ(edited.m_nFixedCols, 1);
@@ -356,7 +356,7 @@ TEST(FormulaEditor, RowsNumberedAndStoredBack) {
   EXPECT_EQ(TemplateForMode(*grade, "TeacherCjFx"), grade->m_pTeacherTemplate.get());
   EXPECT_EQ(TemplateForMode(*grade, "kmcjfx"), nullptr);
 
-  CAnalysisTable editor = BuildFormulaEditorTable(*grade->m_pTeacherTemplate);
+  CReportTable editor = BuildFormulaEditorTable(*grade->m_pTeacherTemplate);
   ASSERT_EQ(editor.GetRowCount(), 10);
   EXPECT_EQ(editor.Row(0), (std::vector<std::string>{"", "标题", "内容"}));
   EXPECT_EQ(editor.Row(1), (std::vector<std::string>{"1", "教师", "TeacherName()"}));
@@ -367,7 +367,7 @@ TEST(FormulaEditor, RowsNumberedAndStoredBack) {
   EXPECT_EQ(grade->m_pTeacherTemplate->GetText(0, 0), "老师");
   EXPECT_EQ(grade->m_pTeacherTemplate->GetRowCount(), 9);
 
-  editor.SetSize(1, 3);  // every row deleted
+  editor.Resize(1, 3);  // every row deleted
   StoreFormulaTemplate(editor, *grade->m_pTeacherTemplate);
   EXPECT_EQ(grade->m_pTeacherTemplate->GetRowCount(), 0);
 }

@@ -20,11 +20,11 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::vector<std::string> RowTexts(const CRankingGrid& grid, int r)
+std::vector<std::string> RowTexts(const CReportTable& grid, int r)
 {
     std::vector<std::string> texts;
     for (int c = 0; c < grid.GetColumnCount(); ++c)
-        texts.push_back(grid.Text(r, c));
+        texts.push_back(grid.GetText(r, c));
     return texts;
 }
 
@@ -97,7 +97,7 @@ TEST(BandText, LabelsNameEveryBand)
 TEST(BandReport, EveryNonNegativeScoreFallsIntoOneBand)
 {
     GradeFixture f({{"90", "89", "50", "49", "", "100", "-3", "69.5"}});
-    const CRankingGrid grid = bands::BuildBandReport(f.grade, 2);
+    const CReportTable grid = bands::BuildBandReport(f.grade, 2);
     EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数", "90以上", "80-89", "70-79", "60-69",
                                                             "50-59", "50以下"}));
     ASSERT_EQ(grid.GetRowCount(), 2);  // one class: no 合计 row
@@ -109,10 +109,10 @@ TEST(BandReport, EveryNonNegativeScoreFallsIntoOneBand)
 TEST(BandReport, TotalRowSumsClassesInYellow)
 {
     GradeFixture f({{"95", "85"}, {"75", "40", "91"}}, {0, 3});
-    const CRankingGrid grid = bands::BuildBandReport(f.grade, 2);
+    const CReportTable grid = bands::BuildBandReport(f.grade, 2);
     ASSERT_EQ(grid.GetRowCount(), 4);
-    EXPECT_EQ(grid.Text(1, 0), "(1)班");
-    EXPECT_EQ(grid.Text(2, 0), "(4)班");
+    EXPECT_EQ(grid.GetText(1, 0), "(1)班");
+    EXPECT_EQ(grid.GetText(2, 0), "(4)班");
     EXPECT_EQ(RowTexts(grid, 3), (std::vector<std::string>{"合计", "5", "2", "1", "1", "0", "0", "1"}));
     for (int c = 0; c < grid.GetColumnCount(); ++c)
         EXPECT_EQ(grid.Cell(3, c).background, kReportTotalColour);
@@ -123,7 +123,7 @@ TEST(BandReport, ShortTextsAndFieldsWithoutBands)
 {
     GradeFixture f({{"100", "60", "59"}});
     f.grade.GetField(2)->SetBands("100-60");
-    CRankingGrid grid = bands::BuildBandReport(f.grade, 2);
+    CReportTable grid = bands::BuildBandReport(f.grade, 2);
     EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数", "100以上", "60-99", "60以下"}));
     EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "3", "1", "1", "1"}));
 
@@ -146,7 +146,7 @@ TEST(BandReport, ShortTextsAndFieldsWithoutBands)
 TEST(BandDefinitions, ListSubjectsAndStoreEdits)
 {
     GradeFixture f({{"90"}});
-    const CRankingGrid grid = bands::BuildBandDefinitions(f.grade, 700);
+    const CReportTable grid = bands::BuildBandDefinitions(f.grade, 700);
     ASSERT_EQ(grid.GetRowCount(), 4);  // 语文, 数学, 总分
     EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"科目", "最高分", "分段信息"}));
     EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"语文", "100", "--90--80--70--60--50--"}));
@@ -168,9 +168,9 @@ TEST(BandDefinitions, NoSubjectKeepsOneEmptyRow)
 {
     CGradeCj grade("一年级");
     grade.AddFieldCopy(CFieldRecord("姓名", 8));
-    const CRankingGrid grid = bands::BuildBandDefinitions(grade, 100);
+    const CReportTable grid = bands::BuildBandDefinitions(grade, 100);
     EXPECT_EQ(grid.GetRowCount(), 2);
-    EXPECT_EQ(grid.Text(1, 0), "");
+    EXPECT_EQ(grid.GetText(1, 0), "");
 }
 
 // ---- top N ------------------------------------------------------------------
@@ -186,15 +186,15 @@ TEST(TopN, CountsPerClassAmongTheFirstN)
     CFieldRecord rank("名次", 5);
     rank.SetFormula("=index(总分)");
     f.grade.InsertField(f.grade.GetFieldCount(), std::make_unique<CFieldRecord>(rank));
-    const CRankingGrid grid = topn::BuildTopNReport(f.grade);
+    const CReportTable grid = topn::BuildTopNReport(f.grade);
     EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "前10名", "前20名", "前50名", "前100名", "前200名",
                                                             "前500名"}));
     ASSERT_EQ(grid.GetRowCount(), 3);
     // 35 students: from 前50名 on every column holds the class sizes.
     EXPECT_EQ(RowTexts(grid, 1)[3], "20");
     EXPECT_EQ(RowTexts(grid, 2)[6], "15");
-    EXPECT_EQ(std::stoi(grid.Text(1, 1)) + std::stoi(grid.Text(2, 1)), 10);
-    EXPECT_EQ(std::stoi(grid.Text(1, 2)) + std::stoi(grid.Text(2, 2)), 20);
+    EXPECT_EQ(std::stoi(grid.GetText(1, 1)) + std::stoi(grid.GetText(2, 1)), 10);
+    EXPECT_EQ(std::stoi(grid.GetText(1, 2)) + std::stoi(grid.GetText(2, 2)), 20);
     const CCjTable& table = *f.grade.m_pGradeTable;
     EXPECT_EQ(topn::CountClassInTopN(table, "(1)班", 0), 0);
     EXPECT_EQ(topn::CountClassInTopN(table, "(3)班", 500), 0);
@@ -210,7 +210,7 @@ TEST(RankingTable, BothRankKindsAfterEveryNumericField)
     cls.ComputeClassRanks();
     CCjTable display;
     EXPECT_EQ(ranking::BuildDisplayTable(cls, ranking::kRankBoth, false, display), 11);
-    const CRankingGrid grid = ranking::BuildRankingGrid(display, ranking::kRankBoth, 300);
+    const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankBoth, 300);
     EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"学号", "姓名", "语文", "", "", "数学", "", "", "总分", "",
                                                             ""}));
     EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"", "", "分数", "班排", "校排", "分数", "班排", "校排",
@@ -225,9 +225,9 @@ TEST(RankingTable, BothRankKindsAfterEveryNumericField)
     EXPECT_EQ(grid.m_nFixedCols, 2);
     EXPECT_EQ(grid.Cell(2, 1).background, kReportFixedColour);
     EXPECT_EQ(grid.Cell(2, 2).background, kReportNoColour);
-    ASSERT_GE(grid.m_merges.size(), 3u);
-    EXPECT_EQ(grid.m_merges[0].rowSpan, 1);  // 学号 down two rows
-    EXPECT_EQ(grid.m_merges[2].colSpan, 2);  // 语文 over its rank columns
+    ASSERT_GE(grid.m_spans.size(), 3u);
+    EXPECT_EQ(grid.m_spans[0].rowSpan, 1);  // 学号 down two rows
+    EXPECT_EQ(grid.m_spans[2].colSpan, 2);  // 语文 over its rank columns
     // Widths: the field widths over max(client, 10 x display width).
     const int d = display.GetDisplayWidth();
     EXPECT_EQ(grid.m_widths[0], 10 * d * 10 / d);
@@ -245,19 +245,19 @@ TEST(RankingTable, OneRankColumnIsClassOrGradeRank)
     for (const auto& c : cases) {
         CCjTable display;
         ranking::BuildDisplayTable(*c.source, ranking::kRankOne, false, display);
-        const CRankingGrid grid = ranking::BuildRankingGrid(display, ranking::kRankOne, 300);
+        const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankOne, 300);
         int col = -1;
         for (int j = 0; j < grid.GetColumnCount(); ++j)
-            if (grid.Text(0, j) == "语文")
+            if (grid.GetText(0, j) == "语文")
                 col = j;
         ASSERT_GE(col, 0);
-        EXPECT_EQ(grid.Text(1, col + 1), "排名");
+        EXPECT_EQ(grid.GetText(1, col + 1), "排名");
         int row = -1;
         for (int r = 2; r < grid.GetRowCount(); ++r)
-            if (grid.Text(r, col) == "85")
+            if (grid.GetText(r, col) == "85")
                 row = r;
         ASSERT_GE(row, 0);
-        EXPECT_EQ(grid.Text(row, col + 1), c.rankOf85);
+        EXPECT_EQ(grid.GetText(row, col + 1), c.rankOf85);
     }
 }
 
@@ -354,11 +354,11 @@ TEST(Condition, MatchesOfClassOrWholeGrade)
     f.grade.m_nCurClass = 0;
     auto work = condition::CopySourceTable(f.grade);
     EXPECT_EQ(condition::BuildMatches(*work, "", 100).GetRowCount(), 4);
-    CRankingGrid grid = condition::BuildMatches(*work, "  语文>=60 且 数学>=60 ", 100);
+    CReportTable grid = condition::BuildMatches(*work, "  语文>=60 且 数学>=60 ", 100);
     ASSERT_EQ(grid.GetRowCount(), 3);
-    EXPECT_EQ(grid.Text(0, 2), "语文");
-    EXPECT_EQ(grid.Text(1, 2), "90");
-    EXPECT_EQ(grid.Text(2, 2), "70");
+    EXPECT_EQ(grid.GetText(0, 2), "语文");
+    EXPECT_EQ(grid.GetText(1, 2), "90");
+    EXPECT_EQ(grid.GetText(2, 2), "70");
     EXPECT_EQ(condition::BuildMatches(*work, "语文", 100).GetRowCount(), 1);  // malformed: no rows
     EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级(1)班成绩查询表");
 
@@ -367,7 +367,7 @@ TEST(Condition, MatchesOfClassOrWholeGrade)
     f.grade.m_pGradeTable.reset();
     work = condition::CopySourceTable(f.grade);
     grid = condition::BuildMatches(*work, "语文>=60", 100);
-    EXPECT_EQ(grid.Text(0, 0), "班级");
+    EXPECT_EQ(grid.GetText(0, 0), "班级");
     EXPECT_EQ(grid.GetRowCount(), 4);
     EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级成绩查询表");
 }

@@ -3,8 +3,6 @@
 #include "SummaryTestSupport.h"
 #include "summary/model/ReportTables.h"
 
-using tovik::CReportSpan;
-using tovik::CReportTable;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -49,7 +47,7 @@ TEST_F(ReportTablesTest, AverageTableListsSchoolsAndTheCategoryInYellow)
     EXPECT_EQ(t.Cell(1, 2).background, tovik::kSchoolRowColour);
     EXPECT_EQ(t.Cell(3, 0).background, tovik::kSummaryRowColour);
     EXPECT_EQ(t.Cell(3, 3).background, tovik::kSummaryRowColour);
-    EXPECT_EQ(t.Cell(0, 0).format, tovik::kTableCentred);
+    EXPECT_EQ(t.Cell(0, 0).format, kReportCentred);
     EXPECT_EQ(t.m_widths, (std::vector<int>{100, 100, 100, 100}));
     EXPECT_EQ(t.m_strTitle, "高三年级平均分比较表  [ 省重点中学 ]");
 }
@@ -81,15 +79,15 @@ TEST_F(ReportTablesTest, RateTableGivesPerCentsAndHighestScores)
     EXPECT_EQ(t.m_nFixedRows, 2);
     EXPECT_EQ(t.m_nFixedCols, 1);
     EXPECT_EQ(t.Row(0)[0], "学校");
-    EXPECT_EQ(t.Text(0, 1), "语文 ( 总分 150 )");
-    EXPECT_EQ(t.Text(0, 7), "总分 ( 总分 300 )");
+    EXPECT_EQ(t.GetText(0, 1), "语文 ( 总分 150 )");
+    EXPECT_EQ(t.GetText(0, 7), "总分 ( 总分 300 )");
     EXPECT_EQ(t.Row(1), (Texts{"", "优秀率", "及格率", "最高分", "优秀率", "及格率", "最高分", "优秀率", "及格率", "最高分"}));
     EXPECT_EQ(t.Row(2), (Texts{"一中", "30.83%", "100.00%", "130", "0.00%", "0.00%", "", "0.00%", "0.00%", "100"}));
     EXPECT_EQ(t.Row(3), (Texts{"二中", "0.00%", "0.00%", "60", "0.00%", "0.00%", "", "0.00%", "0.00%", "60"}));
     EXPECT_EQ(t.Row(4)[0], "综合");
-    EXPECT_EQ(t.Text(4, 1), "30.58%");  // 37 of 121
-    EXPECT_EQ(t.Text(4, 2), "99.17%");
-    EXPECT_EQ(t.Text(4, 3), "130");
+    EXPECT_EQ(t.GetText(4, 1), "30.58%");  // 37 of 121
+    EXPECT_EQ(t.GetText(4, 2), "99.17%");
+    EXPECT_EQ(t.GetText(4, 3), "130");
     EXPECT_EQ(t.Cell(4, 2).background, tovik::kSummaryRowColour);
     EXPECT_EQ(t.m_spans, (std::vector<CReportSpan>{{0, 0, 1, 0, true}, {0, 1, 0, 2, true}, {0, 4, 0, 2, true},
                                                    {0, 7, 0, 2, true}}));
@@ -103,7 +101,7 @@ TEST_F(ReportTablesTest, RatesWithoutStudentsStayEmpty)
     ASSERT_EQ(t.GetRowCount(), 5);
     for (int r = 2; r < 5; ++r)
         for (int c = 1; c < t.GetColumnCount(); ++c)
-            EXPECT_EQ(t.Text(r, c), "") << r << "," << c;
+            EXPECT_EQ(t.GetText(r, c), "") << r << "," << c;
     EXPECT_EQ(tovik::FormatRate(5, 0), "");
     EXPECT_EQ(tovik::FormatRate(1, 3), "33.33%");
 }
@@ -127,7 +125,7 @@ TEST_F(ReportTablesTest, BandTextsGiveBoundsAndLabels)
         {"--", {}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tovik::ParseBandBounds(c.text), c.bounds) << c.text;
+        EXPECT_EQ(tovik::ParseBandText(c.text), c.bounds) << c.text;
         EXPECT_EQ(tovik::BandLabels(c.bounds), c.labels) << c.text;
     }
 }
@@ -150,13 +148,13 @@ TEST_F(ReportTablesTest, BandReportCountsSchoolsAndTotalsPerCategory)
     EXPECT_EQ(t.Row(2), (Texts{"", "二中", "1", "1", "0", "0"}));
     EXPECT_EQ(t.Row(3), (Texts{"", "合计", "5", "2", "1", "2"}));
     EXPECT_EQ(t.Row(4), (Texts{"市重点中学", "四中", "1", "0", "1", "0"}));
-    EXPECT_EQ(t.Cell(3, 0).background, tovik::kTableNoColour);
+    EXPECT_EQ(t.Cell(3, 0).background, kReportNoColour);
     for (int c = 1; c < 6; ++c)
         EXPECT_EQ(t.Cell(3, c).background, tovik::kSummaryRowColour);
     EXPECT_EQ(t.m_spans, (std::vector<CReportSpan>{{1, 0, 2, 0, false}}));
     // The category whose schools hold no class table is nowhere.
     for (int r = 0; r < t.GetRowCount(); ++r)
-        EXPECT_EQ(t.Text(r, 0).find("乡镇"), std::string::npos);
+        EXPECT_EQ(t.GetText(r, 0).find("乡镇"), std::string::npos);
 }
 
 TEST_F(ReportTablesTest, TwoSchoolsWithoutStudentsGiveNoTotalRow)
@@ -201,8 +199,8 @@ TEST_F(ReportTablesTest, BandDefinitionsListSubjectsAndSaveRecomputes)
     EXPECT_EQ(t.Row(0), (Texts{"科目", "最高分", "分段信息"}));
     EXPECT_EQ(t.Row(1), (Texts{"语文", "150", doc.m_pFieldSet->m_bands[1]}));
     EXPECT_EQ(t.Row(2)[0], "总分");
-    EXPECT_EQ(t.Cell(1, 2).format, tovik::kTableLeft);
-    EXPECT_EQ(t.Cell(1, 1).format, tovik::kTableCentred);
+    EXPECT_EQ(t.Cell(1, 2).format, kReportLeft);
+    EXPECT_EQ(t.Cell(1, 1).format, kReportCentred);
     EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 0u);
 
     ASSERT_EQ(tovik::SaveBandDefinitions(doc, {{"100", "--90--60--"}, {"abc", "x"}}), 1);

@@ -1,0 +1,90 @@
+#include "shell/WinApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "platform/core/FileIo.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
+#include "shell/MainFrm.h"
+
+CWinApp::CWinApp(const char* appName) : m_recent(kRegistryKey, appName, kRecentFiles), m_appName(appName) {
+  OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  OnCommand(ID_SYSTEM_HELP, [this] { OnSystemHelp(); });
+  OnCommand(ID_APP_EXIT, [this] {
+    if (CFrameWnd* frame = GetFrame()) frame->close();
+  });
+  OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
+                 [this](unsigned id) { OnOpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FIRST)); });
+  OnUpdateCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](CCmdUI& ui) {
+    ui.Enable(!m_recent.GetEntry(static_cast<int>(ui.m_nID - ID_FILE_MRU_FIRST)).empty());
+  });
+}
+
+CWinApp::~CWinApp() {
+  if (m_pTranslator) QCoreApplication::removeTranslator(m_pTranslator.get());
+}
+
+void CWinApp::InstallLanguageAndFont() {
+  m_pTranslator = std::make_unique<QTranslator>();
+  if (m_pTranslator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(m_pTranslator.get());
+  QFont font = QApplication::font();
+  font.setFamily(QString::fromUtf8(kFontFamily));
+  QApplication::setFont(font);
+}
+
+void CWinApp::LoadSettings() {
+  QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
+  QCoreApplication::setApplicationName(QString::fromUtf8(m_appName));
+  m_recent.ReadList();
+}
+
+std::string CWinApp::CommandLinePath(const QStringList& arguments) {
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
+    if (arg.isEmpty() || arg.startsWith(QLatin1Char('-'))) continue;
+    return QDir::cleanPath(QFileInfo(arg).absoluteFilePath()).toStdString();
+  }
+  return std::string();
+}
+
+void CWinApp::AddRecentFile(const std::string& path) { m_recent.Add(path); }
+
+std::string CWinApp::GetStartListEntry(int index) const {
+  return index >= 0 && index < static_cast<int>(m_startList.size()) ? m_startList[static_cast<std::size_t>(index)]
+                                                                      : std::string();
+}
+
+void CWinApp::OnSystemHelp() { ShellOpen(kHelpFile); }
+
+void CWinApp::ShowMessage(const std::string& text) { AfxMessageBox(text); }
+
+bool CWinApp::OpenOutsidePath(const std::string& path) {
+  if (!core::FileExists(path)) {
+    ShowMessage(core::FormatMessage("%s 不存在!", {path}));
+    return false;
+  }
+  OpenPath(path);
+  return true;
+}
+
+void CWinApp::OnOpenRecentFile(int i) {
+  const std::string path = m_recent.GetEntry(i);
+  if (path.empty()) return;
+  if (!OpenOutsidePath(path)) {
+    m_recent.Remove(i);
+    if (CFrameWnd* frame = GetFrame()) frame->RebuildRecentFileMenu();
+  }
+}
+
+void CWinApp::OpenDroppedFiles(const QStringList& paths) {
+  if (paths.isEmpty() || !HasDocument()) return;
+  OpenOutsidePath(QDir::cleanPath(QFileInfo(paths.first()).absoluteFilePath()).toStdString());
+}
