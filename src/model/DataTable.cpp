@@ -11,9 +11,7 @@
 
 CDataRow::CDataRow(int cells)
 {
-    m_cells.reserve(static_cast<std::size_t>(std::max(cells, 0)));
-    for (int c = 0; c < cells; ++c)
-        m_cells.push_back(std::make_unique<CDataCell>());
+    m_cells.resize(static_cast<std::size_t>(std::max(cells, 0)));
 }
 
 CDataTable::CDataTable() = default;
@@ -107,7 +105,7 @@ int CDataTable::SetRowCount(int n)
 int CDataTable::AddColumn()
 {
     for (auto& row : m_rows)
-        row->m_cells.push_back(std::make_unique<CDataCell>());
+        row->m_cells.emplace_back();
     return ++m_nCols;
 }
 
@@ -120,7 +118,7 @@ int CDataTable::InsertColumn(int c)
     if (c >= m_nCols)
         return AddColumn();
     for (auto& row : m_rows)
-        row->m_cells.insert(row->m_cells.begin() + c, std::make_unique<CDataCell>());
+        row->m_cells.emplace(row->m_cells.begin() + c);
     ++m_nCols;
     return c;
 }
@@ -146,13 +144,7 @@ int CDataTable::SetColumnCount(int n)
         return 1;
     for (auto& row : m_rows) {
         auto& cells = row->m_cells;
-        if (cells.size() > static_cast<std::size_t>(n)) {
-            cells.resize(static_cast<std::size_t>(n));
-        } else {
-            cells.reserve(static_cast<std::size_t>(n));
-            while (cells.size() < static_cast<std::size_t>(n))
-                cells.push_back(std::make_unique<CDataCell>());
-        }
+        cells.resize(static_cast<std::size_t>(n));
     }
     m_nCols = n;
     return 1;
@@ -279,7 +271,10 @@ void SortWords(std::vector<SortWord>& words)
     std::uint32_t varying = 0;
     for (const SortWord word : words)
         varying |= KeyOf(word) ^ KeyOf(words.front());
-    std::vector<SortWord> scratch(words.size());
+    // Kept between calls: a save sorts hundreds of columns, and fresh buffers
+    // of this size would each be new pages from the system.
+    thread_local std::vector<SortWord> scratch;
+    scratch.resize(words.size());
     for (int shift = 32; shift < 64; shift += 8) {
         if (((varying >> (shift - 32)) & 0xFFu) == 0)
             continue;  // the same byte in every key
@@ -390,14 +385,17 @@ void CDataTable::RankColumns(const std::vector<int>& cols, int type)
     // together in memory), then sort and rank column by column without
     // reading the cells again.
     const std::size_t rows = m_rows.size();
-    std::vector<double> values(columns.size() * rows);
-    std::vector<CDataCell*> cells(columns.size() * rows);
-    std::vector<unsigned char> empty(columns.size() * rows);
+    // Working buffers kept between calls (see SortWords).
+    thread_local std::vector<double> values;
+    thread_local std::vector<CDataCell*> cells;
+    thread_local std::vector<unsigned char> empty;
+    values.assign(columns.size() * rows, 0.0);
+    cells.assign(columns.size() * rows, nullptr);
+    empty.assign(columns.size() * rows, 0);
     constexpr std::size_t kAhead = 2;  // rows whose cells are fetched early
     for (std::size_t i = 0; i < rows; ++i) {
         if (i + kAhead < rows)
-            for (const auto& ahead : m_rows[i + kAhead]->m_cells)
-                __builtin_prefetch(ahead.get());
+            __builtin_prefetch(m_rows[i + kAhead]->m_cells.data());
         for (std::size_t j = 0; j < columns.size(); ++j) {
             CDataCell* cell = m_rows[i]->GetCell(columns[j]);
             const std::size_t at = j * rows + i;
@@ -408,7 +406,7 @@ void CDataTable::RankColumns(const std::vector<int>& cols, int type)
             }
         }
     }
-    std::vector<SortWord> words;
+    thread_local std::vector<SortWord> words;
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const std::size_t first = j * rows;
         SortWordsOf(values.data() + first, rows, SORT_DESCENDING, words);

@@ -14,10 +14,11 @@ constexpr int RANK_GRADE = 2;
 constexpr int SORT_ASCENDING = 1;
 constexpr int SORT_DESCENDING = 2;
 
+// Cells are held by value in their row: a whole grade has hundreds of
+// thousands of them, and one allocation per row keeps reading and ranking
+// fast. A cell pointer stays valid until its row's columns change.
 class CDataCell {
 public:
-    CDataCell() = default;
-    virtual ~CDataCell() = default;
 
     std::string m_strText;
     int m_nClassRank = 0;  // 0 = no rank
@@ -26,7 +27,7 @@ public:
     int m_nColSpan = 0;    // further columns merged to the right
 };
 
-using CDataCellArray = std::vector<std::unique_ptr<CDataCell>>;
+using CDataCellArray = std::vector<CDataCell>;
 
 class CDataRow {
 public:
@@ -40,7 +41,7 @@ public:
     // cell of a column through it.
     CDataCell* GetCell(int c)
     {
-        return c >= 0 && static_cast<std::size_t>(c) < m_cells.size() ? m_cells[static_cast<std::size_t>(c)].get()
+        return c >= 0 && static_cast<std::size_t>(c) < m_cells.size() ? &m_cells[static_cast<std::size_t>(c)]
                                                                         : nullptr;
     }
     const CDataCell* GetCell(int c) const { return const_cast<CDataRow*>(this)->GetCell(c); }

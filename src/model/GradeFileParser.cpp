@@ -166,7 +166,7 @@ private:
         for (int r = 0; r < rows; ++r) {
             CDataRow* row = table->GetRow(r);
             for (int c = 0; c < cols; ++c) {
-                CDataCell& cell = *row->m_cells[static_cast<std::size_t>(c)];
+                CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
                 if (!ReadLengthString(m_in, cell.m_strText))
                     return false;
                 if (withSpans) {
@@ -206,8 +206,7 @@ private:
             if (!ReadLengthString(m_in, row->m_strComment) || !m_in.ReadInt32(selected))
                 return false;
             row->m_bSelected = selected;
-            for (auto& cellPtr : row->m_cells) {
-                CDataCell& cell = *cellPtr;
+            for (CDataCell& cell : row->m_cells) {
                 std::string_view ranks;
                 if (!ReadLengthString(m_in, cell.m_strText) || !m_in.ReadBytes(8, ranks))
                     return false;

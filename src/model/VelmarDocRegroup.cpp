@@ -23,14 +23,7 @@ void CopyRow(const CDataRow& from, CDataRow& to)
 {
     const std::size_t n = std::min(from.m_cells.size(), to.m_cells.size());
     for (std::size_t c = 0; c < n; ++c)
-    {
-        CDataCell& cell = *to.m_cells[c];
-        cell.m_strText = from.m_cells[c]->m_strText;
-        cell.m_nClassRank = from.m_cells[c]->m_nClassRank;
-        cell.m_nGradeRank = from.m_cells[c]->m_nGradeRank;
-        cell.m_nRowSpan = from.m_cells[c]->m_nRowSpan;
-        cell.m_nColSpan = from.m_cells[c]->m_nColSpan;
-    }
+        to.m_cells[c] = from.m_cells[c];
     to.m_strComment = from.m_strComment;
     to.m_bSelected = from.m_bSelected;
 }

@@ -110,7 +110,7 @@ void DumpClass(JsonText& j, const CCjTable& cls)
         j.Raw(",").Key("selected").Int(row.m_bSelected);
         j.Raw(",").Key("cells").Raw("[");
         for (std::size_t c = 0; c < row.m_cells.size(); ++c) {
-            const CDataCell& cell = *row.m_cells[c];
+            const CDataCell& cell = row.m_cells[c];
             j.Raw(c ? ",[" : "[").String(cell.m_strText);
             j.Raw(",").Int(cell.m_nClassRank).Raw(",").Int(cell.m_nGradeRank).Raw("]");
         }

@@ -82,19 +82,19 @@ void FillSyntheticDocument(CMyDoc& doc, const GradeFileShape& shape)
             table->SetRowCount(shape.students);
             for (int r = 0; r < shape.students; ++r) {
                 CDataRow& row = *table->GetRow(r);
-                row.m_cells[0]->m_strText = core::FormatInt(2009000000000LL + g * 1000000 + c * 1000 + r);
-                row.m_cells[1]->m_strText = PersonName(rnd);
+                row.m_cells[0].m_strText = core::FormatInt(2009000000000LL + g * 1000000 + c * 1000 + r);
+                row.m_cells[1].m_strText = PersonName(rnd);
                 double sumScore = 0;
                 for (int s = 0; s < subjects; ++s) {
                     // Half points, a few empty cells.
                     const double score = rnd.Below(40) == 0 ? -1 : 30 + rnd.Below(141) * 0.5;
                     if (score >= 0)
                         sumScore += score;
-                    row.m_cells[static_cast<std::size_t>(2 + s)]->m_strText =
+                    row.m_cells[static_cast<std::size_t>(2 + s)].m_strText =
                         score < 0 ? std::string() : core::FormatFixed(score, 0, 1);
                 }
-                row.m_cells[static_cast<std::size_t>(fields - 2)]->m_strText = core::FormatFixed(sumScore, 0, 1);
-                row.m_cells[static_cast<std::size_t>(fields - 1)]->m_strText =
+                row.m_cells[static_cast<std::size_t>(fields - 2)].m_strText = core::FormatFixed(sumScore, 0, 1);
+                row.m_cells[static_cast<std::size_t>(fields - 1)].m_strText =
                     core::FormatFixed(sumScore / std::max(subjects, 1), 0, 1);
                 if (rnd.Below(4) == 0)
                     row.m_strComment = "该生学习认真，成绩" + std::string(rnd.Below(2) ? "优秀" : "稳定") + "。";

@@ -411,8 +411,8 @@ void WriteCompetitionRanks(const std::vector<CDataRow*>& rows, const std::vector
     const std::size_t n = std::min(rows.size(), keys.size());
     const auto c = static_cast<std::size_t>(col);
     // The rows lie scattered over the classes: fetch each row, then its cell
-    // list, then the cell a few steps ahead of the walk.
-    auto cellsOf = [&rows, c](std::size_t k) -> const std::unique_ptr<CDataCell>* {
+    // a few steps ahead of the walk.
+    auto cellsOf = [&rows, c](std::size_t k) -> const CDataCell* {
         const CDataCellArray& cells = rows[k]->m_cells;
         return c < cells.size() ? &cells[c] : nullptr;
     };
@@ -422,11 +422,8 @@ void WriteCompetitionRanks(const std::vector<CDataRow*>& rows, const std::vector
         if (k + 16 < n)
             __builtin_prefetch(rows[k + 16]);
         if (k + 8 < n)
-            if (const auto* slot = cellsOf(k + 8))
-                __builtin_prefetch(slot);
-        if (k + 4 < n)
-            if (const auto* slot = cellsOf(k + 4))
-                __builtin_prefetch(slot->get());
+            if (const CDataCell* cell = cellsOf(k + 8))
+                __builtin_prefetch(cell);
         const double v = keys[k];
         if (v < prev)
             rank = static_cast<int>(k) + 1;
