@@ -46,72 +46,34 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   const CGridCellRange vr = GetVisibleNonFixedCellRange(&vis);
   const int minRow = vr.GetMinRow(), maxRow = vr.GetMaxRow(), minCol = vr.GetMinCol(), maxCol = vr.GetMaxCol();
 
-  // corner
-  int y = 0;
-  for (int r = 0; r < m_nFixedRowCount; ++r) {
-    const int h = GetRowHeight(r);
-    int x = 0;
-    for (int c = 0; c < m_nFixedColumnCount; ++c) {
-      const int w = GetColumnWidth(c);
-      DrawFixedCell(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1), true);
-      x += w;
+  // Draws rows r0..r1 from y0 down and columns c0..c1 from x0 across,
+  // skipping what lies outside the clip box.
+  auto drawBlock = [&](int r0, int r1, int y0, int c0, int c1, int x0, bool fixed) {
+    int y = y0;
+    for (int r = r0; r <= r1; ++r) {
+      const int h = GetRowHeight(r);
+      const int top = y, bottom = y + h - 1;
+      y += h;
+      if (top > clip.bottom) break;
+      if (bottom < clip.top) continue;
+      int x = x0;
+      for (int c = c0; c <= c1; ++c) {
+        const int w = GetColumnWidth(c);
+        const int left = x, right = x + w - 1;
+        x += w;
+        if (left > clip.right) break;
+        if (right < clip.left) continue;
+        const CRect rect(left, top, right, bottom);
+        if (fixed) DrawFixedCell(pDC, r, c, rect, true);
+        else DrawCell(pDC, r, c, rect, true);
+      }
     }
-    y += h;
-  }
-  // fixed columns beside the visible rows
-  y = fixedH;
-  for (int r = minRow; r <= maxRow; ++r) {
-    const int h = GetRowHeight(r);
-    const int top = y, bottom = y + h - 1;
-    y += h;
-    if (top > clip.bottom) break;
-    if (bottom < clip.top) continue;
-    int x = 0;
-    for (int c = 0; c < m_nFixedColumnCount; ++c) {
-      const int w = GetColumnWidth(c);
-      const int left = x, right = x + w - 1;
-      x += w;
-      if (left > clip.right) break;
-      if (right < clip.left) continue;
-      DrawFixedCell(pDC, r, c, CRect(left, top, right, bottom), true);
-    }
-  }
-  // fixed rows above the visible columns
-  y = 0;
-  for (int r = 0; r < m_nFixedRowCount; ++r) {
-    const int h = GetRowHeight(r);
-    const int top = y, bottom = y + h - 1;
-    y += h;
-    if (top > clip.bottom) break;
-    if (bottom < clip.top) continue;
-    int x = fixedW;
-    for (int c = minCol; c <= maxCol; ++c) {
-      const int w = GetColumnWidth(c);
-      const int left = x, right = x + w - 1;
-      x += w;
-      if (left > clip.right) break;
-      if (right < clip.left) continue;
-      DrawFixedCell(pDC, r, c, CRect(left, top, right, bottom), true);
-    }
-  }
-  // normal cells
-  y = fixedH;
-  for (int r = minRow; r <= maxRow; ++r) {
-    const int h = GetRowHeight(r);
-    const int top = y, bottom = y + h - 1;
-    y += h;
-    if (top > clip.bottom) break;
-    if (bottom < clip.top) continue;
-    int x = fixedW;
-    for (int c = minCol; c <= maxCol; ++c) {
-      const int w = GetColumnWidth(c);
-      const int left = x, right = x + w - 1;
-      x += w;
-      if (left > clip.right) break;
-      if (right < clip.left) continue;
-      DrawCell(pDC, r, c, CRect(left, top, right, bottom), true);
-    }
-  }
+  };
+  const int lastFixedRow = m_nFixedRowCount - 1, lastFixedCol = m_nFixedColumnCount - 1;
+  drawBlock(0, lastFixedRow, 0, 0, lastFixedCol, 0, true);             // corner
+  drawBlock(minRow, maxRow, fixedH, 0, lastFixedCol, 0, true);         // fixed columns beside the visible rows
+  drawBlock(0, lastFixedRow, 0, minCol, maxCol, fixedW, true);         // fixed rows above the visible columns
+  drawBlock(minRow, maxRow, fixedH, minCol, maxCol, fixedW, false);    // normal cells
   if (IsValid(vr)) DrawGridLines(pDC, vr, vis);
 }
 
