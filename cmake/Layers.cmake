@@ -39,8 +39,13 @@ function(velmar_qtest prefix dir)
     target_link_libraries(${t} PRIVATE ${ARGN} Qt6::Test)
     target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${t} PRIVATE VELMAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures" VELMAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    add_test(NAME ${t} COMMAND ${t} WORKING_DIRECTORY ${VELMAR_TEST_HOME})
+    # Each program gets a home of its own: the tests run side by side and
+    # keep settings (recent files) there.
+    set(home ${VELMAR_TEST_HOME}/${t})
+    file(MAKE_DIRECTORY ${home}/.config ${home}/run)
+    file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    add_test(NAME ${t} COMMAND ${t} WORKING_DIRECTORY ${home})
     set_tests_properties(${t} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;HOME=${VELMAR_TEST_HOME};XDG_CONFIG_HOME=${VELMAR_TEST_HOME}/.config;XDG_RUNTIME_DIR=${VELMAR_TEST_HOME}/run;ASAN_OPTIONS=detect_leaks=0;QT_QUICK_BACKEND=software")
+      "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;ASAN_OPTIONS=detect_leaks=0;QT_QUICK_BACKEND=software")
   endforeach()
 endfunction()

@@ -65,8 +65,13 @@ void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
   // double-click time; typing starts the editor at once.
   grid->SetFocusCell(CGridCellAddress());
   ClickCell(grid, row, col);
-  TypeIntoFocus(text);
-  PressInFocus(Qt::Key_Return);
+  // The first key opens the editor; the rest go to the editor itself, not to
+  // whatever the window system says has the focus (it may lag under load).
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = grid->GetInPlaceEditor();
+  QVERIFY(editor);
+  for (QChar ch : text.mid(1)) QTest::keyClick(editor, ch.toLatin1());
+  QTest::keyClick(editor, Qt::Key_Return);
 }
 
 std::vector<std::string> TemplateTexts(const CDataTable& t) {
