@@ -35,14 +35,6 @@ void CDC::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
   }
 }
 
-void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight) {
-  // top and left edges, then right and bottom, as a two-pen edge is drawn
-  DrawLine(rect.right, rect.top, rect.left, rect.top, topLeft);
-  DrawLine(rect.left, rect.top, rect.left, rect.bottom + 1, topLeft);
-  DrawLine(rect.right, rect.top, rect.right, rect.bottom, bottomRight);
-  DrawLine(rect.right, rect.bottom, rect.left - 1, rect.bottom, bottomRight);
-}
-
 void CDC::DrawSunkenInnerEdge(const CRect& rect) {
   // rect is exclusive: top/left in the shadow colour, bottom/right in the light colour
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);

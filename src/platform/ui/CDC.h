@@ -21,8 +21,7 @@ class CDC {
   void FrameRect(const CRect& rect, COLORREF colour);
   // A line from (x1, y1) up to but not including (x2, y2).
   void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
-  // Raised (BTNHIGHLIGHT top-left, dark shadow bottom-right) or sunken edges.
-  void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
+  // A sunken edge: shadow top-left, highlight bottom-right.
   void DrawSunkenInnerEdge(const CRect& rect);
 
   void SetTextColor(COLORREF colour) { m_crText = colour; }
