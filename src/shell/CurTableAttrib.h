@@ -17,7 +17,17 @@ class CDataTable;
 class QComboBox;
 class QLineEdit;
 
-class CCurTableAttrib : public QDialog {
+// What the current-class dialog edits: caller fills, dialog hands back on OK.
+struct CClassDialogData {
+  std::vector<std::string> m_gradeNames;  // offered in the grade combo
+  int m_nGrade = -1;                      // 1025, by index
+  int m_nClass = -1;                      // 1026, by index
+  int m_nCount = 0;                       // 1027, 1..200 students
+  std::string m_strHeadTeacher;           // 1001
+  int m_nFilledRows = 0;                  // in only: asks before going below it
+};
+
+class CCurTableAttrib : public QDialog, public CClassDialogData {
   Q_OBJECT
 
  public:
@@ -30,13 +40,6 @@ class CCurTableAttrib : public QDialog {
   // The rows up to the last one that holds any text: a smaller count would
   // drop students with data.
   static int CountFilledRows(const CDataTable& table);
-
-  std::vector<std::string> m_gradeNames;  // offered in the grade combo
-  int m_nGrade = -1;                      // 1025, by index
-  int m_nClass = -1;                      // 1026, by index
-  int m_nCount = 0;                       // 1027, 1..kMaxStudents
-  std::string m_strHeadTeacher;           // 1001
-  int m_nFilledRows = 0;                  // in only: asks before going below it
 
   QComboBox* m_comboGrade;
   QComboBox* m_comboClass;

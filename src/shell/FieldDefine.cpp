@@ -21,6 +21,7 @@ CFieldDefine::CFieldDefine(QWidget* parent)
       m_editMaximum(new QLineEdit(this)),
       m_editFormula(new QLineEdit(this)),
       m_editTeacher(new QLineEdit(this)) {
+  m_chType = 'C';  // a dialog that is given nothing edits a character field
   setWindowTitle(QStringLiteral("修改字段"));
   m_editName->setObjectName(QStringLiteral("1037"));
   m_comboType->setObjectName(QStringLiteral("1038"));

@@ -14,7 +14,19 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
-class CFieldDefine : public QDialog {
+// What the field dialog edits: caller fills, dialog hands back on OK.
+struct CFieldDialogData {
+  std::string m_strCaption;  // window title ("插入字段!" or "修改字段!")
+  char m_chType = 'N';       // 'C' character, 'N' numeric
+  std::string m_strName;     // 1037, as typed (untrimmed)
+  int m_nLength = 0;         // 1032
+  int m_nDecimals = 0;       // 1033
+  int m_nMaximum = 0;        // 1034, full score
+  std::string m_strFormula;  // 1044
+  std::string m_strTeacher;  // 1049
+};
+
+class CFieldDefine : public QDialog, public CFieldDialogData {
   Q_OBJECT
 
  public:
@@ -24,15 +36,6 @@ class CFieldDefine : public QDialog {
   static constexpr int kMaxDecimals = 9;
 
   explicit CFieldDefine(QWidget* parent = nullptr);
-
-  char m_chType = 'C';       // 'C' character, 'N' numeric
-  std::string m_strCaption;  // window title
-  std::string m_strName;     // 1037, as typed (untrimmed)
-  int m_nMaximum = 0;        // 1034, full score
-  int m_nDecimals = 0;       // 1033
-  int m_nLength = 0;         // 1032
-  std::string m_strFormula;  // 1044
-  std::string m_strTeacher;  // 1049
 
   QLineEdit* m_editName;
   QComboBox* m_comboType;     // 1038: "字符型", "数值型"

@@ -100,38 +100,17 @@ bool CDefaultShellDialogs::RunNewFileWizard(QWidget* parent, CNewFileSettings& s
 
 bool CDefaultShellDialogs::RunFieldDialog(QWidget* parent, CFieldDialogData& data) {
   CFieldDefine dialog(parent);
-  dialog.m_strCaption = data.m_strCaption;
-  dialog.m_chType = data.m_chType;
-  dialog.m_strName = data.m_strName;
-  dialog.m_nLength = data.m_nLength;
-  dialog.m_nDecimals = data.m_nDecimals;
-  dialog.m_nMaximum = data.m_nMaximum;
-  dialog.m_strFormula = data.m_strFormula;
-  dialog.m_strTeacher = data.m_strTeacher;
+  static_cast<CFieldDialogData&>(dialog) = data;
   if (dialog.exec() != QDialog::Accepted) return false;
-  data.m_chType = dialog.m_chType;
-  data.m_strName = dialog.m_strName;
-  data.m_nLength = dialog.m_nLength;
-  data.m_nDecimals = dialog.m_nDecimals;
-  data.m_nMaximum = dialog.m_nMaximum;
-  data.m_strFormula = dialog.m_strFormula;
-  data.m_strTeacher = dialog.m_strTeacher;
+  data = dialog;
   return true;
 }
 
 bool CDefaultShellDialogs::RunClassDialog(QWidget* parent, CClassDialogData& data) {
   CCurTableAttrib dialog(parent);
-  dialog.m_gradeNames = data.m_gradeNames;
-  dialog.m_nGrade = data.m_nGrade;
-  dialog.m_nClass = data.m_nClass;
-  dialog.m_nCount = data.m_nCount;
-  dialog.m_strHeadTeacher = data.m_strHeadTeacher;
-  dialog.m_nFilledRows = data.m_nFilledRows;
+  static_cast<CClassDialogData&>(dialog) = data;
   if (dialog.exec() != QDialog::Accepted) return false;
-  data.m_nGrade = dialog.m_nGrade;
-  data.m_nClass = dialog.m_nClass;
-  data.m_nCount = dialog.m_nCount;
-  data.m_strHeadTeacher = dialog.m_strHeadTeacher;
+  data = dialog;
   return true;
 }
 

@@ -9,33 +9,13 @@
 #include <vector>
 
 #include "model/DocumentHost.h"
+#include "shell/CurTableAttrib.h"
+#include "shell/FieldDefine.h"
 
 class QWidget;
 class CCjTable;
 class CGridCtrl;
 class CMainFrame;
-
-// What the field dialog edits: caller fills, dialog hands back on OK.
-struct CFieldDialogData {
-  std::string m_strCaption;  // window title ("插入字段!" or "修改字段!")
-  char m_chType = 'N';       // 'C' character, 'N' numeric
-  std::string m_strName;
-  int m_nLength = 0;
-  int m_nDecimals = 0;
-  int m_nMaximum = 0;
-  std::string m_strFormula;
-  std::string m_strTeacher;
-};
-
-// What the current-class dialog edits: caller fills, dialog hands back on OK.
-struct CClassDialogData {
-  std::vector<std::string> m_gradeNames;  // offered in the grade list
-  int m_nGrade = -1;                      // grade index
-  int m_nClass = -1;                      // class slot 0..49
-  int m_nCount = 0;                       // number of students
-  std::string m_strHeadTeacher;
-  int m_nFilledRows = 0;  // in only: a smaller count drops students with data
-};
 
 // The grade input window, a hidden tool window of the main frame.
 class IInputWnd {
