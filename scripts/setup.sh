@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  fonts-noto-cjk clang libclang-rt-14-dev locales xauth
+  fonts-noto-cjk clang clang-format libclang-rt-14-dev locales xauth
 )
 
 missing=()

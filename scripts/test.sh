@@ -5,6 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+# Every source file keeps the project's code format.
+if ! git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror 2>/tmp/velmar-format.log; then
+  head -40 /tmp/velmar-format.log
+  echo "Unformatted files: run  git ls-files '*.cpp' '*.h' | xargs clang-format -i"
+  exit 1
+fi
+
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON -DVELMAR_BENCH=ON

@@ -15,7 +15,8 @@ namespace {
 std::unique_ptr<CGridCtrl> MakeGrid(int rows) {
   auto grid = std::make_unique<CGridCtrl>(rows, 12, 1, 1);
   grid->resize(900, 600);
-  const char* subjects[] = {"学籍号", "姓名", "语文", "数学", "英语", "物理", "化学", "生物", "历史", "地理", "政治", "总分"};
+  const char* subjects[] = {"学籍号", "姓名", "语文", "数学", "英语", "物理",
+                            "化学",   "生物", "历史", "地理", "政治", "总分"};
   for (int c = 0; c < 12; ++c) grid->SetItemText(0, c, subjects[c]);
   for (int r = 1; r < rows; ++r) {
     grid->SetItemText(r, 0, std::to_string(20230000 + r));

@@ -79,7 +79,8 @@ void PasteBlock(benchmark::State& state) {
   BoundGrid b(rows);
   std::string text;
   for (int r = 0; r < rows; ++r)
-    text += std::to_string(50 + r % 100) + "\t" + std::to_string(40 + r % 110) + "\t" + std::to_string(70 + r % 80) + "\n";
+    text +=
+        std::to_string(50 + r % 100) + "\t" + std::to_string(40 + r % 110) + "\t" + std::to_string(70 + r % 80) + "\n";
   QMimeData data;
   data.setText(QString::fromStdString(text));
   for (auto _ : state) {

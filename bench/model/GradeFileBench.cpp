@@ -26,308 +26,275 @@
 namespace {
 
 struct Fixture {
-    Fixture()
-    {
-        folder = std::filesystem::temp_directory_path() / ("velmar-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        path = (folder / "big.cj").string();
-        outPath = (folder / "out.cj").string();
-        GradeFileShape shape;
-        shape.grades = 12;
-        shape.classes = 50;
-        shape.students = 60;
-        shape.subjects = 11;  // + 学籍号, 姓名, 总分, 平均 = 15 fields
-        FillSyntheticDocument(doc, shape);
-        doc.WriteGradeFile(path);
-        core::ReadWholeFile(path, bytes);
-        CollectTokens();
-    }
-    ~Fixture()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+  Fixture() {
+    folder = std::filesystem::temp_directory_path() / ("velmar-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    path = (folder / "big.cj").string();
+    outPath = (folder / "out.cj").string();
+    GradeFileShape shape;
+    shape.grades = 12;
+    shape.classes = 50;
+    shape.students = 60;
+    shape.subjects = 11;  // + 学籍号, 姓名, 总分, 平均 = 15 fields
+    FillSyntheticDocument(doc, shape);
+    doc.WriteGradeFile(path);
+    core::ReadWholeFile(path, bytes);
+    CollectTokens();
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
 
-    // The file's contents as a flat list, in file order: each string in
-    // UTF-8 and the raw bytes between strings.
-    struct Token {
-        bool isString;
-        std::string text;
+  // The file's contents as a flat list, in file order: each string in
+  // UTF-8 and the raw bytes between strings.
+  struct Token {
+    bool isString;
+    std::string text;
+  };
+  void CollectTokens() {
+    core::ByteReader in(bytes);
+    std::string pending;
+    auto raw = [&](std::size_t n) {
+      std::string_view b;
+      in.ReadBytes(n, b);
+      pending.append(b.data(), b.size());
     };
-    void CollectTokens()
-    {
-        core::ByteReader in(bytes);
-        std::string pending;
-        auto raw = [&](std::size_t n) {
-            std::string_view b;
-            in.ReadBytes(n, b);
-            pending.append(b.data(), b.size());
-        };
-        auto str = [&]() {
-            if (!pending.empty())
-                tokens.push_back({false, std::move(pending)});
-            pending.clear();
-            std::string s;
-            ReadLengthString(in, s);
-            tokens.push_back({true, std::move(s)});
-        };
-        Walk(in, raw, str);
-        if (!pending.empty())
-            tokens.push_back({false, pending});
-    }
+    auto str = [&]() {
+      if (!pending.empty()) tokens.push_back({false, std::move(pending)});
+      pending.clear();
+      std::string s;
+      ReadLengthString(in, s);
+      tokens.push_back({true, std::move(s)});
+    };
+    Walk(in, raw, str);
+    if (!pending.empty()) tokens.push_back({false, pending});
+  }
 
-    // Walks the layout; `raw(n)` takes n bytes of numbers, `str()` one string.
-    template <typename Raw, typename Str>
-    static void Walk(core::ByteReader& in, Raw raw, Str str)
-    {
-        auto peekInt = [&]() {
-            std::int32_t v = 0;
-            core::ByteReader copy = in;
-            copy.ReadInt32(v);
-            return v;
-        };
-        raw(8);
-        str();
+  // Walks the layout; `raw(n)` takes n bytes of numbers, `str()` one string.
+  template <typename Raw, typename Str>
+  static void Walk(core::ByteReader& in, Raw raw, Str str) {
+    auto peekInt = [&]() {
+      std::int32_t v = 0;
+      core::ByteReader copy = in;
+      copy.ReadInt32(v);
+      return v;
+    };
+    raw(8);
+    str();
+    raw(4);
+    for (int g = 0; g < 12; ++g) {
+      raw(4);
+      const int count = peekInt();
+      raw(4);
+      if (count == 0) continue;
+      raw(4);
+      for (int t = 0; t < 3; ++t) {
+        const int present = peekInt();
         raw(4);
-        for (int g = 0; g < 12; ++g) {
-            raw(4);
-            const int count = peekInt();
-            raw(4);
-            if (count == 0)
-                continue;
-            raw(4);
-            for (int t = 0; t < 3; ++t) {
-                const int present = peekInt();
-                raw(4);
-                if (!present)
-                    continue;
-                const int rows = peekInt();
-                raw(4);
-                const int cols = peekInt();
-                raw(4);
-                for (int i = 0; i < rows * cols; ++i) {
-                    str();
-                    if (t == 0)
-                        raw(8);
-                }
-            }
-            const int n = peekInt();
-            raw(4);
-            raw(static_cast<std::size_t>(n) * 512);
-            for (int s = 0; s < 50; ++s) {
-                const int present = peekInt();
-                raw(4);
-                if (!present)
-                    continue;
-                raw(4);
-                str();
-                str();
-                for (int i = 0; i < n; ++i)
-                    str();
-                const int rows = peekInt();
-                raw(4);
-                for (int r = 0; r < rows; ++r) {
-                    str();
-                    raw(4);
-                    for (int c = 0; c < n; ++c) {
-                        str();
-                        raw(8);
-                    }
-                }
-            }
+        if (!present) continue;
+        const int rows = peekInt();
+        raw(4);
+        const int cols = peekInt();
+        raw(4);
+        for (int i = 0; i < rows * cols; ++i) {
+          str();
+          if (t == 0) raw(8);
         }
+      }
+      const int n = peekInt();
+      raw(4);
+      raw(static_cast<std::size_t>(n) * 512);
+      for (int s = 0; s < 50; ++s) {
+        const int present = peekInt();
+        raw(4);
+        if (!present) continue;
+        raw(4);
+        str();
+        str();
+        for (int i = 0; i < n; ++i) str();
+        const int rows = peekInt();
+        raw(4);
+        for (int r = 0; r < rows; ++r) {
+          str();
+          raw(4);
+          for (int c = 0; c < n; ++c) {
+            str();
+            raw(8);
+          }
+        }
+      }
     }
+  }
 
-    std::filesystem::path folder;
-    std::string path, outPath, bytes;
-    CMyDoc doc;
-    std::vector<Token> tokens;
+  std::filesystem::path folder;
+  std::string path, outPath, bytes;
+  CMyDoc doc;
+  std::vector<Token> tokens;
 };
 
-Fixture& Data()
-{
-    static Fixture f;
-    return f;
+Fixture& Data() {
+  static Fixture f;
+  return f;
 }
 
 // ---- reading ---------------------------------------------------------------------
 
-void BM_ReadGradeFile(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state) {
-        std::string bytes;
-        core::ReadWholeFile(f.path, bytes);
-        CMyDoc doc;
-        benchmark::DoNotOptimize(doc.ReadGradeFile(bytes));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+void BM_ReadGradeFile(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    std::string bytes;
+    core::ReadWholeFile(f.path, bytes);
+    CMyDoc doc;
+    benchmark::DoNotOptimize(doc.ReadGradeFile(bytes));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 
 // The same without the document's destruction, which belongs to Close.
-void BM_ReadGradeFileOnly(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state) {
-        std::string bytes;
-        core::ReadWholeFile(f.path, bytes);
-        auto doc = std::make_unique<CMyDoc>();
-        benchmark::DoNotOptimize(doc->ReadGradeFile(bytes));
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+void BM_ReadGradeFileOnly(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    std::string bytes;
+    core::ReadWholeFile(f.path, bytes);
+    auto doc = std::make_unique<CMyDoc>();
+    benchmark::DoNotOptimize(doc->ReadGradeFile(bytes));
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 
-void BM_ReadFloor(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state) {
-        std::string bytes;
-        core::ReadWholeFile(f.path, bytes);
-        core::ByteReader in(bytes);
-        std::size_t total = 0;
-        Fixture::Walk(
-            in, [&](std::size_t n) { in.Skip(n); },
-            [&]() {
-                std::int32_t length = 0;
-                std::string_view b;
-                in.ReadInt32(length);
-                in.ReadBytes(static_cast<std::size_t>(length), b);
-                std::string s = core::GbkToUtf8(b);
-                total += s.size();
-                benchmark::DoNotOptimize(s);
-            });
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+void BM_ReadFloor(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    std::string bytes;
+    core::ReadWholeFile(f.path, bytes);
+    core::ByteReader in(bytes);
+    std::size_t total = 0;
+    Fixture::Walk(
+        in, [&](std::size_t n) { in.Skip(n); },
+        [&]() {
+          std::int32_t length = 0;
+          std::string_view b;
+          in.ReadInt32(length);
+          in.ReadBytes(static_cast<std::size_t>(length), b);
+          std::string s = core::GbkToUtf8(b);
+          total += s.size();
+          benchmark::DoNotOptimize(s);
+        });
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 
 // ---- writing ---------------------------------------------------------------------
 
-void BM_EncodeGradeFile(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state) {
-        std::string bytes;
-        benchmark::DoNotOptimize(f.doc.EncodeGradeFile(bytes));
-        benchmark::DoNotOptimize(bytes);
-    }
+void BM_EncodeGradeFile(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    std::string bytes;
+    benchmark::DoNotOptimize(f.doc.EncodeGradeFile(bytes));
+    benchmark::DoNotOptimize(bytes);
+  }
 }
 
-std::string EncodeTokens(const std::vector<Fixture::Token>& tokens, std::size_t reserve)
-{
-    core::ByteWriter out;
-    out.Reserve(reserve);
-    for (const auto& t : tokens) {
-        if (!t.isString) {
-            out.WriteBytes(t.text);
-            continue;
-        }
-        const std::string gbk = core::Utf8ToGbk(t.text);
-        out.WriteInt32(static_cast<std::int32_t>(gbk.size()));
-        out.WriteBytes(gbk);
+std::string EncodeTokens(const std::vector<Fixture::Token>& tokens, std::size_t reserve) {
+  core::ByteWriter out;
+  out.Reserve(reserve);
+  for (const auto& t : tokens) {
+    if (!t.isString) {
+      out.WriteBytes(t.text);
+      continue;
     }
-    return out.Take();
+    const std::string gbk = core::Utf8ToGbk(t.text);
+    out.WriteInt32(static_cast<std::int32_t>(gbk.size()));
+    out.WriteBytes(gbk);
+  }
+  return out.Take();
 }
 
-void BM_EncodeFloor(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state) {
-        std::string bytes = EncodeTokens(f.tokens, f.bytes.size());
-        benchmark::DoNotOptimize(bytes);
-    }
+void BM_EncodeFloor(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    std::string bytes = EncodeTokens(f.tokens, f.bytes.size());
+    benchmark::DoNotOptimize(bytes);
+  }
 }
 
-void BM_WriteGradeFile(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.doc.WriteGradeFile(f.outPath));
+void BM_WriteGradeFile(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) benchmark::DoNotOptimize(f.doc.WriteGradeFile(f.outPath));
 }
 
-void BM_WriteFloor(benchmark::State& state)
-{
-    Fixture& f = Data();
-    for (auto _ : state) {
-        std::string bytes = EncodeTokens(f.tokens, f.bytes.size());
-        benchmark::DoNotOptimize(core::SaveFileAtomically(f.outPath, bytes));
-    }
+void BM_WriteFloor(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    std::string bytes = EncodeTokens(f.tokens, f.bytes.size());
+    benchmark::DoNotOptimize(core::SaveFileAtomically(f.outPath, bytes));
+  }
 }
 
 // ---- ranks and statistics ---------------------------------------------------------
 
-void BM_GradeRanks(benchmark::State& state)
-{
-    CGradeCj& grade = *Data().doc.GetGrade(0);
-    for (auto _ : state)
-        grade.ComputeGradeRanks();
+void BM_GradeRanks(benchmark::State& state) {
+  CGradeCj& grade = *Data().doc.GetGrade(0);
+  for (auto _ : state) grade.ComputeGradeRanks();
 }
 
 // The ranks the writer computes before it encodes: every grade's grade ranks
 // and every class's class ranks.
-void BM_WriterRanks(benchmark::State& state)
-{
-    CMyDoc& doc = Data().doc;
-    for (auto _ : state) {
-        for (int g = 0; g < CMyDoc::kGrades; ++g) {
-            CGradeCj& grade = *doc.GetGrade(g);
-            grade.ComputeGradeRanks();
-            for (int s = 0; s < CGradeCj::kSlots; ++s)
-                if (CCjTable* cls = grade.GetClass(s))
-                    cls->ComputeClassRanks();
-        }
+void BM_WriterRanks(benchmark::State& state) {
+  CMyDoc& doc = Data().doc;
+  for (auto _ : state) {
+    for (int g = 0; g < CMyDoc::kGrades; ++g) {
+      CGradeCj& grade = *doc.GetGrade(g);
+      grade.ComputeGradeRanks();
+      for (int s = 0; s < CGradeCj::kSlots; ++s)
+        if (CCjTable* cls = grade.GetClass(s)) cls->ComputeClassRanks();
     }
+  }
 }
 
 // One sort of the 3,000 float keys per numeric field, as the ranks need.
-void BM_GradeRanksFloor(benchmark::State& state)
-{
-    CGradeCj& grade = *Data().doc.GetGrade(0);
-    std::vector<std::vector<float>> columns;
-    for (int c = 0; c < grade.GetFieldCount(); ++c) {
-        if (!grade.GetField(c)->IsNumeric())
-            continue;
-        std::vector<float> keys;
-        for (int s = 0; s < CGradeCj::kSlots; ++s)
-            if (const CCjTable* cls = grade.GetClass(s))
-                for (int r = 0; r < cls->GetRowCount(); ++r)
-                    keys.push_back(core::FloatKey(cls->GetText(r, c)));
-        columns.push_back(std::move(keys));
+void BM_GradeRanksFloor(benchmark::State& state) {
+  CGradeCj& grade = *Data().doc.GetGrade(0);
+  std::vector<std::vector<float>> columns;
+  for (int c = 0; c < grade.GetFieldCount(); ++c) {
+    if (!grade.GetField(c)->IsNumeric()) continue;
+    std::vector<float> keys;
+    for (int s = 0; s < CGradeCj::kSlots; ++s)
+      if (const CCjTable* cls = grade.GetClass(s))
+        for (int r = 0; r < cls->GetRowCount(); ++r) keys.push_back(core::FloatKey(cls->GetText(r, c)));
+    columns.push_back(std::move(keys));
+  }
+  std::vector<float> work;
+  for (auto _ : state) {
+    for (const auto& keys : columns) {
+      work = keys;
+      std::sort(work.begin(), work.end(), std::greater<float>());
+      benchmark::DoNotOptimize(work.data());
     }
-    std::vector<float> work;
-    for (auto _ : state) {
-        for (const auto& keys : columns) {
-            work = keys;
-            std::sort(work.begin(), work.end(), std::greater<float>());
-            benchmark::DoNotOptimize(work.data());
-        }
-    }
+  }
 }
 
-void BM_ClassStatistics(benchmark::State& state)
-{
-    CCjTable& cls = *Data().doc.GetGrade(0)->GetClass(0);
-    for (auto _ : state)
-        cls.ComputeFieldStats();
+void BM_ClassStatistics(benchmark::State& state) {
+  CCjTable& cls = *Data().doc.GetGrade(0)->GetClass(0);
+  for (auto _ : state) cls.ComputeFieldStats();
 }
 
 // One pass reading every number of the class's numeric columns.
-void BM_ClassStatisticsFloor(benchmark::State& state)
-{
-    CCjTable& cls = *Data().doc.GetGrade(0)->GetClass(0);
-    for (auto _ : state) {
-        double total = 0;
-        for (int c = 0; c < cls.GetColumnCount(); ++c) {
-            if (!cls.GetField(c)->IsNumeric())
-                continue;
-            for (int r = 0; r < cls.GetRowCount(); ++r)
-                total += core::ReadNumber(cls.GetCell(r, c)->m_strText);
-        }
-        benchmark::DoNotOptimize(total);
+void BM_ClassStatisticsFloor(benchmark::State& state) {
+  CCjTable& cls = *Data().doc.GetGrade(0)->GetClass(0);
+  for (auto _ : state) {
+    double total = 0;
+    for (int c = 0; c < cls.GetColumnCount(); ++c) {
+      if (!cls.GetField(c)->IsNumeric()) continue;
+      for (int r = 0; r < cls.GetRowCount(); ++r) total += core::ReadNumber(cls.GetCell(r, c)->m_strText);
     }
+    benchmark::DoNotOptimize(total);
+  }
 }
 
 }  // namespace

@@ -13,37 +13,32 @@ namespace {
 
 // Every password is given, so the reader goes past the header.
 class OpenHost : public CNullDocumentHost {
-public:
-    bool AskPassword(const std::string&) override { return true; }
+ public:
+  bool AskPassword(const std::string&) override { return true; }
 };
 
 class QuietInterface : public IUserInterface {
-public:
-    int MessageBox(const std::string&, int) override { return IDOK; }
+ public:
+  int MessageBox(const std::string&, int) override { return IDOK; }
 };
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    static QuietInterface ui;
-    static OpenHost host;
-    SetUserInterface(&ui);
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static QuietInterface ui;
+  static OpenHost host;
+  SetUserInterface(&ui);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    CMyDoc doc;
-    doc.SetHost(&host);
-    if (!doc.ReadGradeFile(bytes))
-        return 0;
-    std::string first;
-    if (!doc.EncodeGradeFile(first))
-        std::abort();  // a document the reader built must be writable
-    CMyDoc again;
-    again.SetHost(&host);
-    if (!again.ReadGradeFile(first))
-        std::abort();
-    std::string second;
-    if (!again.EncodeGradeFile(second) || second != first)
-        std::abort();
-    return 0;
+  CMyDoc doc;
+  doc.SetHost(&host);
+  if (!doc.ReadGradeFile(bytes)) return 0;
+  std::string first;
+  if (!doc.EncodeGradeFile(first)) std::abort();  // a document the reader built must be writable
+  CMyDoc again;
+  again.SetHost(&host);
+  if (!again.ReadGradeFile(first)) std::abort();
+  std::string second;
+  if (!again.EncodeGradeFile(second) || second != first) std::abort();
+  return 0;
 }

@@ -30,8 +30,9 @@ void Edge(CDC* dc, const CRect& r, COLORREF tl, COLORREF br) {
 QSize NaturalSize(const QIcon& icon) {
   const QList<QSize> sizes = icon.availableSizes();
   if (sizes.isEmpty()) return QSize();
-  return *std::min_element(sizes.begin(), sizes.end(),
-                           [](const QSize& a, const QSize& b) { return a.width() * a.height() < b.width() * b.height(); });
+  return *std::min_element(sizes.begin(), sizes.end(), [](const QSize& a, const QSize& b) {
+    return a.width() * a.height() < b.width() * b.height();
+  });
 }
 }  // namespace
 
@@ -272,7 +273,6 @@ void CBtnST::changeEvent(QEvent* e) {
       SetDefaultColors();
       update();
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -24,8 +24,7 @@ QFont MakeGridFont(const LOGFONT& lf) {
   return f;
 }
 
-CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, const CGridProfile& profile,
-                     QWidget* parent)
+CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, const CGridProfile& profile, QWidget* parent)
     : QAbstractScrollArea(parent), CGridModel(profile), m_pTitleTip(std::make_unique<CTitleTip>()) {
   m_crSysWindowText = GetSysColor(COLOR_WINDOWTEXT);
   m_crSysWindow = GetSysColor(COLOR_WINDOW);
@@ -192,10 +191,8 @@ bool IsGridOwnedKey(const QKeyEvent* k) {
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      return true;
-    default:
-      return false;
+    case Qt::Key_Escape: return true;
+    default: return false;
   }
 }
 }  // namespace
@@ -217,11 +214,8 @@ bool CGridCtrl::event(QEvent* e) {
       }
       break;
     }
-    case QEvent::WindowDeactivate:
-      OnCaptureChanged();
-      break;
-    default:
-      break;
+    case QEvent::WindowDeactivate: OnCaptureChanged(); break;
+    default: break;
   }
   return QAbstractScrollArea::event(e);
 }
@@ -346,7 +340,8 @@ void CGridCtrl::inputMethodEvent(QInputMethodEvent* e) {
   OnEditCell(m_cellFocus.row, m_cellFocus.col, chars.front());
   // The rest of the committed text follows the first character into the box.
   if (auto* edit = qobject_cast<QLineEdit*>(m_pEditor.data())) {
-    if (chars.size() > 1) edit->insert(QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + 1), chars.size() - 1));
+    if (chars.size() > 1)
+      edit->insert(QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + 1), chars.size() - 1));
   }
 }
 
@@ -367,8 +362,7 @@ void CGridCtrl::focusOutEvent(QFocusEvent* e) {
   QWidget* now = QApplication::focusWidget();
   const bool toEditor = now && m_pEditor && (now == m_pEditor || m_pEditor->isAncestorOf(now));
   if (!toEditor && e->reason() != Qt::PopupFocusReason) {
-    if (m_nMouseMode != MOUSE_NOTHING && m_nMouseMode != MOUSE_OVER_COL_DIVIDE &&
-        m_nMouseMode != MOUSE_OVER_ROW_DIVIDE)
+    if (m_nMouseMode != MOUSE_NOTHING && m_nMouseMode != MOUSE_OVER_COL_DIVIDE && m_nMouseMode != MOUSE_OVER_ROW_DIVIDE)
       OnCaptureChanged();
   }
 }

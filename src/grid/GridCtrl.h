@@ -120,9 +120,9 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   bool InvalidateCellRect(const CGridCellAddress& cell);
 
   // ------------------------------------------------------------ geometry
+  using CGridModel::GetCellFromPt;
   using CGridModel::GetCellOrigin;
   using CGridModel::GetCellRect;
-  using CGridModel::GetCellFromPt;
   bool GetCellOrigin(int nRow, int nCol, CPoint* p) const;
   bool GetCellOrigin(const CGridCellAddress& cell, CPoint* p) const { return GetCellOrigin(cell.row, cell.col, p); }
   // Right and bottom inclusive, as the cell's last pixel.
@@ -362,9 +362,9 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   QTimer m_autoScrollTimer;
   CWheelAccumulator m_wheel;
   Qt::KeyboardModifiers m_keyModifiers = Qt::NoModifier;
-  CPoint m_ptCursor;          // last pointer position seen, also outside the window
-  int m_nResizeTarget = -1;   // row or column being resized
-  int m_nBandPos = -1;        // resize band position while resizing
+  CPoint m_ptCursor;         // last pointer position seen, also outside the window
+  int m_nResizeTarget = -1;  // row or column being resized
+  int m_nBandPos = -1;       // resize band position while resizing
   mutable LOGFONT m_lfCached;
   mutable QFont m_fontCached;
   mutable bool m_bFontCached = false;

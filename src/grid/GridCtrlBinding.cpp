@@ -63,7 +63,8 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
   SetFixedColumnCount(0);
 
   std::vector<int> display(static_cast<std::size_t>(table->GetColumnCount()));
-  for (int c = 0; c < table->GetColumnCount(); ++c) display[static_cast<std::size_t>(c)] = table->GetColumnDisplayWidth(c);
+  for (int c = 0; c < table->GetColumnCount(); ++c)
+    display[static_cast<std::size_t>(c)] = table->GetColumnDisplayWidth(c);
   const std::vector<int> widths = ComputeColumnWidths(display, frameGeometry().width() - 20);
   for (int c = 0; c < table->GetColumnCount(); ++c) {
     SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
@@ -113,7 +114,8 @@ bool CGridCtrl::OnItemTextStored(int row, int col) {
     MarkDocumentModified();
   }
   const CFieldRecord* field = m_pTable->GetField(col);
-  if (field && field->IsNumeric()) SetItemFgColour(row, col, IsOverFullScore(*field, text) ? kOverFullScore : kScoreText);
+  if (field && field->IsNumeric())
+    SetItemFgColour(row, col, IsOverFullScore(*field, text) ? kOverFullScore : kScoreText);
   return true;
 }
 
@@ -153,8 +155,7 @@ bool CGridCtrl::RecalcOneCell(int nRow, int nCol) {
   if (!field || nCol >= GetColumnCount()) return false;
   const std::string formula = core::RemoveBlanks(field->m_szFormula);
   switch (GetFormulaKind(formula)) {
-    case FormulaKind::Rank:
-      return FillRankColumn(nCol, formula);
+    case FormulaKind::Rank: return FillRankColumn(nCol, formula);
     case FormulaKind::Expression:
     case FormulaKind::Conditional: {
       std::string text;
@@ -163,8 +164,7 @@ bool CGridCtrl::RecalcOneCell(int nRow, int nCol) {
       RedrawCell(nRow, nCol);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

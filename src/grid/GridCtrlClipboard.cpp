@@ -39,12 +39,12 @@ bool CGridCtrl::ClearSelectedText() {
 QMimeData* CGridCtrl::CopyTextFromGrid() {
   const CGridCellRange range = GetSelectedCellRange();
   if (!IsValid(range)) return nullptr;
-  const std::string text = BuildClipboardText(
-      range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(), range.GetMaxCol(), [this](int row, int col, std::string& t) {
-        if (!(GetItemState(row, col) & GVIS_SELECTED)) return false;
-        t = GetItemText(row, col);
-        return true;
-      });
+  const std::string text = BuildClipboardText(range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(),
+                                              range.GetMaxCol(), [this](int row, int col, std::string& t) {
+                                                if (!(GetItemState(row, col) & GVIS_SELECTED)) return false;
+                                                t = GetItemText(row, col);
+                                                return true;
+                                              });
   auto* data = new QMimeData;
   data->setText(QString::fromStdString(text));
   return data;
@@ -177,7 +177,8 @@ DROPEFFECT CGridCtrl::OnDragOver(const QMimeData* data, unsigned keyState, CPoin
 void CGridCtrl::OnDragLeave() { SetDropHighlight(m_cellLastDragOver, false); }
 
 DROPEFFECT CGridCtrl::OnDrop(const QMimeData* data, DROPEFFECT dropEffect, CPoint) {
-  if (!m_bAllowDragAndDrop || !IsValid(m_cellLastDragOver) || !IsCellEditable(m_cellLastDragOver)) return DROPEFFECT_NONE;
+  if (!m_bAllowDragAndDrop || !IsValid(m_cellLastDragOver) || !IsCellEditable(m_cellLastDragOver))
+    return DROPEFFECT_NONE;
   m_nMouseMode = MOUSE_NOTHING;
   const CGridCellAddress start = m_cellLastDragOver;
   OnDragLeave();

@@ -11,7 +11,9 @@
 namespace {
 CRect ToCRect(const GridRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 // Fills a rectangle given with inclusive right and bottom.
-void FillInclusive(CDC* pDC, const CRect& r, COLORREF c) { pDC->FillSolidRect(CRect(r.left, r.top, r.right + 1, r.bottom + 1), c); }
+void FillInclusive(CDC* pDC, const CRect& r, COLORREF c) {
+  pDC->FillSolidRect(CRect(r.left, r.top, r.right + 1, r.bottom + 1), c);
+}
 bool g_bInSize = false;  // shared by all grids: a nested size event returns at once
 }  // namespace
 
@@ -70,10 +72,10 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     }
   };
   const int lastFixedRow = m_nFixedRowCount - 1, lastFixedCol = m_nFixedColumnCount - 1;
-  drawBlock(0, lastFixedRow, 0, 0, lastFixedCol, 0, true);             // corner
-  drawBlock(minRow, maxRow, fixedH, 0, lastFixedCol, 0, true);         // fixed columns beside the visible rows
-  drawBlock(0, lastFixedRow, 0, minCol, maxCol, fixedW, true);         // fixed rows above the visible columns
-  drawBlock(minRow, maxRow, fixedH, minCol, maxCol, fixedW, false);    // normal cells
+  drawBlock(0, lastFixedRow, 0, 0, lastFixedCol, 0, true);           // corner
+  drawBlock(minRow, maxRow, fixedH, 0, lastFixedCol, 0, true);       // fixed columns beside the visible rows
+  drawBlock(0, lastFixedRow, 0, minCol, maxCol, fixedW, true);       // fixed rows above the visible columns
+  drawBlock(minRow, maxRow, fixedH, minCol, maxCol, fixedW, false);  // normal cells
   if (IsValid(vr)) DrawGridLines(pDC, vr, vis);
 }
 
@@ -193,8 +195,7 @@ bool CGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, CRect rect, bool) {
   const CGridCell* cell = GetCell(nRow, nCol);
   if (!cell) return false;
   const unsigned format = headerBlock ? (DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS) : cell->m_nFormat;
-  if (!pDC->IsPrinting())
-    pDC->FillSolidRect(rect, cell->m_crBack == CLR_DEFAULT_GRID ? m_crFixedBack : cell->m_crBack);
+  if (!pDC->IsPrinting()) pDC->FillSolidRect(rect, cell->m_crBack == CLR_DEFAULT_GRID ? m_crFixedBack : cell->m_crBack);
   const int saved = pDC->SaveDC();
   pDC->SetTextColor(cell->m_crText == CLR_DEFAULT_GRID ? m_crFixedText : cell->m_crText);
   const bool inFocusLine = IsValid(m_cellFocus) && (nRow == m_cellFocus.row || nCol == m_cellFocus.col);
@@ -359,8 +360,7 @@ void CGridCtrl::OnScroll(int bar, int code) {
     case SB_BOTTOM:
       if (p < maximum) SetScrollPos32(bar, maximum);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

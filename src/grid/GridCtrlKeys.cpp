@@ -4,9 +4,7 @@
 #include "grid/GridCtrl.h"
 #include "grid/InPlaceEdit.h"
 
-CGridCellAddress CGridCtrl::SetFocusCell(CGridCellAddress cell) {
-  return CGridModel::SetFocusCell(cell);
-}
+CGridCellAddress CGridCtrl::SetFocusCell(CGridCellAddress cell) { return CGridModel::SetFocusCell(cell); }
 
 bool CGridCtrl::OnKeyDown(unsigned nChar, unsigned, unsigned) {
   if (!IsValid(m_cellFocus)) return false;
@@ -62,8 +60,7 @@ bool CGridCtrl::OnKeyDown(unsigned nChar, unsigned, unsigned) {
       lineChange = m.lineChange;
       break;
     }
-    default:
-      return ControlHeld() && (nChar == 'A' || nChar == 'C' || nChar == 'V' || nChar == 'X');
+    default: return ControlHeld() && (nChar == 'A' || nChar == 'C' || nChar == 'V' || nChar == 'X');
   }
   if (next != m_cellFocus) {
     if (m_nMouseMode == MOUSE_NOTHING) {
@@ -157,7 +154,8 @@ bool CGridCtrl::GoToCell(int nRow, int nCol) {
   } else if (nRow < m_nRowCount) {
     const CGridCellAddress br = GetBottomRightNonFixedCell();
     if (nRow > br.row && p < m_nVertScrollMax)
-      SetScrollPos32(SB_VERT, static_cast<int>(std::min<long long>(m_nVertScrollMax, p + (RowTop(nRow + 1) - RowTop(br.row + 1)))));
+      SetScrollPos32(SB_VERT, static_cast<int>(
+                                  std::min<long long>(m_nVertScrollMax, p + (RowTop(nRow + 1) - RowTop(br.row + 1)))));
   }
   SetFocusCell(nRow, nCol);
   SetSelectedRange(nRow, nCol, nRow, nCol);

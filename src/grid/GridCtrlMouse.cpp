@@ -153,8 +153,7 @@ void CGridCtrl::OnMouseMove(unsigned nFlags, CPoint point) {
           QApplication::startDragDistance())
         OnBeginDrag();
       break;
-    default:
-      break;
+    default: break;
   }
   m_ptLastMouse = point;
 }
@@ -166,12 +165,8 @@ void CGridCtrl::OnLButtonUp(unsigned nFlags, CPoint point) {
   const int mode = m_nMouseMode;
   m_nMouseMode = MOUSE_NOTHING;
   switch (mode) {
-    case MOUSE_PREPARE_EDIT:
-      OnEditCell(m_cellFocus.row, m_cellFocus.col, StartKey(VK_LBUTTON));
-      break;
-    case MOUSE_PREPARE_DRAG:
-      ResetSelectedRange();
-      break;
+    case MOUSE_PREPARE_EDIT: OnEditCell(m_cellFocus.row, m_cellFocus.col, StartKey(VK_LBUTTON)); break;
+    case MOUSE_PREPARE_DRAG: ResetSelectedRange(); break;
     case MOUSE_SIZING_COL:
       if (point != m_ptButtonDown && m_nResizeTarget >= 0) {
         const long long width = point.x - ColumnScreenLeft(m_nResizeTarget);
@@ -188,8 +183,7 @@ void CGridCtrl::OnLButtonUp(unsigned nFlags, CPoint point) {
       }
       viewport()->update();
       break;
-    default:
-      break;
+    default: break;
   }
   m_nBandPos = -1;
   m_nResizeTarget = -1;

@@ -67,7 +67,9 @@ void SetPageMapping(QPainter* p, const CSize& page, const CSize& paper, int orig
 
 }  // namespace
 
-void CGridCtrl::SetPreviewTemplate(GridPreviewTemplate previewTemplate) { g_previewTemplate = std::move(previewTemplate); }
+void CGridCtrl::SetPreviewTemplate(GridPreviewTemplate previewTemplate) {
+  g_previewTemplate = std::move(previewTemplate);
+}
 
 // ---------------------------------------------------------------- the job
 
@@ -259,8 +261,8 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
   const COLORREF text = pDC->GetTextColor();
   pDC->SetTextColor(RGB(0, 0, 0));
   rect.OffsetRect(0, m_sizePrintChar.cy / 2);
-  const std::string pageText = core::FormatMessage(
-      "Page %d of %d", {core::FormatInt(pInfo->m_nCurPage), core::FormatInt(pInfo->GetMaxPage())});
+  const std::string pageText =
+      core::FormatMessage("Page %d of %d", {core::FormatInt(pInfo->m_nCurPage), core::FormatInt(pInfo->GetMaxPage())});
   const unsigned flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
   pDC->DrawText(QString::fromStdString(pageText), rect, DT_LEFT | flags);
   const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);

@@ -57,8 +57,7 @@ bool CGridDropTarget::eventFilter(QObject* watched, QEvent* e) {
       // The drag move that always follows decides over the cell under it;
       // the enter is taken whenever the grid could take the text at all, or
       // no later move would arrive.
-      if (effect == DROPEFFECT_NONE && m_pOwnerGrid->m_bAllowDragAndDrop && d->mimeData() &&
-          d->mimeData()->hasText()) {
+      if (effect == DROPEFFECT_NONE && m_pOwnerGrid->m_bAllowDragAndDrop && d->mimeData() && d->mimeData()->hasText()) {
         d->setDropAction(Qt::IgnoreAction);
         d->accept();
       } else {
@@ -71,9 +70,7 @@ bool CGridDropTarget::eventFilter(QObject* watched, QEvent* e) {
       Answer(d, m_pOwnerGrid->OnDragOver(d->mimeData(), KeyStateOf(d), PointOf(d)));
       return true;
     }
-    case QEvent::DragLeave:
-      m_pOwnerGrid->OnDragLeave();
-      return true;
+    case QEvent::DragLeave: m_pOwnerGrid->OnDragLeave(); return true;
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(e);
       const unsigned wanted = (d->modifiers() & Qt::ControlModifier) || !(d->possibleActions() & Qt::MoveAction)
@@ -82,7 +79,6 @@ bool CGridDropTarget::eventFilter(QObject* watched, QEvent* e) {
       Answer(d, m_pOwnerGrid->OnDrop(d->mimeData(), wanted, PointOf(d)));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -81,12 +81,24 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter: OnChar(VK_RETURN); return;
     case Qt::Key_Escape: OnChar(VK_ESCAPE); return;
-    case Qt::Key_PageUp: if (OnKeyDown(VK_PRIOR, mods)) return; break;
-    case Qt::Key_PageDown: if (OnKeyDown(VK_NEXT, mods)) return; break;
-    case Qt::Key_Left: if (OnKeyDown(VK_LEFT, mods)) return; break;
-    case Qt::Key_Up: if (OnKeyDown(VK_UP, mods)) return; break;
-    case Qt::Key_Right: if (OnKeyDown(VK_RIGHT, mods)) return; break;
-    case Qt::Key_Down: if (OnKeyDown(VK_DOWN, mods)) return; break;
+    case Qt::Key_PageUp:
+      if (OnKeyDown(VK_PRIOR, mods)) return;
+      break;
+    case Qt::Key_PageDown:
+      if (OnKeyDown(VK_NEXT, mods)) return;
+      break;
+    case Qt::Key_Left:
+      if (OnKeyDown(VK_LEFT, mods)) return;
+      break;
+    case Qt::Key_Up:
+      if (OnKeyDown(VK_UP, mods)) return;
+      break;
+    case Qt::Key_Right:
+      if (OnKeyDown(VK_RIGHT, mods)) return;
+      break;
+    case Qt::Key_Down:
+      if (OnKeyDown(VK_DOWN, mods)) return;
+      break;
     default: break;
   }
   const QList<uint> chars = e->text().toUcs4();

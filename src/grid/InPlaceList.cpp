@@ -23,7 +23,8 @@ CInPlaceList::CInPlaceList(CGridCtrl* pGrid, QWidget* pParent, const CRect& rect
   const QFontMetrics fm(font());
   int widest = 0;
   for (const QString& item : items) widest = std::max(widest, fm.horizontalAdvance(item));
-  const int dropWidth = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + fm.horizontalAdvance(QStringLiteral("  "));
+  const int dropWidth =
+      widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + fm.horizontalAdvance(QStringLiteral("  "));
   CRect r = rect;
   if (r.Width() < dropWidth) r.right = r.left + dropWidth;
   setMinimumSize(0, 0);
@@ -82,8 +83,7 @@ void CInPlaceList::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      return;  // acted on when the key is released
+    case Qt::Key_Escape: return;  // acted on when the key is released
     default: break;
   }
   if (vk != 0 && (e->modifiers() & Qt::ControlModifier)) {
@@ -99,7 +99,10 @@ void CInPlaceList::keyReleaseEvent(QKeyEvent* e) {
   e->accept();
   unsigned key = 0;
   switch (e->key()) {
-    case Qt::Key_Escape: RestoreInitial(); key = VK_ESCAPE; break;
+    case Qt::Key_Escape:
+      RestoreInitial();
+      key = VK_ESCAPE;
+      break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: key = VK_TAB; break;
     case Qt::Key_Return:

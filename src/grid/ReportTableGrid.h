@@ -12,8 +12,7 @@ enum class ReportGridCells { KeepWidths, FreshCells };
 // Replaces what the grid showed: its blocks are removed, then size, fixed
 // rows and columns, texts with their formats and colours, the merged blocks
 // and, when the table gives them, the column widths.
-void ShowReportTable(CGridCtrl& grid, const CReportTable& table,
-                     ReportGridCells cells = ReportGridCells::KeepWidths);
+void ShowReportTable(CGridCtrl& grid, const CReportTable& table, ReportGridCells cells = ReportGridCells::KeepWidths);
 
 // The grid's cells as a plain table (texts, formats, colours, blocks, widths).
 CReportTable ReadReportTable(const CGridCtrl& grid);

@@ -73,7 +73,8 @@ void CStaticLink::mousePressEvent(QMouseEvent* e) {
   if (m_target.GetText().isEmpty()) return;
   if (!m_target.Navigate()) {
     QApplication::beep();
-    qDebug().noquote() << QStringLiteral("*** WARNING: CStaticLink: unable to navigate link %1").arg(m_target.GetText());
+    qDebug().noquote()
+        << QStringLiteral("*** WARNING: CStaticLink: unable to navigate link %1").arg(m_target.GetText());
     return;
   }
   SetTextColor(g_colorVisited);

@@ -22,109 +22,109 @@ class CGradeCj;
 // (the grade-rank computation) attaches to that grade the same way, borrows
 // the classes' rows with AppendBorrowedRow and is simply destroyed afterwards.
 class CCjTable : public CDataTable {
-public:
-    CCjTable();
-    ~CCjTable() override;
+ public:
+  CCjTable();
+  ~CCjTable() override;
 
-    void AttachGrade(CGradeCj* grade, const IClassOwner* owner);
-    const IClassOwner* GetOwner() const { return m_pOwner; }
-    bool HasGrade() const { return m_pOwner != nullptr; }
+  void AttachGrade(CGradeCj* grade, const IClassOwner* owner);
+  const IClassOwner* GetOwner() const { return m_pOwner; }
+  bool HasGrade() const { return m_pOwner != nullptr; }
 
-    // The field list: the owner's records when attached, else m_fields.
-    const CFieldRecordArray& Fields() const;
-    int GetFieldCount() const;
-    // Record i of the field list; null when i is out of range. (Tovik's
-    // shared field set will be reached through here.)
-    const CFieldRecord* GetField(int i) const;
-    // Exact name lookups over the first column-count records; -1 when none.
-    int FindLastField(const std::string& name) const;
-    int FindFirstField(const std::string& name) const;
+  // The field list: the owner's records when attached, else m_fields.
+  const CFieldRecordArray& Fields() const;
+  int GetFieldCount() const;
+  // Record i of the field list; null when i is out of range. (Tovik's
+  // shared field set will be reached through here.)
+  const CFieldRecord* GetField(int i) const;
+  // Exact name lookups over the first column-count records; -1 when none.
+  int FindLastField(const std::string& name) const;
+  int FindFirstField(const std::string& name) const;
 
-    int GetColumnDisplayWidth(int col) const;
-    int GetDisplayWidth() const;
+  int GetColumnDisplayWidth(int col) const;
+  int GetDisplayWidth() const;
 
-    int SumColumn(int col, double& total) const;                     // 1 / 0
-    int SumColumnByName(const std::string& name, double& total) const;  // column or -1
+  int SumColumn(int col, double& total) const;                        // 1 / 0
+  int SumColumnByName(const std::string& name, double& total) const;  // column or -1
 
-    int SortByField(const std::string& name, int order);  // column or -1
-    using CDataTable::FillRankColumn;
-    void FillRankColumn(const std::string& name, int dst);
-    int ApplyIndexFormula(int col, const std::string& formula);  // 1
+  int SortByField(const std::string& name, int order);  // column or -1
+  using CDataTable::FillRankColumn;
+  void FillRankColumn(const std::string& name, int dst);
+  int ApplyIndexFormula(int col, const std::string& formula);  // 1
 
-    void ComputeClassRanks();
-    void WriteClassRanks(int col);
-    void WriteGradeRanks(int col);
-    void ComputeFieldStats();
+  void ComputeClassRanks();
+  void WriteClassRanks(int col);
+  void WriteGradeRanks(int col);
+  void ComputeFieldStats();
 
-    int FilterRows(const std::string& condition);  // count, 0 when malformed
-    int CountInRange(int col, int lo, int hi) const;
-    int ApplyFieldChange(int col, const std::string& mask);  // 1 changed, 0 nothing
-    int AddCharField(const std::string& name, int width);   // 1 / 0 (name too long)
-    int AddFieldCopy(const CFieldRecord& record);            // 1
-    void DeleteAllRows();
-    int EvalClassTemplate();  // 1 done, 0 no grade or no template
+  int FilterRows(const std::string& condition);  // count, 0 when malformed
+  int CountInRange(int col, int lo, int hi) const;
+  int ApplyFieldChange(int col, const std::string& mask);  // 1 changed, 0 nothing
+  int AddCharField(const std::string& name, int width);    // 1 / 0 (name too long)
+  int AddFieldCopy(const CFieldRecord& record);            // 1
+  void DeleteAllRows();
+  int EvalClassTemplate();  // 1 done, 0 no grade or no template
 
-    // The class's static page: a heading with the grade name and label, the
-    // field names and every row's cell texts, GBK, each line ending in
-    // CR CR LF and the last without one. Texts are HTML-escaped. Replaces
-    // the file atomically; 1 written, 0 not (error says why).
-    int ExportHtml(const std::string& path, std::string* error = nullptr) const;
-    // The page's bytes as ExportHtml writes them.
-    std::string BuildHtmlPage() const;
+  // The class's static page: a heading with the grade name and label, the
+  // field names and every row's cell texts, GBK, each line ending in
+  // CR CR LF and the last without one. Texts are HTML-escaped. Replaces
+  // the file atomically; 1 written, 0 not (error says why).
+  int ExportHtml(const std::string& path, std::string* error = nullptr) const;
+  // The page's bytes as ExportHtml writes them.
+  std::string BuildHtmlPage() const;
 
-    // ---- Tovik -----------------------------------------------------------
-    // The summary's shared field set reaches a class through the same seam
-    // as a grade (it has no class template). Null detaches.
-    void SetFieldSet(const IClassOwner* fieldSet) { AttachGrade(nullptr, fieldSet); }
-    const IClassOwner* GetFieldSet() const { return m_pOwner; }
-    // Makes this table a copy of the source's cells (texts only, no ranks)
-    // and takes the source's field list when it has none. The row count.
-    int CopyTable(const CCjTable& source);
-    // Tovik's per-field class statistics: maximum text, sum ("%8.1f"),
-    // average ("%8.2f", "" without rows) and the counts of scores at 4/5 and
-    // 3/5 of the full score. ComputeFieldStats runs it in Tovik.
-    void ComputeTovikFieldStats();
+  // ---- Tovik -----------------------------------------------------------
+  // The summary's shared field set reaches a class through the same seam
+  // as a grade (it has no class template). Null detaches.
+  void SetFieldSet(const IClassOwner* fieldSet) { AttachGrade(nullptr, fieldSet); }
+  const IClassOwner* GetFieldSet() const { return m_pOwner; }
+  // Makes this table a copy of the source's cells (texts only, no ranks)
+  // and takes the source's field list when it has none. The row count.
+  int CopyTable(const CCjTable& source);
+  // Tovik's per-field class statistics: maximum text, sum ("%8.1f"),
+  // average ("%8.2f", "" without rows) and the counts of scores at 4/5 and
+  // 3/5 of the full score. ComputeFieldStats runs it in Tovik.
+  void ComputeTovikFieldStats();
 
-    // Aggregate formulas over this class: sum( aver( max( min( count( per(
-    // classname(; any other text comes back without its blanks.
-    std::string EvalFormula(const std::string& formula) const;
-    // 1 true, 0 false, -1 malformed. Comparisons >= <= > = < joined by 且 and
-    // 或 (或 binds looser); operands are field names or numbers.
-    int EvalCondition(int row, const std::string& condition) const;
-    int CountTrue(const std::string& condition, int& count) const;  // 1 / 0 malformed
-    double GetOperandValue(int row, const std::string& operand) const;
-    std::string FormulaSum(const std::string& name) const;
-    std::string FormulaAver(const std::string& name) const;  // "" over no rows
-    std::string FormulaMax(const std::string& name) const;
-    std::string FormulaMin(const std::string& name) const;
-    std::string FormulaCount(const std::string& condition) const;
-    std::string FormulaPer(const std::string& condition) const;  // "" over no rows
+  // Aggregate formulas over this class: sum( aver( max( min( count( per(
+  // classname(; any other text comes back without its blanks.
+  std::string EvalFormula(const std::string& formula) const;
+  // 1 true, 0 false, -1 malformed. Comparisons >= <= > = < joined by 且 and
+  // 或 (或 binds looser); operands are field names or numbers.
+  int EvalCondition(int row, const std::string& condition) const;
+  int CountTrue(const std::string& condition, int& count) const;  // 1 / 0 malformed
+  double GetOperandValue(int row, const std::string& operand) const;
+  std::string FormulaSum(const std::string& name) const;
+  std::string FormulaAver(const std::string& name) const;  // "" over no rows
+  std::string FormulaMax(const std::string& name) const;
+  std::string FormulaMin(const std::string& name) const;
+  std::string FormulaCount(const std::string& condition) const;
+  std::string FormulaPer(const std::string& condition) const;  // "" over no rows
 
-    int m_nClassNo = -1;
-    std::string m_strLabel;
-    std::string m_strHeadTeacher;
-    std::vector<std::string> m_teachers;  // per field
-    CGradeCj* m_pGrade = nullptr;         // owner grade; set with AttachGrade
-    std::unique_ptr<CDataTable> m_pResult;  // class template evaluated here
-    int m_nSpare = 0;
-    CFieldRecordArray m_fields;           // own records, used without a grade
-    std::vector<std::string> m_max;       // per field, by ComputeFieldStats
-    std::vector<std::string> m_min;
-    std::vector<std::string> m_avg;
-    // Tovik
-    std::vector<std::string> m_sum;          // per field, by ComputeTovikFieldStats
-    std::vector<std::uint32_t> m_excellent;  // scores >= 4/5 of the full score
-    std::vector<std::uint32_t> m_pass;       // scores >= 3/5 (the excellent ones too)
-    std::string m_strOrigin;                 // "inschool" / "outschool" for ranked tables
-    void* m_hTreeItem = nullptr;             // the class's item in the summary tree
+  int m_nClassNo = -1;
+  std::string m_strLabel;
+  std::string m_strHeadTeacher;
+  std::vector<std::string> m_teachers;    // per field
+  CGradeCj* m_pGrade = nullptr;           // owner grade; set with AttachGrade
+  std::unique_ptr<CDataTable> m_pResult;  // class template evaluated here
+  int m_nSpare = 0;
+  CFieldRecordArray m_fields;      // own records, used without a grade
+  std::vector<std::string> m_max;  // per field, by ComputeFieldStats
+  std::vector<std::string> m_min;
+  std::vector<std::string> m_avg;
+  // Tovik
+  std::vector<std::string> m_sum;          // per field, by ComputeTovikFieldStats
+  std::vector<std::uint32_t> m_excellent;  // scores >= 4/5 of the full score
+  std::vector<std::uint32_t> m_pass;       // scores >= 3/5 (the excellent ones too)
+  std::string m_strOrigin;                 // "inschool" / "outschool" for ranked tables
+  void* m_hTreeItem = nullptr;             // the class's item in the summary tree
 
-private:
-    void WriteRanks(int col, int type);
-    int EvalComparison(int row, const std::string& text) const;
-    // Statistics of one column shared by the formulas and ComputeFieldStats.
-    std::string MaxText(int col) const;
-    std::string MinText(int col) const;
-    std::string AverageText(int col, int width, int decimals) const;  // "" over no rows
+ private:
+  void WriteRanks(int col, int type);
+  int EvalComparison(int row, const std::string& text) const;
+  // Statistics of one column shared by the formulas and ComputeFieldStats.
+  std::string MaxText(int col) const;
+  std::string MinText(int col) const;
+  std::string AverageText(int col, int width, int decimals) const;  // "" over no rows
 
-    const IClassOwner* m_pOwner = nullptr;
+  const IClassOwner* m_pOwner = nullptr;
 };

@@ -12,258 +12,212 @@ namespace {
 
 // UTF-8 is self-synchronising, so a plain search never matches across two
 // characters (the search by whole characters the conditions need).
-std::vector<std::string_view> SplitAll(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + separator.size();
+std::vector<std::string_view> SplitAll(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
     }
+    parts.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
 }
 
-long long TruncatedScore(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= 9.0e18)
-        return static_cast<long long>(9.0e18);
-    if (value <= -9.0e18)
-        return static_cast<long long>(-9.0e18);
-    return static_cast<long long>(value);
+long long TruncatedScore(double value) {
+  if (!std::isfinite(value)) return 0;
+  if (value >= 9.0e18) return static_cast<long long>(9.0e18);
+  if (value <= -9.0e18) return static_cast<long long>(-9.0e18);
+  return static_cast<long long>(value);
 }
 
-std::string Formatted(double value, int width, int decimals)
-{
-    return core::TrimLeft(core::FormatFixed(value, width, decimals));
+std::string Formatted(double value, int width, int decimals) {
+  return core::TrimLeft(core::FormatFixed(value, width, decimals));
 }
 
 }  // namespace
 
-std::string CCjTable::EvalFormula(const std::string& formula) const
-{
-    const std::string text = core::RemoveBlanks(formula);
-    const std::size_t open = text.find('(');
-    if (open == std::string::npos)
-        return text;
-    const std::string word = text.substr(0, open);
-    const std::string argument = core::ReplaceAll(text.substr(open + 1), ")", "");
-    if (word == "classname")
-        return m_strLabel;
-    if (word == "sum")
-        return FormulaSum(argument);
-    if (word == "aver")
-        return FormulaAver(argument);
-    if (word == "max")
-        return FormulaMax(argument);
-    if (word == "min")
-        return FormulaMin(argument);
-    if (word == "count")
-        return FormulaCount(argument);
-    if (word == "per")
-        return FormulaPer(argument);
-    return text;
+std::string CCjTable::EvalFormula(const std::string& formula) const {
+  const std::string text = core::RemoveBlanks(formula);
+  const std::size_t open = text.find('(');
+  if (open == std::string::npos) return text;
+  const std::string word = text.substr(0, open);
+  const std::string argument = core::ReplaceAll(text.substr(open + 1), ")", "");
+  if (word == "classname") return m_strLabel;
+  if (word == "sum") return FormulaSum(argument);
+  if (word == "aver") return FormulaAver(argument);
+  if (word == "max") return FormulaMax(argument);
+  if (word == "min") return FormulaMin(argument);
+  if (word == "count") return FormulaCount(argument);
+  if (word == "per") return FormulaPer(argument);
+  return text;
 }
 
-std::string CCjTable::FormulaSum(const std::string& name) const
-{
-    const int col = FindLastField(name);
-    if (col < 0)
-        return std::string();
+std::string CCjTable::FormulaSum(const std::string& name) const {
+  const int col = FindLastField(name);
+  if (col < 0) return std::string();
+  double total = 0.0;
+  SumColumn(col, total);
+  return Formatted(total, 10, GetField(col)->m_nDecimals);
+}
+
+std::string CCjTable::FormulaAver(const std::string& name) const {
+  const int col = FindLastField(name);
+  if (col < 0) return std::string();
+  const int decimals = GetField(col)->m_nDecimals;
+  return AverageText(col, 10, decimals < 30 ? decimals + 1 : decimals);
+}
+
+std::string CCjTable::FormulaMax(const std::string& name) const {
+  const int col = FindLastField(name);
+  return col < 0 ? std::string("0") : MaxText(col);
+}
+
+std::string CCjTable::FormulaMin(const std::string& name) const {
+  const int col = FindLastField(name);
+  return col < 0 ? std::string() : MinText(col);
+}
+
+std::string CCjTable::MaxText(int col) const {
+  std::string best = "0";
+  double bestValue = 0.0;
+  for (int r = 0; r < GetRowCount(); ++r) {
+    std::string text = GetText(r, col);
+    const double value = core::ReadNumber(text);
+    if (value > bestValue) {
+      best = std::move(text);
+      bestValue = value;
+    }
+  }
+  return best;
+}
+
+std::string CCjTable::MinText(int col) const {
+  const CFieldRecord* field = GetField(col);
+  std::string least = core::FormatInt(field ? TruncatedScore(field->m_dFullScore) : 0);
+  double leastValue = core::ReadNumber(least);
+  for (int r = 0; r < GetRowCount(); ++r) {
+    std::string text = GetText(r, col);
+    const double value = core::ReadNumber(text);
+    if (value < leastValue) {
+      least = std::move(text);
+      leastValue = value;
+    }
+  }
+  return least;
+}
+
+void CCjTable::ComputeFieldStats() {
+  if (core::InTovik()) {
+    ComputeTovikFieldStats();
+    return;
+  }
+  if (!HasGrade()) return;
+  const auto cols = static_cast<std::size_t>(GetColumnCount());
+  m_max.resize(cols);
+  m_min.resize(cols);
+  m_avg.resize(cols);
+  // MaxText, MinText and AverageText together, reading each number once.
+  static const std::string empty;
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const CFieldRecord* field = GetField(c);
+    if (!field || !field->IsNumeric()) continue;
+    const std::string fullScore = core::FormatInt(TruncatedScore(field->m_dFullScore));
+    const std::string* most = nullptr;
+    const std::string* least = &fullScore;
+    double mostValue = 0.0;
+    double leastValue = core::ReadNumber(fullScore);
     double total = 0.0;
-    SumColumn(col, total);
-    return Formatted(total, 10, GetField(col)->m_nDecimals);
-}
-
-std::string CCjTable::FormulaAver(const std::string& name) const
-{
-    const int col = FindLastField(name);
-    if (col < 0)
-        return std::string();
-    const int decimals = GetField(col)->m_nDecimals;
-    return AverageText(col, 10, decimals < 30 ? decimals + 1 : decimals);
-}
-
-std::string CCjTable::FormulaMax(const std::string& name) const
-{
-    const int col = FindLastField(name);
-    return col < 0 ? std::string("0") : MaxText(col);
-}
-
-std::string CCjTable::FormulaMin(const std::string& name) const
-{
-    const int col = FindLastField(name);
-    return col < 0 ? std::string() : MinText(col);
-}
-
-std::string CCjTable::MaxText(int col) const
-{
-    std::string best = "0";
-    double bestValue = 0.0;
     for (int r = 0; r < GetRowCount(); ++r) {
-        std::string text = GetText(r, col);
-        const double value = core::ReadNumber(text);
-        if (value > bestValue) {
-            best = std::move(text);
-            bestValue = value;
-        }
+      const CDataCell* cell = GetCell(r, c);
+      const std::string& text = cell ? cell->m_strText : empty;
+      const double value = core::ReadNumber(text);
+      if (value > mostValue) {
+        most = &text;
+        mostValue = value;
+      }
+      if (value < leastValue) {
+        least = &text;
+        leastValue = value;
+      }
+      total += value;
     }
-    return best;
+    const auto i = static_cast<std::size_t>(c);
+    m_max[i] = most ? *most : std::string("0");
+    m_min[i] = *least;
+    m_avg[i] = GetRowCount() == 0 ? std::string() : Formatted(total / GetRowCount(), 8, 2);
+  }
 }
 
-std::string CCjTable::MinText(int col) const
-{
-    const CFieldRecord* field = GetField(col);
-    std::string least = core::FormatInt(field ? TruncatedScore(field->m_dFullScore) : 0);
-    double leastValue = core::ReadNumber(least);
-    for (int r = 0; r < GetRowCount(); ++r) {
-        std::string text = GetText(r, col);
-        const double value = core::ReadNumber(text);
-        if (value < leastValue) {
-            least = std::move(text);
-            leastValue = value;
-        }
+std::string CCjTable::AverageText(int col, int width, int decimals) const {
+  if (GetRowCount() == 0) return std::string();  // no students, no average
+  double total = 0.0;
+  SumColumn(col, total);
+  return Formatted(total / GetRowCount(), width, decimals);
+}
+
+int CCjTable::CountTrue(const std::string& condition, int& count) const {
+  int found = 0;
+  for (int r = 0; r < GetRowCount(); ++r) {
+    const int result = EvalCondition(r, condition);
+    if (result < 0) return 0;
+    if (result > 0) ++found;
+  }
+  count = found;
+  return 1;
+}
+
+std::string CCjTable::FormulaCount(const std::string& condition) const {
+  int count = 0;
+  if (!CountTrue(condition, count)) return std::string();
+  return core::FormatInt(count);
+}
+
+std::string CCjTable::FormulaPer(const std::string& condition) const {
+  int count = 0;
+  if (!CountTrue(condition, count) || GetRowCount() == 0) return std::string();
+  return core::TrimLeft(core::FormatFixed(count * 100.0 / GetRowCount(), 5, 1) + " %");
+}
+
+int CCjTable::EvalCondition(int row, const std::string& condition) const {
+  // 或 binds looser than 且; every part is evaluated, and one malformed part
+  // makes the whole condition malformed.
+  const std::string text = core::RemoveBlanks(condition);
+  bool anyTrue = false;
+  bool malformed = false;
+  for (std::string_view alternative : SplitAll(text, "或")) {
+    bool allTrue = true;
+    for (std::string_view term : SplitAll(alternative, "且")) {
+      const int result = EvalComparison(row, std::string(term));
+      if (result < 0) malformed = true;
+      else if (result == 0) allTrue = false;
     }
-    return least;
+    anyTrue = anyTrue || allTrue;
+  }
+  if (malformed) return -1;
+  return anyTrue ? 1 : 0;
 }
 
-void CCjTable::ComputeFieldStats()
-{
-    if (core::InTovik()) {
-        ComputeTovikFieldStats();
-        return;
-    }
-    if (!HasGrade())
-        return;
-    const auto cols = static_cast<std::size_t>(GetColumnCount());
-    m_max.resize(cols);
-    m_min.resize(cols);
-    m_avg.resize(cols);
-    // MaxText, MinText and AverageText together, reading each number once.
-    static const std::string empty;
-    for (int c = 0; c < GetColumnCount(); ++c) {
-        const CFieldRecord* field = GetField(c);
-        if (!field || !field->IsNumeric())
-            continue;
-        const std::string fullScore = core::FormatInt(TruncatedScore(field->m_dFullScore));
-        const std::string* most = nullptr;
-        const std::string* least = &fullScore;
-        double mostValue = 0.0;
-        double leastValue = core::ReadNumber(fullScore);
-        double total = 0.0;
-        for (int r = 0; r < GetRowCount(); ++r) {
-            const CDataCell* cell = GetCell(r, c);
-            const std::string& text = cell ? cell->m_strText : empty;
-            const double value = core::ReadNumber(text);
-            if (value > mostValue) {
-                most = &text;
-                mostValue = value;
-            }
-            if (value < leastValue) {
-                least = &text;
-                leastValue = value;
-            }
-            total += value;
-        }
-        const auto i = static_cast<std::size_t>(c);
-        m_max[i] = most ? *most : std::string("0");
-        m_min[i] = *least;
-        m_avg[i] = GetRowCount() == 0 ? std::string() : Formatted(total / GetRowCount(), 8, 2);
-    }
+int CCjTable::EvalComparison(int row, const std::string& text) const {
+  static const char* const kOperators[] = {">=", "<=", ">", "=", "<"};
+  for (const char* op : kOperators) {
+    const std::size_t at = text.find(op);
+    if (at == std::string::npos) continue;
+    const std::string_view opText(op);
+    const double left = GetOperandValue(row, text.substr(0, at));
+    const double right = GetOperandValue(row, text.substr(at + opText.size()));
+    if (opText == ">=") return left >= right ? 1 : 0;
+    if (opText == "<=") return left <= right ? 1 : 0;
+    if (opText == ">") return left > right ? 1 : 0;
+    if (opText == "=") return left == right ? 1 : 0;
+    return left < right ? 1 : 0;
+  }
+  return -1;
 }
 
-std::string CCjTable::AverageText(int col, int width, int decimals) const
-{
-    if (GetRowCount() == 0)
-        return std::string();  // no students, no average
-    double total = 0.0;
-    SumColumn(col, total);
-    return Formatted(total / GetRowCount(), width, decimals);
-}
-
-int CCjTable::CountTrue(const std::string& condition, int& count) const
-{
-    int found = 0;
-    for (int r = 0; r < GetRowCount(); ++r) {
-        const int result = EvalCondition(r, condition);
-        if (result < 0)
-            return 0;
-        if (result > 0)
-            ++found;
-    }
-    count = found;
-    return 1;
-}
-
-std::string CCjTable::FormulaCount(const std::string& condition) const
-{
-    int count = 0;
-    if (!CountTrue(condition, count))
-        return std::string();
-    return core::FormatInt(count);
-}
-
-std::string CCjTable::FormulaPer(const std::string& condition) const
-{
-    int count = 0;
-    if (!CountTrue(condition, count) || GetRowCount() == 0)
-        return std::string();
-    return core::TrimLeft(core::FormatFixed(count * 100.0 / GetRowCount(), 5, 1) + " %");
-}
-
-int CCjTable::EvalCondition(int row, const std::string& condition) const
-{
-    // 或 binds looser than 且; every part is evaluated, and one malformed part
-    // makes the whole condition malformed.
-    const std::string text = core::RemoveBlanks(condition);
-    bool anyTrue = false;
-    bool malformed = false;
-    for (std::string_view alternative : SplitAll(text, "或")) {
-        bool allTrue = true;
-        for (std::string_view term : SplitAll(alternative, "且")) {
-            const int result = EvalComparison(row, std::string(term));
-            if (result < 0)
-                malformed = true;
-            else if (result == 0)
-                allTrue = false;
-        }
-        anyTrue = anyTrue || allTrue;
-    }
-    if (malformed)
-        return -1;
-    return anyTrue ? 1 : 0;
-}
-
-int CCjTable::EvalComparison(int row, const std::string& text) const
-{
-    static const char* const kOperators[] = {">=", "<=", ">", "=", "<"};
-    for (const char* op : kOperators) {
-        const std::size_t at = text.find(op);
-        if (at == std::string::npos)
-            continue;
-        const std::string_view opText(op);
-        const double left = GetOperandValue(row, text.substr(0, at));
-        const double right = GetOperandValue(row, text.substr(at + opText.size()));
-        if (opText == ">=")
-            return left >= right ? 1 : 0;
-        if (opText == "<=")
-            return left <= right ? 1 : 0;
-        if (opText == ">")
-            return left > right ? 1 : 0;
-        if (opText == "=")
-            return left == right ? 1 : 0;
-        return left < right ? 1 : 0;
-    }
-    return -1;
-}
-
-double CCjTable::GetOperandValue(int row, const std::string& operand) const
-{
-    const int col = FindFirstField(operand);
-    return core::ReadNumber(col >= 0 ? GetText(row, col) : operand);
+double CCjTable::GetOperandValue(int row, const std::string& operand) const {
+  const int col = FindFirstField(operand);
+  return core::ReadNumber(col >= 0 ? GetText(row, col) : operand);
 }

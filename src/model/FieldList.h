@@ -14,10 +14,10 @@ using CFieldRecordArray = std::vector<std::unique_ptr<CFieldRecord>>;
 // What a class table needs of the grade it belongs to. CGradeCj implements
 // it; Tovik's shared field set can implement it later (with no template).
 class IClassOwner {
-public:
-    virtual ~IClassOwner() = default;
-    // The records describing the class's columns, column c by record c.
-    virtual const CFieldRecordArray& Fields() const = 0;
-    // The class-analysis template, or null while the grade has none.
-    virtual const CDataTable* ClassTemplate() const = 0;
+ public:
+  virtual ~IClassOwner() = default;
+  // The records describing the class's columns, column c by record c.
+  virtual const CFieldRecordArray& Fields() const = 0;
+  // The class-analysis template, or null while the grade has none.
+  virtual const CDataTable* ClassTemplate() const = 0;
 };

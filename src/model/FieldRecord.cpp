@@ -14,230 +14,194 @@ constexpr std::size_t kFormulaField = 200;
 constexpr std::size_t kBandsField = 256;
 
 // A NUL-terminated GBK text in a field of `size` bytes, padded with zeros.
-void WriteFixedText(core::ByteWriter& out, const std::string& utf8, std::size_t size)
-{
-    std::string gbk = core::Utf8ToGbk(core::CutToGbkBytes(utf8, size - 1));
-    if (gbk.size() > size - 1)
-        gbk.resize(size - 1);
-    out.WriteBytes(gbk);
-    out.WriteZeros(size - gbk.size());
+void WriteFixedText(core::ByteWriter& out, const std::string& utf8, std::size_t size) {
+  std::string gbk = core::Utf8ToGbk(core::CutToGbkBytes(utf8, size - 1));
+  if (gbk.size() > size - 1) gbk.resize(size - 1);
+  out.WriteBytes(gbk);
+  out.WriteZeros(size - gbk.size());
 }
 
 // The text of a fixed field: up to its NUL or the field's end, no further.
-bool ReadFixedText(core::ByteReader& in, std::size_t size, std::size_t limit, std::string& utf8)
-{
-    std::string_view bytes;
-    if (!in.ReadBytes(size, bytes))
-        return false;
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
-    utf8 = core::CutToGbkBytes(core::GbkToUtf8(bytes), limit);
-    return true;
+bool ReadFixedText(core::ByteReader& in, std::size_t size, std::size_t limit, std::string& utf8) {
+  std::string_view bytes;
+  if (!in.ReadBytes(size, bytes)) return false;
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  utf8 = core::CutToGbkBytes(core::GbkToUtf8(bytes), limit);
+  return true;
 }
 
 // The members both images share, in image order.
 struct CommonPart {
-    std::string name;
-    char type = FIELD_CHAR;
-    int width = 0;
-    int decimals = 0;
-    double fullScore = 0.0;
-    double second = 0.0;
-    std::string formula;
+  std::string name;
+  char type = FIELD_CHAR;
+  int width = 0;
+  int decimals = 0;
+  double fullScore = 0.0;
+  double second = 0.0;
+  std::string formula;
 };
 
-bool ReadCommonPart(core::ByteReader& in, CommonPart& part)
-{
-    std::string_view type;
-    std::int32_t width = 0;
-    std::int32_t decimals = 0;
-    if (!in.Skip(4) || !ReadFixedText(in, kNameField, CFieldRecord::kNameBytes, part.name))
-        return false;
-    if (!in.ReadBytes(1, type) || !in.Skip(3) || !in.ReadInt32(width) || !in.ReadInt32(decimals))
-        return false;
-    if (!in.Skip(4) || !in.ReadDouble(part.fullScore) || !in.ReadDouble(part.second))
-        return false;
-    if (!ReadFixedText(in, kFormulaField, CFieldRecord::kFormulaBytes, part.formula))
-        return false;
-    part.type = type[0];
-    part.width = width;
-    part.decimals = decimals;
-    return true;
+bool ReadCommonPart(core::ByteReader& in, CommonPart& part) {
+  std::string_view type;
+  std::int32_t width = 0;
+  std::int32_t decimals = 0;
+  if (!in.Skip(4) || !ReadFixedText(in, kNameField, CFieldRecord::kNameBytes, part.name)) return false;
+  if (!in.ReadBytes(1, type) || !in.Skip(3) || !in.ReadInt32(width) || !in.ReadInt32(decimals)) return false;
+  if (!in.Skip(4) || !in.ReadDouble(part.fullScore) || !in.ReadDouble(part.second)) return false;
+  if (!ReadFixedText(in, kFormulaField, CFieldRecord::kFormulaBytes, part.formula)) return false;
+  part.type = type[0];
+  part.width = width;
+  part.decimals = decimals;
+  return true;
 }
 
 // Splits off the text before the next comma; false when there is none.
-bool TakePart(std::string_view& rest, std::string_view& part)
-{
-    const std::size_t comma = rest.find(',');
-    if (comma == std::string_view::npos)
-        return false;
-    part = rest.substr(0, comma);
-    rest.remove_prefix(comma + 1);
-    return true;
+bool TakePart(std::string_view& rest, std::string_view& part) {
+  const std::size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) return false;
+  part = rest.substr(0, comma);
+  rest.remove_prefix(comma + 1);
+  return true;
 }
 
 // Whatever follows the last fixed part is the formula, less one trailing comma.
-std::string FormulaRest(std::string_view rest)
-{
-    if (!rest.empty() && rest.back() == ',')
-        rest.remove_suffix(1);
-    return std::string(rest);
+std::string FormulaRest(std::string_view rest) {
+  if (!rest.empty() && rest.back() == ',') rest.remove_suffix(1);
+  return std::string(rest);
 }
 
 std::unique_ptr<CFieldRecord> MakeRecord(std::string_view name, bool numeric, std::string_view width,
-                                         std::string_view decimals, std::string_view fullScore)
-{
-    if (numeric)
-        return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width), core::ReadInt(decimals),
-                                              core::ReadInt(fullScore));
-    return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width));
+                                         std::string_view decimals, std::string_view fullScore) {
+  if (numeric)
+    return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width), core::ReadInt(decimals),
+                                          core::ReadInt(fullScore));
+  return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width));
 }
 
 }  // namespace
 
-CFieldRecord::CFieldRecord(const std::string& name, int width) : m_chType(FIELD_CHAR), m_nWidth(width)
-{
-    SetName(name);
+CFieldRecord::CFieldRecord(const std::string& name, int width) : m_chType(FIELD_CHAR), m_nWidth(width) {
+  SetName(name);
 }
 
 CFieldRecord::CFieldRecord(const std::string& name, int width, int decimals, int fullScore)
-    : m_chType(FIELD_NUM), m_nWidth(width), m_nDecimals(decimals), m_dFullScore(fullScore)
-{
-    SetName(name);
+    : m_chType(FIELD_NUM), m_nWidth(width), m_nDecimals(decimals), m_dFullScore(fullScore) {
+  SetName(name);
 }
 
 void CFieldRecord::SetName(std::string_view name) { m_szName = core::CutToGbkBytes(name, kNameBytes); }
 
-void CFieldRecord::SetFormula(std::string_view formula)
-{
-    m_szFormula = core::CutToGbkBytes(formula, kFormulaBytes);
-}
+void CFieldRecord::SetFormula(std::string_view formula) { m_szFormula = core::CutToGbkBytes(formula, kFormulaBytes); }
 
 void CFieldRecord::SetBands(std::string_view bands) { m_szBands = core::CutToGbkBytes(bands, kBandsBytes); }
 
-std::string CFieldRecord::DiffMask(const CFieldRecord& other) const
-{
-    auto bit = [](bool differs) { return differs ? '1' : '0'; };
-    std::string mask;
-    mask += bit(m_szName != other.m_szName);
-    mask += bit(m_chType != other.m_chType);
-    mask += bit(m_nWidth != other.m_nWidth);
-    mask += bit(m_nDecimals != other.m_nDecimals);
-    mask += bit(m_dFullScore != other.m_dFullScore);
-    mask += bit(m_dSecond != other.m_dSecond);
-    mask += bit(m_szFormula != other.m_szFormula);
-    return mask;
+std::string CFieldRecord::DiffMask(const CFieldRecord& other) const {
+  auto bit = [](bool differs) { return differs ? '1' : '0'; };
+  std::string mask;
+  mask += bit(m_szName != other.m_szName);
+  mask += bit(m_chType != other.m_chType);
+  mask += bit(m_nWidth != other.m_nWidth);
+  mask += bit(m_nDecimals != other.m_nDecimals);
+  mask += bit(m_dFullScore != other.m_dFullScore);
+  mask += bit(m_dSecond != other.m_dSecond);
+  mask += bit(m_szFormula != other.m_szFormula);
+  return mask;
 }
 
-void CFieldRecord::CopyFrom(const CFieldRecord& other)
-{
-    m_szName = other.m_szName;
-    m_chType = other.m_chType;
-    m_nWidth = other.m_nWidth;
-    m_nDecimals = other.m_nDecimals;
-    m_dFullScore = other.m_dFullScore;
-    m_dSecond = other.m_dSecond;
-    m_szFormula = other.m_szFormula;
+void CFieldRecord::CopyFrom(const CFieldRecord& other) {
+  m_szName = other.m_szName;
+  m_chType = other.m_chType;
+  m_nWidth = other.m_nWidth;
+  m_nDecimals = other.m_nDecimals;
+  m_dFullScore = other.m_dFullScore;
+  m_dSecond = other.m_dSecond;
+  m_szFormula = other.m_szFormula;
 }
 
-void CFieldRecord::FromV10(const CFieldRecordV10& old)
-{
-    SetName(old.m_szName);
-    m_chType = old.m_chType;
-    m_nWidth = old.m_nWidth;
-    m_nDecimals = old.m_nDecimals;
-    m_dFullScore = old.m_dFullScore;
-    m_dSecond = old.m_dSecond;
-    SetFormula(old.m_szFormula);
+void CFieldRecord::FromV10(const CFieldRecordV10& old) {
+  SetName(old.m_szName);
+  m_chType = old.m_chType;
+  m_nWidth = old.m_nWidth;
+  m_nDecimals = old.m_nDecimals;
+  m_dFullScore = old.m_dFullScore;
+  m_dSecond = old.m_dSecond;
+  SetFormula(old.m_szFormula);
 }
 
-std::string CFieldRecord::ToImage() const
-{
-    core::ByteWriter out;
-    out.Reserve(kImageSize);
-    out.WriteZeros(4);
-    WriteFixedText(out, m_szName, kNameField);
-    out.WriteBytes(std::string_view(&m_chType, 1));
-    out.WriteZeros(3);
-    out.WriteInt32(m_nWidth);
-    out.WriteInt32(m_nDecimals);
-    out.WriteZeros(4);
-    out.WriteDouble(m_dFullScore);
-    out.WriteDouble(m_dSecond);
-    WriteFixedText(out, m_szFormula, kFormulaField);
-    WriteFixedText(out, m_szBands, kBandsField);
-    return out.Take();
+std::string CFieldRecord::ToImage() const {
+  core::ByteWriter out;
+  out.Reserve(kImageSize);
+  out.WriteZeros(4);
+  WriteFixedText(out, m_szName, kNameField);
+  out.WriteBytes(std::string_view(&m_chType, 1));
+  out.WriteZeros(3);
+  out.WriteInt32(m_nWidth);
+  out.WriteInt32(m_nDecimals);
+  out.WriteZeros(4);
+  out.WriteDouble(m_dFullScore);
+  out.WriteDouble(m_dSecond);
+  WriteFixedText(out, m_szFormula, kFormulaField);
+  WriteFixedText(out, m_szBands, kBandsField);
+  return out.Take();
 }
 
 namespace {
 
 // Both record forms take the values their images share.
 template <typename Record>
-void TakeCommonPart(Record& record, const CommonPart& part)
-{
-    record.m_szName = part.name;
-    record.m_chType = part.type;
-    record.m_nWidth = part.width;
-    record.m_nDecimals = part.decimals;
-    record.m_dFullScore = part.fullScore;
-    record.m_dSecond = part.second;
-    record.m_szFormula = part.formula;
+void TakeCommonPart(Record& record, const CommonPart& part) {
+  record.m_szName = part.name;
+  record.m_chType = part.type;
+  record.m_nWidth = part.width;
+  record.m_nDecimals = part.decimals;
+  record.m_dFullScore = part.fullScore;
+  record.m_dSecond = part.second;
+  record.m_szFormula = part.formula;
 }
 
 }  // namespace
 
-bool CFieldRecord::FromImage(std::string_view image)
-{
-    if (image.size() < kImageSize)
-        return false;
-    core::ByteReader in(image.substr(0, kImageSize));
-    CommonPart part;
-    std::string bands;
-    if (!ReadCommonPart(in, part) || !ReadFixedText(in, kBandsField, kBandsBytes, bands))
-        return false;
-    TakeCommonPart(*this, part);
-    m_szBands = bands;
-    return true;
+bool CFieldRecord::FromImage(std::string_view image) {
+  if (image.size() < kImageSize) return false;
+  core::ByteReader in(image.substr(0, kImageSize));
+  CommonPart part;
+  std::string bands;
+  if (!ReadCommonPart(in, part) || !ReadFixedText(in, kBandsField, kBandsBytes, bands)) return false;
+  TakeCommonPart(*this, part);
+  m_szBands = bands;
+  return true;
 }
 
-bool CFieldRecordV10::FromImage(std::string_view image)
-{
-    if (image.size() < kImageSize)
-        return false;
-    core::ByteReader in(image.substr(0, kImageSize));
-    CommonPart part;
-    if (!ReadCommonPart(in, part))
-        return false;
-    TakeCommonPart(*this, part);
-    return true;
+bool CFieldRecordV10::FromImage(std::string_view image) {
+  if (image.size() < kImageSize) return false;
+  core::ByteReader in(image.substr(0, kImageSize));
+  CommonPart part;
+  if (!ReadCommonPart(in, part)) return false;
+  TakeCommonPart(*this, part);
+  return true;
 }
 
-std::unique_ptr<CFieldRecord> CFieldRecord::ParseDefinition(std::string_view text)
-{
-    std::string withComma = std::string(text) + ",";
-    std::string_view rest = withComma;
-    std::string_view parts[5];
-    for (auto& part : parts)
-        if (!TakePart(rest, part))
-            return nullptr;
-    auto record = MakeRecord(parts[0], parts[1] == "N", parts[2], parts[3], parts[4]);
-    record->SetFormula(FormulaRest(rest));
-    return record;
+std::unique_ptr<CFieldRecord> CFieldRecord::ParseDefinition(std::string_view text) {
+  std::string withComma = std::string(text) + ",";
+  std::string_view rest = withComma;
+  std::string_view parts[5];
+  for (auto& part : parts)
+    if (!TakePart(rest, part)) return nullptr;
+  auto record = MakeRecord(parts[0], parts[1] == "N", parts[2], parts[3], parts[4]);
+  record->SetFormula(FormulaRest(rest));
+  return record;
 }
 
-std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& position)
-{
-    std::string_view rest = spec;
-    std::string_view parts[6];
-    for (auto& part : parts)
-        if (!TakePart(rest, part))
-            return nullptr;
-    if (rest.find(',') == std::string_view::npos)
-        return nullptr;  // the formula's part needs its comma too
-    const bool numeric = parts[2] == "N" || parts[2] == "数值型";
-    auto record = MakeRecord(parts[1], numeric, parts[3], parts[4], parts[5]);
-    record->SetFormula(FormulaRest(rest));
-    position = core::ReadInt(parts[0]);
-    return record;
+std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& position) {
+  std::string_view rest = spec;
+  std::string_view parts[6];
+  for (auto& part : parts)
+    if (!TakePart(rest, part)) return nullptr;
+  if (rest.find(',') == std::string_view::npos) return nullptr;  // the formula's part needs its comma too
+  const bool numeric = parts[2] == "N" || parts[2] == "数值型";
+  auto record = MakeRecord(parts[1], numeric, parts[3], parts[4], parts[5]);
+  record->SetFormula(FormulaRest(rest));
+  position = core::ReadInt(parts[0]);
+  return record;
 }

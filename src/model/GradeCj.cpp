@@ -16,268 +16,216 @@ const char* const kAverage = "平均";
 
 // A double truncated toward zero into [lo, hi]; not-a-number gives 0. Full
 // scores come from files and dialogs, so they may be anything.
-long long Truncate(double value, long long lo, long long hi)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= static_cast<double>(lo))
-        return lo;
-    if (value >= static_cast<double>(hi))
-        return hi;
-    return static_cast<long long>(value);
+long long Truncate(double value, long long lo, long long hi) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(lo)) return lo;
+  if (value >= static_cast<double>(hi)) return hi;
+  return static_cast<long long>(value);
 }
 
 int TruncateToInt(double value) { return static_cast<int>(Truncate(value, INT_MIN, INT_MAX)); }
 
-std::string Fixed(double value, int width, int decimals)
-{
-    return core::TrimLeft(core::FormatFixed(value, width, decimals));
+std::string Fixed(double value, int width, int decimals) {
+  return core::TrimLeft(core::FormatFixed(value, width, decimals));
 }
 
 bool IsTotalOrAverage(const std::string& name) { return name == kTotal || name == kAverage; }
 
-void FillRow(CDataTable& table, int row, const std::vector<std::string>& texts)
-{
-    for (std::size_t c = 0; c < texts.size(); ++c)
-        table.SetText(row, static_cast<int>(c), texts[c]);
+void FillRow(CDataTable& table, int row, const std::vector<std::string>& texts) {
+  for (std::size_t c = 0; c < texts.size(); ++c) table.SetText(row, static_cast<int>(c), texts[c]);
 }
 
 // "-" then "-v-" for v from the full score less 10 down to 50 in steps of 10,
 // then "-". A full score so large that the bounds would not fit the band
 // text's 255 bytes keeps the highest whole bounds that fit.
-std::string SubjectBands(long long fullScore)
-{
-    const std::size_t limit = CFieldRecord::kBandsBytes;
-    std::string text = "-";
-    for (long long v = (fullScore - 10) / 10 * 10; v >= 50; v -= 10) {
-        const std::string bound = "-" + core::FormatInt(v) + "-";
-        if (text.size() + bound.size() + 1 > limit)
-            break;
-        text += bound;
-    }
-    return text + "-";
+std::string SubjectBands(long long fullScore) {
+  const std::size_t limit = CFieldRecord::kBandsBytes;
+  std::string text = "-";
+  for (long long v = (fullScore - 10) / 10 * 10; v >= 50; v -= 10) {
+    const std::string bound = "-" + core::FormatInt(v) + "-";
+    if (text.size() + bound.size() + 1 > limit) break;
+    text += bound;
+  }
+  return text + "-";
 }
 
-std::string TotalBands(long long fullScore)
-{
-    std::string text;
-    if (fullScore >= 900)
-        text = "--890--860--830--800--780--760--740--720--700--680--660--640--620--600--590--570--570--560--550--540"
-               "--530--520--510--500--";
-    else if (fullScore >= 700)
-        text = "-660-650-640-630-620-610-600-590-580-570-560-550-540-530-520-510-500-480-450-420-390-360-330-300-";
-    else if (fullScore >= 600)
-        text = "-590-580-570-560-550-540-530-520-510-500-480-450-420-390-360-330-300-";
-    else if (fullScore >= 500)
-        text = "--480--450--420--390--360--330--300--260--220--";
-    else if (fullScore >= 400)
-        text = "--480--450--420--390--360--330--300--260--220---";
-    else
-        return std::string();
-    const std::string start = "-" + core::FormatInt((fullScore - 60) / 10 * 10);
-    const std::size_t at = text.find(start);
-    return at == std::string::npos ? text : text.substr(at);
+std::string TotalBands(long long fullScore) {
+  std::string text;
+  if (fullScore >= 900)
+    text =
+        "--890--860--830--800--780--760--740--720--700--680--660--640--620--600--590--570--570--560--550--540"
+        "--530--520--510--500--";
+  else if (fullScore >= 700)
+    text = "-660-650-640-630-620-610-600-590-580-570-560-550-540-530-520-510-500-480-450-420-390-360-330-300-";
+  else if (fullScore >= 600) text = "-590-580-570-560-550-540-530-520-510-500-480-450-420-390-360-330-300-";
+  else if (fullScore >= 500) text = "--480--450--420--390--360--330--300--260--220--";
+  else if (fullScore >= 400) text = "--480--450--420--390--360--330--300--260--220---";
+  else return std::string();
+  const std::string start = "-" + core::FormatInt((fullScore - 60) / 10 * 10);
+  const std::size_t at = text.find(start);
+  return at == std::string::npos ? text : text.substr(at);
 }
 
 }  // namespace
 
 CGradeCj::CGradeCj(const std::string& name) : m_strName(name) {}
 
-CGradeCj::~CGradeCj()
-{
-    // The classes point at the records; let them go before the records do.
-    Clear();
+CGradeCj::~CGradeCj() {
+  // The classes point at the records; let them go before the records do.
+  Clear();
 }
 
-CCjTable* CGradeCj::GetClass(int slot) const
-{
-    return slot >= 0 && slot < kSlots ? m_classes[static_cast<std::size_t>(slot)].get() : nullptr;
+CCjTable* CGradeCj::GetClass(int slot) const {
+  return slot >= 0 && slot < kSlots ? m_classes[static_cast<std::size_t>(slot)].get() : nullptr;
 }
 
-CFieldRecord* CGradeCj::GetField(int i) const
-{
-    return ValidField(i) ? m_fields[static_cast<std::size_t>(i)].get() : nullptr;
+CFieldRecord* CGradeCj::GetField(int i) const {
+  return ValidField(i) ? m_fields[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-int CGradeCj::AttachClass(std::unique_ptr<CCjTable> table, int slot)
-{
-    if (!table || slot < 0 || slot >= kSlots || GetClass(slot))
-        return 0;
-    CCjTable* cls = table.get();
-    m_classes[static_cast<std::size_t>(slot)] = std::move(table);
-    cls->AttachGrade(this, this);
-    cls->m_nClassNo = slot;
-    cls->m_strLabel = core::FormatMessage("(%d)班", {core::FormatInt(slot + 1)});
-    m_nCurClass = slot;
-    BuildMissingTemplates();
-    if (++m_nClassCount > 1)
-        m_bKeepGradeRanks = 0;
-    cls->m_teachers.resize(m_fields.size());
-    return 1;
+int CGradeCj::AttachClass(std::unique_ptr<CCjTable> table, int slot) {
+  if (!table || slot < 0 || slot >= kSlots || GetClass(slot)) return 0;
+  CCjTable* cls = table.get();
+  m_classes[static_cast<std::size_t>(slot)] = std::move(table);
+  cls->AttachGrade(this, this);
+  cls->m_nClassNo = slot;
+  cls->m_strLabel = core::FormatMessage("(%d)班", {core::FormatInt(slot + 1)});
+  m_nCurClass = slot;
+  BuildMissingTemplates();
+  if (++m_nClassCount > 1) m_bKeepGradeRanks = 0;
+  cls->m_teachers.resize(m_fields.size());
+  return 1;
 }
 
-std::unique_ptr<CCjTable> CGradeCj::DetachClass(int slot)
-{
-    if (!GetClass(slot))
-        return nullptr;
-    std::unique_ptr<CCjTable> table = std::move(m_classes[static_cast<std::size_t>(slot)]);
-    table->AttachGrade(nullptr, nullptr);
-    --m_nClassCount;
-    if (m_nCurClass == slot || FirstClass() < 0)
-        m_nCurClass = -1;
-    return table;
+std::unique_ptr<CCjTable> CGradeCj::DetachClass(int slot) {
+  if (!GetClass(slot)) return nullptr;
+  std::unique_ptr<CCjTable> table = std::move(m_classes[static_cast<std::size_t>(slot)]);
+  table->AttachGrade(nullptr, nullptr);
+  --m_nClassCount;
+  if (m_nCurClass == slot || FirstClass() < 0) m_nCurClass = -1;
+  return table;
 }
 
-void CGradeCj::Clear()
-{
-    for (auto& cls : m_classes)
-        cls.reset();
-    m_pGradeTable.reset();
-    m_pClassTemplate.reset();
-    m_pSubjectTemplate.reset();
-    m_pTeacherTemplate.reset();
-    m_pTeacherTable.reset();
-    m_fields.clear();
-    m_nCurClass = -1;
-    m_nClassCount = 0;
-    m_bKeepGradeRanks = 0;
+void CGradeCj::Clear() {
+  for (auto& cls : m_classes) cls.reset();
+  m_pGradeTable.reset();
+  m_pClassTemplate.reset();
+  m_pSubjectTemplate.reset();
+  m_pTeacherTemplate.reset();
+  m_pTeacherTable.reset();
+  m_fields.clear();
+  m_nCurClass = -1;
+  m_nClassCount = 0;
+  m_bKeepGradeRanks = 0;
 }
 
 // ---- field edits ----------------------------------------------------------
 
-int CGradeCj::AddFieldCopy(const CFieldRecord& record)
-{
-    auto copy = std::make_unique<CFieldRecord>();
-    copy->CopyFrom(record);
-    m_fields.push_back(std::move(copy));
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        cls->AddColumn();
-        cls->m_teachers.resize(m_fields.size());
+int CGradeCj::AddFieldCopy(const CFieldRecord& record) {
+  auto copy = std::make_unique<CFieldRecord>();
+  copy->CopyFrom(record);
+  m_fields.push_back(std::move(copy));
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    cls->AddColumn();
+    cls->m_teachers.resize(m_fields.size());
+  }
+  return 1;
+}
+
+int CGradeCj::InsertField(int position, std::unique_ptr<CFieldRecord> record) {
+  if (!record || position < 0) return 0;
+  const std::size_t at = std::min(static_cast<std::size_t>(position), m_fields.size());
+  m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    cls->InsertColumn(position);
+    auto& teachers = cls->m_teachers;
+    teachers.insert(teachers.begin() + static_cast<std::ptrdiff_t>(std::min(at, teachers.size())), std::string());
+  }
+  return 1;
+}
+
+int CGradeCj::DeleteField(int index) {
+  if (!ValidField(index)) return 0;
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    cls->DeleteColumn(index);
+    auto& teachers = cls->m_teachers;
+    if (static_cast<std::size_t>(index) < teachers.size()) teachers.erase(teachers.begin() + index);
+  }
+  m_fields.erase(m_fields.begin() + index);
+  return 1;
+}
+
+std::string CGradeCj::ModifyField(int index, const CFieldRecord& record) {
+  const std::string unchanged = "0000000";
+  CFieldRecord* field = GetField(index);
+  if (!field) return unchanged;
+  const std::string mask = field->DiffMask(record);
+  if (mask == unchanged) return mask;
+  field->CopyFrom(record);
+  if (mask.compare(1, std::string::npos, "000000") == 0) return mask;  // a new name only: the cells stay as they are
+  for (auto& cls : m_classes)
+    if (cls) cls->ApplyFieldChange(index, mask);
+  return mask;
+}
+
+int CGradeCj::MoveFieldLeft(int index) {
+  if (!ValidField(index) || index == 0) return 0;
+  SwapFields(index, index - 1);
+  return 1;
+}
+
+int CGradeCj::MoveFieldRight(int index) {
+  if (!ValidField(index) || !ValidField(index + 1)) return 0;
+  SwapFields(index, index + 1);
+  return 1;
+}
+
+void CGradeCj::SwapFields(int a, int b) {
+  std::swap(m_fields[static_cast<std::size_t>(a)], m_fields[static_cast<std::size_t>(b)]);
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    auto& teachers = cls->m_teachers;
+    if (static_cast<std::size_t>(std::max(a, b)) < teachers.size())
+      std::swap(teachers[static_cast<std::size_t>(a)], teachers[static_cast<std::size_t>(b)]);
+    // Only the texts move; ranks and spans follow at the next rank computation.
+    for (int r = 0; r < cls->GetRowCount(); ++r) {
+      CDataRow* row = cls->GetRow(r);
+      CDataCell* first = row->GetCell(a);
+      CDataCell* second = row->GetCell(b);
+      if (first && second) std::swap(first->m_strText, second->m_strText);
     }
-    return 1;
-}
-
-int CGradeCj::InsertField(int position, std::unique_ptr<CFieldRecord> record)
-{
-    if (!record || position < 0)
-        return 0;
-    const std::size_t at = std::min(static_cast<std::size_t>(position), m_fields.size());
-    m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        cls->InsertColumn(position);
-        auto& teachers = cls->m_teachers;
-        teachers.insert(teachers.begin() + static_cast<std::ptrdiff_t>(std::min(at, teachers.size())), std::string());
-    }
-    return 1;
-}
-
-int CGradeCj::DeleteField(int index)
-{
-    if (!ValidField(index))
-        return 0;
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        cls->DeleteColumn(index);
-        auto& teachers = cls->m_teachers;
-        if (static_cast<std::size_t>(index) < teachers.size())
-            teachers.erase(teachers.begin() + index);
-    }
-    m_fields.erase(m_fields.begin() + index);
-    return 1;
-}
-
-std::string CGradeCj::ModifyField(int index, const CFieldRecord& record)
-{
-    const std::string unchanged = "0000000";
-    CFieldRecord* field = GetField(index);
-    if (!field)
-        return unchanged;
-    const std::string mask = field->DiffMask(record);
-    if (mask == unchanged)
-        return mask;
-    field->CopyFrom(record);
-    if (mask.compare(1, std::string::npos, "000000") == 0)
-        return mask;  // a new name only: the cells stay as they are
-    for (auto& cls : m_classes)
-        if (cls)
-            cls->ApplyFieldChange(index, mask);
-    return mask;
-}
-
-int CGradeCj::MoveFieldLeft(int index)
-{
-    if (!ValidField(index) || index == 0)
-        return 0;
-    SwapFields(index, index - 1);
-    return 1;
-}
-
-int CGradeCj::MoveFieldRight(int index)
-{
-    if (!ValidField(index) || !ValidField(index + 1))
-        return 0;
-    SwapFields(index, index + 1);
-    return 1;
-}
-
-void CGradeCj::SwapFields(int a, int b)
-{
-    std::swap(m_fields[static_cast<std::size_t>(a)], m_fields[static_cast<std::size_t>(b)]);
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        auto& teachers = cls->m_teachers;
-        if (static_cast<std::size_t>(std::max(a, b)) < teachers.size())
-            std::swap(teachers[static_cast<std::size_t>(a)], teachers[static_cast<std::size_t>(b)]);
-        // Only the texts move; ranks and spans follow at the next rank computation.
-        for (int r = 0; r < cls->GetRowCount(); ++r) {
-            CDataRow* row = cls->GetRow(r);
-            CDataCell* first = row->GetCell(a);
-            CDataCell* second = row->GetCell(b);
-            if (first && second)
-                std::swap(first->m_strText, second->m_strText);
-        }
-    }
+  }
 }
 
 // ---- templates ------------------------------------------------------------
 
-void CGradeCj::BuildMissingTemplates()
-{
-    if (!m_pClassTemplate)
-        BuildClassTemplate();
-    if (!m_pSubjectTemplate)
-        BuildSubjectTemplate();
-    if (!m_pTeacherTemplate)
-        BuildTeacherTemplate();
+void CGradeCj::BuildMissingTemplates() {
+  if (!m_pClassTemplate) BuildClassTemplate();
+  if (!m_pSubjectTemplate) BuildSubjectTemplate();
+  if (!m_pTeacherTemplate) BuildTeacherTemplate();
 }
 
-void CGradeCj::BuildClassTemplate()
-{
-    m_pClassTemplate = std::make_unique<CDataTable>();
-    CDataTable& table = *m_pClassTemplate;
-    FillRow(table, 0,
-            {"科目", "总分", "平均", "最高分", "最低分", "优生数", "优生率", "及格数", "及格率", "后进生数",
-             "后进生率"});
-    int row = 1;
-    for (const auto& field : m_fields) {
-        if (!field->IsNumeric() || field->m_szName == "排名")
-            continue;
-        const std::string& f = field->m_szName;
-        const double s = field->m_dFullScore;
-        const std::string t80 = core::FormatInt(TruncateToInt(s * 0.8));
-        const std::string t60 = core::FormatInt(TruncateToInt(s * 0.6));
-        const std::string t40 = core::FormatInt(TruncateToInt(s * 0.4));
-        FillRow(table, row++,
-                {f, "sum(" + f + ")", "aver(" + f + ")", "max(" + f + ")", "min(" + f + ")",
-                 "count(" + f + ">=" + t80 + ")", "per(" + f + ">=" + t80 + ")", "count(" + f + ">=" + t60 + ")",
-                 "per(" + f + ">=" + t60 + ")", "count(" + f + "<" + t40 + ")", "per(" + f + "<" + t40 + ")"});
-    }
+void CGradeCj::BuildClassTemplate() {
+  m_pClassTemplate = std::make_unique<CDataTable>();
+  CDataTable& table = *m_pClassTemplate;
+  FillRow(table, 0,
+          {"科目", "总分", "平均", "最高分", "最低分", "优生数", "优生率", "及格数", "及格率", "后进生数", "后进生率"});
+  int row = 1;
+  for (const auto& field : m_fields) {
+    if (!field->IsNumeric() || field->m_szName == "排名") continue;
+    const std::string& f = field->m_szName;
+    const double s = field->m_dFullScore;
+    const std::string t80 = core::FormatInt(TruncateToInt(s * 0.8));
+    const std::string t60 = core::FormatInt(TruncateToInt(s * 0.6));
+    const std::string t40 = core::FormatInt(TruncateToInt(s * 0.4));
+    FillRow(table, row++,
+            {f, "sum(" + f + ")", "aver(" + f + ")", "max(" + f + ")", "min(" + f + ")",
+             "count(" + f + ">=" + t80 + ")", "per(" + f + ">=" + t80 + ")", "count(" + f + ">=" + t60 + ")",
+             "per(" + f + ">=" + t60 + ")", "count(" + f + "<" + t40 + ")", "per(" + f + "<" + t40 + ")"});
+  }
 }
 
 namespace {
@@ -292,331 +240,269 @@ const std::vector<std::pair<const char*, const char*>> kBandRows = {
     {"后进生率", "per(分数<满分*40%)"},
 };
 
-void FillTitledRows(CDataTable& table, const std::vector<std::pair<const char*, const char*>>& head)
-{
-    int row = 0;
-    for (const auto& [title, formula] : head)
-        FillRow(table, row++, {title, formula});
-    for (const auto& [title, formula] : kBandRows)
-        FillRow(table, row++, {title, formula});
+void FillTitledRows(CDataTable& table, const std::vector<std::pair<const char*, const char*>>& head) {
+  int row = 0;
+  for (const auto& [title, formula] : head) FillRow(table, row++, {title, formula});
+  for (const auto& [title, formula] : kBandRows) FillRow(table, row++, {title, formula});
 }
 
 }  // namespace
 
-void CGradeCj::BuildSubjectTemplate()
-{
-    m_pSubjectTemplate = std::make_unique<CDataTable>();
-    FillTitledRows(*m_pSubjectTemplate, {{"班级", "ClassName()"},
-                                         {"总分", "sum()"},
-                                         {"平均", "aver()"},
-                                         {"最高分", "max()"},
-                                         {"最低分", "min()"}});
+void CGradeCj::BuildSubjectTemplate() {
+  m_pSubjectTemplate = std::make_unique<CDataTable>();
+  FillTitledRows(
+      *m_pSubjectTemplate,
+      {{"班级", "ClassName()"}, {"总分", "sum()"}, {"平均", "aver()"}, {"最高分", "max()"}, {"最低分", "min()"}});
 }
 
-void CGradeCj::BuildTeacherTemplate()
-{
-    m_pTeacherTemplate = std::make_unique<CDataTable>();
-    FillTitledRows(*m_pTeacherTemplate, {{"教师", "TeacherName()"}, {"总分", "sum()"}, {"平均", "aver()"}});
+void CGradeCj::BuildTeacherTemplate() {
+  m_pTeacherTemplate = std::make_unique<CDataTable>();
+  FillTitledRows(*m_pTeacherTemplate, {{"教师", "TeacherName()"}, {"总分", "sum()"}, {"平均", "aver()"}});
 }
 
 // ---- whole-grade table and ranks -------------------------------------------
 
-int CGradeCj::BuildGradeTable()
-{
-    if (!m_pGradeTable)
-        m_pGradeTable = std::make_unique<CCjTable>();
-    CCjTable& grade = *m_pGradeTable;
-    grade.m_fields.clear();
-    grade.AddCharField("班级", 6);
-    for (const auto& field : m_fields)
-        grade.AddFieldCopy(*field);
-    const int cols = GetFieldCount() + 1;
-    grade.SetColumnCount(cols);
+int CGradeCj::BuildGradeTable() {
+  if (!m_pGradeTable) m_pGradeTable = std::make_unique<CCjTable>();
+  CCjTable& grade = *m_pGradeTable;
+  grade.m_fields.clear();
+  grade.AddCharField("班级", 6);
+  for (const auto& field : m_fields) grade.AddFieldCopy(*field);
+  const int cols = GetFieldCount() + 1;
+  grade.SetColumnCount(cols);
 
-    ComputeGradeRanks();
+  ComputeGradeRanks();
 
-    int rows = 0;
-    for (auto& cls : m_classes)
-        if (cls)
-            rows += cls->GetRowCount();
-    // Fresh rows: nothing of an earlier build (comments, spans) survives.
-    grade.SetRowCount(0);
-    grade.SetRowCount(rows);
+  int rows = 0;
+  for (auto& cls : m_classes)
+    if (cls) rows += cls->GetRowCount();
+  // Fresh rows: nothing of an earlier build (comments, spans) survives.
+  grade.SetRowCount(0);
+  grade.SetRowCount(rows);
 
-    int next = 0;
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        cls->ComputeClassRanks();
-        for (int r = 0; r < cls->GetRowCount(); ++r, ++next) {
-            const CDataRow* from = cls->GetRow(r);
-            CDataRow* to = grade.GetRow(next);
-            to->GetCell(0)->m_strText = cls->m_strLabel;
-            for (int k = 1; k < cols; ++k) {
-                const CDataCell* source = from->GetCell(k - 1);
-                if (!source)
-                    continue;
-                CDataCell* target = to->GetCell(k);
-                target->m_strText = source->m_strText;
-                target->m_nClassRank = source->m_nClassRank;
-                target->m_nGradeRank = source->m_nGradeRank;
-            }
-            to->m_bSelected = from->m_bSelected;
-        }
+  int next = 0;
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    cls->ComputeClassRanks();
+    for (int r = 0; r < cls->GetRowCount(); ++r, ++next) {
+      const CDataRow* from = cls->GetRow(r);
+      CDataRow* to = grade.GetRow(next);
+      to->GetCell(0)->m_strText = cls->m_strLabel;
+      for (int k = 1; k < cols; ++k) {
+        const CDataCell* source = from->GetCell(k - 1);
+        if (!source) continue;
+        CDataCell* target = to->GetCell(k);
+        target->m_strText = source->m_strText;
+        target->m_nClassRank = source->m_nClassRank;
+        target->m_nGradeRank = source->m_nGradeRank;
+      }
+      to->m_bSelected = from->m_bSelected;
     }
-    ApplyIndexColumns();
-    return grade.GetRowCount();
+  }
+  ApplyIndexColumns();
+  return grade.GetRowCount();
 }
 
-int CGradeCj::ApplyIndexColumns()
-{
-    if (!m_pGradeTable)
-        return 1;
-    CCjTable& grade = *m_pGradeTable;
-    for (int c = 0; c < grade.GetColumnCount(); ++c) {
-        const CFieldRecord* field = grade.GetField(c);
-        if (!field || !core::StartsWith(field->m_szFormula, "=index("))
-            continue;
-        grade.ApplyIndexFormula(c, field->m_szFormula);
-        grade.ApplySortOrder();
-    }
-    return 1;
+int CGradeCj::ApplyIndexColumns() {
+  if (!m_pGradeTable) return 1;
+  CCjTable& grade = *m_pGradeTable;
+  for (int c = 0; c < grade.GetColumnCount(); ++c) {
+    const CFieldRecord* field = grade.GetField(c);
+    if (!field || !core::StartsWith(field->m_szFormula, "=index(")) continue;
+    grade.ApplyIndexFormula(c, field->m_szFormula);
+    grade.ApplySortOrder();
+  }
+  return 1;
 }
 
-void CGradeCj::ComputeGradeRanks()
-{
-    if (m_nClassCount > 1)
-        m_bKeepGradeRanks = 0;
-    if (m_bKeepGradeRanks)
-        return;
-    // A table over every student of the grade, sharing the classes' rows and
-    // the grade's records; it must let go of the rows before it goes.
-    CCjTable all;
-    all.AttachGrade(this, this);
-    all.SetColumnCount(GetFieldCount());
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        for (int r = 0; r < cls->GetRowCount(); ++r)
-            all.AppendBorrowedRow(cls->GetRow(r));
-    }
-    std::vector<int> numeric;
-    for (int c = 0; c < GetFieldCount(); ++c)
-        if (m_fields[static_cast<std::size_t>(c)]->IsNumeric())
-            numeric.push_back(c);
-    all.RankColumns(numeric, RANK_GRADE);
-    all.DetachRows();
-    all.AttachGrade(nullptr, nullptr);
+void CGradeCj::ComputeGradeRanks() {
+  if (m_nClassCount > 1) m_bKeepGradeRanks = 0;
+  if (m_bKeepGradeRanks) return;
+  // A table over every student of the grade, sharing the classes' rows and
+  // the grade's records; it must let go of the rows before it goes.
+  CCjTable all;
+  all.AttachGrade(this, this);
+  all.SetColumnCount(GetFieldCount());
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    for (int r = 0; r < cls->GetRowCount(); ++r) all.AppendBorrowedRow(cls->GetRow(r));
+  }
+  std::vector<int> numeric;
+  for (int c = 0; c < GetFieldCount(); ++c)
+    if (m_fields[static_cast<std::size_t>(c)]->IsNumeric()) numeric.push_back(c);
+  all.RankColumns(numeric, RANK_GRADE);
+  all.DetachRows();
+  all.AttachGrade(nullptr, nullptr);
 }
 
 // ---- grade-level formulas --------------------------------------------------
 
 std::string CGradeCj::EvalGradeFormula(const std::string& subject, const std::string& teacher,
-                                       const std::string& formula) const
-{
-    std::string text = core::AsciiLower(core::RemoveBlanks(formula));
-    if (text == "teachername()")
-        return teacher;
-    for (const char* word : {"sum", "aver", "max", "min"}) {
-        if (text == std::string(word) + "()") {
-            text = std::string(word) + "(" + subject + ")";
-            break;
-        }
+                                       const std::string& formula) const {
+  std::string text = core::AsciiLower(core::RemoveBlanks(formula));
+  if (text == "teachername()") return teacher;
+  for (const char* word : {"sum", "aver", "max", "min"}) {
+    if (text == std::string(word) + "()") {
+      text = std::string(word) + "(" + subject + ")";
+      break;
     }
-    if ((text.size() > 6 && core::StartsWith(text, "count")) || (text.size() >= 5 && core::StartsWith(text, "per")))
-        text = core::ReplaceAll(text, "分数", subject);
-    return EvalGradeAggregate(FindField(subject), teacher, text);
+  }
+  if ((text.size() > 6 && core::StartsWith(text, "count")) || (text.size() >= 5 && core::StartsWith(text, "per")))
+    text = core::ReplaceAll(text, "分数", subject);
+  return EvalGradeAggregate(FindField(subject), teacher, text);
 }
 
-std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, const std::string& text) const
-{
-    const bool isSum = text.size() > 4 && core::StartsWith(text, "sum(");
-    const bool isAver = text.size() > 5 && core::StartsWith(text, "aver(");
-    const bool isMax = text.size() > 4 && core::StartsWith(text, "max(");
-    const bool isCount = text.size() > 6 && core::StartsWith(text, "count(");
-    const bool isPer = text.size() > 4 && core::StartsWith(text, "per(");
+std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, const std::string& text) const {
+  const bool isSum = text.size() > 4 && core::StartsWith(text, "sum(");
+  const bool isAver = text.size() > 5 && core::StartsWith(text, "aver(");
+  const bool isMax = text.size() > 4 && core::StartsWith(text, "max(");
+  const bool isCount = text.size() > 6 && core::StartsWith(text, "count(");
+  const bool isPer = text.size() > 4 && core::StartsWith(text, "per(");
 
-    double total = 0.0;
-    long long students = 0;
-    long long count = 0;
-    double best = 0.0;
-    const std::string perAsCount = isPer ? core::ReplaceAll(text, "per", "count") : std::string();
-    for (const auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        if (teacher != kWholeGrade) {
-            // A subject that is not found, or a class without that teacher
-            // entry, has no teacher to match.
-            const auto& teachers = cls->m_teachers;
-            if (field < 0 || static_cast<std::size_t>(field) >= teachers.size() ||
-                teachers[static_cast<std::size_t>(field)] != teacher)
-                continue;
-        }
-        students += cls->GetRowCount();
-        double sum = 0.0;
-        cls->SumColumn(field, sum);
-        total += sum;
-        if (isMax) {
-            const double v = core::ReadNumber(cls->EvalFormula(text));
-            if (v > best)
-                best = v;
-        }
-        if (isCount)
-            count += core::ReadInt(cls->EvalFormula(text));
-        if (isPer)
-            count += core::ReadInt(cls->EvalFormula(perAsCount));
+  double total = 0.0;
+  long long students = 0;
+  long long count = 0;
+  double best = 0.0;
+  const std::string perAsCount = isPer ? core::ReplaceAll(text, "per", "count") : std::string();
+  for (const auto& cls : m_classes) {
+    if (!cls) continue;
+    if (teacher != kWholeGrade) {
+      // A subject that is not found, or a class without that teacher
+      // entry, has no teacher to match.
+      const auto& teachers = cls->m_teachers;
+      if (field < 0 || static_cast<std::size_t>(field) >= teachers.size() ||
+          teachers[static_cast<std::size_t>(field)] != teacher)
+        continue;
     }
+    students += cls->GetRowCount();
+    double sum = 0.0;
+    cls->SumColumn(field, sum);
+    total += sum;
+    if (isMax) {
+      const double v = core::ReadNumber(cls->EvalFormula(text));
+      if (v > best) best = v;
+    }
+    if (isCount) count += core::ReadInt(cls->EvalFormula(text));
+    if (isPer) count += core::ReadInt(cls->EvalFormula(perAsCount));
+  }
 
-    if (isSum)
-        return Fixed(total, 9, 1);
-    if (isAver)
-        return students ? Fixed(total / static_cast<double>(students), 9, 2) : std::string();
-    if (isMax)
-        return Fixed(best, 9, 1);
-    if (isCount)
-        return core::FormatInt(count);
-    if (isPer)
-        return students ? core::TrimLeft(core::FormatFixed(static_cast<double>(count) * 100.0 /
-                                                               static_cast<double>(students),
-                                                           8, 1) +
-                                         " %")
-                        : std::string();
-    return text;
+  if (isSum) return Fixed(total, 9, 1);
+  if (isAver) return students ? Fixed(total / static_cast<double>(students), 9, 2) : std::string();
+  if (isMax) return Fixed(best, 9, 1);
+  if (isCount) return core::FormatInt(count);
+  if (isPer)
+    return students
+               ? core::TrimLeft(
+                     core::FormatFixed(static_cast<double>(count) * 100.0 / static_cast<double>(students), 8, 1) + " %")
+               : std::string();
+  return text;
 }
 
 // ---- teachers table --------------------------------------------------------
 
-std::vector<int> CGradeCj::TeacherFields() const
-{
-    std::vector<int> fields;
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        const CFieldRecord& field = *m_fields[static_cast<std::size_t>(i)];
-        if (field.m_dFullScore > 0 && !IsTotalOrAverage(field.m_szName))
-            fields.push_back(i);
-    }
-    return fields;
+std::vector<int> CGradeCj::TeacherFields() const {
+  std::vector<int> fields;
+  for (int i = 0; i < GetFieldCount(); ++i) {
+    const CFieldRecord& field = *m_fields[static_cast<std::size_t>(i)];
+    if (field.m_dFullScore > 0 && !IsTotalOrAverage(field.m_szName)) fields.push_back(i);
+  }
+  return fields;
 }
 
-int CGradeCj::BuildTeacherTable()
-{
-    if (!m_pTeacherTable)
-        m_pTeacherTable = std::make_unique<CDataTable>();
-    CDataTable& table = *m_pTeacherTable;
-    const std::vector<int> fields = TeacherFields();
-    // Fresh rows, so that no teacher of an earlier build is left behind.
-    table.SetRowCount(0);
-    table.SetColumnCount(static_cast<int>(fields.size()) + 1);
-    table.SetRowCount(2);
-    table.SetText(0, 0, "班级");
+int CGradeCj::BuildTeacherTable() {
+  if (!m_pTeacherTable) m_pTeacherTable = std::make_unique<CDataTable>();
+  CDataTable& table = *m_pTeacherTable;
+  const std::vector<int> fields = TeacherFields();
+  // Fresh rows, so that no teacher of an earlier build is left behind.
+  table.SetRowCount(0);
+  table.SetColumnCount(static_cast<int>(fields.size()) + 1);
+  table.SetRowCount(2);
+  table.SetText(0, 0, "班级");
+  for (std::size_t j = 0; j < fields.size(); ++j)
+    table.SetText(0, static_cast<int>(j) + 1, m_fields[static_cast<std::size_t>(fields[j])]->m_szName);
+
+  int empty = 0;
+  int row = 1;
+  for (const auto& cls : m_classes) {
+    if (!cls) continue;
+    table.SetText(row, 0, cls->m_strLabel);
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      const auto f = static_cast<std::size_t>(fields[j]);
+      const std::string name = f < cls->m_teachers.size() ? cls->m_teachers[f] : std::string();
+      if (name.empty()) ++empty;
+      table.SetText(row, static_cast<int>(j) + 1, name);
+    }
+    ++row;
+  }
+  return empty;
+}
+
+int CGradeCj::StoreTeacherTable() {
+  if (!m_pTeacherTable) return 0;
+  const std::vector<int> fields = TeacherFields();
+  int row = 1;
+  for (auto& cls : m_classes) {
+    if (!cls) continue;
+    if (cls->m_teachers.size() < m_fields.size()) cls->m_teachers.resize(m_fields.size());
     for (std::size_t j = 0; j < fields.size(); ++j)
-        table.SetText(0, static_cast<int>(j) + 1, m_fields[static_cast<std::size_t>(fields[j])]->m_szName);
-
-    int empty = 0;
-    int row = 1;
-    for (const auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        table.SetText(row, 0, cls->m_strLabel);
-        for (std::size_t j = 0; j < fields.size(); ++j) {
-            const auto f = static_cast<std::size_t>(fields[j]);
-            const std::string name = f < cls->m_teachers.size() ? cls->m_teachers[f] : std::string();
-            if (name.empty())
-                ++empty;
-            table.SetText(row, static_cast<int>(j) + 1, name);
-        }
-        ++row;
-    }
-    return empty;
-}
-
-int CGradeCj::StoreTeacherTable()
-{
-    if (!m_pTeacherTable)
-        return 0;
-    const std::vector<int> fields = TeacherFields();
-    int row = 1;
-    for (auto& cls : m_classes) {
-        if (!cls)
-            continue;
-        if (cls->m_teachers.size() < m_fields.size())
-            cls->m_teachers.resize(m_fields.size());
-        for (std::size_t j = 0; j < fields.size(); ++j)
-            cls->m_teachers[static_cast<std::size_t>(fields[j])] =
-                m_pTeacherTable->GetText(row, static_cast<int>(j) + 1);
-        ++row;
-    }
-    return 1;
+      cls->m_teachers[static_cast<std::size_t>(fields[j])] = m_pTeacherTable->GetText(row, static_cast<int>(j) + 1);
+    ++row;
+  }
+  return 1;
 }
 
 // ---- score bands -----------------------------------------------------------
 
-void CGradeCj::SetDefaultBands()
-{
-    for (auto& field : m_fields) {
-        if (!field->IsNumeric() || !(field->m_dFullScore > 0) || !field->m_szBands.empty())
-            continue;
-        // Any full score beyond this gives the same texts.
-        const long long s = Truncate(field->m_dFullScore, 0, 1000000000000LL);
-        field->SetBands(field->m_szName == kTotal ? TotalBands(s) : SubjectBands(s));
-    }
+void CGradeCj::SetDefaultBands() {
+  for (auto& field : m_fields) {
+    if (!field->IsNumeric() || !(field->m_dFullScore > 0) || !field->m_szBands.empty()) continue;
+    // Any full score beyond this gives the same texts.
+    const long long s = Truncate(field->m_dFullScore, 0, 1000000000000LL);
+    field->SetBands(field->m_szName == kTotal ? TotalBands(s) : SubjectBands(s));
+  }
 }
 
 // ---- iterators and lookup --------------------------------------------------
 
-int CGradeCj::FindField(const std::string& name) const
-{
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (m_fields[static_cast<std::size_t>(i)]->m_szName == name)
-            return i;
-    return -1;
+int CGradeCj::FindField(const std::string& name) const {
+  for (int i = 0; i < GetFieldCount(); ++i)
+    if (m_fields[static_cast<std::size_t>(i)]->m_szName == name) return i;
+  return -1;
 }
 
 int CGradeCj::FirstClass() const { return NextClass(-1); }
 
-int CGradeCj::NextClass(int slot) const
-{
-    if (slot >= kSlots - 1)
-        return -1;
-    for (int s = slot < 0 ? 0 : slot + 1; s < kSlots; ++s)
-        if (GetClass(s))
-            return s;
-    return -1;
+int CGradeCj::NextClass(int slot) const {
+  if (slot >= kSlots - 1) return -1;
+  for (int s = slot < 0 ? 0 : slot + 1; s < kSlots; ++s)
+    if (GetClass(s)) return s;
+  return -1;
 }
 
-int CGradeCj::PrevClass(int slot) const
-{
-    if (slot <= 0)
-        return -1;
-    for (int s = std::min(slot, kSlots) - 1; s >= 0; --s)
-        if (GetClass(s))
-            return s;
-    return -1;
+int CGradeCj::PrevClass(int slot) const {
+  if (slot <= 0) return -1;
+  for (int s = std::min(slot, kSlots) - 1; s >= 0; --s)
+    if (GetClass(s)) return s;
+  return -1;
 }
 
-int CGradeCj::FirstSubject() const
-{
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (m_fields[static_cast<std::size_t>(i)]->m_dFullScore > 0)
-            return i;
-    return -1;
+int CGradeCj::FirstSubject() const {
+  for (int i = 0; i < GetFieldCount(); ++i)
+    if (m_fields[static_cast<std::size_t>(i)]->m_dFullScore > 0) return i;
+  return -1;
 }
 
-int CGradeCj::NextSubject(int index) const
-{
-    if (index < 0)
-        return FirstSubject();
-    for (int i = index + 1; i < GetFieldCount(); ++i) {
-        const CFieldRecord& field = *m_fields[static_cast<std::size_t>(i)];
-        if (field.m_dFullScore > 0 && !IsTotalOrAverage(field.m_szName))
-            return i;
-    }
-    return -1;
+int CGradeCj::NextSubject(int index) const {
+  if (index < 0) return FirstSubject();
+  for (int i = index + 1; i < GetFieldCount(); ++i) {
+    const CFieldRecord& field = *m_fields[static_cast<std::size_t>(i)];
+    if (field.m_dFullScore > 0 && !IsTotalOrAverage(field.m_szName)) return i;
+  }
+  return -1;
 }
 
-int CGradeCj::PrevSubject(int index) const
-{
-    for (int i = std::min(index, GetFieldCount()) - 1; i >= 0; --i)
-        if (m_fields[static_cast<std::size_t>(i)]->m_dFullScore > 0)
-            return i;
-    return -1;
+int CGradeCj::PrevSubject(int index) const {
+  for (int i = std::min(index, GetFieldCount()) - 1; i >= 0; --i)
+    if (m_fields[static_cast<std::size_t>(i)]->m_dFullScore > 0) return i;
+  return -1;
 }

@@ -16,112 +16,112 @@ struct sqlite3;
 
 // Closes the web-site database connection a grade holds.
 struct CSqliteCloser {
-    void operator()(sqlite3* db) const;
+  void operator()(sqlite3* db) const;
 };
 
 class CGradeCj : public IClassOwner {
-public:
-    static constexpr int kSlots = 50;
+ public:
+  static constexpr int kSlots = 50;
 
-    explicit CGradeCj(const std::string& name);
-    ~CGradeCj() override;
-    CGradeCj(const CGradeCj&) = delete;
-    CGradeCj& operator=(const CGradeCj&) = delete;
+  explicit CGradeCj(const std::string& name);
+  ~CGradeCj() override;
+  CGradeCj(const CGradeCj&) = delete;
+  CGradeCj& operator=(const CGradeCj&) = delete;
 
-    // IClassOwner
-    const CFieldRecordArray& Fields() const override { return m_fields; }
-    const CDataTable* ClassTemplate() const override { return m_pClassTemplate.get(); }
+  // IClassOwner
+  const CFieldRecordArray& Fields() const override { return m_fields; }
+  const CDataTable* ClassTemplate() const override { return m_pClassTemplate.get(); }
 
-    // The class in a slot; null for a free slot or a slot out of range.
-    CCjTable* GetClass(int slot) const;
-    int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
-    CFieldRecord* GetField(int i) const;
+  // The class in a slot; null for a free slot or a slot out of range.
+  CCjTable* GetClass(int slot) const;
+  int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
+  CFieldRecord* GetField(int i) const;
 
-    // Takes the table into the free slot; the table becomes the current class.
-    // 0, and the table is dropped, for a null table, a slot out of range or a
-    // slot that is taken (the count of classes must stay true).
-    int AttachClass(std::unique_ptr<CCjTable> table, int slot);
-    // Takes a class out of its slot (null when the slot is free). The class
-    // lets go of the grade; when it was the current class, or no class is
-    // left, the whole grade becomes current (-1).
-    std::unique_ptr<CCjTable> DetachClass(int slot);
-    // Empties the grade completely: classes, fields, templates, the grade and
-    // teachers tables, current class and the keep-ranks flag.
-    void Clear();
+  // Takes the table into the free slot; the table becomes the current class.
+  // 0, and the table is dropped, for a null table, a slot out of range or a
+  // slot that is taken (the count of classes must stay true).
+  int AttachClass(std::unique_ptr<CCjTable> table, int slot);
+  // Takes a class out of its slot (null when the slot is free). The class
+  // lets go of the grade; when it was the current class, or no class is
+  // left, the whole grade becomes current (-1).
+  std::unique_ptr<CCjTable> DetachClass(int slot);
+  // Empties the grade completely: classes, fields, templates, the grade and
+  // teachers tables, current class and the keep-ranks flag.
+  void Clear();
 
-    // Field edits reach every class. Indexes out of range (negative ones too)
-    // change nothing: 0, or "0000000" from ModifyField.
-    int AddFieldCopy(const CFieldRecord& record);
-    int InsertField(int position, std::unique_ptr<CFieldRecord> record);
-    int DeleteField(int index);
-    std::string ModifyField(int index, const CFieldRecord& record);
-    int MoveFieldLeft(int index);
-    int MoveFieldRight(int index);
+  // Field edits reach every class. Indexes out of range (negative ones too)
+  // change nothing: 0, or "0000000" from ModifyField.
+  int AddFieldCopy(const CFieldRecord& record);
+  int InsertField(int position, std::unique_ptr<CFieldRecord> record);
+  int DeleteField(int index);
+  std::string ModifyField(int index, const CFieldRecord& record);
+  int MoveFieldLeft(int index);
+  int MoveFieldRight(int index);
 
-    int BuildGradeTable();
-    int ApplyIndexColumns();
-    void ComputeGradeRanks();
-    // Averages and percentages over no students are "".
-    std::string EvalGradeFormula(const std::string& subject, const std::string& teacher,
-                                 const std::string& formula) const;
-    std::string EvalGradeAggregate(int field, const std::string& teacher, const std::string& text) const;
-    int BuildTeacherTable();
-    int StoreTeacherTable();  // 0 when no teachers table was built
-    void SetDefaultBands();
-    // Builds the three templates that are missing.
-    void BuildMissingTemplates();
+  int BuildGradeTable();
+  int ApplyIndexColumns();
+  void ComputeGradeRanks();
+  // Averages and percentages over no students are "".
+  std::string EvalGradeFormula(const std::string& subject, const std::string& teacher,
+                               const std::string& formula) const;
+  std::string EvalGradeAggregate(int field, const std::string& teacher, const std::string& text) const;
+  int BuildTeacherTable();
+  int StoreTeacherTable();  // 0 when no teachers table was built
+  void SetDefaultBands();
+  // Builds the three templates that are missing.
+  void BuildMissingTemplates();
 
-    int FindField(const std::string& name) const;
-    int FirstClass() const;
-    int NextClass(int slot) const;
-    int PrevClass(int slot) const;
-    int FirstSubject() const;
-    int NextSubject(int index) const;
-    int PrevSubject(int index) const;
+  int FindField(const std::string& name) const;
+  int FirstClass() const;
+  int NextClass(int slot) const;
+  int PrevClass(int slot) const;
+  int FirstSubject() const;
+  int NextSubject(int index) const;
+  int PrevSubject(int index) const;
 
-    // ---- grade-query web site (GradeCjWebsite.cpp) ---------------------------
-    // Site folder of this grade below the start-up directory: S/<name>成绩查询.
-    std::string SiteFolder(const std::string& startDir) const;
-    // Copies the templates into a fresh site folder, then fills tables cj and
-    // cj2 of its database in one transaction. A template is taken from the
-    // start-up directory, else from templateDir (the installed templates;
-    // empty = none). 1 when the site was built; 0 when it was not (told to
-    // the user, the database left as copied).
-    int MakeQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
-    // Steps of MakeQueryWebsite, 1 done / 0 failed (with the message). The
-    // fills answer -1 when their insert cannot be prepared ("打开成绩表出错"):
-    // that table stays empty and the site goes on.
-    int CopySiteFiles(const std::string& startDir, const std::string& templateDir = std::string());
-    int ConnectDatabase(const std::string& databasePath);
-    int CreateTableCj();
-    int FillTableCj();
-    int CreateTableCj2();
-    int FillTableCj2();
+  // ---- grade-query web site (GradeCjWebsite.cpp) ---------------------------
+  // Site folder of this grade below the start-up directory: S/<name>成绩查询.
+  std::string SiteFolder(const std::string& startDir) const;
+  // Copies the templates into a fresh site folder, then fills tables cj and
+  // cj2 of its database in one transaction. A template is taken from the
+  // start-up directory, else from templateDir (the installed templates;
+  // empty = none). 1 when the site was built; 0 when it was not (told to
+  // the user, the database left as copied).
+  int MakeQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
+  // Steps of MakeQueryWebsite, 1 done / 0 failed (with the message). The
+  // fills answer -1 when their insert cannot be prepared ("打开成绩表出错"):
+  // that table stays empty and the site goes on.
+  int CopySiteFiles(const std::string& startDir, const std::string& templateDir = std::string());
+  int ConnectDatabase(const std::string& databasePath);
+  int CreateTableCj();
+  int FillTableCj();
+  int CreateTableCj2();
+  int FillTableCj2();
 
-    // The open web-site database; null outside MakeQueryWebsite.
-    std::unique_ptr<sqlite3, CSqliteCloser> m_pConnection;
+  // The open web-site database; null outside MakeQueryWebsite.
+  std::unique_ptr<sqlite3, CSqliteCloser> m_pConnection;
 
-    int m_nGradeNo = 0;
-    std::array<std::unique_ptr<CCjTable>, kSlots> m_classes;
-    std::string m_strName;
-    int m_nCurClass = -1;
-    int m_nClassCount = 0;
-    int m_nSpare = 0;
-    CMyDoc* m_pDoc = nullptr;
-    int m_bKeepGradeRanks = 0;
-    std::unique_ptr<CCjTable> m_pGradeTable;
-    std::unique_ptr<CDataTable> m_pClassTemplate;
-    std::unique_ptr<CDataTable> m_pSubjectTemplate;
-    std::unique_ptr<CDataTable> m_pTeacherTemplate;
-    std::unique_ptr<CDataTable> m_pTeacherTable;
-    CFieldRecordArray m_fields;
+  int m_nGradeNo = 0;
+  std::array<std::unique_ptr<CCjTable>, kSlots> m_classes;
+  std::string m_strName;
+  int m_nCurClass = -1;
+  int m_nClassCount = 0;
+  int m_nSpare = 0;
+  CMyDoc* m_pDoc = nullptr;
+  int m_bKeepGradeRanks = 0;
+  std::unique_ptr<CCjTable> m_pGradeTable;
+  std::unique_ptr<CDataTable> m_pClassTemplate;
+  std::unique_ptr<CDataTable> m_pSubjectTemplate;
+  std::unique_ptr<CDataTable> m_pTeacherTemplate;
+  std::unique_ptr<CDataTable> m_pTeacherTable;
+  CFieldRecordArray m_fields;
 
-private:
-    bool ValidField(int index) const { return index >= 0 && index < GetFieldCount(); }
-    void SwapFields(int a, int b);
-    // Field indexes of the teachers table's columns 1, 2, ...
-    std::vector<int> TeacherFields() const;
-    void BuildClassTemplate();
-    void BuildSubjectTemplate();
-    void BuildTeacherTemplate();
+ private:
+  bool ValidField(int index) const { return index >= 0 && index < GetFieldCount(); }
+  void SwapFields(int a, int b);
+  // Field indexes of the teachers table's columns 1, 2, ...
+  std::vector<int> TeacherFields() const;
+  void BuildClassTemplate();
+  void BuildSubjectTemplate();
+  void BuildTeacherTemplate();
 };

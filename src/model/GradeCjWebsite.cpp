@@ -29,8 +29,8 @@ namespace {
 const char* const kIdentityFields[] = {"学籍号", "考号", "姓名", "性别"};
 
 struct SiteFile {
-    const char* templateName;
-    const char* siteName;
+  const char* templateName;
+  const char* siteName;
 };
 // The database is copied first: the pages are of no use without it.
 const SiteFile kSiteFiles[] = {
@@ -43,260 +43,228 @@ const char* const kDatabaseName = "#cj.asa";
 void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
 // Ends a grade's site after the connection was opened.
-void ReportFailure(const std::string& what, const std::string& reason)
-{
-    Message("成绩查询系统未生成!\r\n" + what + "出错\r\n错误信息:" + reason);
+void ReportFailure(const std::string& what, const std::string& reason) {
+  Message("成绩查询系统未生成!\r\n" + what + "出错\r\n错误信息:" + reason);
 }
 
 std::string QuoteName(const std::string& name) { return "\"" + core::ReplaceAll(name, "\"", "\"\"") + "\""; }
 
 struct StatementFinalizer {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-Statement Prepare(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return Statement();
-    }
-    return Statement(stmt);
+Statement Prepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return Statement();
+  }
+  return Statement(stmt);
 }
 
-int Execute(sqlite3* db, const std::string& sql, const std::string& what)
-{
-    Statement stmt = Prepare(db, sql);
-    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_DONE) {
-        ReportFailure(what, sqlite3_errmsg(db));
-        return 0;
-    }
-    return 1;
+int Execute(sqlite3* db, const std::string& sql, const std::string& what) {
+  Statement stmt = Prepare(db, sql);
+  if (!stmt || sqlite3_step(stmt.get()) != SQLITE_DONE) {
+    ReportFailure(what, sqlite3_errmsg(db));
+    return 0;
+  }
+  return 1;
 }
 
 // An empty text leaves the column null, as an unassigned column always was.
-void BindText(sqlite3_stmt* stmt, int& index, const std::string& text)
-{
-    ++index;
-    if (text.empty())
-        sqlite3_bind_null(stmt, index);
-    else
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+void BindText(sqlite3_stmt* stmt, int& index, const std::string& text) {
+  ++index;
+  if (text.empty()) sqlite3_bind_null(stmt, index);
+  else sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-std::string InsertStatement(const std::string& table, const std::vector<std::string>& columns)
-{
-    std::string names, marks;
-    for (const std::string& column : columns) {
-        names += (names.empty() ? "" : ",") + QuoteName(column);
-        marks += marks.empty() ? "?" : ",?";
-    }
-    return "insert into " + table + "(" + names + ") values(" + marks + ")";
+std::string InsertStatement(const std::string& table, const std::vector<std::string>& columns) {
+  std::string names, marks;
+  for (const std::string& column : columns) {
+    names += (names.empty() ? "" : ",") + QuoteName(column);
+    marks += marks.empty() ? "?" : ",?";
+  }
+  return "insert into " + table + "(" + names + ") values(" + marks + ")";
 }
 
-std::string CharColumn(const std::string& name, int width)
-{
-    return QuoteName(name) + " char(" + core::FormatInt(width) + ") null";
+std::string CharColumn(const std::string& name, int width) {
+  return QuoteName(name) + " char(" + core::FormatInt(width) + ") null";
 }
 
 // Copies one file over its target atomically. A missing source is named.
-bool CopyFile(const std::string& from, const std::string& to)
-{
-    if (!core::FileExists(from)) {
-        Message(from + "不存在!");
-        return false;
-    }
-    std::string bytes, error;
-    if (!core::ReadWholeFile(from, bytes, &error) || !core::SaveFileAtomically(to, bytes, &error)) {
-        Message("复制文件出错!\r\n" + from + "\r\n" + to + "\r\n错误信息:" + error);
-        return false;
-    }
-    return true;
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (!core::FileExists(from)) {
+    Message(from + "不存在!");
+    return false;
+  }
+  std::string bytes, error;
+  if (!core::ReadWholeFile(from, bytes, &error) || !core::SaveFileAtomically(to, bytes, &error)) {
+    Message("复制文件出错!\r\n" + from + "\r\n" + to + "\r\n错误信息:" + error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string CGradeCj::SiteFolder(const std::string& startDir) const { return startDir + "/" + m_strName + "成绩查询"; }
 
-int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& templateDir)
-{
-    const std::string site = SiteFolder(startDir);
-    if (!core::DirectoryExists(site)) {
-        std::error_code error;
-        std::filesystem::create_directory(std::filesystem::u8path(site), error);
-    }
-    // A journal left by an interrupted run would be played back into the
-    // fresh copy and spoil it.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::error_code error;
-        std::filesystem::remove(std::filesystem::u8path(site + "/" + kDatabaseName + suffix), error);
-    }
-    for (const SiteFile& file : kSiteFiles) {
-        std::string from = startDir + "/" + file.templateName;
-        if (!core::FileExists(from) && !templateDir.empty() && core::FileExists(templateDir + "/" + file.templateName))
-            from = templateDir + "/" + file.templateName;
-        if (!CopyFile(from, site + "/" + file.siteName))
-            return 0;
-    }
-    return 1;
+int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& templateDir) {
+  const std::string site = SiteFolder(startDir);
+  if (!core::DirectoryExists(site)) {
+    std::error_code error;
+    std::filesystem::create_directory(std::filesystem::u8path(site), error);
+  }
+  // A journal left by an interrupted run would be played back into the
+  // fresh copy and spoil it.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::u8path(site + "/" + kDatabaseName + suffix), error);
+  }
+  for (const SiteFile& file : kSiteFiles) {
+    std::string from = startDir + "/" + file.templateName;
+    if (!core::FileExists(from) && !templateDir.empty() && core::FileExists(templateDir + "/" + file.templateName))
+      from = templateDir + "/" + file.templateName;
+    if (!CopyFile(from, site + "/" + file.siteName)) return 0;
+  }
+  return 1;
 }
 
-int CGradeCj::ConnectDatabase(const std::string& databasePath)
-{
-    m_pConnection.reset();
-    if (!core::FileExists(databasePath)) {
-        Message(databasePath + "不存在!");
-        return 0;
-    }
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(databasePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    std::unique_ptr<sqlite3, CSqliteCloser> db(raw);
-    if (rc == SQLITE_OK) {
-        // A quoted name must never turn into a string literal.
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        // Opening is lazy: read the schema now so that a file that is no
-        // database is refused here, not halfway through the tables.
-        rc = sqlite3_exec(db.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        const std::string reason = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-        Message(core::FormatMessage("连接数据库失败!\r\n错误信息:%s", {reason}));
-        return 0;
-    }
-    m_pConnection = std::move(db);
-    return 1;
+int CGradeCj::ConnectDatabase(const std::string& databasePath) {
+  m_pConnection.reset();
+  if (!core::FileExists(databasePath)) {
+    Message(databasePath + "不存在!");
+    return 0;
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(databasePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<sqlite3, CSqliteCloser> db(raw);
+  if (rc == SQLITE_OK) {
+    // A quoted name must never turn into a string literal.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Opening is lazy: read the schema now so that a file that is no
+    // database is refused here, not halfway through the tables.
+    rc = sqlite3_exec(db.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    const std::string reason = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    Message(core::FormatMessage("连接数据库失败!\r\n错误信息:%s", {reason}));
+    return 0;
+  }
+  m_pConnection = std::move(db);
+  return 1;
 }
 
-int CGradeCj::CreateTableCj()
-{
-    if (!m_pConnection)
-        return 0;
-    std::string sql = "create table cj(" + QuoteName("班级") + " char(16)";
-    for (const auto& field : m_fields) {
-        sql += ",";
-        if (field->IsNumeric() || field->m_szName == "排名")
-            sql += QuoteName(field->m_szName) + " Numeric(" + core::FormatInt(field->m_nWidth) + "," +
-                   core::FormatInt(field->m_nDecimals) + ") null";
-        else
-            sql += CharColumn(field->m_szName, field->m_nWidth);
-    }
-    sql += ")";
-    return Execute(m_pConnection.get(), sql, "创建成绩表cj");
+int CGradeCj::CreateTableCj() {
+  if (!m_pConnection) return 0;
+  std::string sql = "create table cj(" + QuoteName("班级") + " char(16)";
+  for (const auto& field : m_fields) {
+    sql += ",";
+    if (field->IsNumeric() || field->m_szName == "排名")
+      sql += QuoteName(field->m_szName) + " Numeric(" + core::FormatInt(field->m_nWidth) + "," +
+             core::FormatInt(field->m_nDecimals) + ") null";
+    else sql += CharColumn(field->m_szName, field->m_nWidth);
+  }
+  sql += ")";
+  return Execute(m_pConnection.get(), sql, "创建成绩表cj");
 }
 
-int CGradeCj::FillTableCj()
-{
-    if (!m_pConnection)
+int CGradeCj::FillTableCj() {
+  if (!m_pConnection) return 0;
+  sqlite3* db = m_pConnection.get();
+  std::vector<std::string> columns{"班级"};
+  for (const auto& field : m_fields) columns.push_back(field->m_szName);
+  Statement insert = Prepare(db, InsertStatement("cj", columns));
+  if (!insert) {
+    Message("打开成绩表出错");
+    return -1;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const CCjTable* cls = GetClass(slot);
+    for (int r = 0; cls && r < cls->GetRowCount(); ++r) {
+      sqlite3_reset(insert.get());
+      int index = 0;
+      BindText(insert.get(), index, cls->m_strLabel);
+      for (int c = 0; c < GetFieldCount(); ++c) BindText(insert.get(), index, cls->GetText(r, c));
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        ReportFailure("写入成绩表cj(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生)",
+                      sqlite3_errmsg(db));
         return 0;
-    sqlite3* db = m_pConnection.get();
-    std::vector<std::string> columns{"班级"};
-    for (const auto& field : m_fields)
-        columns.push_back(field->m_szName);
-    Statement insert = Prepare(db, InsertStatement("cj", columns));
-    if (!insert) {
-        Message("打开成绩表出错");
-        return -1;
+      }
     }
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const CCjTable* cls = GetClass(slot);
-        for (int r = 0; cls && r < cls->GetRowCount(); ++r) {
-            sqlite3_reset(insert.get());
-            int index = 0;
-            BindText(insert.get(), index, cls->m_strLabel);
-            for (int c = 0; c < GetFieldCount(); ++c)
-                BindText(insert.get(), index, cls->GetText(r, c));
-            if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-                ReportFailure("写入成绩表cj(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生)",
-                              sqlite3_errmsg(db));
-                return 0;
-            }
+  }
+  return 1;
+}
+
+int CGradeCj::CreateTableCj2() {
+  if (!m_pConnection) return 0;
+  std::string sql = "create table cj2(" + QuoteName("班级") + " char(16),";
+  for (const char* name : kIdentityFields) {
+    int f = FindField(name);
+    if (f >= 0) sql += CharColumn(name, m_fields[static_cast<std::size_t>(f)]->m_nWidth) + ",";
+  }
+  sql += CharColumn("科目", 20) + "," + CharColumn("成绩", 15) + "," + CharColumn("班级排名", 4) + "," +
+         CharColumn("年级排名", 4) + ")";
+  return Execute(m_pConnection.get(), sql, "创建成绩表cj2");
+}
+
+int CGradeCj::FillTableCj2() {
+  if (!m_pConnection) return 0;
+  sqlite3* db = m_pConnection.get();
+  std::vector<std::string> columns{"班级"};
+  std::vector<int> identity;
+  for (const char* name : kIdentityFields) {
+    int f = FindField(name);
+    if (f >= 0) {
+      columns.emplace_back(name);
+      identity.push_back(f);
+    }
+  }
+  for (const char* name : {"科目", "成绩", "班级排名", "年级排名"}) columns.emplace_back(name);
+  Statement insert = Prepare(db, InsertStatement("cj2", columns));
+  if (!insert) {
+    Message("打开成绩表出错");
+    return -1;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const CCjTable* cls = GetClass(slot);
+    for (int r = 0; cls && r < cls->GetRowCount(); ++r) {
+      for (int f = 0; f < GetFieldCount(); ++f) {
+        const CFieldRecord& field = *m_fields[static_cast<std::size_t>(f)];
+        if (field.m_nWidth <= 0 || !field.IsNumeric()) continue;
+        const CDataCell* cell = cls->GetCell(r, f);
+        sqlite3_reset(insert.get());
+        int index = 0;
+        BindText(insert.get(), index, cls->m_strLabel);
+        for (int id : identity) BindText(insert.get(), index, cls->GetText(r, id));
+        BindText(insert.get(), index, field.m_szName);
+        BindText(insert.get(), index, cell ? cell->m_strText : std::string());
+        BindText(insert.get(), index, core::FormatInt(cell ? cell->m_nClassRank : 0));
+        BindText(insert.get(), index, core::FormatInt(cell ? cell->m_nGradeRank : 0));
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+          ReportFailure(
+              "写入成绩表cj2(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生" + field.m_szName + ")",
+              sqlite3_errmsg(db));
+          return 0;
         }
+      }
     }
-    return 1;
+  }
+  return 1;
 }
 
-int CGradeCj::CreateTableCj2()
-{
-    if (!m_pConnection)
-        return 0;
-    std::string sql = "create table cj2(" + QuoteName("班级") + " char(16),";
-    for (const char* name : kIdentityFields) {
-        int f = FindField(name);
-        if (f >= 0)
-            sql += CharColumn(name, m_fields[static_cast<std::size_t>(f)]->m_nWidth) + ",";
-    }
-    sql += CharColumn("科目", 20) + "," + CharColumn("成绩", 15) + "," + CharColumn("班级排名", 4) + "," +
-           CharColumn("年级排名", 4) + ")";
-    return Execute(m_pConnection.get(), sql, "创建成绩表cj2");
-}
-
-int CGradeCj::FillTableCj2()
-{
-    if (!m_pConnection)
-        return 0;
-    sqlite3* db = m_pConnection.get();
-    std::vector<std::string> columns{"班级"};
-    std::vector<int> identity;
-    for (const char* name : kIdentityFields) {
-        int f = FindField(name);
-        if (f >= 0) {
-            columns.emplace_back(name);
-            identity.push_back(f);
-        }
-    }
-    for (const char* name : {"科目", "成绩", "班级排名", "年级排名"})
-        columns.emplace_back(name);
-    Statement insert = Prepare(db, InsertStatement("cj2", columns));
-    if (!insert) {
-        Message("打开成绩表出错");
-        return -1;
-    }
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const CCjTable* cls = GetClass(slot);
-        for (int r = 0; cls && r < cls->GetRowCount(); ++r) {
-            for (int f = 0; f < GetFieldCount(); ++f) {
-                const CFieldRecord& field = *m_fields[static_cast<std::size_t>(f)];
-                if (field.m_nWidth <= 0 || !field.IsNumeric())
-                    continue;
-                const CDataCell* cell = cls->GetCell(r, f);
-                sqlite3_reset(insert.get());
-                int index = 0;
-                BindText(insert.get(), index, cls->m_strLabel);
-                for (int id : identity)
-                    BindText(insert.get(), index, cls->GetText(r, id));
-                BindText(insert.get(), index, field.m_szName);
-                BindText(insert.get(), index, cell ? cell->m_strText : std::string());
-                BindText(insert.get(), index, core::FormatInt(cell ? cell->m_nClassRank : 0));
-                BindText(insert.get(), index, core::FormatInt(cell ? cell->m_nGradeRank : 0));
-                if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-                    ReportFailure("写入成绩表cj2(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生" +
-                                      field.m_szName + ")",
-                                  sqlite3_errmsg(db));
-                    return 0;
-                }
-            }
-        }
-    }
-    return 1;
-}
-
-int CGradeCj::MakeQueryWebsite(const std::string& startDir, const std::string& templateDir)
-{
-    if (!CopySiteFiles(startDir, templateDir))
-        return 0;
-    const std::string site = SiteFolder(startDir);
-    if (!ConnectDatabase(site + "/" + kDatabaseName))
-        return 0;
-    sqlite3* db = m_pConnection.get();
-    const bool built = Execute(db, "begin immediate", "打开数据库") && CreateTableCj() && FillTableCj() != 0 &&
-                       CreateTableCj2() && FillTableCj2() != 0 && Execute(db, "commit", "保存数据库");
-    if (!built && !sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-    m_pConnection.reset();
-    if (!built)
-        return 0;
-    Message("成绩查询系统己生成到\n\r" + site + "\n\r文件夹下");
-    return 1;
+int CGradeCj::MakeQueryWebsite(const std::string& startDir, const std::string& templateDir) {
+  if (!CopySiteFiles(startDir, templateDir)) return 0;
+  const std::string site = SiteFolder(startDir);
+  if (!ConnectDatabase(site + "/" + kDatabaseName)) return 0;
+  sqlite3* db = m_pConnection.get();
+  const bool built = Execute(db, "begin immediate", "打开数据库") && CreateTableCj() && FillTableCj() != 0 &&
+                     CreateTableCj2() && FillTableCj2() != 0 && Execute(db, "commit", "保存数据库");
+  if (!built && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+  m_pConnection.reset();
+  if (!built) return 0;
+  Message("成绩查询系统己生成到\n\r" + site + "\n\r文件夹下");
+  return 1;
 }

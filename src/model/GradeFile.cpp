@@ -24,357 +24,309 @@ static_assert(kGradeFileGrades == CMyDoc::kGrades, "a grade file holds every gra
 const char* const kTeachers = "字段数与教师数不一致";
 const char* const kCannotSave = "无法保存文件 %s";
 
-void Message(const std::string& text)
-{
-    GetUserInterface().MessageBox(text, IUserInterface::MB_OK);
-}
+void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
 // The document's host asks for a stored password.
 class CHostPassword : public IPasswordCheck {
-public:
-    explicit CHostPassword(IDocumentHost& host) : m_host(host) {}
-    bool CheckPassword(const std::string& stored) override { return m_host.AskPassword(stored); }
+ public:
+  explicit CHostPassword(IDocumentHost& host) : m_host(host) {}
+  bool CheckPassword(const std::string& stored) override { return m_host.AskPassword(stored); }
 
-private:
-    IDocumentHost& m_host;
+ private:
+  IDocumentHost& m_host;
 };
 
 // Parses the whole file, asking for the password on the way. A message for
 // every refusal except a cancelled password prompt.
-bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& host, ParsedGradeFile& file)
-{
-    CHostPassword password(host);
-    GradeFileParseOptions options;
-    options.m_fOwnVersion = ownVersion;
-    const GradeFileStatus status = ParseGradeFile(bytes, &password, file, options);
-    if (status == GradeFileStatus::Ok)
-        return true;
-    const std::string text = GradeFileStatusMessage(status);
-    if (!text.empty())
-        Message(text);
-    return false;
+bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& host, ParsedGradeFile& file) {
+  CHostPassword password(host);
+  GradeFileParseOptions options;
+  options.m_fOwnVersion = ownVersion;
+  const GradeFileStatus status = ParseGradeFile(bytes, &password, file, options);
+  if (status == GradeFileStatus::Ok) return true;
+  const std::string text = GradeFileStatusMessage(status);
+  if (!text.empty()) Message(text);
+  return false;
 }
 
 // Classes are attached in slot order, whatever order the file lists them in,
 // so the last slot becomes the current class as it does after the writer
 // has put them in order.
-void SortBySlot(std::vector<ParsedClass>& classes)
-{
-    std::sort(classes.begin(), classes.end(),
-              [](const ParsedClass& a, const ParsedClass& b) { return a.m_nSlot < b.m_nSlot; });
+void SortBySlot(std::vector<ParsedClass>& classes) {
+  std::sort(classes.begin(), classes.end(),
+            [](const ParsedClass& a, const ParsedClass& b) { return a.m_nSlot < b.m_nSlot; });
 }
 
 // A record from the file goes into the grade as a copy that keeps its stored
 // score-band text.
-void AddStoredField(CGradeCj& grade, const CFieldRecord& record)
-{
-    grade.AddFieldCopy(record);
-    grade.GetField(grade.GetFieldCount() - 1)->SetBands(record.m_szBands);
+void AddStoredField(CGradeCj& grade, const CFieldRecord& record) {
+  grade.AddFieldCopy(record);
+  grade.GetField(grade.GetFieldCount() - 1)->SetBands(record.m_szBands);
 }
 
 // ---- writing -----------------------------------------------------------------
 
-void WriteTemplate(core::ByteWriter& out, const CDataTable* table, bool withSpans)
-{
-    if (!table) {
-        out.WriteInt32(0);
-        return;
+void WriteTemplate(core::ByteWriter& out, const CDataTable* table, bool withSpans) {
+  if (!table) {
+    out.WriteInt32(0);
+    return;
+  }
+  out.WriteInt32(1);
+  out.WriteInt32(table->GetRowCount());
+  out.WriteInt32(table->GetColumnCount());
+  for (int r = 0; r < table->GetRowCount(); ++r) {
+    for (int c = 0; c < table->GetColumnCount(); ++c) {
+      const CDataCell* cell = table->GetCell(r, c);
+      WriteLengthString(out, cell ? std::string_view(cell->m_strText) : std::string_view());
+      if (withSpans) {
+        out.WriteInt32(cell ? cell->m_nRowSpan : 0);
+        out.WriteInt32(cell ? cell->m_nColSpan : 0);
+      }
     }
-    out.WriteInt32(1);
-    out.WriteInt32(table->GetRowCount());
-    out.WriteInt32(table->GetColumnCount());
-    for (int r = 0; r < table->GetRowCount(); ++r) {
-        for (int c = 0; c < table->GetColumnCount(); ++c) {
-            const CDataCell* cell = table->GetCell(r, c);
-            WriteLengthString(out, cell ? std::string_view(cell->m_strText) : std::string_view());
-            if (withSpans) {
-                out.WriteInt32(cell ? cell->m_nRowSpan : 0);
-                out.WriteInt32(cell ? cell->m_nColSpan : 0);
-            }
-        }
-    }
+  }
 }
 
-void WriteClass(core::ByteWriter& out, CCjTable& cls, int n)
-{
-    out.WriteInt32(1);
-    out.WriteInt32(cls.m_nClassNo);
-    WriteLengthString(out, cls.m_strLabel);
-    WriteLengthString(out, cls.m_strHeadTeacher);
-    for (int i = 0; i < n; ++i)
-        WriteLengthString(out, cls.m_teachers[static_cast<std::size_t>(i)]);
-    cls.ComputeClassRanks();
-    out.WriteInt32(cls.GetRowCount());
-    for (int r = 0; r < cls.GetRowCount(); ++r) {
-        const CDataRow* row = cls.GetRow(r);
-        WriteLengthString(out, row->m_strComment);
-        out.WriteInt32(row->m_bSelected);
-        for (int c = 0; c < n; ++c) {
-            const CDataCell* cell = row->GetCell(c);
-            if (!cell) {
-                WriteLengthString(out, std::string_view());
-                out.WriteInt32(0);
-                out.WriteInt32(0);
-                continue;
-            }
-            WriteLengthString(out, cell->m_strText);
-            out.WriteInt32(cell->m_nClassRank);
-            out.WriteInt32(cell->m_nGradeRank);
-        }
+void WriteClass(core::ByteWriter& out, CCjTable& cls, int n) {
+  out.WriteInt32(1);
+  out.WriteInt32(cls.m_nClassNo);
+  WriteLengthString(out, cls.m_strLabel);
+  WriteLengthString(out, cls.m_strHeadTeacher);
+  for (int i = 0; i < n; ++i) WriteLengthString(out, cls.m_teachers[static_cast<std::size_t>(i)]);
+  cls.ComputeClassRanks();
+  out.WriteInt32(cls.GetRowCount());
+  for (int r = 0; r < cls.GetRowCount(); ++r) {
+    const CDataRow* row = cls.GetRow(r);
+    WriteLengthString(out, row->m_strComment);
+    out.WriteInt32(row->m_bSelected);
+    for (int c = 0; c < n; ++c) {
+      const CDataCell* cell = row->GetCell(c);
+      if (!cell) {
+        WriteLengthString(out, std::string_view());
+        out.WriteInt32(0);
+        out.WriteInt32(0);
+        continue;
+      }
+      WriteLengthString(out, cell->m_strText);
+      out.WriteInt32(cell->m_nClassRank);
+      out.WriteInt32(cell->m_nGradeRank);
     }
+  }
 }
 
 // A rough size of the file, so the buffer grows once.
-std::size_t EstimateSize(const CMyDoc& doc)
-{
-    std::size_t size = 64;
-    for (const auto& grade : doc.m_grades) {
-        size += 8 + grade->m_fields.size() * CFieldRecord::kImageSize + 50 * 4 + 4096;
-        for (const auto& cls : grade->m_classes)
-            if (cls)
-                size += 64 + static_cast<std::size_t>(cls->GetRowCount()) *
-                                 (16 + static_cast<std::size_t>(cls->GetColumnCount()) * 16);
-    }
-    return size;
+std::size_t EstimateSize(const CMyDoc& doc) {
+  std::size_t size = 64;
+  for (const auto& grade : doc.m_grades) {
+    size += 8 + grade->m_fields.size() * CFieldRecord::kImageSize + 50 * 4 + 4096;
+    for (const auto& cls : grade->m_classes)
+      if (cls)
+        size += 64 + static_cast<std::size_t>(cls->GetRowCount()) *
+                         (16 + static_cast<std::size_t>(cls->GetColumnCount()) * 16);
+  }
+  return size;
 }
 
 }  // namespace
 
 // ---- CMyDoc: writer ------------------------------------------------------------
 
-bool CMyDoc::TeachersMatch(int onlyGrade, int onlySlot) const
-{
-    for (int g = 0; g < kGrades; ++g) {
-        if (onlyGrade >= 0 && g != onlyGrade)
-            continue;
-        const CGradeCj& grade = *m_grades[static_cast<std::size_t>(g)];
-        for (int s = 0; s < CGradeCj::kSlots; ++s) {
-            if (onlySlot >= 0 && s != onlySlot)
-                continue;
-            const CCjTable* cls = grade.GetClass(s);
-            if (cls && cls->m_teachers.size() != grade.m_fields.size())
-                return false;
-        }
+bool CMyDoc::TeachersMatch(int onlyGrade, int onlySlot) const {
+  for (int g = 0; g < kGrades; ++g) {
+    if (onlyGrade >= 0 && g != onlyGrade) continue;
+    const CGradeCj& grade = *m_grades[static_cast<std::size_t>(g)];
+    for (int s = 0; s < CGradeCj::kSlots; ++s) {
+      if (onlySlot >= 0 && s != onlySlot) continue;
+      const CCjTable* cls = grade.GetClass(s);
+      if (cls && cls->m_teachers.size() != grade.m_fields.size()) return false;
     }
-    return true;
+  }
+  return true;
 }
 
-void CMyDoc::EncodeFile(std::string& bytes, int onlyGrade, int onlySlot)
-{
-    core::ByteWriter out;
-    out.Reserve(EstimateSize(*this));
-    out.WriteInt32(kGradeFileMagic);
-    out.WriteFloat(m_fVersion);
-    WriteLengthString(out, m_strPassword);
-    out.WriteInt32(onlyGrade >= 0 ? onlyGrade : m_nCurGrade);
-    for (int g = 0; g < kGrades; ++g) {
-        CGradeCj& grade = *m_grades[static_cast<std::size_t>(g)];
-        out.WriteInt32(grade.m_nCurClass);
-        const bool whole = onlyGrade < 0;
-        const int count = whole ? grade.m_nClassCount : (g == onlyGrade ? 1 : 0);
-        out.WriteInt32(count);
-        if (count == 0)
-            continue;
-        grade.ComputeGradeRanks();
-        // A class written on its own keeps the ranks it has in its whole grade.
-        out.WriteInt32(whole ? grade.m_bKeepGradeRanks : 1);
-        WriteTemplate(out, grade.m_pClassTemplate.get(), true);
-        WriteTemplate(out, grade.m_pSubjectTemplate.get(), false);
-        WriteTemplate(out, grade.m_pTeacherTemplate.get(), false);
-        const int n = grade.GetFieldCount();
-        out.WriteInt32(n);
-        for (const auto& record : grade.m_fields)
-            out.WriteBytes(record->ToImage());
-        for (int s = 0; s < CGradeCj::kSlots; ++s) {
-            CCjTable* cls = grade.GetClass(s);
-            if (cls && (whole || s == onlySlot))
-                WriteClass(out, *cls, n);
-            else
-                out.WriteInt32(0);
-        }
+void CMyDoc::EncodeFile(std::string& bytes, int onlyGrade, int onlySlot) {
+  core::ByteWriter out;
+  out.Reserve(EstimateSize(*this));
+  out.WriteInt32(kGradeFileMagic);
+  out.WriteFloat(m_fVersion);
+  WriteLengthString(out, m_strPassword);
+  out.WriteInt32(onlyGrade >= 0 ? onlyGrade : m_nCurGrade);
+  for (int g = 0; g < kGrades; ++g) {
+    CGradeCj& grade = *m_grades[static_cast<std::size_t>(g)];
+    out.WriteInt32(grade.m_nCurClass);
+    const bool whole = onlyGrade < 0;
+    const int count = whole ? grade.m_nClassCount : (g == onlyGrade ? 1 : 0);
+    out.WriteInt32(count);
+    if (count == 0) continue;
+    grade.ComputeGradeRanks();
+    // A class written on its own keeps the ranks it has in its whole grade.
+    out.WriteInt32(whole ? grade.m_bKeepGradeRanks : 1);
+    WriteTemplate(out, grade.m_pClassTemplate.get(), true);
+    WriteTemplate(out, grade.m_pSubjectTemplate.get(), false);
+    WriteTemplate(out, grade.m_pTeacherTemplate.get(), false);
+    const int n = grade.GetFieldCount();
+    out.WriteInt32(n);
+    for (const auto& record : grade.m_fields) out.WriteBytes(record->ToImage());
+    for (int s = 0; s < CGradeCj::kSlots; ++s) {
+      CCjTable* cls = grade.GetClass(s);
+      if (cls && (whole || s == onlySlot)) WriteClass(out, *cls, n);
+      else out.WriteInt32(0);
     }
-    bytes = out.Take();
+  }
+  bytes = out.Take();
 }
 
-int CMyDoc::EncodeGradeFile(std::string& bytes)
-{
-    if (!TeachersMatch(-1, -1)) {
-        Message(kTeachers);
-        return 0;
+int CMyDoc::EncodeGradeFile(std::string& bytes) {
+  if (!TeachersMatch(-1, -1)) {
+    Message(kTeachers);
+    return 0;
+  }
+  EncodeFile(bytes, -1, -1);
+  return 1;
+}
+
+int CMyDoc::SaveBytes(const std::string& path, const std::string& bytes) {
+  if (!core::SaveFileAtomically(path, bytes)) {
+    Message(core::FormatMessage(kCannotSave, {path}));
+    return 0;
+  }
+  return 1;
+}
+
+int CMyDoc::WriteGradeFile(const std::string& path) {
+  std::string bytes;
+  if (!EncodeGradeFile(bytes) || !SaveBytes(path, bytes)) return 0;
+  m_bModified = 0;
+  m_pHost->AddRecentFile(path);
+  return 1;
+}
+
+int CMyDoc::WriteClassFile(int grade, int slot, const std::string& folder) {
+  CGradeCj* g = GetGrade(grade);
+  CCjTable* cls = g ? g->GetClass(slot) : nullptr;
+  if (!cls) return 0;
+  if (!TeachersMatch(grade, slot)) {
+    Message(kTeachers);
+    return 0;
+  }
+  std::string bytes;
+  EncodeFile(bytes, grade, slot);
+  return SaveBytes(folder + "/" + cls->m_strLabel + ".cj", bytes);
+}
+
+int CMyDoc::StoreClassesSeparately() {
+  if (GetClassCount() < 2) return 0;
+  const std::string chosen = BrowseFolder("请选择路径: ");
+  if (chosen.empty()) return 0;
+  int written = 0;
+  for (int g = 0; g < kGrades; ++g) {
+    CGradeCj& grade = *m_grades[static_cast<std::size_t>(g)];
+    if (grade.m_nClassCount == 0) continue;
+    const std::string folder = chosen + "/" + grade.m_strName;
+    if (!core::DirectoryExists(folder)) {
+      std::error_code error;
+      std::filesystem::create_directory(std::filesystem::u8path(folder), error);
     }
-    EncodeFile(bytes, -1, -1);
-    return 1;
+    for (int s = 0; s < CGradeCj::kSlots; ++s)
+      if (grade.GetClass(s)) written += WriteClassFile(g, s, folder);
+  }
+  return written > 0 ? 1 : 0;
 }
 
-int CMyDoc::SaveBytes(const std::string& path, const std::string& bytes)
-{
-    if (!core::SaveFileAtomically(path, bytes)) {
-        Message(core::FormatMessage(kCannotSave, {path}));
-        return 0;
-    }
-    return 1;
-}
-
-int CMyDoc::WriteGradeFile(const std::string& path)
-{
-    std::string bytes;
-    if (!EncodeGradeFile(bytes) || !SaveBytes(path, bytes))
-        return 0;
-    m_bModified = 0;
-    m_pHost->AddRecentFile(path);
-    return 1;
-}
-
-int CMyDoc::WriteClassFile(int grade, int slot, const std::string& folder)
-{
-    CGradeCj* g = GetGrade(grade);
-    CCjTable* cls = g ? g->GetClass(slot) : nullptr;
-    if (!cls)
-        return 0;
-    if (!TeachersMatch(grade, slot)) {
-        Message(kTeachers);
-        return 0;
-    }
-    std::string bytes;
-    EncodeFile(bytes, grade, slot);
-    return SaveBytes(folder + "/" + cls->m_strLabel + ".cj", bytes);
-}
-
-int CMyDoc::StoreClassesSeparately()
-{
-    if (GetClassCount() < 2)
-        return 0;
-    const std::string chosen = BrowseFolder("请选择路径: ");
-    if (chosen.empty())
-        return 0;
-    int written = 0;
-    for (int g = 0; g < kGrades; ++g) {
-        CGradeCj& grade = *m_grades[static_cast<std::size_t>(g)];
-        if (grade.m_nClassCount == 0)
-            continue;
-        const std::string folder = chosen + "/" + grade.m_strName;
-        if (!core::DirectoryExists(folder)) {
-            std::error_code error;
-            std::filesystem::create_directory(std::filesystem::u8path(folder), error);
-        }
-        for (int s = 0; s < CGradeCj::kSlots; ++s)
-            if (grade.GetClass(s))
-                written += WriteClassFile(g, s, folder);
-    }
-    return written > 0 ? 1 : 0;
-}
-
-int CMyDoc::OnStoreClassesSeparately()
-{
-    if (!GetCurGrade() || GetClassCount() < 2)
-        return 0;
-    return StoreClassesSeparately();
+int CMyDoc::OnStoreClassesSeparately() {
+  if (!GetCurGrade() || GetClassCount() < 2) return 0;
+  return StoreClassesSeparately();
 }
 
 // ---- CMyDoc: reader ------------------------------------------------------------
 
-int CMyDoc::ReadGradeFile(std::string_view bytes)
-{
-    auto file = std::make_unique<ParsedGradeFile>();
-    if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file))
-        return 0;
+int CMyDoc::ReadGradeFile(std::string_view bytes) {
+  auto file = std::make_unique<ParsedGradeFile>();
+  if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
 
-    std::array<std::unique_ptr<CGradeCj>, kGrades> grades;
-    for (int g = 0; g < kGrades; ++g) {
-        ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
-        auto grade = std::make_unique<CGradeCj>(GradeName(g));
-        grade->m_nGradeNo = g + 1;
-        grade->m_pDoc = this;
-        grade->m_nCurClass = parsed.m_nCurClass;
-        if (parsed.m_nClassCount != 0) {
-            grade->m_bKeepGradeRanks = parsed.m_bKeepGradeRanks;
-            grade->m_pClassTemplate = std::move(parsed.m_templates[0]);
-            grade->m_pSubjectTemplate = std::move(parsed.m_templates[1]);
-            grade->m_pTeacherTemplate = std::move(parsed.m_templates[2]);
-            for (const auto& record : parsed.m_fields)
-                AddStoredField(*grade, *record);
-            grade->SetDefaultBands();
-            SortBySlot(parsed.m_classes);
-            for (ParsedClass& cls : parsed.m_classes)
-                grade->AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
-        }
-        grades[static_cast<std::size_t>(g)] = std::move(grade);
+  std::array<std::unique_ptr<CGradeCj>, kGrades> grades;
+  for (int g = 0; g < kGrades; ++g) {
+    ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+    auto grade = std::make_unique<CGradeCj>(GradeName(g));
+    grade->m_nGradeNo = g + 1;
+    grade->m_pDoc = this;
+    grade->m_nCurClass = parsed.m_nCurClass;
+    if (parsed.m_nClassCount != 0) {
+      grade->m_bKeepGradeRanks = parsed.m_bKeepGradeRanks;
+      grade->m_pClassTemplate = std::move(parsed.m_templates[0]);
+      grade->m_pSubjectTemplate = std::move(parsed.m_templates[1]);
+      grade->m_pTeacherTemplate = std::move(parsed.m_templates[2]);
+      for (const auto& record : parsed.m_fields) AddStoredField(*grade, *record);
+      grade->SetDefaultBands();
+      SortBySlot(parsed.m_classes);
+      for (ParsedClass& cls : parsed.m_classes) grade->AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
     }
-    m_grades.swap(grades);
-    m_strPassword = file->m_strPassword;
-    m_nCurGrade = file->m_nCurGrade;
-    RebuildBandMenu();
-    return 1;
+    grades[static_cast<std::size_t>(g)] = std::move(grade);
+  }
+  m_grades.swap(grades);
+  m_strPassword = file->m_strPassword;
+  m_nCurGrade = file->m_nCurGrade;
+  RebuildBandMenu();
+  return 1;
 }
 
 // ---- CMyDoc: import --------------------------------------------------------------
 
-int CMyDoc::OnImportClasses()
-{
-    const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
-    if (path.empty())
-        return 0;
-    std::string bytes;
-    if (!core::ReadWholeFile(path, bytes))
-        return 0;
-    return ImportClassesFrom(bytes);
+int CMyDoc::OnImportClasses() {
+  const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
+  if (path.empty()) return 0;
+  std::string bytes;
+  if (!core::ReadWholeFile(path, bytes)) return 0;
+  return ImportClassesFrom(bytes);
 }
 
-int CMyDoc::ImportClassesFrom(std::string_view bytes)
-{
-    // The whole source is read first: a damaged file changes nothing.
-    auto file = std::make_unique<ParsedGradeFile>();
-    if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file))
-        return 0;
+int CMyDoc::ImportClassesFrom(std::string_view bytes) {
+  // The whole source is read first: a damaged file changes nothing.
+  auto file = std::make_unique<ParsedGradeFile>();
+  if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
 
-    int attached = 0;
-    for (int g = 0; g < kGrades; ++g) {
-        ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
-        if (parsed.m_nClassCount == 0)
-            continue;
-        CGradeCj& target = *m_grades[static_cast<std::size_t>(g)];
-        if (target.m_nClassCount == 0) {
-            std::unique_ptr<CDataTable>* own[kGradeFileTemplates] = {
-                &target.m_pClassTemplate, &target.m_pSubjectTemplate, &target.m_pTeacherTemplate};
-            for (std::size_t t = 0; t < kGradeFileTemplates; ++t)
-                if (parsed.m_templates[t] && g != m_nCurGrade)
-                    *own[t] = std::move(parsed.m_templates[t]);
-            // A grade without classes takes the file's fields in place of
-            // any it had, so its classes and its field list agree.
-            target.m_fields.clear();
-            for (const auto& record : parsed.m_fields)
-                AddStoredField(target, *record);
-        } else {
-            bool same = parsed.m_fields.size() == target.m_fields.size();
-            for (std::size_t i = 0; same && i < parsed.m_fields.size(); ++i)
-                same = target.m_fields[i]->DiffMask(*parsed.m_fields[i]) == "0000000";
-            if (!same) {
-                Message(core::FormatMessage("格式不对!%d年级数据导入失败", {core::FormatInt(g + 1)}));
-                continue;
-            }
-        }
-        SortBySlot(parsed.m_classes);
-        for (ParsedClass& cls : parsed.m_classes) {
-            if (target.GetClass(cls.m_nSlot)) {
-                Message(core::FormatMessage("%s(%d)班己存在", {target.m_strName, core::FormatInt(cls.m_nSlot + 1)}));
-                continue;
-            }
-            target.AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
-            ++attached;
-        }
-        target.SetDefaultBands();
-        if (target.m_nClassCount == 0)
-            target.m_nCurClass = -1;
+  int attached = 0;
+  for (int g = 0; g < kGrades; ++g) {
+    ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+    if (parsed.m_nClassCount == 0) continue;
+    CGradeCj& target = *m_grades[static_cast<std::size_t>(g)];
+    if (target.m_nClassCount == 0) {
+      std::unique_ptr<CDataTable>* own[kGradeFileTemplates] = {&target.m_pClassTemplate, &target.m_pSubjectTemplate,
+                                                               &target.m_pTeacherTemplate};
+      for (std::size_t t = 0; t < kGradeFileTemplates; ++t)
+        if (parsed.m_templates[t] && g != m_nCurGrade) *own[t] = std::move(parsed.m_templates[t]);
+      // A grade without classes takes the file's fields in place of
+      // any it had, so its classes and its field list agree.
+      target.m_fields.clear();
+      for (const auto& record : parsed.m_fields) AddStoredField(target, *record);
+    } else {
+      bool same = parsed.m_fields.size() == target.m_fields.size();
+      for (std::size_t i = 0; same && i < parsed.m_fields.size(); ++i)
+        same = target.m_fields[i]->DiffMask(*parsed.m_fields[i]) == "0000000";
+      if (!same) {
+        Message(core::FormatMessage("格式不对!%d年级数据导入失败", {core::FormatInt(g + 1)}));
+        continue;
+      }
     }
-    if (attached == 0)
-        return 0;
-    m_bModified = 1;
-    RefreshTree();
-    if (m_strPath.empty()) {
-        m_strPath = kNewFilePath;
-        UpdateTitle();
-        ShowDocument();
+    SortBySlot(parsed.m_classes);
+    for (ParsedClass& cls : parsed.m_classes) {
+      if (target.GetClass(cls.m_nSlot)) {
+        Message(core::FormatMessage("%s(%d)班己存在", {target.m_strName, core::FormatInt(cls.m_nSlot + 1)}));
+        continue;
+      }
+      target.AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
+      ++attached;
     }
-    RebuildBandMenu();
-    return 1;
+    target.SetDefaultBands();
+    if (target.m_nClassCount == 0) target.m_nCurClass = -1;
+  }
+  if (attached == 0) return 0;
+  m_bModified = 1;
+  RefreshTree();
+  if (m_strPath.empty()) {
+    m_strPath = kNewFilePath;
+    UpdateTitle();
+    ShowDocument();
+  }
+  RebuildBandMenu();
+  return 1;
 }

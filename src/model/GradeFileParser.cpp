@@ -15,231 +15,181 @@ constexpr int kSlots = CGradeCj::kSlots;
 
 // A little-endian int32 from bytes the cursor has already checked; the two
 // ranks of every cell are read this way, which halves the calls.
-std::int32_t Int32At(std::string_view b, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    return static_cast<std::int32_t>(v);
+std::int32_t Int32At(std::string_view b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return static_cast<std::int32_t>(v);
 }
 
 // Walks a whole file with a bounds-checked cursor. Every count is checked
 // against what remains before anything is allocated, so a damaged file is
 // refused without large allocations.
 class CGradeFileParser {
-public:
-    CGradeFileParser(std::string_view bytes, const GradeFileParseOptions& options)
-        : m_in(bytes), m_options(options)
-    {
-    }
+ public:
+  CGradeFileParser(std::string_view bytes, const GradeFileParseOptions& options) : m_in(bytes), m_options(options) {}
 
-    GradeFileStatus Parse(IPasswordCheck* password, ParsedGradeFile& file)
-    {
-        std::int32_t magic = 0;
-        if (!m_in.ReadInt32(magic) || magic != kGradeFileMagic)
-            return GradeFileStatus::NotGradeFile;
-        if (!m_in.ReadFloat(file.m_fVersion) || file.m_fVersion != file.m_fVersion)
-            return GradeFileStatus::Corrupt;
-        if (file.m_fVersion > m_options.m_fOwnVersion)
-            return GradeFileStatus::TooNew;
-        if (!ReadLengthString(m_in, file.m_strPassword))
-            return GradeFileStatus::Corrupt;
-        if (!file.m_strPassword.empty() && password && !password->CheckPassword(file.m_strPassword))
-            return GradeFileStatus::Cancelled;
-        std::int32_t curGrade = 0;
-        if (!m_in.ReadInt32(curGrade))
-            return GradeFileStatus::Corrupt;
-        file.m_nCurGrade = curGrade;
-        if (m_options.m_nRequiredGrade != GradeFileParseOptions::kAll && curGrade != m_options.m_nRequiredGrade)
-            return GradeFileStatus::WrongGrade;
-        if (curGrade < -1 || curGrade >= kGradeFileGrades)
-            return GradeFileStatus::Corrupt;
-        m_v10 = file.m_fVersion == kVersion10;
-        for (int g = 0; g < kGradeFileGrades; ++g) {
-            const bool keep = m_options.m_nKeepClassesOf == GradeFileParseOptions::kAll ||
-                              m_options.m_nKeepClassesOf == g;
-            if (!ParseSection(file.m_sections[static_cast<std::size_t>(g)], keep))
-                return GradeFileStatus::Corrupt;
+  GradeFileStatus Parse(IPasswordCheck* password, ParsedGradeFile& file) {
+    std::int32_t magic = 0;
+    if (!m_in.ReadInt32(magic) || magic != kGradeFileMagic) return GradeFileStatus::NotGradeFile;
+    if (!m_in.ReadFloat(file.m_fVersion) || file.m_fVersion != file.m_fVersion) return GradeFileStatus::Corrupt;
+    if (file.m_fVersion > m_options.m_fOwnVersion) return GradeFileStatus::TooNew;
+    if (!ReadLengthString(m_in, file.m_strPassword)) return GradeFileStatus::Corrupt;
+    if (!file.m_strPassword.empty() && password && !password->CheckPassword(file.m_strPassword))
+      return GradeFileStatus::Cancelled;
+    std::int32_t curGrade = 0;
+    if (!m_in.ReadInt32(curGrade)) return GradeFileStatus::Corrupt;
+    file.m_nCurGrade = curGrade;
+    if (m_options.m_nRequiredGrade != GradeFileParseOptions::kAll && curGrade != m_options.m_nRequiredGrade)
+      return GradeFileStatus::WrongGrade;
+    if (curGrade < -1 || curGrade >= kGradeFileGrades) return GradeFileStatus::Corrupt;
+    m_v10 = file.m_fVersion == kVersion10;
+    for (int g = 0; g < kGradeFileGrades; ++g) {
+      const bool keep = m_options.m_nKeepClassesOf == GradeFileParseOptions::kAll || m_options.m_nKeepClassesOf == g;
+      if (!ParseSection(file.m_sections[static_cast<std::size_t>(g)], keep)) return GradeFileStatus::Corrupt;
+    }
+    return GradeFileStatus::Ok;
+  }
+
+ private:
+  bool ReadRange(int& value, int lo, int hi) {
+    std::int32_t v = 0;
+    if (!m_in.ReadInt32(v) || v < lo || v > hi) return false;
+    value = v;
+    return true;
+  }
+
+  bool ReadCount(int& value) { return ReadRange(value, 0, INT32_MAX); }
+
+  // Whether `count` items of at least `each` bytes can still follow.
+  bool Fits(std::uint64_t count, std::uint64_t each) const {
+    return each == 0 ? count <= m_in.Remaining() : count <= m_in.Remaining() / each;
+  }
+
+  bool ParseSection(ParsedGradeSection& section, bool keepClasses) {
+    if (!ReadRange(section.m_nCurClass, -1, kSlots - 1)) return false;
+    if (!ReadRange(section.m_nClassCount, 0, kSlots)) return false;
+    if (section.m_nClassCount == 0) return true;
+    std::int32_t keep = 0;
+    if (!m_in.ReadInt32(keep)) return false;
+    section.m_bKeepGradeRanks = keep;
+    for (int t = 0; t < kGradeFileTemplates; ++t)
+      if (!ParseTemplate(section.m_templates[static_cast<std::size_t>(t)], t == 0)) return false;
+    int n = 0;
+    if (!ParseFields(section.m_fields, n)) return false;
+    bool used[kSlots] = {};
+    for (int s = 0; s < kSlots; ++s) {
+      std::int32_t present = 0;
+      if (!m_in.ReadInt32(present)) return false;
+      if (present == 0) continue;
+      ParsedClass cls;
+      if (!ReadRange(cls.m_nSlot, 0, kSlots - 1) || used[cls.m_nSlot]) return false;
+      used[cls.m_nSlot] = true;
+      if (!ParseClass(cls, n)) return false;
+      if (keepClasses) section.m_classes.push_back(std::move(cls));
+    }
+    return true;
+  }
+
+  bool ParseFields(CFieldRecordArray& fields, int& n) {
+    const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
+    if (!ReadCount(n) || !Fits(static_cast<std::uint64_t>(n), imageSize)) return false;
+    fields.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      std::string_view image;
+      if (!m_in.ReadBytes(imageSize, image)) return false;
+      auto record = std::make_unique<CFieldRecord>();
+      if (m_v10) {
+        CFieldRecordV10 old;
+        if (!old.FromImage(image)) return false;
+        record->FromV10(old);
+      } else if (!record->FromImage(image)) {
+        return false;
+      }
+      fields.push_back(std::move(record));
+    }
+    return true;
+  }
+
+  bool ParseTemplate(std::unique_ptr<CDataTable>& out, bool withSpans) {
+    // Analysis layouts are small; these bounds only keep a damaged count
+    // from asking for rows that take no bytes.
+    constexpr int kMaxDimension = 100000;
+    std::int32_t present = 0;
+    if (!m_in.ReadInt32(present) || (present != 0 && present != 1)) return false;
+    if (present == 0) return true;
+    int rows = 0;
+    int cols = 0;
+    if (!ReadRange(rows, 0, kMaxDimension) || !ReadRange(cols, 0, kMaxDimension)) return false;
+    const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
+    if (!Fits(cells, kMinString + (withSpans ? 8 : 0))) return false;
+    auto table = std::make_unique<CDataTable>();
+    table->SetColumnCount(cols);
+    table->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+      CDataRow* row = table->GetRow(r);
+      for (int c = 0; c < cols; ++c) {
+        CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
+        if (!ReadLengthString(m_in, cell.m_strText)) return false;
+        if (withSpans) {
+          std::string_view spans;
+          if (!m_in.ReadBytes(8, spans)) return false;
+          cell.m_nRowSpan = Int32At(spans, 0);
+          cell.m_nColSpan = Int32At(spans, 4);
         }
-        return GradeFileStatus::Ok;
+      }
     }
+    if (m_options.m_bKeepTemplates) out = std::move(table);
+    return true;
+  }
 
-private:
-    bool ReadRange(int& value, int lo, int hi)
-    {
-        std::int32_t v = 0;
-        if (!m_in.ReadInt32(v) || v < lo || v > hi)
-            return false;
-        value = v;
-        return true;
+  bool ParseClass(ParsedClass& cls, int n) {
+    auto table = std::make_unique<CCjTable>();
+    if (!ReadLengthString(m_in, table->m_strLabel) || !ReadLengthString(m_in, table->m_strHeadTeacher)) return false;
+    if (!Fits(static_cast<std::uint64_t>(n), kMinString)) return false;
+    table->m_teachers.resize(static_cast<std::size_t>(n));
+    for (std::string& teacher : table->m_teachers)
+      if (!ReadLengthString(m_in, teacher)) return false;
+    int rows = 0;
+    const std::uint64_t rowBytes = kMinString + 4 + static_cast<std::uint64_t>(n) * (kMinString + 8);
+    if (!ReadCount(rows) || !Fits(static_cast<std::uint64_t>(rows), rowBytes)) return false;
+    table->SetColumnCount(n);
+    table->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+      CDataRow* row = table->GetRow(r);
+      std::int32_t selected = 0;
+      if (!ReadLengthString(m_in, row->m_strComment) || !m_in.ReadInt32(selected)) return false;
+      row->m_bSelected = selected;
+      for (CDataCell& cell : row->m_cells) {
+        std::string_view ranks;
+        if (!ReadLengthString(m_in, cell.m_strText) || !m_in.ReadBytes(8, ranks)) return false;
+        cell.m_nClassRank = Int32At(ranks, 0);
+        cell.m_nGradeRank = Int32At(ranks, 4);
+      }
     }
+    cls.m_pTable = std::move(table);
+    return true;
+  }
 
-    bool ReadCount(int& value) { return ReadRange(value, 0, INT32_MAX); }
-
-    // Whether `count` items of at least `each` bytes can still follow.
-    bool Fits(std::uint64_t count, std::uint64_t each) const
-    {
-        return each == 0 ? count <= m_in.Remaining() : count <= m_in.Remaining() / each;
-    }
-
-    bool ParseSection(ParsedGradeSection& section, bool keepClasses)
-    {
-        if (!ReadRange(section.m_nCurClass, -1, kSlots - 1))
-            return false;
-        if (!ReadRange(section.m_nClassCount, 0, kSlots))
-            return false;
-        if (section.m_nClassCount == 0)
-            return true;
-        std::int32_t keep = 0;
-        if (!m_in.ReadInt32(keep))
-            return false;
-        section.m_bKeepGradeRanks = keep;
-        for (int t = 0; t < kGradeFileTemplates; ++t)
-            if (!ParseTemplate(section.m_templates[static_cast<std::size_t>(t)], t == 0))
-                return false;
-        int n = 0;
-        if (!ParseFields(section.m_fields, n))
-            return false;
-        bool used[kSlots] = {};
-        for (int s = 0; s < kSlots; ++s) {
-            std::int32_t present = 0;
-            if (!m_in.ReadInt32(present))
-                return false;
-            if (present == 0)
-                continue;
-            ParsedClass cls;
-            if (!ReadRange(cls.m_nSlot, 0, kSlots - 1) || used[cls.m_nSlot])
-                return false;
-            used[cls.m_nSlot] = true;
-            if (!ParseClass(cls, n))
-                return false;
-            if (keepClasses)
-                section.m_classes.push_back(std::move(cls));
-        }
-        return true;
-    }
-
-    bool ParseFields(CFieldRecordArray& fields, int& n)
-    {
-        const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
-        if (!ReadCount(n) || !Fits(static_cast<std::uint64_t>(n), imageSize))
-            return false;
-        fields.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            std::string_view image;
-            if (!m_in.ReadBytes(imageSize, image))
-                return false;
-            auto record = std::make_unique<CFieldRecord>();
-            if (m_v10) {
-                CFieldRecordV10 old;
-                if (!old.FromImage(image))
-                    return false;
-                record->FromV10(old);
-            } else if (!record->FromImage(image)) {
-                return false;
-            }
-            fields.push_back(std::move(record));
-        }
-        return true;
-    }
-
-    bool ParseTemplate(std::unique_ptr<CDataTable>& out, bool withSpans)
-    {
-        // Analysis layouts are small; these bounds only keep a damaged count
-        // from asking for rows that take no bytes.
-        constexpr int kMaxDimension = 100000;
-        std::int32_t present = 0;
-        if (!m_in.ReadInt32(present) || (present != 0 && present != 1))
-            return false;
-        if (present == 0)
-            return true;
-        int rows = 0;
-        int cols = 0;
-        if (!ReadRange(rows, 0, kMaxDimension) || !ReadRange(cols, 0, kMaxDimension))
-            return false;
-        const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
-        if (!Fits(cells, kMinString + (withSpans ? 8 : 0)))
-            return false;
-        auto table = std::make_unique<CDataTable>();
-        table->SetColumnCount(cols);
-        table->SetRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            CDataRow* row = table->GetRow(r);
-            for (int c = 0; c < cols; ++c) {
-                CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
-                if (!ReadLengthString(m_in, cell.m_strText))
-                    return false;
-                if (withSpans) {
-                    std::string_view spans;
-                    if (!m_in.ReadBytes(8, spans))
-                        return false;
-                    cell.m_nRowSpan = Int32At(spans, 0);
-                    cell.m_nColSpan = Int32At(spans, 4);
-                }
-            }
-        }
-        if (m_options.m_bKeepTemplates)
-            out = std::move(table);
-        return true;
-    }
-
-    bool ParseClass(ParsedClass& cls, int n)
-    {
-        auto table = std::make_unique<CCjTable>();
-        if (!ReadLengthString(m_in, table->m_strLabel) || !ReadLengthString(m_in, table->m_strHeadTeacher))
-            return false;
-        if (!Fits(static_cast<std::uint64_t>(n), kMinString))
-            return false;
-        table->m_teachers.resize(static_cast<std::size_t>(n));
-        for (std::string& teacher : table->m_teachers)
-            if (!ReadLengthString(m_in, teacher))
-                return false;
-        int rows = 0;
-        const std::uint64_t rowBytes = kMinString + 4 + static_cast<std::uint64_t>(n) * (kMinString + 8);
-        if (!ReadCount(rows) || !Fits(static_cast<std::uint64_t>(rows), rowBytes))
-            return false;
-        table->SetColumnCount(n);
-        table->SetRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            CDataRow* row = table->GetRow(r);
-            std::int32_t selected = 0;
-            if (!ReadLengthString(m_in, row->m_strComment) || !m_in.ReadInt32(selected))
-                return false;
-            row->m_bSelected = selected;
-            for (CDataCell& cell : row->m_cells) {
-                std::string_view ranks;
-                if (!ReadLengthString(m_in, cell.m_strText) || !m_in.ReadBytes(8, ranks))
-                    return false;
-                cell.m_nClassRank = Int32At(ranks, 0);
-                cell.m_nGradeRank = Int32At(ranks, 4);
-            }
-        }
-        cls.m_pTable = std::move(table);
-        return true;
-    }
-
-    core::ByteReader m_in;
-    const GradeFileParseOptions& m_options;
-    bool m_v10 = false;
+  core::ByteReader m_in;
+  const GradeFileParseOptions& m_options;
+  bool m_v10 = false;
 };
 
 }  // namespace
 
-std::string GradeFileStatusMessage(GradeFileStatus status)
-{
-    switch (status) {
+std::string GradeFileStatusMessage(GradeFileStatus status) {
+  switch (status) {
     case GradeFileStatus::NotGradeFile: return "不是成绩文件!";
     case GradeFileStatus::TooNew: return "你的软件版本过低，请下载最新软件打开";
     case GradeFileStatus::WrongGrade: return "年级不对";
     case GradeFileStatus::Corrupt: return "文件已损坏，无法读取!";
     case GradeFileStatus::Ok:
     case GradeFileStatus::Cancelled: break;
-    }
-    return std::string();
+  }
+  return std::string();
 }
 
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
-                               const GradeFileParseOptions& options)
-{
-    return CGradeFileParser(bytes, options).Parse(password, file);
+                               const GradeFileParseOptions& options) {
+  return CGradeFileParser(bytes, options).Parse(password, file);
 }

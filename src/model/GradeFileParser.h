@@ -16,7 +16,7 @@
 #include "model/FieldList.h"
 
 constexpr std::int32_t kGradeFileMagic = 75;
-constexpr int kGradeFileGrades = 12;  // sections in every file, grade 0..11
+constexpr int kGradeFileGrades = 12;    // sections in every file, grade 0..11
 constexpr int kGradeFileTemplates = 3;  // class (with spans), subject, teacher analysis
 constexpr float kGradeFileVersion = 1.1f;
 
@@ -27,10 +27,10 @@ enum class GradeFileStatus { Ok, NotGradeFile, TooNew, Cancelled, WrongGrade, Co
 std::string GradeFileStatusMessage(GradeFileStatus status);
 
 class IPasswordCheck {
-public:
-    virtual ~IPasswordCheck() = default;
-    // Asks for the file's stored password; false = cancelled.
-    virtual bool CheckPassword(const std::string& stored) = 0;
+ public:
+  virtual ~IPasswordCheck() = default;
+  // Asks for the file's stored password; false = cancelled.
+  virtual bool CheckPassword(const std::string& stored) = 0;
 };
 
 // One stored class: its slot as stored and a table holding the stored label,
@@ -38,40 +38,40 @@ public:
 // and per field text, class rank and grade rank. The table belongs to no
 // grade yet and its m_nClassNo is still -1.
 struct ParsedClass {
-    int m_nSlot = 0;
-    std::unique_ptr<CCjTable> m_pTable;
+  int m_nSlot = 0;
+  std::unique_ptr<CCjTable> m_pTable;
 };
 
 struct ParsedGradeSection {
-    int m_nCurClass = -1;
-    int m_nClassCount = 0;  // 0: nothing else of the section is stored
-    int m_bKeepGradeRanks = 0;
-    // Class, subject and teacher analysis template; null when absent or not kept.
-    std::array<std::unique_ptr<CDataTable>, kGradeFileTemplates> m_templates;
-    CFieldRecordArray m_fields;  // current record form, with the stored band texts
-    std::vector<ParsedClass> m_classes;  // file order; empty when not kept
+  int m_nCurClass = -1;
+  int m_nClassCount = 0;  // 0: nothing else of the section is stored
+  int m_bKeepGradeRanks = 0;
+  // Class, subject and teacher analysis template; null when absent or not kept.
+  std::array<std::unique_ptr<CDataTable>, kGradeFileTemplates> m_templates;
+  CFieldRecordArray m_fields;          // current record form, with the stored band texts
+  std::vector<ParsedClass> m_classes;  // file order; empty when not kept
 };
 
 struct ParsedGradeFile {
-    float m_fVersion = 0.0f;
-    std::string m_strPassword;
-    int m_nCurGrade = -1;
-    std::array<ParsedGradeSection, kGradeFileGrades> m_sections;
+  float m_fVersion = 0.0f;
+  std::string m_strPassword;
+  int m_nCurGrade = -1;
+  std::array<ParsedGradeSection, kGradeFileGrades> m_sections;
 };
 
 struct GradeFileParseOptions {
-    // Not a grade, nor the -1 of a file without a current grade.
-    static constexpr int kAll = INT32_MIN;
-    // The newest version this program reads; a newer file is TooNew.
-    float m_fOwnVersion = kGradeFileVersion;
-    // Only this grade's classes are kept (kAll: every grade's). The others
-    // are checked as strictly and dropped as they are read.
-    int m_nKeepClassesOf = kAll;
-    // Templates are checked either way; false drops them as they are read.
-    bool m_bKeepTemplates = true;
-    // When set, a file whose stored current grade differs is WrongGrade,
-    // found before the sections are read.
-    int m_nRequiredGrade = kAll;
+  // Not a grade, nor the -1 of a file without a current grade.
+  static constexpr int kAll = INT32_MIN;
+  // The newest version this program reads; a newer file is TooNew.
+  float m_fOwnVersion = kGradeFileVersion;
+  // Only this grade's classes are kept (kAll: every grade's). The others
+  // are checked as strictly and dropped as they are read.
+  int m_nKeepClassesOf = kAll;
+  // Templates are checked either way; false drops them as they are read.
+  bool m_bKeepTemplates = true;
+  // When set, a file whose stored current grade differs is WrongGrade,
+  // found before the sections are read.
+  int m_nRequiredGrade = kAll;
 };
 
 // Without a password checker a stored password is accepted. On a refusal the

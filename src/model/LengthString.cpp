@@ -9,59 +9,48 @@
 namespace {
 
 // Most stored texts are scores and numbers: they need no conversion at all.
-bool IsAscii(std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
-void WriteRaw(core::ByteWriter& out, std::string_view bytes)
-{
-    out.WriteInt32(static_cast<std::int32_t>(bytes.size()));
-    out.WriteBytes(bytes);
+void WriteRaw(core::ByteWriter& out, std::string_view bytes) {
+  out.WriteInt32(static_cast<std::int32_t>(bytes.size()));
+  out.WriteBytes(bytes);
 }
 
 }  // namespace
 
-bool FitsLengthString(std::string_view utf8)
-{
-    if (utf8.size() <= kMaxLengthStringBytes)
-        return true;  // GBK never takes more bytes than UTF-8
-    return core::GbkLength(utf8) <= kMaxLengthStringBytes;
+bool FitsLengthString(std::string_view utf8) {
+  if (utf8.size() <= kMaxLengthStringBytes) return true;  // GBK never takes more bytes than UTF-8
+  return core::GbkLength(utf8) <= kMaxLengthStringBytes;
 }
 
-bool WriteLengthString(core::ByteWriter& out, std::string_view utf8)
-{
-    if (IsAscii(utf8)) {
-        if (utf8.size() <= kMaxLengthStringBytes) {
-            WriteRaw(out, utf8);
-            return true;
-        }
-        WriteRaw(out, utf8.substr(0, kMaxLengthStringBytes));
-        return false;
+bool WriteLengthString(core::ByteWriter& out, std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    if (utf8.size() <= kMaxLengthStringBytes) {
+      WriteRaw(out, utf8);
+      return true;
     }
-    std::string gbk = core::Utf8ToGbk(utf8);
-    if (gbk.size() <= kMaxLengthStringBytes) {
-        WriteRaw(out, gbk);
-        return true;
-    }
-    WriteRaw(out, core::Utf8ToGbk(core::CutToGbkBytes(utf8, kMaxLengthStringBytes)));
+    WriteRaw(out, utf8.substr(0, kMaxLengthStringBytes));
     return false;
+  }
+  std::string gbk = core::Utf8ToGbk(utf8);
+  if (gbk.size() <= kMaxLengthStringBytes) {
+    WriteRaw(out, gbk);
+    return true;
+  }
+  WriteRaw(out, core::Utf8ToGbk(core::CutToGbkBytes(utf8, kMaxLengthStringBytes)));
+  return false;
 }
 
-bool ReadLengthString(core::ByteReader& in, std::string& utf8)
-{
-    std::int32_t length = 0;
-    if (!in.ReadInt32(length) || length < 0 || static_cast<std::size_t>(length) > kMaxLengthStringBytes)
-        return false;
-    std::string_view bytes;
-    if (!in.ReadBytes(static_cast<std::size_t>(length), bytes))
-        return false;
-    if (IsAscii(bytes))
-        utf8.assign(bytes.data(), bytes.size());
-    else
-        utf8 = core::GbkToUtf8(bytes);
-    return true;
+bool ReadLengthString(core::ByteReader& in, std::string& utf8) {
+  std::int32_t length = 0;
+  if (!in.ReadInt32(length) || length < 0 || static_cast<std::size_t>(length) > kMaxLengthStringBytes) return false;
+  std::string_view bytes;
+  if (!in.ReadBytes(static_cast<std::size_t>(length), bytes)) return false;
+  if (IsAscii(bytes)) utf8.assign(bytes.data(), bytes.size());
+  else utf8 = core::GbkToUtf8(bytes);
+  return true;
 }

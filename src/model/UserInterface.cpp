@@ -5,11 +5,8 @@ IUserInterface::~IUserInterface() = default;
 namespace {
 
 class CSilentInterface : public IUserInterface {
-public:
-    int MessageBox(const std::string&, int buttons) override
-    {
-        return buttons == MB_YESNO ? IDYES : IDOK;
-    }
+ public:
+  int MessageBox(const std::string&, int buttons) override { return buttons == MB_YESNO ? IDYES : IDOK; }
 };
 
 CSilentInterface g_silent;

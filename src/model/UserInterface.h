@@ -5,15 +5,15 @@
 #include <string>
 
 class IUserInterface {
-public:
-    // Button sets and answers keep the values the message boxes always had.
-    enum Buttons { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4 };
-    enum Answer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+ public:
+  // Button sets and answers keep the values the message boxes always had.
+  enum Buttons { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4 };
+  enum Answer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-    virtual ~IUserInterface();
+  virtual ~IUserInterface();
 
-    // Shows `text` (UTF-8) with the given buttons and returns the answer.
-    virtual int MessageBox(const std::string& text, int buttons) = 0;
+  // Shows `text` (UTF-8) with the given buttons and returns the answer.
+  virtual int MessageBox(const std::string& text, int buttons) = 0;
 };
 
 // Installs the process-wide interface (not owned; it must outlive its use).

@@ -12,501 +12,406 @@
 namespace {
 
 const char* const kGradeNames[CMyDoc::kGrades] = {
-    "一年级", "二年级", "三年级", "四年级", "五年级", "六年级",
+    "一年级",   "二年级",   "三年级",   "四年级",   "五年级",   "六年级",
     "初一年级", "初二年级", "初三年级", "高一年级", "高二年级", "高三年级",
 };
 
 CNullDocumentHost g_nullHost;
 
-void Message(const std::string& text)
-{
-    GetUserInterface().MessageBox(text, IUserInterface::MB_OK);
-}
+void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
 // A position in a command text: an optional sign and decimal digits, nothing
 // else. False for anything that is not such a number or does not fit an int.
-bool ReadPosition(std::string_view text, int& value)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return false;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-        if (v > INT_MAX)
-            return false;
-    }
-    value = static_cast<int>(negative ? -v : v);
-    return true;
+bool ReadPosition(std::string_view text, int& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+    if (v > INT_MAX) return false;
+  }
+  value = static_cast<int>(negative ? -v : v);
+  return true;
 }
 
 // Whether the text is longer than the prefix and starts with it.
-bool HasCommandPrefix(const std::string& text, std::string_view prefix)
-{
-    return core::GbkLength(text) > prefix.size() && core::StartsWith(text, prefix);
+bool HasCommandPrefix(const std::string& text, std::string_view prefix) {
+  return core::GbkLength(text) > prefix.size() && core::StartsWith(text, prefix);
 }
 
 }  // namespace
 
-CMyDoc::CMyDoc() : m_pHost(&g_nullHost)
-{
-    for (int i = 0; i < kGrades; ++i) {
-        auto grade = std::make_unique<CGradeCj>(kGradeNames[i]);
-        grade->m_nGradeNo = i + 1;
-        grade->m_pDoc = this;
-        m_grades[static_cast<std::size_t>(i)] = std::move(grade);
-    }
+CMyDoc::CMyDoc() : m_pHost(&g_nullHost) {
+  for (int i = 0; i < kGrades; ++i) {
+    auto grade = std::make_unique<CGradeCj>(kGradeNames[i]);
+    grade->m_nGradeNo = i + 1;
+    grade->m_pDoc = this;
+    m_grades[static_cast<std::size_t>(i)] = std::move(grade);
+  }
 }
 
 CMyDoc::~CMyDoc() = default;
 
 void CMyDoc::SetHost(IDocumentHost* host) { m_pHost = host ? host : &g_nullHost; }
 
-std::string CMyDoc::GradeName(int i)
-{
-    return i >= 0 && i < kGrades ? kGradeNames[i] : std::string();
-}
+std::string CMyDoc::GradeName(int i) { return i >= 0 && i < kGrades ? kGradeNames[i] : std::string(); }
 
-CGradeCj* CMyDoc::GetGrade(int i) const
-{
-    return i >= 0 && i < kGrades ? m_grades[static_cast<std::size_t>(i)].get() : nullptr;
+CGradeCj* CMyDoc::GetGrade(int i) const {
+  return i >= 0 && i < kGrades ? m_grades[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 bool CMyDoc::FitsGradeFile(std::string_view text) { return FitsLengthString(text); }
 
 // ---- lifecycle -------------------------------------------------------------
 
-std::string CMyDoc::GetTitleText() const
-{
-    std::string title = kTitle;
-    if (!m_strPath.empty())
-        title += " [ " + m_strPath + " ]";
-    return title;
+std::string CMyDoc::GetTitleText() const {
+  std::string title = kTitle;
+  if (!m_strPath.empty()) title += " [ " + m_strPath + " ]";
+  return title;
 }
 
 void CMyDoc::UpdateTitle() { m_pHost->SetWindowTitle(GetTitleText()); }
 
 void CMyDoc::RefreshTree() { m_pHost->RefreshTree(); }
 
-void CMyDoc::RefreshView()
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade || grade->m_nCurClass < 0)
-        return;
-    m_pHost->ShowCurrentTable();
-    m_pHost->InvalidateTitle();
+void CMyDoc::RefreshView() {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade || grade->m_nCurClass < 0) return;
+  m_pHost->ShowCurrentTable();
+  m_pHost->InvalidateTitle();
 }
 
-void CMyDoc::ShowDocument()
-{
-    m_pHost->ShowCurrentTable();
-    m_pHost->LayoutGrids();
-    m_pHost->InvalidateTitle();
+void CMyDoc::ShowDocument() {
+  m_pHost->ShowCurrentTable();
+  m_pHost->LayoutGrids();
+  m_pHost->InvalidateTitle();
 }
 
-int CMyDoc::PromptSave()
-{
-    if (m_strPath.empty() || !m_bModified)
-        return 1;
-    if (GetUserInterface().MessageBox("是否存盘?", IUserInterface::MB_OKCANCEL) != IUserInterface::IDOK)
-        return 1;
-    return SaveDocument() == SaveOutcome::Failed ? 0 : 1;
+int CMyDoc::PromptSave() {
+  if (m_strPath.empty() || !m_bModified) return 1;
+  if (GetUserInterface().MessageBox("是否存盘?", IUserInterface::MB_OKCANCEL) != IUserInterface::IDOK) return 1;
+  return SaveDocument() == SaveOutcome::Failed ? 0 : 1;
 }
 
-int CMyDoc::OnFileNew()
-{
-    if (!m_strPath.empty() && !OnFileClose())
-        return 0;
-    return NewGradeTable();
+int CMyDoc::OnFileNew() {
+  if (!m_strPath.empty() && !OnFileClose()) return 0;
+  return NewGradeTable();
 }
 
-int CMyDoc::NewGradeTable()
-{
-    CNewFileSettings settings;
-    if (!m_pHost->RunNewFileWizard(settings)) {
-        UpdateTitle();
-        return 0;
-    }
-    CGradeCj* grade = GetGrade(settings.m_nGrade);
-    if (!grade || settings.m_nClass < 0 || settings.m_nClass >= CGradeCj::kSlots || settings.m_nCount < 0) {
-        UpdateTitle();
-        return 0;
-    }
-    m_nCurGrade = settings.m_nGrade;
-    for (const auto& record : settings.m_fields)
-        if (record)
-            grade->AddFieldCopy(*record);
-    grade->SetDefaultBands();
-    auto table = std::make_unique<CCjTable>();
-    table->SetColumnCount(grade->GetFieldCount());
-    table->SetRowCount(settings.m_nCount);
-    grade->AttachClass(std::move(table), settings.m_nClass);
-
-    m_strPath = kNewFilePath;
+int CMyDoc::NewGradeTable() {
+  CNewFileSettings settings;
+  if (!m_pHost->RunNewFileWizard(settings)) {
     UpdateTitle();
-    ShowDocument();
-    RefreshTree();
-    m_bModified = 1;
-    RebuildBandMenu();
-    return 1;
-}
-
-int CMyDoc::OnFileOpen()
-{
-    const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
-    if (path.empty())
-        return 0;
-    if (!m_strPath.empty() && !OnFileClose())
-        return 0;
-    return OpenFileByPath(path);
-}
-
-int CMyDoc::OpenFileByPath(const std::string& path)
-{
-    if (!core::FileExists(path)) {
-        Message(core::FormatMessage("%s 不存在!", {path}));
-        return 0;
-    }
-    return OpenFile(path);
-}
-
-int CMyDoc::OpenFile(const std::string& path)
-{
-    std::string bytes;
-    if (!core::ReadWholeFile(path, bytes))
-        return 0;
-    if (!ReadGradeFile(bytes))
-        return 0;
-    m_pHost->AddRecentFile(path);
-    m_strPath = path;
+    return 0;
+  }
+  CGradeCj* grade = GetGrade(settings.m_nGrade);
+  if (!grade || settings.m_nClass < 0 || settings.m_nClass >= CGradeCj::kSlots || settings.m_nCount < 0) {
     UpdateTitle();
-    RefreshTree();
-    ShowDocument();
-    m_bModified = 0;
-    return 1;
+    return 0;
+  }
+  m_nCurGrade = settings.m_nGrade;
+  for (const auto& record : settings.m_fields)
+    if (record) grade->AddFieldCopy(*record);
+  grade->SetDefaultBands();
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade->GetFieldCount());
+  table->SetRowCount(settings.m_nCount);
+  grade->AttachClass(std::move(table), settings.m_nClass);
+
+  m_strPath = kNewFilePath;
+  UpdateTitle();
+  ShowDocument();
+  RefreshTree();
+  m_bModified = 1;
+  RebuildBandMenu();
+  return 1;
 }
 
-int CMyDoc::OpenRecentFile(const std::string& path)
-{
-    if (!m_strPath.empty() && !OnFileClose())
-        return 0;
-    return OpenFileByPath(path);
+int CMyDoc::OnFileOpen() {
+  const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
+  if (path.empty()) return 0;
+  if (!m_strPath.empty() && !OnFileClose()) return 0;
+  return OpenFileByPath(path);
 }
 
-CMyDoc::SaveOutcome CMyDoc::SaveDocument()
-{
-    if (m_strPath.empty())
-        return SaveOutcome::Cancelled;
-    if (m_strPath == kNewFilePath)
-        return SaveDocumentAs();
-    return WriteGradeFile(m_strPath) ? SaveOutcome::Saved : SaveOutcome::Failed;
+int CMyDoc::OpenFileByPath(const std::string& path) {
+  if (!core::FileExists(path)) {
+    Message(core::FormatMessage("%s 不存在!", {path}));
+    return 0;
+  }
+  return OpenFile(path);
 }
 
-CMyDoc::SaveOutcome CMyDoc::SaveDocumentAs()
-{
-    const std::string path = m_pHost->ChooseSaveFile("cj", kFileFilter);
-    if (path.empty())
-        return SaveOutcome::Cancelled;
-    if (!WriteGradeFile(path))
-        return SaveOutcome::Failed;
-    m_strPath = path;
-    UpdateTitle();
-    return SaveOutcome::Saved;
+int CMyDoc::OpenFile(const std::string& path) {
+  std::string bytes;
+  if (!core::ReadWholeFile(path, bytes)) return 0;
+  if (!ReadGradeFile(bytes)) return 0;
+  m_pHost->AddRecentFile(path);
+  m_strPath = path;
+  UpdateTitle();
+  RefreshTree();
+  ShowDocument();
+  m_bModified = 0;
+  return 1;
+}
+
+int CMyDoc::OpenRecentFile(const std::string& path) {
+  if (!m_strPath.empty() && !OnFileClose()) return 0;
+  return OpenFileByPath(path);
+}
+
+CMyDoc::SaveOutcome CMyDoc::SaveDocument() {
+  if (m_strPath.empty()) return SaveOutcome::Cancelled;
+  if (m_strPath == kNewFilePath) return SaveDocumentAs();
+  return WriteGradeFile(m_strPath) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+CMyDoc::SaveOutcome CMyDoc::SaveDocumentAs() {
+  const std::string path = m_pHost->ChooseSaveFile("cj", kFileFilter);
+  if (path.empty()) return SaveOutcome::Cancelled;
+  if (!WriteGradeFile(path)) return SaveOutcome::Failed;
+  m_strPath = path;
+  UpdateTitle();
+  return SaveOutcome::Saved;
 }
 
 int CMyDoc::OnFileSave() { return SaveDocument() == SaveOutcome::Saved ? 1 : 0; }
 
-int CMyDoc::OnFileSaveAs()
-{
-    if (m_strPath.empty())
-        return 0;
-    return SaveDocumentAs() == SaveOutcome::Saved ? 1 : 0;
+int CMyDoc::OnFileSaveAs() {
+  if (m_strPath.empty()) return 0;
+  return SaveDocumentAs() == SaveOutcome::Saved ? 1 : 0;
 }
 
-int CMyDoc::OnFileClose()
-{
-    if (!PromptSave())
-        return 0;
-    m_strPath.clear();
-    m_strPassword.clear();
-    m_bModified = 0;
-    m_bOpenAtFirstDraw = false;
-    for (auto& grade : m_grades)
-        grade->Clear();
-    m_pHost->ClearView();
-    m_nCurGrade = -1;
-    RefreshTree();
-    UpdateTitle();
-    return 1;
+int CMyDoc::OnFileClose() {
+  if (!PromptSave()) return 0;
+  m_strPath.clear();
+  m_strPassword.clear();
+  m_bModified = 0;
+  m_bOpenAtFirstDraw = false;
+  for (auto& grade : m_grades) grade->Clear();
+  m_pHost->ClearView();
+  m_nCurGrade = -1;
+  RefreshTree();
+  UpdateTitle();
+  return 1;
 }
 
-int CMyDoc::ShowStartDialog()
-{
-    CStartChoice choice;
-    if (!m_pHost->RunStartDialog(choice))
-        return 1;
-    if (choice.m_nMode == 0) {
-        OnFileNew();
-    } else if (choice.m_nMode == 2) {
-        if (choice.m_nResult < 0)
-            OnFileOpen();
-        else
-            OpenFileByPath(m_pHost->GetStartListEntry(choice.m_nResult));
-    }
-    return 1;
+int CMyDoc::ShowStartDialog() {
+  CStartChoice choice;
+  if (!m_pHost->RunStartDialog(choice)) return 1;
+  if (choice.m_nMode == 0) {
+    OnFileNew();
+  } else if (choice.m_nMode == 2) {
+    if (choice.m_nResult < 0) OnFileOpen();
+    else OpenFileByPath(m_pHost->GetStartListEntry(choice.m_nResult));
+  }
+  return 1;
 }
 
-void CMyDoc::SetCommandLinePath(const std::string& path)
-{
-    m_strPath = path;
-    m_bOpenAtFirstDraw = !path.empty();
+void CMyDoc::SetCommandLinePath(const std::string& path) {
+  m_strPath = path;
+  m_bOpenAtFirstDraw = !path.empty();
 }
 
-int CMyDoc::OpenCommandLinePath()
-{
-    if (!m_bOpenAtFirstDraw)
-        return 0;
-    m_bOpenAtFirstDraw = false;
-    const std::string path = m_strPath;
-    m_strPath.clear();
-    return OpenFileByPath(path);
+int CMyDoc::OpenCommandLinePath() {
+  if (!m_bOpenAtFirstDraw) return 0;
+  m_bOpenAtFirstDraw = false;
+  const std::string path = m_strPath;
+  m_strPath.clear();
+  return OpenFileByPath(path);
 }
 
-int CMyDoc::GetClassCount() const
-{
-    CGradeCj* grade = GetCurGrade();
-    return grade ? grade->m_nClassCount : 0;
+int CMyDoc::GetClassCount() const {
+  CGradeCj* grade = GetCurGrade();
+  return grade ? grade->m_nClassCount : 0;
 }
 
-int CMyDoc::CountClasses() const
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade)
-        return 0;
-    int n = 0;
-    for (const auto& cls : grade->m_classes)
-        if (cls)
-            ++n;
-    return n;
+int CMyDoc::CountClasses() const {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade) return 0;
+  int n = 0;
+  for (const auto& cls : grade->m_classes)
+    if (cls) ++n;
+  return n;
 }
 
 // ---- current class properties and file password ---------------------------
 
-bool CMyDoc::SameFields(const CGradeCj& a, const CGradeCj& b)
-{
-    if (a.GetFieldCount() != b.GetFieldCount())
-        return false;
-    for (int i = 0; i < a.GetFieldCount(); ++i)
-        if (a.GetField(i)->DiffMask(*b.GetField(i)) != "0000000")
-            return false;
-    return true;
+bool CMyDoc::SameFields(const CGradeCj& a, const CGradeCj& b) {
+  if (a.GetFieldCount() != b.GetFieldCount()) return false;
+  for (int i = 0; i < a.GetFieldCount(); ++i)
+    if (a.GetField(i)->DiffMask(*b.GetField(i)) != "0000000") return false;
+  return true;
 }
 
-int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher)
-{
-    CGradeCj* from = GetCurGrade();
-    CGradeCj* to = GetGrade(gradeIndex);
-    const int current = from ? from->m_nCurClass : -1;
-    CCjTable* table = from ? from->GetClass(current) : nullptr;
-    if (!table || !to || slot < 0 || slot >= CGradeCj::kSlots || count < 1 || count > kMaxClassStudents)
-        return CLASS_REFUSED;
-    // Everything is checked before anything changes: a refusal keeps the
-    // class's rows as they were.
-    if (!FitsGradeFile(headTeacher)) {
-        Message("班主任姓名太长!");
-        return CLASS_REFUSED;
-    }
-    const bool moves = to != from || slot != current;
-    if (moves && to->GetClass(slot)) {
-        Message(core::FormatMessage("%s(%d)班己存在", {to->m_strName, core::FormatInt(slot + 1)}));
-        return CLASS_REFUSED;
-    }
-    // The classes of a grade share its fields: a class only joins classes
-    // whose columns mean the same.
-    const bool sameFields = SameFields(*from, *to);
-    if (to != from && to->m_nClassCount > 0 && !sameFields) {
-        Message(core::FormatMessage("%s的科目与本班不同，不能转入该年级!", {to->m_strName}));
-        return CLASS_REFUSED;
-    }
-    if (!moves && count == table->GetRowCount() && headTeacher == table->m_strHeadTeacher)
-        return CLASS_UNCHANGED;
+int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher) {
+  CGradeCj* from = GetCurGrade();
+  CGradeCj* to = GetGrade(gradeIndex);
+  const int current = from ? from->m_nCurClass : -1;
+  CCjTable* table = from ? from->GetClass(current) : nullptr;
+  if (!table || !to || slot < 0 || slot >= CGradeCj::kSlots || count < 1 || count > kMaxClassStudents)
+    return CLASS_REFUSED;
+  // Everything is checked before anything changes: a refusal keeps the
+  // class's rows as they were.
+  if (!FitsGradeFile(headTeacher)) {
+    Message("班主任姓名太长!");
+    return CLASS_REFUSED;
+  }
+  const bool moves = to != from || slot != current;
+  if (moves && to->GetClass(slot)) {
+    Message(core::FormatMessage("%s(%d)班己存在", {to->m_strName, core::FormatInt(slot + 1)}));
+    return CLASS_REFUSED;
+  }
+  // The classes of a grade share its fields: a class only joins classes
+  // whose columns mean the same.
+  const bool sameFields = SameFields(*from, *to);
+  if (to != from && to->m_nClassCount > 0 && !sameFields) {
+    Message(core::FormatMessage("%s的科目与本班不同，不能转入该年级!", {to->m_strName}));
+    return CLASS_REFUSED;
+  }
+  if (!moves && count == table->GetRowCount() && headTeacher == table->m_strHeadTeacher) return CLASS_UNCHANGED;
 
-    table->SetRowCount(count);
-    table->m_strHeadTeacher = headTeacher;
-    if (moves) {
-        std::unique_ptr<CCjTable> moved = from->DetachClass(current);
-        if (to != from) {
-            from->m_nCurClass = from->FirstClass();
-            if (!sameFields) {
-                // A grade without classes: whatever fields it kept are
-                // replaced by the class's own.
-                to->Clear();
-                for (const auto& field : from->m_fields)
-                    to->AddFieldCopy(*field);
-                to->SetDefaultBands();
-            }
-            m_nCurGrade = gradeIndex;
-        }
-        to->AttachClass(std::move(moved), slot);
+  table->SetRowCount(count);
+  table->m_strHeadTeacher = headTeacher;
+  if (moves) {
+    std::unique_ptr<CCjTable> moved = from->DetachClass(current);
+    if (to != from) {
+      from->m_nCurClass = from->FirstClass();
+      if (!sameFields) {
+        // A grade without classes: whatever fields it kept are
+        // replaced by the class's own.
+        to->Clear();
+        for (const auto& field : from->m_fields) to->AddFieldCopy(*field);
+        to->SetDefaultBands();
+      }
+      m_nCurGrade = gradeIndex;
     }
-    m_bModified = 1;
-    RefreshTree();
-    RefreshView();
-    if (to != from)
-        RebuildBandMenu();
-    return CLASS_CHANGED;
+    to->AttachClass(std::move(moved), slot);
+  }
+  m_bModified = 1;
+  RefreshTree();
+  RefreshView();
+  if (to != from) RebuildBandMenu();
+  return CLASS_CHANGED;
 }
 
-int CMyDoc::SetFilePassword(const std::string& password)
-{
-    m_strPassword = password;
-    m_bModified = 1;
-    return 1;
+int CMyDoc::SetFilePassword(const std::string& password) {
+  m_strPassword = password;
+  m_bModified = 1;
+  return 1;
 }
 
 // ---- field edits -----------------------------------------------------------
 
-std::unique_ptr<CFieldRecord> CMyDoc::ParseFieldSpec(std::string_view spec, int& position)
-{
-    // The position must be a whole signed number; the record parser itself
-    // reads it the lenient way.
-    const std::size_t comma = spec.find(',');
-    int checked = 0;
-    if (comma == std::string_view::npos || !ReadPosition(spec.substr(0, comma), checked))
-        return nullptr;
-    int parsed = 0;
-    auto record = ::ParseFieldSpec(spec, parsed);
-    if (record)
-        position = checked;
-    return record;
+std::unique_ptr<CFieldRecord> CMyDoc::ParseFieldSpec(std::string_view spec, int& position) {
+  // The position must be a whole signed number; the record parser itself
+  // reads it the lenient way.
+  const std::size_t comma = spec.find(',');
+  int checked = 0;
+  if (comma == std::string_view::npos || !ReadPosition(spec.substr(0, comma), checked)) return nullptr;
+  int parsed = 0;
+  auto record = ::ParseFieldSpec(spec, parsed);
+  if (record) position = checked;
+  return record;
 }
 
-int CMyDoc::RejectCommand(const std::string& shown)
-{
-    Message(shown);
-    return 0;
+int CMyDoc::RejectCommand(const std::string& shown) {
+  Message(shown);
+  return 0;
 }
 
-int CMyDoc::ExecuteCommand(const std::string& command)
-{
-    std::string text = command;
-    CGradeCj* grade = GetCurGrade();
-    const int count = grade ? grade->GetFieldCount() : 0;
+int CMyDoc::ExecuteCommand(const std::string& command) {
+  std::string text = command;
+  CGradeCj* grade = GetCurGrade();
+  const int count = grade ? grade->GetFieldCount() : 0;
 
-    static constexpr std::string_view kPositionPrefixes[] = {"MoveLeft(", "MoveRight(", "DeleteField("};
-    for (int k = 0; k < 3; ++k) {
-        const std::string_view prefix = kPositionPrefixes[k];
-        if (!HasCommandPrefix(text, prefix))
-            continue;
-        text = core::ReplaceAll(core::ReplaceAll(text, prefix, ""), ")", "");
-        int n = 0;
-        if (!ReadPosition(text, n) || n < 0 || n >= count)
-            return RejectCommand(text);
-        if (k == 0)
-            MoveFieldLeft(n);
-        else if (k == 1)
-            MoveFieldRight(n);
-        else
-            DeleteField(n);
-        return 1;
+  static constexpr std::string_view kPositionPrefixes[] = {"MoveLeft(", "MoveRight(", "DeleteField("};
+  for (int k = 0; k < 3; ++k) {
+    const std::string_view prefix = kPositionPrefixes[k];
+    if (!HasCommandPrefix(text, prefix)) continue;
+    text = core::ReplaceAll(core::ReplaceAll(text, prefix, ""), ")", "");
+    int n = 0;
+    if (!ReadPosition(text, n) || n < 0 || n >= count) return RejectCommand(text);
+    if (k == 0) MoveFieldLeft(n);
+    else if (k == 1) MoveFieldRight(n);
+    else DeleteField(n);
+    return 1;
+  }
+
+  static constexpr std::string_view kSpecPrefixes[] = {"InsertFieldBefor(", "InsertFieldAfter(", "ModiField("};
+  for (int k = 0; k < 3; ++k) {
+    const std::string_view prefix = kSpecPrefixes[k];
+    if (!HasCommandPrefix(text, prefix)) continue;
+    text = core::RemoveBlanks(core::ReplaceAll(text, prefix, ""));
+    if (text.empty()) continue;
+    text.back() = ',';
+    int pos = -1;
+    auto record = ParseFieldSpec(text, pos);
+    if (!record) continue;
+    if (k == 0) {
+      if (pos < 0 || pos > count) return RejectCommand(text);
+      InsertField(pos, std::move(record));
+    } else if (k == 1) {
+      if (pos < 0 || pos + 1 > count) return RejectCommand(text);
+      InsertField(pos + 1, std::move(record));
+    } else {
+      if (pos < 0 || pos >= count) return RejectCommand(text);
+      ModifyField(pos, *record);
     }
-
-    static constexpr std::string_view kSpecPrefixes[] = {"InsertFieldBefor(", "InsertFieldAfter(", "ModiField("};
-    for (int k = 0; k < 3; ++k) {
-        const std::string_view prefix = kSpecPrefixes[k];
-        if (!HasCommandPrefix(text, prefix))
-            continue;
-        text = core::RemoveBlanks(core::ReplaceAll(text, prefix, ""));
-        if (text.empty())
-            continue;
-        text.back() = ',';
-        int pos = -1;
-        auto record = ParseFieldSpec(text, pos);
-        if (!record)
-            continue;
-        if (k == 0) {
-            if (pos < 0 || pos > count)
-                return RejectCommand(text);
-            InsertField(pos, std::move(record));
-        } else if (k == 1) {
-            if (pos < 0 || pos + 1 > count)
-                return RejectCommand(text);
-            InsertField(pos + 1, std::move(record));
-        } else {
-            if (pos < 0 || pos >= count)
-                return RejectCommand(text);
-            ModifyField(pos, *record);
-        }
-        return 1;
-    }
-    return RejectCommand(text);
-}
-
-void CMyDoc::AfterFieldEdit(CGradeCj& grade)
-{
-    // The field list is part of the file: an edit must not be lost at Close.
-    m_bModified = 1;
-    if (grade.m_nCurClass >= 0)
-        m_pHost->ReloadClassGrid();
-}
-
-int CMyDoc::MoveFieldLeft(int n)
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade || n <= 0 || n >= grade->GetFieldCount())
-        return 0;
-    grade->MoveFieldLeft(n);
-    AfterFieldEdit(*grade);
     return 1;
+  }
+  return RejectCommand(text);
 }
 
-int CMyDoc::MoveFieldRight(int n)
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade || n < 0 || n >= grade->GetFieldCount() - 1)
-        return 0;
-    grade->MoveFieldRight(n);
-    AfterFieldEdit(*grade);
-    return 1;
+void CMyDoc::AfterFieldEdit(CGradeCj& grade) {
+  // The field list is part of the file: an edit must not be lost at Close.
+  m_bModified = 1;
+  if (grade.m_nCurClass >= 0) m_pHost->ReloadClassGrid();
 }
 
-int CMyDoc::DeleteField(int n)
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade || n < 0 || n >= grade->GetFieldCount())
-        return 0;
-    grade->DeleteField(n);
-    AfterFieldEdit(*grade);
-    return 1;
+int CMyDoc::MoveFieldLeft(int n) {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade || n <= 0 || n >= grade->GetFieldCount()) return 0;
+  grade->MoveFieldLeft(n);
+  AfterFieldEdit(*grade);
+  return 1;
 }
 
-int CMyDoc::InsertField(int pos, std::unique_ptr<CFieldRecord> record)
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade || !record || pos < 0 || pos > grade->GetFieldCount())
-        return 0;
-    grade->InsertField(pos, std::move(record));
-    AfterFieldEdit(*grade);
-    return 1;
+int CMyDoc::MoveFieldRight(int n) {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade || n < 0 || n >= grade->GetFieldCount() - 1) return 0;
+  grade->MoveFieldRight(n);
+  AfterFieldEdit(*grade);
+  return 1;
 }
 
-int CMyDoc::ModifyField(int pos, const CFieldRecord& record)
-{
-    CGradeCj* grade = GetCurGrade();
-    if (!grade || pos < 0 || pos >= grade->GetFieldCount())
-        return 0;
-    const std::string mask = grade->ModifyField(pos, record);
-    if (mask != "0000000")
-        m_bModified = 1;
-    if (mask.compare(0, 5, "00000") == 0)
-        return 0;
-    AfterFieldEdit(*grade);
-    return 1;
+int CMyDoc::DeleteField(int n) {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade || n < 0 || n >= grade->GetFieldCount()) return 0;
+  grade->DeleteField(n);
+  AfterFieldEdit(*grade);
+  return 1;
+}
+
+int CMyDoc::InsertField(int pos, std::unique_ptr<CFieldRecord> record) {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade || !record || pos < 0 || pos > grade->GetFieldCount()) return 0;
+  grade->InsertField(pos, std::move(record));
+  AfterFieldEdit(*grade);
+  return 1;
+}
+
+int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
+  CGradeCj* grade = GetCurGrade();
+  if (!grade || pos < 0 || pos >= grade->GetFieldCount()) return 0;
+  const std::string mask = grade->ModifyField(pos, record);
+  if (mask != "0000000") m_bModified = 1;
+  if (mask.compare(0, 5, "00000") == 0) return 0;
+  AfterFieldEdit(*grade);
+  return 1;
 }
 
 void CMyDoc::RebuildBandMenu() { m_pHost->RebuildBandMenu(); }

@@ -13,158 +13,158 @@
 #include "model/GradeCj.h"
 
 class CMyDoc {
-public:
-    static constexpr int kGrades = 12;
-    // Texts of the document.
-    static constexpr const char* kNewFilePath = "新文件";
-    static constexpr const char* kTitle = "青石桥学生岚溪簿 V2009";
-    static constexpr const char* kFileFilter = "学生成绩文件 (*.cj)|*.cj||";
+ public:
+  static constexpr int kGrades = 12;
+  // Texts of the document.
+  static constexpr const char* kNewFilePath = "新文件";
+  static constexpr const char* kTitle = "青石桥学生岚溪簿 V2009";
+  static constexpr const char* kFileFilter = "学生成绩文件 (*.cj)|*.cj||";
 
-    CMyDoc();
-    ~CMyDoc();
-    CMyDoc(const CMyDoc&) = delete;
-    CMyDoc& operator=(const CMyDoc&) = delete;
+  CMyDoc();
+  ~CMyDoc();
+  CMyDoc(const CMyDoc&) = delete;
+  CMyDoc& operator=(const CMyDoc&) = delete;
 
-    // The host is not owned and must outlive its use; null installs the host
-    // without windows.
-    void SetHost(IDocumentHost* host);
-    IDocumentHost& Host() const { return *m_pHost; }
+  // The host is not owned and must outlive its use; null installs the host
+  // without windows.
+  void SetHost(IDocumentHost* host);
+  IDocumentHost& Host() const { return *m_pHost; }
 
-    // Name of grade index i (0..11), "" out of range.
-    static std::string GradeName(int i);
-    CGradeCj* GetGrade(int i) const;
-    CGradeCj* GetCurGrade() const { return GetGrade(m_nCurGrade); }
+  // Name of grade index i (0..11), "" out of range.
+  static std::string GradeName(int i);
+  CGradeCj* GetGrade(int i) const;
+  CGradeCj* GetCurGrade() const { return GetGrade(m_nCurGrade); }
 
-    // Whether a text can be stored in a grade file (at most 255 GBK bytes);
-    // the windows refuse longer texts where they are typed.
-    static bool FitsGradeFile(std::string_view text);
+  // Whether a text can be stored in a grade file (at most 255 GBK bytes);
+  // the windows refuse longer texts where they are typed.
+  static bool FitsGradeFile(std::string_view text);
 
-    // ---- document lifecycle (1 done, 0 not done) --------------------------
-    std::string GetTitleText() const;
-    void UpdateTitle();
-    void RefreshTree();
-    void RefreshView();
-    // Asks "是否存盘?" when a modified file is open. 1: the caller goes on
-    // (saved, not wanted, or the Save As dialog was cancelled); 0: the save
-    // failed and the caller must stop.
-    int PromptSave();
-    int OnFileNew();
-    int NewGradeTable();
-    int OnFileOpen();
-    int OpenFileByPath(const std::string& path);
-    int OpenFile(const std::string& path);
-    // A recent file chosen from the File menu or a dropped file: closes the
-    // open document first (with the save prompt), then opens by path.
-    int OpenRecentFile(const std::string& path);
-    int OnFileSave();
-    int OnFileSaveAs();
-    // 0 when the save prompt's save failed: the document stays open.
-    int OnFileClose();
-    int ShowStartDialog();
+  // ---- document lifecycle (1 done, 0 not done) --------------------------
+  std::string GetTitleText() const;
+  void UpdateTitle();
+  void RefreshTree();
+  void RefreshView();
+  // Asks "是否存盘?" when a modified file is open. 1: the caller goes on
+  // (saved, not wanted, or the Save As dialog was cancelled); 0: the save
+  // failed and the caller must stop.
+  int PromptSave();
+  int OnFileNew();
+  int NewGradeTable();
+  int OnFileOpen();
+  int OpenFileByPath(const std::string& path);
+  int OpenFile(const std::string& path);
+  // A recent file chosen from the File menu or a dropped file: closes the
+  // open document first (with the save prompt), then opens by path.
+  int OpenRecentFile(const std::string& path);
+  int OnFileSave();
+  int OnFileSaveAs();
+  // 0 when the save prompt's save failed: the document stays open.
+  int OnFileClose();
+  int ShowStartDialog();
 
-    // A path on the command line is taken before the view exists and opened
-    // at the view's first draw.
-    void SetCommandLinePath(const std::string& path);
-    bool HasCommandLinePath() const { return m_bOpenAtFirstDraw; }
-    // Opens the command-line path by path; on failure the path is empty again.
-    int OpenCommandLinePath();
+  // A path on the command line is taken before the view exists and opened
+  // at the view's first draw.
+  void SetCommandLinePath(const std::string& path);
+  bool HasCommandLinePath() const { return m_bOpenAtFirstDraw; }
+  // Opens the command-line path by path; on failure the path is empty again.
+  int OpenCommandLinePath();
 
-    int GetClassCount() const;
-    int CountClasses() const;
+  int GetClassCount() const;
+  int CountClasses() const;
 
-    // ---- current class properties and file password -------------------------
-    static constexpr int kMaxClassStudents = 200;
-    enum { CLASS_REFUSED = -1, CLASS_UNCHANGED = 0, CLASS_CHANGED = 1 };
-    // Gives the current class the grade index, class slot, number of
-    // students and head teacher chosen for it. A slot that is taken, or a
-    // grade with classes whose fields differ from the class's, is refused
-    // with a message and nothing changes. A grade without classes takes
-    // copies of the class's fields (default score bands). A change refills
-    // the tree, shows the class and marks the document modified.
-    int ApplyClassProperties(int grade, int slot, int count, const std::string& headTeacher);
-    // The password written with the next save; empty removes it.
-    int SetFilePassword(const std::string& password);
+  // ---- current class properties and file password -------------------------
+  static constexpr int kMaxClassStudents = 200;
+  enum { CLASS_REFUSED = -1, CLASS_UNCHANGED = 0, CLASS_CHANGED = 1 };
+  // Gives the current class the grade index, class slot, number of
+  // students and head teacher chosen for it. A slot that is taken, or a
+  // grade with classes whose fields differ from the class's, is refused
+  // with a message and nothing changes. A grade without classes takes
+  // copies of the class's fields (default score bands). A change refills
+  // the tree, shows the class and marks the document modified.
+  int ApplyClassProperties(int grade, int slot, int count, const std::string& headTeacher);
+  // The password written with the next save; empty removes it.
+  int SetFilePassword(const std::string& password);
 
-    // ---- field edits -------------------------------------------------------
-    int ExecuteCommand(const std::string& text);
-    int MoveFieldLeft(int n);
-    int MoveFieldRight(int n);
-    int DeleteField(int n);
-    int InsertField(int pos, std::unique_ptr<CFieldRecord> record);
-    int ModifyField(int pos, const CFieldRecord& record);
-    static std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& position);
+  // ---- field edits -------------------------------------------------------
+  int ExecuteCommand(const std::string& text);
+  int MoveFieldLeft(int n);
+  int MoveFieldRight(int n);
+  int DeleteField(int n);
+  int InsertField(int pos, std::unique_ptr<CFieldRecord> record);
+  int ModifyField(int pos, const CFieldRecord& record);
+  static std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& position);
 
-    // ---- grade file (GradeFile.cpp) ----------------------------------------
-    // Checks the teacher lists and builds the bytes of the whole file, with
-    // the ranks computed. 0 (with the message) when a class's teacher list
-    // does not match its fields.
-    int EncodeGradeFile(std::string& bytes);
-    int WriteGradeFile(const std::string& path);
-    // Reads a whole file's bytes. The open document is replaced only when
-    // the whole file was read; a refused file changes nothing.
-    int ReadGradeFile(std::string_view bytes);
-    int WriteClassFile(int grade, int slot, const std::string& folder);
-    int StoreClassesSeparately();
-    int OnStoreClassesSeparately();
-    std::string BrowseFolder(const std::string& prompt);
-    int OnImportClasses();
-    void RebuildBandMenu();
+  // ---- grade file (GradeFile.cpp) ----------------------------------------
+  // Checks the teacher lists and builds the bytes of the whole file, with
+  // the ranks computed. 0 (with the message) when a class's teacher list
+  // does not match its fields.
+  int EncodeGradeFile(std::string& bytes);
+  int WriteGradeFile(const std::string& path);
+  // Reads a whole file's bytes. The open document is replaced only when
+  // the whole file was read; a refused file changes nothing.
+  int ReadGradeFile(std::string_view bytes);
+  int WriteClassFile(int grade, int slot, const std::string& folder);
+  int StoreClassesSeparately();
+  int OnStoreClassesSeparately();
+  std::string BrowseFolder(const std::string& prompt);
+  int OnImportClasses();
+  void RebuildBandMenu();
 
-    // ---- regrouping and clearing grades (VelmarDocRegroup.cpp) ---------------
-    // The regroup key of the current grade: its first field named 学号 or
-    // 学籍号; -1 when none (or no grade is current).
-    int FindRegroupKey() const;
-    // The key text of the first row of the current class (of the first class
-    // while the whole grade is shown); "" when there is none.
-    std::string GetRegroupSample(int key) const;
-    // The slot a key selects: `length` bytes (code page of the files) from
-    // byte `start`, read as a decimal class number 1..50; -1 when the key is
-    // too short or gives no such number.
-    static int RegroupSlot(const std::string& key, int start, int length);
-    // Puts every student of the current grade into the class its key names.
-    // -1 for invalid arguments; 0 when nothing changes: no classes or
-    // students, or some student's key names no class (told with the number
-    // of such students, so that nobody is lost). Else the number of classes
-    // made; the document is modified.
-    int RegroupClasses(int key, int start, int length);
-    // Empties every numeric field and every field named 排名 in every class
-    // of every grade (ranks stay); the document is modified.
-    void ClearAllGrades();
-    // Asks first; 1 when cleared.
-    int OnClearAllGrades();
+  // ---- regrouping and clearing grades (VelmarDocRegroup.cpp) ---------------
+  // The regroup key of the current grade: its first field named 学号 or
+  // 学籍号; -1 when none (or no grade is current).
+  int FindRegroupKey() const;
+  // The key text of the first row of the current class (of the first class
+  // while the whole grade is shown); "" when there is none.
+  std::string GetRegroupSample(int key) const;
+  // The slot a key selects: `length` bytes (code page of the files) from
+  // byte `start`, read as a decimal class number 1..50; -1 when the key is
+  // too short or gives no such number.
+  static int RegroupSlot(const std::string& key, int start, int length);
+  // Puts every student of the current grade into the class its key names.
+  // -1 for invalid arguments; 0 when nothing changes: no classes or
+  // students, or some student's key names no class (told with the number
+  // of such students, so that nobody is lost). Else the number of classes
+  // made; the document is modified.
+  int RegroupClasses(int key, int start, int length);
+  // Empties every numeric field and every field named 排名 in every class
+  // of every grade (ranks stay); the document is modified.
+  void ClearAllGrades();
+  // Asks first; 1 when cleared.
+  int OnClearAllGrades();
 
-    // ---- class pages and grade-query web site (VelmarDocWeb.cpp) --------------
-    // Both work below the start-up directory and publish every grade that
-    // has classes. 1 when some grade was published, 0 when none has classes.
-    // Pages: S/<grade>web/<label>.html, one message per grade.
-    int OnHtmlPages(const std::string& startDir);
-    // Sites: S/<grade>成绩查询; templates come from the start-up directory,
-    // else from templateDir (the installed ones).
-    int OnQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
+  // ---- class pages and grade-query web site (VelmarDocWeb.cpp) --------------
+  // Both work below the start-up directory and publish every grade that
+  // has classes. 1 when some grade was published, 0 when none has classes.
+  // Pages: S/<grade>web/<label>.html, one message per grade.
+  int OnHtmlPages(const std::string& startDir);
+  // Sites: S/<grade>成绩查询; templates come from the start-up directory,
+  // else from templateDir (the installed ones).
+  int OnQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
 
-    int m_nGradeCount = kGrades;
-    std::array<std::unique_ptr<CGradeCj>, kGrades> m_grades;
-    int m_nCurGrade = -1;
-    std::string m_strPassword;
-    int m_bModified = 0;
-    float m_fVersion = 1.1f;
-    std::string m_strPath;
+  int m_nGradeCount = kGrades;
+  std::array<std::unique_ptr<CGradeCj>, kGrades> m_grades;
+  int m_nCurGrade = -1;
+  std::string m_strPassword;
+  int m_bModified = 0;
+  float m_fVersion = 1.1f;
+  std::string m_strPath;
 
-private:
-    enum class SaveOutcome { Saved, Cancelled, Failed };
-    SaveOutcome SaveDocument();
-    SaveOutcome SaveDocumentAs();
-    void ShowDocument();
-    int RejectCommand(const std::string& shown);
-    static bool SameFields(const CGradeCj& a, const CGradeCj& b);
-    void AfterFieldEdit(CGradeCj& grade);
-    int ImportClassesFrom(std::string_view bytes);
-    // Builds the bytes of one class's file (grade g, slot s) or of the whole
-    // document (g = -1).
-    void EncodeFile(std::string& bytes, int onlyGrade, int onlySlot);
-    bool TeachersMatch(int onlyGrade, int onlySlot) const;
-    int SaveBytes(const std::string& path, const std::string& bytes);
+ private:
+  enum class SaveOutcome { Saved, Cancelled, Failed };
+  SaveOutcome SaveDocument();
+  SaveOutcome SaveDocumentAs();
+  void ShowDocument();
+  int RejectCommand(const std::string& shown);
+  static bool SameFields(const CGradeCj& a, const CGradeCj& b);
+  void AfterFieldEdit(CGradeCj& grade);
+  int ImportClassesFrom(std::string_view bytes);
+  // Builds the bytes of one class's file (grade g, slot s) or of the whole
+  // document (g = -1).
+  void EncodeFile(std::string& bytes, int onlyGrade, int onlySlot);
+  bool TeachersMatch(int onlyGrade, int onlySlot) const;
+  int SaveBytes(const std::string& path, const std::string& bytes);
 
-    IDocumentHost* m_pHost;
-    bool m_bOpenAtFirstDraw = false;
+  IDocumentHost* m_pHost;
+  bool m_bOpenAtFirstDraw = false;
 };

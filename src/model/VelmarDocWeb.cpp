@@ -13,49 +13,41 @@ void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUse
 
 }  // namespace
 
-int CMyDoc::OnHtmlPages(const std::string& startDir)
-{
-    int published = 0;
-    for (const auto& grade : m_grades) {
-        if (grade->m_nClassCount == 0)
-            continue;
-        published = 1;
-        const std::string folder = startDir + "/" + grade->m_strName + "web";
-        if (!core::DirectoryExists(folder)) {
-            std::error_code error;
-            std::filesystem::create_directory(std::filesystem::u8path(folder), error);
-        }
-        // A page that cannot be written is named, so that the folder message
-        // never claims pages that are not there.
-        std::string failed, reason;
-        for (int slot = 0; slot < CGradeCj::kSlots; ++slot) {
-            const CCjTable* cls = grade->GetClass(slot);
-            if (!cls)
-                continue;
-            const std::string page = folder + "/" + cls->m_strLabel + ".html";
-            std::string error;
-            if (!cls->ExportHtml(page, &error)) {
-                failed += page + "\n\r";
-                if (reason.empty())
-                    reason = error;
-            }
-        }
-        if (failed.empty())
-            Message("成绩网页文件己保存到\n\r" + folder + "\n\r文件夹下");
-        else
-            Message("以下成绩网页文件未能保存:\n\r" + failed + "错误信息:" + reason);
+int CMyDoc::OnHtmlPages(const std::string& startDir) {
+  int published = 0;
+  for (const auto& grade : m_grades) {
+    if (grade->m_nClassCount == 0) continue;
+    published = 1;
+    const std::string folder = startDir + "/" + grade->m_strName + "web";
+    if (!core::DirectoryExists(folder)) {
+      std::error_code error;
+      std::filesystem::create_directory(std::filesystem::u8path(folder), error);
     }
-    return published;
+    // A page that cannot be written is named, so that the folder message
+    // never claims pages that are not there.
+    std::string failed, reason;
+    for (int slot = 0; slot < CGradeCj::kSlots; ++slot) {
+      const CCjTable* cls = grade->GetClass(slot);
+      if (!cls) continue;
+      const std::string page = folder + "/" + cls->m_strLabel + ".html";
+      std::string error;
+      if (!cls->ExportHtml(page, &error)) {
+        failed += page + "\n\r";
+        if (reason.empty()) reason = error;
+      }
+    }
+    if (failed.empty()) Message("成绩网页文件己保存到\n\r" + folder + "\n\r文件夹下");
+    else Message("以下成绩网页文件未能保存:\n\r" + failed + "错误信息:" + reason);
+  }
+  return published;
 }
 
-int CMyDoc::OnQueryWebsite(const std::string& startDir, const std::string& templateDir)
-{
-    int published = 0;
-    for (const auto& grade : m_grades) {
-        if (grade->m_nClassCount <= 0)
-            continue;
-        published = 1;
-        grade->MakeQueryWebsite(startDir, templateDir);
-    }
-    return published;
+int CMyDoc::OnQueryWebsite(const std::string& startDir, const std::string& templateDir) {
+  int published = 0;
+  for (const auto& grade : m_grades) {
+    if (grade->m_nClassCount <= 0) continue;
+    published = 1;
+    grade->MakeQueryWebsite(startDir, templateDir);
+  }
+  return published;
 }

@@ -107,11 +107,8 @@ void CAnalysisReportDlg::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      e->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(e);
+    case Qt::Key_Escape: e->accept(); return;
+    default: QDialog::keyPressEvent(e);
   }
 }
 

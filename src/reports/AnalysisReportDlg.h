@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <string>
 
-#include "platform/ui/WinTypes.h"
 #include "model/ReportTable.h"
+#include "platform/ui/WinTypes.h"
 #include "reports/core/ReportLayout.h"
 
 class CGradeCj;

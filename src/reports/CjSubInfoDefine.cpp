@@ -63,7 +63,8 @@ void CCjSubInfoDefine::FillBandReport() {
   const CGradeCj& grade = *m_pDoc->GetCurGrade();
   m_bounds.clear();
   if (bands::IsBandSubject(grade, m_nField))
-    for (int b : bands::ParseBandText(grade.GetField(m_nField)->m_szBands)) m_bounds.push_back(static_cast<unsigned>(b));
+    for (int b : bands::ParseBandText(grade.GetField(m_nField)->m_szBands))
+      m_bounds.push_back(static_cast<unsigned>(b));
   ShowReportTable(*m_pGrid, bands::BuildBandReport(grade, m_nField), ReportGridCells::FreshCells);
 }
 
@@ -75,7 +76,8 @@ bool CCjSubInfoDefine::SaveBandDefinitions() {
   CGradeCj* grade = m_pDoc ? m_pDoc->GetCurGrade() : nullptr;
   if (!grade) return true;
   std::vector<bands::CBandDefinition> rows;
-  for (int r = 1; r < m_pGrid->GetRowCount(); ++r) rows.push_back({m_pGrid->GetItemText(r, 1), m_pGrid->GetItemText(r, 2)});
+  for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
+    rows.push_back({m_pGrid->GetItemText(r, 1), m_pGrid->GetItemText(r, 2)});
   const std::string refused = bands::SaveBandDefinitions(*grade, rows);
   if (refused.empty()) return true;
   AfxMessageBox(core::FormatMessage("%s的分段信息太长(最多255字节)!", {refused}), MB_ICONEXCLAMATION);

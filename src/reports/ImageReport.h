@@ -30,13 +30,13 @@ class CImageReport : public QDialog {
   // Title and stepping buttons for the category shown (sources with categories).
   void UpdateCategoryNav();
 
-  CMyDoc* m_pDoc = nullptr;                       // set by the command
-  cardchart::IChartSource* m_pSource = nullptr;   // null: the document's current grade
-  CImageReportDispSet* m_pDispSet = nullptr;      // owned; made on first use
-  CScrollBmp* m_pHost = nullptr;                  // owned; made by OnInitDialog
-  QPushButton* m_pSettings = nullptr;             // 1087
-  QPushButton* m_pPrev = nullptr;                 // 1028
-  QPushButton* m_pNext = nullptr;                 // 1029
+  CMyDoc* m_pDoc = nullptr;                      // set by the command
+  cardchart::IChartSource* m_pSource = nullptr;  // null: the document's current grade
+  CImageReportDispSet* m_pDispSet = nullptr;     // owned; made on first use
+  CScrollBmp* m_pHost = nullptr;                 // owned; made by OnInitDialog
+  QPushButton* m_pSettings = nullptr;            // 1087
+  QPushButton* m_pPrev = nullptr;                // 1028
+  QPushButton* m_pNext = nullptr;                // 1029
 
  public slots:
   // Enter does not close the charts.

@@ -14,9 +14,7 @@
 namespace {
 // The dialog's frame in pixels (241 x 166 dialog units at the usual 1.5 and
 // 1.625 pixels per unit).
-QRect Units(int x, int y, int w, int h) {
-  return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
-}
+QRect Units(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 }  // namespace
 
 CKmFxTableSet::CKmFxTableSet(QWidget* parent) : QDialog(parent) {

@@ -15,7 +15,14 @@ class CKmFxTableSet : public QDialog {
   Q_OBJECT
 
  public:
-  enum { IDC_GRID = 1013, IDC_APPEND = 1014, IDC_INSERT = 1015, IDC_DELETE = 1016, IDC_MOVE_UP = 1017, IDC_MOVE_DOWN = 1018 };
+  enum {
+    IDC_GRID = 1013,
+    IDC_APPEND = 1014,
+    IDC_INSERT = 1015,
+    IDC_DELETE = 1016,
+    IDC_MOVE_UP = 1017,
+    IDC_MOVE_DOWN = 1018
+  };
 
   explicit CKmFxTableSet(QWidget* parent = nullptr);
   ~CKmFxTableSet() override;

@@ -128,8 +128,9 @@ void CListByCondition::OnAddTerm() {
   if (!condition::AddTerm(cond, m_pField->currentText().toStdString(), m_pCompare->currentText().toStdString(),
                           m_pValue->text().toStdString(), error, part)) {
     AfxMessageBox(error);
-    QWidget* focus = part == 0 ? static_cast<QWidget*>(m_pField)
-                               : part == 1 ? static_cast<QWidget*>(m_pCompare) : static_cast<QWidget*>(m_pValue);
+    QWidget* focus = part == 0   ? static_cast<QWidget*>(m_pField)
+                     : part == 1 ? static_cast<QWidget*>(m_pCompare)
+                                 : static_cast<QWidget*>(m_pValue);
     focus->setFocus();
     return;
   }

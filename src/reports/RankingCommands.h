@@ -1,5 +1,6 @@
 #pragma once
-// The grade document's commands for score bands and top-N tables, the ranking table, student selection, display by condition, the query list and regrouping.
+// The grade document's commands for score bands and top-N tables, the ranking table, student selection, display by
+// condition, the query list and regrouping.
 #include "platform/ui/CmdTarget.h"
 
 class CMainFrame;

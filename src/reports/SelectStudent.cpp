@@ -78,10 +78,8 @@ void CSelectStudent::ShowSelection() {
   const QTreeWidgetItem* item = m_pTree->currentItem();
   m_nClass = item ? item->data(0, Qt::UserRole).toInt() : -1;
   m_pList->clear();
-  if (m_nClass < 0)
-    ListAllStudents();
-  else
-    ListClass(m_nClass);
+  if (m_nClass < 0) ListAllStudents();
+  else ListClass(m_nClass);
 }
 
 void CSelectStudent::SetupColumns(int slot) {

@@ -57,10 +57,8 @@ void CSortTable::OnInitDialog() {
 
 void CSortTable::Build() {
   if (!m_pSource) return;
-  if (m_bSelectedOnly)
-    BuildSelectedTable();
-  else
-    BuildTable();
+  if (m_bSelectedOnly) BuildSelectedTable();
+  else BuildTable();
   CreateGrid();
   FillGrid();
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "grid/GridCtrl.h"
 #include "model/CjTable.h"

@@ -70,17 +70,17 @@ class CStudentCjReport : public QDialog {
   int m_bKeepGradeRanks = 0;
   int m_nRankMode = cardchart::kRankModeClassAndGrade;
 
-  QTextEdit* m_pLibrary = nullptr;  // 1078
-  QTextEdit* m_pComment = nullptr;  // 1077
-  QTabBar* m_pTabs = nullptr;       // 1063
-  QLineEdit* m_pStudent = nullptr;  // 1057
-  QLineEdit* m_pTitle = nullptr;    // 1056
-  QLineEdit* m_pLabel = nullptr;    // 1059
-  QPushButton* m_pClose = nullptr;  // 2
-  QPushButton* m_pPrev = nullptr;   // 1028
-  QPushButton* m_pNext = nullptr;   // 1029
-  QPushButton* m_pPrint = nullptr;  // 1047
-  QPushButton* m_pSwitch = nullptr; // 1064
+  QTextEdit* m_pLibrary = nullptr;   // 1078
+  QTextEdit* m_pComment = nullptr;   // 1077
+  QTabBar* m_pTabs = nullptr;        // 1063
+  QLineEdit* m_pStudent = nullptr;   // 1057
+  QLineEdit* m_pTitle = nullptr;     // 1056
+  QLineEdit* m_pLabel = nullptr;     // 1059
+  QPushButton* m_pClose = nullptr;   // 2
+  QPushButton* m_pPrev = nullptr;    // 1028
+  QPushButton* m_pNext = nullptr;    // 1029
+  QPushButton* m_pPrint = nullptr;   // 1047
+  QPushButton* m_pSwitch = nullptr;  // 1064
 
  public slots:
   // Enter does nothing; Esc and "关闭" store the comment and close.

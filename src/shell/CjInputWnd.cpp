@@ -199,10 +199,8 @@ void CCjInputWnd::keyPressEvent(QKeyEvent* event) {
 }
 
 void CCjInputWnd::Sound(char ch) {
-  if (m_pSoundSink)
-    m_pSoundSink->QueueKeySound(ch);
-  else
-    QueueKeySound(ch);
+  if (m_pSoundSink) m_pSoundSink->QueueKeySound(ch);
+  else QueueKeySound(ch);
 }
 
 void CCjInputWnd::StoreScore(int row, int col) {

@@ -81,9 +81,9 @@ void CCurTableAttrib::accept() {
   if (!dlg::ExchangeInt(m_editCount, count)) return;
   if (!dlg::CheckRange(m_editCount, count, 1, kMaxStudents)) return;
   if (count < m_nFilledRows &&
-      AfxMessageBox(core::FormatMessage("学生数减少后，第%d行以后已填写的学生将被删除，是否继续?",
-                                        {core::FormatInt(count)}),
-                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      AfxMessageBox(
+          core::FormatMessage("学生数减少后，第%d行以后已填写的学生将被删除，是否继续?", {core::FormatInt(count)}),
+          MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
     m_editCount->setFocus();
     return;
   }

@@ -33,9 +33,9 @@ bool ExchangeInt(QLineEdit* box, int& value) {
 
 bool CheckRange(QWidget* box, int value, int min, int max) {
   if (value >= min && value <= max) return true;
-  AfxMessageBox(core::FormatMessage("请输入一个介于 %d 和 %d 之间的整数。",
-                                    {core::FormatInt(min), core::FormatInt(max)}),
-                MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(
+      core::FormatMessage("请输入一个介于 %d 和 %d 之间的整数。", {core::FormatInt(min), core::FormatInt(max)}),
+      MB_OK | MB_ICONEXCLAMATION);
   box->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
   return false;

@@ -23,7 +23,9 @@ std::string StartDir() {
 // The web-site templates as installed beside the program, used when the
 // start-up folder has none.
 std::string InstalledWebTemplates() {
-  return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmar/web")).absolutePath().toStdString();
+  return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmar/web"))
+      .absolutePath()
+      .toStdString();
 }
 
 }  // namespace

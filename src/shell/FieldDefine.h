@@ -38,9 +38,9 @@ class CFieldDefine : public QDialog, public CFieldDialogData {
   explicit CFieldDefine(QWidget* parent = nullptr);
 
   QLineEdit* m_editName;
-  QComboBox* m_comboType;     // 1038: "字符型", "数值型"
-  QSpinBox* m_spinLength;     // 1032 with its up-down 1035
-  QSpinBox* m_spinDecimals;   // 1033 with its up-down 1036
+  QComboBox* m_comboType;    // 1038: "字符型", "数值型"
+  QSpinBox* m_spinLength;    // 1032 with its up-down 1035
+  QSpinBox* m_spinDecimals;  // 1033 with its up-down 1036
   QLineEdit* m_editMaximum;
   QLineEdit* m_editFormula;
   QLineEdit* m_editTeacher;

@@ -47,19 +47,15 @@ void CopyTableIntoGrid(CGridCtrl& grid, CCjTable* table);
 
 template <class G>
 void LoadTable(G& grid, CCjTable* table) {
-  if constexpr (HasLoadTable<G>::value)
-    grid.LoadTable(table);
-  else
-    CopyTableIntoGrid(grid, table);
+  if constexpr (HasLoadTable<G>::value) grid.LoadTable(table);
+  else CopyTableIntoGrid(grid, table);
 }
 
 // The grid forgets its table (the rows it shows stay until the next load).
 template <class G>
 void UnloadTable(G& grid) {
-  if constexpr (HasUnloadTable<G>::value)
-    grid.UnloadTable();
-  else
-    grid.m_pTable = nullptr;
+  if constexpr (HasUnloadTable<G>::value) grid.UnloadTable();
+  else grid.m_pTable = nullptr;
 }
 
 template <class G>

@@ -122,8 +122,8 @@ std::vector<D::Item> CFrameWnd::Menu(const char* aboutText, std::initializer_lis
 }
 
 std::vector<unsigned> CFrameWnd::Toolbar(std::initializer_list<unsigned> own) {
-  std::vector<unsigned> toolbar = {ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,  0,
-                                  ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0};
+  std::vector<unsigned> toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE,  0,
+                                   ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0};
   toolbar.insert(toolbar.end(), own);
   return toolbar;
 }
@@ -159,7 +159,8 @@ QAction* CFrameWnd::MakeAction(unsigned id, const QString& text) {
   action->setData(id);
   const auto& strings = m_description.strings;
   auto entry = strings.find(id);
-  const QString prompt = entry != strings.end() ? QString::fromUtf8(entry->second) : QString(text).remove(QLatin1Char('&'));
+  const QString prompt =
+      entry != strings.end() ? QString::fromUtf8(entry->second) : QString(text).remove(QLatin1Char('&'));
   const int tab = prompt.indexOf(QLatin1Char('\n'));
   action->setStatusTip(tab < 0 ? prompt : prompt.left(tab));
   if (tab >= 0) action->setToolTip(prompt.mid(tab + 1));
@@ -272,10 +273,8 @@ void CFrameWnd::OnNextPane(bool forward) {
   QWidget* left = m_pSplitter->widget(0);
   QWidget* focus = QApplication::focusWidget();
   const bool inTree = left && focus && (focus == left || left->isAncestorOf(focus));
-  if (inTree)
-    FocusRightPane();
-  else if (left)
-    left->setFocus();
+  if (inTree) FocusRightPane();
+  else if (left) left->setFocus();
 }
 
 // ---- command routing -----------------------------------------------------------
@@ -413,61 +412,60 @@ void CFrameWnd::dropEvent(QDropEvent* event) {
 CFrameDescription CMainFrame::Description() {
   CFrameDescription d;
   d.menu = Menu("关于 岚溪簿(&A)...", {
-      {D::kPopup, "班级管理"},
-      {ID_IMPORT_CLASSES, "导入班级表"},
-      {ID_NEW_CLASS, "新建班级表"},
-      {ID_DELETE_CLASS, "删除当前班级"},
-      {ID_EXPORT_EXCEL, "导出当前表到EXCEL"},
-      {0, ""},
-      {ID_CLASS_PROPERTIES, "当前班级属性"},
-      {0, ""},
-      {ID_STORE_CLASSES_SEPARATELY, "成绩分班存放"},
-      {ID_REGROUP_CLASSES, "重新分班"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "表格操作"},
-      {ID_INSERT_ROW, "插入行"},
-      {ID_APPEND_ROW, "追加行"},
-      {ID_DELETE_ROW, "删除行"},
-      {0, ""},
-      {ID_FILL_SERIES_DOWN, "向下序列填充"},
-      {ID_CLEAR_ALL_GRADES, "清除所有成绩"},
-      {0, ""},
-      {ID_GRADE_INPUT, "成绩按号码输入"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "成绩报表(&V)"},
-      {ID_CLASS_ANALYSIS, "班级成绩分析表"},
-      {ID_SUBJECT_ANALYSIS, "科目成绩分析表"},
-      {ID_TEACHER_ANALYSIS, "教师成绩分析表"},
-      {ID_RANKING_TABLE, "成绩排名情况表"},
-      {D::kBandPopup, "各科分数段分析表"},
-      {ID_TOP_N, "前N名分布情况"},
-      {ID_REPORT_CARD, "成绩报告单"},
-      {0, ""},
-      {ID_SELECTED_RANKING, "所选学生排名表"},
-      {ID_AVERAGE_CHART, "各班平均分图形分析"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "报表设置(&S)"},
-      {ID_CLASS_ANALYSIS_SETTINGS, "班级分析表设置"},
-      {ID_SUBJECT_ANALYSIS_SETTINGS, "科目分析表设置"},
-      {ID_TEACHERS, "各班科任教师"},
-      {ID_TEACHER_ANALYSIS_SETTINGS, "教师分析表设置"},
-      {ID_SELECT_STUDENTS, "选择特定学生"},
-      {ID_BAND_SETTINGS, "统计用分数段设定"},
-      {0, ""},
-      {ID_CUSTOM_QUERY, "自定义查询表"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "系统设置"},
-      {ID_KEY_SOUND, "按键声音 [己开]"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "网络服务"},
-      {ID_QUERY_WEBSITE, "生成成绩查询网站"},
-      {ID_HTML_PAGES, "生成网页文件"},
-      {D::kEndPopup, ""},
-  });
+                                          {D::kPopup, "班级管理"},
+                                          {ID_IMPORT_CLASSES, "导入班级表"},
+                                          {ID_NEW_CLASS, "新建班级表"},
+                                          {ID_DELETE_CLASS, "删除当前班级"},
+                                          {ID_EXPORT_EXCEL, "导出当前表到EXCEL"},
+                                          {0, ""},
+                                          {ID_CLASS_PROPERTIES, "当前班级属性"},
+                                          {0, ""},
+                                          {ID_STORE_CLASSES_SEPARATELY, "成绩分班存放"},
+                                          {ID_REGROUP_CLASSES, "重新分班"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "表格操作"},
+                                          {ID_INSERT_ROW, "插入行"},
+                                          {ID_APPEND_ROW, "追加行"},
+                                          {ID_DELETE_ROW, "删除行"},
+                                          {0, ""},
+                                          {ID_FILL_SERIES_DOWN, "向下序列填充"},
+                                          {ID_CLEAR_ALL_GRADES, "清除所有成绩"},
+                                          {0, ""},
+                                          {ID_GRADE_INPUT, "成绩按号码输入"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "成绩报表(&V)"},
+                                          {ID_CLASS_ANALYSIS, "班级成绩分析表"},
+                                          {ID_SUBJECT_ANALYSIS, "科目成绩分析表"},
+                                          {ID_TEACHER_ANALYSIS, "教师成绩分析表"},
+                                          {ID_RANKING_TABLE, "成绩排名情况表"},
+                                          {D::kBandPopup, "各科分数段分析表"},
+                                          {ID_TOP_N, "前N名分布情况"},
+                                          {ID_REPORT_CARD, "成绩报告单"},
+                                          {0, ""},
+                                          {ID_SELECTED_RANKING, "所选学生排名表"},
+                                          {ID_AVERAGE_CHART, "各班平均分图形分析"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "报表设置(&S)"},
+                                          {ID_CLASS_ANALYSIS_SETTINGS, "班级分析表设置"},
+                                          {ID_SUBJECT_ANALYSIS_SETTINGS, "科目分析表设置"},
+                                          {ID_TEACHERS, "各班科任教师"},
+                                          {ID_TEACHER_ANALYSIS_SETTINGS, "教师分析表设置"},
+                                          {ID_SELECT_STUDENTS, "选择特定学生"},
+                                          {ID_BAND_SETTINGS, "统计用分数段设定"},
+                                          {0, ""},
+                                          {ID_CUSTOM_QUERY, "自定义查询表"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "系统设置"},
+                                          {ID_KEY_SOUND, "按键声音 [己开]"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "网络服务"},
+                                          {ID_QUERY_WEBSITE, "生成成绩查询网站"},
+                                          {ID_HTML_PAGES, "生成网页文件"},
+                                          {D::kEndPopup, ""},
+                                      });
   d.toolbar = Toolbar({ID_INSERT_ROW, ID_APPEND_ROW, ID_DELETE_ROW, 0, ID_CLASS_ANALYSIS, ID_SUBJECT_ANALYSIS,
-                       ID_RANKING_TABLE, ID_LIST_BY_CONDITION, ID_REPORT_CARD, 0, ID_SORT_ASCENDING,
-                       ID_SORT_DESCENDING, 0, ID_CLASS_PROPERTIES, ID_FILE_PRINT, 0, ID_APP_ABOUT, 0,
-                       ID_GRADE_INPUT});
+                       ID_RANKING_TABLE, ID_LIST_BY_CONDITION, ID_REPORT_CARD, 0, ID_SORT_ASCENDING, ID_SORT_DESCENDING,
+                       0, ID_CLASS_PROPERTIES, ID_FILE_PRINT, 0, ID_APP_ABOUT, 0, ID_GRADE_INPUT});
   d.strings = Strings({
       {ID_INSERT_ROW, "插入一行\n插入一行"},
       {ID_APPEND_ROW, "追加一行\n追加一行"},

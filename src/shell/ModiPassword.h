@@ -28,10 +28,10 @@ class CModiPassword : public QDialog {
 
   std::string m_strPassword;  // UTF-8: the current password in, the new one out
 
-  QLabel* m_labelOld;         // 1040
-  QLineEdit* m_editOld;       // 1067
-  QLineEdit* m_editNew;       // 1001
-  QLineEdit* m_editAgain;     // 1002
+  QLabel* m_labelOld;      // 1040
+  QLineEdit* m_editOld;    // 1067
+  QLineEdit* m_editNew;    // 1001
+  QLineEdit* m_editAgain;  // 1002
 
  public slots:
   void accept() override;

@@ -29,8 +29,8 @@ class CNewWizard : public QDialog {
   // part with "..." between them, if some cut makes it shorter than 45.
   static QString ShortenPath(const QString& path);
 
-  int m_nResult = -1;  // start-list index chosen; negative = browse
-  int m_nMode = 0;     // 0 new grade table, 2 open a file
+  int m_nResult = -1;                    // start-list index chosen; negative = browse
+  int m_nMode = 0;                       // 0 new grade table, 2 open a file
   std::vector<std::string> m_startList;  // in: the application's start list
   std::string m_strStartDir;             // in, Tovik: where the sample file lies
 

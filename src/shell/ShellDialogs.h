@@ -63,8 +63,7 @@ class CDefaultShellDialogs : public IShellDialogs {
   bool AskPassword(QWidget* parent, const std::string& expected) override;
   bool RunPasswordDialog(QWidget* parent, std::string& password) override;
   std::string ChooseOpenFile(QWidget* parent, const std::string& filter) override;
-  std::string ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
-                             const std::string& filter) override;
+  std::string ChooseSaveFile(QWidget* parent, const std::string& defaultExtension, const std::string& filter) override;
   std::string BrowseFolder(QWidget* parent, const std::string& prompt) override;
   std::unique_ptr<IInputWnd> CreateInputWnd(CMainFrame* frame) override;
 };

@@ -30,11 +30,10 @@ struct Template {
 };
 
 constexpr Template kTemplates[CVelmarNew::kTemplates] = {
-    {"学籍号,C,13,0,0", 1}, {"考号,C,8,0,0", 0},     {"姓名,C,8,0,0", 1},     {"性别,C,4,0,0", 0},
-    {"语文,N,5,1,150", 1},  {"数学,N,5,1,150", 1},   {"英语,N,5,1,150", 1},   {"物理,N,5,1,100", 1},
-    {"化学,N,5,1,100", 1},  {"生物,N,5,1,100", 1},   {"政治,N,5,1,100", 0},   {"历史,N,5,1,100", 0},
-    {"地理,N,5,1,100", 0},  {"科学,N,5,1,100", 0},   {"思品,N,5,1,100", 0},   {"社会,N,5,1,100", 0},
-    {"自然,N,5,1,100", 0},  {"总分,N,5,1,100", 1},   {"平均,N,5,1,100", 0},   {"排名,C,5,0,0", 1},
+    {"学籍号,C,13,0,0", 1}, {"考号,C,8,0,0", 0},   {"姓名,C,8,0,0", 1},   {"性别,C,4,0,0", 0},   {"语文,N,5,1,150", 1},
+    {"数学,N,5,1,150", 1},  {"英语,N,5,1,150", 1}, {"物理,N,5,1,100", 1}, {"化学,N,5,1,100", 1}, {"生物,N,5,1,100", 1},
+    {"政治,N,5,1,100", 0},  {"历史,N,5,1,100", 0}, {"地理,N,5,1,100", 0}, {"科学,N,5,1,100", 0}, {"思品,N,5,1,100", 0},
+    {"社会,N,5,1,100", 0},  {"自然,N,5,1,100", 0}, {"总分,N,5,1,100", 1}, {"平均,N,5,1,100", 0}, {"排名,C,5,0,0", 1},
     {"等级,C,6,0,0", 0}};
 
 constexpr const char* kCharType = "字符型";
@@ -354,10 +353,8 @@ void CVelmarNew::FillFieldGrid() {
 void CVelmarNew::ApplyTypeLock(int row) {
   const bool character = m_pGrid->GetItemText(row, COL_TYPE) == kCharType;
   for (int c : {COL_DECIMALS, COL_FULL}) {
-    if (character)
-      m_pGrid->SetCellReadOnly(row, c);
-    else
-      m_pGrid->ClearCellReadOnly(row, c);
+    if (character) m_pGrid->SetCellReadOnly(row, c);
+    else m_pGrid->ClearCellReadOnly(row, c);
   }
 }
 

@@ -71,9 +71,9 @@ class CVelmarNew : public QDialog {
   QLabel* m_labelCount;        // 1043
   QPushButton* m_btnOK;        // 1
   QPushButton* m_btnCancel;
-  QPushButton* m_btnUp;        // 1017
-  QPushButton* m_btnDown;      // 1018
-  QPushButton* m_btnBack;      // 1019
+  QPushButton* m_btnUp;    // 1017
+  QPushButton* m_btnDown;  // 1018
+  QPushButton* m_btnBack;  // 1019
 
  public slots:
   void accept() override;

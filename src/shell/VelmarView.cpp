@@ -43,7 +43,8 @@ void CMyView::RegisterCommands() {
   OnCommand(ID_INSERT_FIELD_AFTER, [this] { OnInsertField(true); });
   OnCommand(ID_MODIFY_FIELD, [this] { OnModifyField(); });
   OnCommand(ID_MOVE_FIELD_LEFT, [this] { OnMoveField(true); });
-  OnUpdateCommand(ID_MOVE_FIELD_LEFT, [this](CCmdUI& ui) { ui.Enable(IsClassShown() && m_pInputGrid->GetFocusColumn() > 0); });
+  OnUpdateCommand(ID_MOVE_FIELD_LEFT,
+                  [this](CCmdUI& ui) { ui.Enable(IsClassShown() && m_pInputGrid->GetFocusColumn() > 0); });
   OnCommand(ID_MOVE_FIELD_RIGHT, [this] { OnMoveField(false); });
   OnUpdateCommand(ID_MOVE_FIELD_RIGHT, [this](CCmdUI& ui) {
     ui.Enable(IsClassShown() && m_pInputGrid->GetFocusColumn() >= 0 &&
@@ -268,10 +269,8 @@ void CMyView::EndEditing() {
 }
 
 void CMyView::FocusShownGrid() {
-  if (CGridCtrl* grid = GetShownGrid())
-    grid->setFocus();
-  else
-    setFocus();
+  if (CGridCtrl* grid = GetShownGrid()) grid->setFocus();
+  else setFocus();
 }
 
 // ---- routing ------------------------------------------------------------------------------
@@ -282,8 +281,7 @@ bool CMyView::OnCmdMsg(unsigned id, CCmdUI* ui) {
 }
 
 bool CMyView::GridCmdMsg(unsigned id, CCmdUI* ui) {
-  if (id != ID_EDIT_CUT && id != ID_EDIT_COPY && id != ID_EDIT_PASTE && id != ID_EDIT_CLEAR &&
-      id != ID_EDIT_SELECT_ALL)
+  if (id != ID_EDIT_CUT && id != ID_EDIT_COPY && id != ID_EDIT_PASTE && id != ID_EDIT_CLEAR && id != ID_EDIT_SELECT_ALL)
     return false;
   // Only the grid the user sees answers: a hidden grid's selection is not
   // the user's.
@@ -441,7 +439,8 @@ void CMyView::OnModifyField() {
   data.m_nDecimals = field->m_nDecimals;
   data.m_nMaximum = static_cast<int>(field->m_dFullScore);
   data.m_strFormula = field->m_szFormula;
-  if (n < static_cast<int>(table->m_teachers.size())) data.m_strTeacher = table->m_teachers[static_cast<std::size_t>(n)];
+  if (n < static_cast<int>(table->m_teachers.size()))
+    data.m_strTeacher = table->m_teachers[static_cast<std::size_t>(n)];
   if (!RunFieldDialog(data)) return;
   if (m_doc.ExecuteCommand(FieldCommand("ModiField(", n, data))) StoreTeacher(n, data.m_strTeacher);
 }

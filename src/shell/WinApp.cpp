@@ -59,7 +59,7 @@ void CWinApp::AddRecentFile(const std::string& path) { m_recent.Add(path); }
 
 std::string CWinApp::GetStartListEntry(int index) const {
   return index >= 0 && index < static_cast<int>(m_startList.size()) ? m_startList[static_cast<std::size_t>(index)]
-                                                                      : std::string();
+                                                                    : std::string();
 }
 
 void CWinApp::OnSystemHelp() { ShellOpen(kHelpFile); }

@@ -109,9 +109,8 @@ void CWrapperView::StartPreview(CPrintFrame* frame) {
 bool CWrapperView::DoPrintPreview(CPrintFrame* frame) {
   if (!frame) return false;
   const CPrintCallbacks hooks = Callbacks();
-  auto* preview = new CMyPreviewView(GetProgramPrinter(), [hooks](QPrinter* printer) {
-    RunPrintJob(*printer, std::string(), hooks, true);
-  });
+  auto* preview = new CMyPreviewView(GetProgramPrinter(),
+                                     [hooks](QPrinter* printer) { RunPrintJob(*printer, std::string(), hooks, true); });
   preview->m_onClose = [frame] { frame->ClosePrintFrame(); };
   preview->m_onPrint = [this, frame] {
     OnFilePrint();

@@ -66,8 +66,7 @@ void CAllStudentList::FillGrid(CGridCtrl& grid, const CCjTable& table) {
     const CDataRow* row = table.GetRow(j);
     grid.SetItemText(j + 1, 0, row && row->m_pSchool ? row->m_pSchool->m_strName : std::string());
     for (int i = 0; i < f; ++i) {
-      const std::string text =
-          showRanks && i == rankCol ? table.GetRankText(j, totalCol, 2) : table.GetText(j, i);
+      const std::string text = showRanks && i == rankCol ? table.GetRankText(j, totalCol, 2) : table.GetText(j, i);
       grid.SetItemText(j + 1, i + 1, text);
     }
   }

@@ -9,8 +9,7 @@
 
 namespace tovik {
 
-CCjSubInfoDefine::CCjSubInfoDefine(QWidget* parent) : QDialog(parent)
-{
+CCjSubInfoDefine::CCjSubInfoDefine(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("总分及分数段设数"));
   resize(554, 319);
   m_grid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik(), this);
@@ -26,8 +25,7 @@ CCjSubInfoDefine::CCjSubInfoDefine(QWidget* parent) : QDialog(parent)
 
 CCjSubInfoDefine::~CCjSubInfoDefine() = default;
 
-void CCjSubInfoDefine::showEvent(QShowEvent* e)
-{
+void CCjSubInfoDefine::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // The grid's client width is known once the window is shown.
   if (m_bInitDone) return;
@@ -35,8 +33,7 @@ void CCjSubInfoDefine::showEvent(QShowEvent* e)
   OnInitDialog();
 }
 
-void CCjSubInfoDefine::OnInitDialog()
-{
+void CCjSubInfoDefine::OnInitDialog() {
   if (!m_pDoc) return;
   if (m_strMode == "Define") {
     FillBandDefinitions();
@@ -48,21 +45,18 @@ void CCjSubInfoDefine::OnInitDialog()
   }
 }
 
-void CCjSubInfoDefine::FillBandDefinitions()
-{
+void CCjSubInfoDefine::FillBandDefinitions() {
   ShowReportTable(*m_grid, BuildBandDefinitions(*m_pDoc->m_pFieldSet, m_grid->GetClientWidth()));
 }
 
-void CCjSubInfoDefine::SaveBandDefinitions()
-{
+void CCjSubInfoDefine::SaveBandDefinitions() {
   std::vector<CBandDefinition> rows;
   for (int r = 1; r < m_grid->GetRowCount(); ++r)
     rows.push_back(CBandDefinition{m_grid->GetItemText(r, 1), m_grid->GetItemText(r, 2)});
   tovik::SaveBandDefinitions(*m_pDoc, rows);
 }
 
-void CCjSubInfoDefine::FillBandReport()
-{
+void CCjSubInfoDefine::FillBandReport() {
   const FieldSet& fields = *m_pDoc->m_pFieldSet;
   m_bounds = m_nField < static_cast<int>(fields.m_bands.size())
                  ? ParseBandText(fields.m_bands[static_cast<std::size_t>(m_nField)])
@@ -74,8 +68,7 @@ void CCjSubInfoDefine::FillBandReport()
 
 void CCjSubInfoDefine::FillTopNReport() { ShowReportTable(*m_grid, BuildTopNReport(*m_pDoc)); }
 
-void CCjSubInfoDefine::OnOK()
-{
+void CCjSubInfoDefine::OnOK() {
   // A cell still being edited counts with the text typed so far.
   m_grid->EndEditing();
   if (m_pDoc && m_strMode == "Define") SaveBandDefinitions();

@@ -10,8 +10,7 @@
 
 namespace tovik {
 
-CCjfxTable::CCjfxTable(QWidget* parent) : QDialog(parent)
-{
+CCjfxTable::CCjfxTable(QWidget* parent) : QDialog(parent) {
   m_grid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik(), this);
   m_grid->Create(CRect(12, 12, 112, 112), this, IDC_GRID);
   auto button = [this](const char* text) {
@@ -36,8 +35,7 @@ CCjfxTable::CCjfxTable(QWidget* parent) : QDialog(parent)
 
 CCjfxTable::~CCjfxTable() = default;
 
-QPushButton* CCjfxTable::GetButton(int id) const
-{
+QPushButton* CCjfxTable::GetButton(int id) const {
   switch (id) {
     case IDC_PREV: return m_btnPrev;
     case IDC_NEXT: return m_btnNext;
@@ -49,15 +47,13 @@ QPushButton* CCjfxTable::GetButton(int id) const
   }
 }
 
-void CCjfxTable::setVisible(bool visible)
-{
+void CCjfxTable::setVisible(bool visible) {
   // The window takes its rectangle before it first appears.
   if (visible && !m_bInitDone) PlaceControls();
   QDialog::setVisible(visible);
 }
 
-void CCjfxTable::showEvent(QShowEvent* e)
-{
+void CCjfxTable::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // The grid's client width is known once the window is shown.
   if (m_bInitDone) return;
@@ -65,29 +61,23 @@ void CCjfxTable::showEvent(QShowEvent* e)
   OnInitDialog();
 }
 
-void CCjfxTable::keyPressEvent(QKeyEvent* e)
-{
+void CCjfxTable::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      e->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(e);
+    case Qt::Key_Escape: e->accept(); return;
+    default: QDialog::keyPressEvent(e);
   }
 }
 
-void CCjfxTable::OnInitDialog()
-{
+void CCjfxTable::OnInitDialog() {
   m_nPage = 0;
   Fill();
   UpdateNavButtons();
   UpdateTitle();
 }
 
-void CCjfxTable::PlaceControls()
-{
+void CCjfxTable::PlaceControls() {
   setGeometry(m_rcWindow.ToQRect());
   const int w = m_rcWindow.Width();
   const int h = m_rcWindow.Height();
@@ -104,30 +94,22 @@ void CCjfxTable::PlaceControls()
   m_btnClose->setGeometry(w - w / 8 - 18, y, w / 10, bh);
 }
 
-int CCjfxTable::CategoryCount() const
-{
-  return m_pDoc ? static_cast<int>(m_pDoc->m_categories.size()) : 0;
-}
+int CCjfxTable::CategoryCount() const { return m_pDoc ? static_cast<int>(m_pDoc->m_categories.size()) : 0; }
 
-void CCjfxTable::Fill()
-{
+void CCjfxTable::Fill() {
   CompareMode mode;
   if (!m_pDoc || !ParseCompareMode(m_strMode, mode)) return;
-  if (mode == CompareMode::Average)
-    FillAverageTable();
-  else
-    FillRateTable();
+  if (mode == CompareMode::Average) FillAverageTable();
+  else FillRateTable();
 }
 
-void CCjfxTable::FillAverageTable()
-{
+void CCjfxTable::FillAverageTable() {
   ShowReportTable(*m_grid, BuildAverageTable(*m_pDoc, m_nPage, m_grid->GetClientWidth()));
 }
 
 void CCjfxTable::FillRateTable() { ShowReportTable(*m_grid, BuildRateTable(*m_pDoc, m_nPage)); }
 
-void CCjfxTable::UpdateTitle()
-{
+void CCjfxTable::UpdateTitle() {
   CompareMode mode;
   if (!m_pDoc || !ParseCompareMode(m_strMode, mode)) return;
   const std::string title = CompareTitle(*m_pDoc, m_nPage, mode);
@@ -135,8 +117,7 @@ void CCjfxTable::UpdateTitle()
   m_grid->m_strTitle = title;
 }
 
-void CCjfxTable::UpdateNavButtons()
-{
+void CCjfxTable::UpdateNavButtons() {
   const int c = CategoryCount();
   const bool prev = m_nPage > 0;
   const bool next = m_nPage < c - 1;
@@ -146,8 +127,7 @@ void CCjfxTable::UpdateNavButtons()
   focus->setFocus(Qt::OtherFocusReason);
 }
 
-void CCjfxTable::OnPrevPage()
-{
+void CCjfxTable::OnPrevPage() {
   if (m_nPage <= 0) return;
   --m_nPage;
   Fill();
@@ -155,8 +135,7 @@ void CCjfxTable::OnPrevPage()
   UpdateTitle();
 }
 
-void CCjfxTable::OnNextPage()
-{
+void CCjfxTable::OnNextPage() {
   if (m_nPage >= CategoryCount() - 1) return;
   ++m_nPage;
   Fill();

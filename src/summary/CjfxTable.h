@@ -21,8 +21,16 @@ class CCjfxTable : public QDialog {
   Q_OBJECT
 
  public:
-  enum { IDD = 177, IDC_GRID = 1024, IDC_PREV = 1028, IDC_NEXT = 1029, IDC_CUSTOM = 1030, IDC_PREVIEW = 1031,
-         IDC_PRINT = 1032, IDC_CLOSE = 2 };
+  enum {
+    IDD = 177,
+    IDC_GRID = 1024,
+    IDC_PREV = 1028,
+    IDC_NEXT = 1029,
+    IDC_CUSTOM = 1030,
+    IDC_PREVIEW = 1031,
+    IDC_PRINT = 1032,
+    IDC_CLOSE = 2
+  };
 
   explicit CCjfxTable(QWidget* parent = nullptr);
   ~CCjfxTable() override;

@@ -30,11 +30,11 @@ class CNewDlg : public QDialog {
   int m_nSelCategory = -1;
   int m_nSelSchool = -1;
 
-  QTreeWidget* m_tree;           // 1065
+  QTreeWidget* m_tree;            // 1065
   QRadioButton* m_radioGrade[3];  // 1079, 1080, 1081
-  QPushButton* m_btnAdd;         // 1004
-  QPushButton* m_btnDelete;      // 1005
-  QPushButton* m_btnInsert;      // 1006
+  QPushButton* m_btnAdd;          // 1004
+  QPushButton* m_btnDelete;       // 1005
+  QPushButton* m_btnInsert;       // 1006
   QPushButton* m_btnOk;
 
  public slots:

@@ -7,48 +7,40 @@ namespace tovik {
 
 namespace {
 
-std::unique_ptr<CCjTable> SchoolNode(CMyDoc& doc, const CSchool& school)
-{
-    doc.m_strTableTitle = school.m_strName + CMyDoc::GradeName(doc.m_nGrade) + "成绩分析表";
-    std::unique_ptr<CCjTable> table = school.BuildRankedTable();
-    if (table)
-        table->m_strOrigin = "inschool";
-    return table;
+std::unique_ptr<CCjTable> SchoolNode(CMyDoc& doc, const CSchool& school) {
+  doc.m_strTableTitle = school.m_strName + CMyDoc::GradeName(doc.m_nGrade) + "成绩分析表";
+  std::unique_ptr<CCjTable> table = school.BuildRankedTable();
+  if (table) table->m_strOrigin = "inschool";
+  return table;
 }
 
-std::unique_ptr<CCjTable> ClassNode(CMyDoc& doc, const CSchool& school, const CCjTable& cls)
-{
-    doc.m_strTableTitle = school.m_strName + CMyDoc::GradeName(doc.m_nGrade) + cls.m_strLabel + "成绩表";
-    auto table = std::make_unique<CCjTable>();
-    table->m_strOrigin = "inschool";
-    table->CopyTable(cls);
-    return table;
+std::unique_ptr<CCjTable> ClassNode(CMyDoc& doc, const CSchool& school, const CCjTable& cls) {
+  doc.m_strTableTitle = school.m_strName + CMyDoc::GradeName(doc.m_nGrade) + cls.m_strLabel + "成绩表";
+  auto table = std::make_unique<CCjTable>();
+  table->m_strOrigin = "inschool";
+  table->CopyTable(cls);
+  return table;
 }
 
 }  // namespace
 
-std::unique_ptr<CCjTable> BuildNodeTable(CMyDoc& doc)
-{
-    void* const selected = doc.m_hSelItem;
-    if (!selected)
-        return nullptr;
-    for (const auto& category : doc.m_categories) {
-        if (category->m_hTreeItem == selected) {
-            doc.m_strTableTitle = category->m_strName + CMyDoc::GradeName(doc.m_nGrade) + "成绩分析表";
-            std::unique_ptr<CCjTable> table = category->BuildMergedTable();
-            if (table)
-                table->m_strOrigin = "outschool";
-            return table;
-        }
-        for (const CSchool* school : category->m_schools) {
-            if (school->m_hTreeItem == selected)
-                return SchoolNode(doc, *school);
-            for (const auto& cls : school->m_classes)
-                if (cls->m_hTreeItem == selected)
-                    return ClassNode(doc, *school, *cls);
-        }
+std::unique_ptr<CCjTable> BuildNodeTable(CMyDoc& doc) {
+  void* const selected = doc.m_hSelItem;
+  if (!selected) return nullptr;
+  for (const auto& category : doc.m_categories) {
+    if (category->m_hTreeItem == selected) {
+      doc.m_strTableTitle = category->m_strName + CMyDoc::GradeName(doc.m_nGrade) + "成绩分析表";
+      std::unique_ptr<CCjTable> table = category->BuildMergedTable();
+      if (table) table->m_strOrigin = "outschool";
+      return table;
     }
-    return nullptr;
+    for (const CSchool* school : category->m_schools) {
+      if (school->m_hTreeItem == selected) return SchoolNode(doc, *school);
+      for (const auto& cls : school->m_classes)
+        if (cls->m_hTreeItem == selected) return ClassNode(doc, *school, *cls);
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace tovik

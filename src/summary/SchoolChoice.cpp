@@ -56,7 +56,8 @@ void CSchoolChoice::OnInitDialog() {
   m_fileName->setText(QString::fromStdString(m_strFileName));
   m_cbCategory->clear();
   if (m_pDoc)
-    for (const auto& category : m_pDoc->m_categories) m_cbCategory->addItem(QString::fromStdString(category->m_strName));
+    for (const auto& category : m_pDoc->m_categories)
+      m_cbCategory->addItem(QString::fromStdString(category->m_strName));
   m_cbCategory->setCurrentIndex(-1);
   m_cbSchool->setEnabled(false);
 }

@@ -30,7 +30,8 @@ bool IsReportButton(unsigned id) {
 }
 
 QString ToolbarIcon(unsigned id) {
-  return IsReportButton(id) ? QStringLiteral(":/toolbar/tovik/%1.png").arg(id) : QStringLiteral(":/toolbar/%1.png").arg(id);
+  return IsReportButton(id) ? QStringLiteral(":/toolbar/tovik/%1.png").arg(id)
+                            : QStringLiteral(":/toolbar/%1.png").arg(id);
 }
 
 }  // namespace
@@ -38,27 +39,27 @@ QString ToolbarIcon(unsigned id) {
 CFrameDescription CMainFrame::Description() {
   CFrameDescription d;
   d.menu = Menu("关于 汀州册(&A)...", {
-      {D::kPopup, "班级管理"},
-      {ID_IMPORT_CLASSES, "导入班级表"},
-      {ID_DELETE_CLASS, "删除当前班级"},
-      {ID_EXPORT_EXCEL, "导出当前表到EXCEL"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "成绩报表(&V)"},
-      {ID_AVERAGE_COMPARISON, "各科平均分比较表"},
-      {ID_RATES_AND_MAXIMA, "优秀率及格率最高分"},
-      {D::kBandPopup, "各科分数段分析表"},
-      {ID_TOP_N_DISTRIBUTION, "前N名分布情况"},
-      {ID_ALL_STUDENTS_RANKING, "全体学生排名表"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "图表分析"},
-      {ID_SCHOOL_AVERAGE_CHART, "同类学校平均分分析"},
-      {ID_AVERAGE_COMPARE_CUSTOM, "平均分比较(自分类)"},
-      {D::kEndPopup, ""},
-      {D::kPopup, "报表设置(&S)"},
-      {ID_SUMMARY_BAND_SETTINGS, "统计用分数段设定"},
-      {ID_DEFINE_GROUPS, "自定义比较学校"},
-      {D::kEndPopup, ""},
-  });
+                                          {D::kPopup, "班级管理"},
+                                          {ID_IMPORT_CLASSES, "导入班级表"},
+                                          {ID_DELETE_CLASS, "删除当前班级"},
+                                          {ID_EXPORT_EXCEL, "导出当前表到EXCEL"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "成绩报表(&V)"},
+                                          {ID_AVERAGE_COMPARISON, "各科平均分比较表"},
+                                          {ID_RATES_AND_MAXIMA, "优秀率及格率最高分"},
+                                          {D::kBandPopup, "各科分数段分析表"},
+                                          {ID_TOP_N_DISTRIBUTION, "前N名分布情况"},
+                                          {ID_ALL_STUDENTS_RANKING, "全体学生排名表"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "图表分析"},
+                                          {ID_SCHOOL_AVERAGE_CHART, "同类学校平均分分析"},
+                                          {ID_AVERAGE_COMPARE_CUSTOM, "平均分比较(自分类)"},
+                                          {D::kEndPopup, ""},
+                                          {D::kPopup, "报表设置(&S)"},
+                                          {ID_SUMMARY_BAND_SETTINGS, "统计用分数段设定"},
+                                          {ID_DEFINE_GROUPS, "自定义比较学校"},
+                                          {D::kEndPopup, ""},
+                                      });
   d.toolbar = Toolbar({ID_AVERAGE_COMPARISON, ID_RATES_AND_MAXIMA, ID_ALL_STUDENTS_RANKING, ID_TOP_N_DISTRIBUTION, 0,
                        ID_FILE_PRINT, 0, ID_APP_ABOUT});
   d.strings = Strings({
@@ -197,7 +198,8 @@ void CMainFrame::RebuildBandMenu() {
   const FieldSet& fields = *m_doc.m_pFieldSet;
   for (int i = 0; i < fields.GetCount(); ++i) {
     const CFieldRecord* field = fields.GetField(i);
-    if (field && field->IsNumeric()) items.emplace_back(ID_BAND_REPORT_FIRST + static_cast<unsigned>(i), field->m_szName);
+    if (field && field->IsNumeric())
+      items.emplace_back(ID_BAND_REPORT_FIRST + static_cast<unsigned>(i), field->m_szName);
   }
   SetBandMenuItems(items);
 }

@@ -198,8 +198,7 @@ bool CMyView::OnCmdMsg(unsigned id, CCmdUI* ui) {
 }
 
 bool CMyView::GridCmdMsg(unsigned id, CCmdUI* ui) {
-  if (id != ID_EDIT_CUT && id != ID_EDIT_COPY && id != ID_EDIT_PASTE && id != ID_EDIT_CLEAR &&
-      id != ID_EDIT_SELECT_ALL)
+  if (id != ID_EDIT_CUT && id != ID_EDIT_COPY && id != ID_EDIT_PASTE && id != ID_EDIT_CLEAR && id != ID_EDIT_SELECT_ALL)
     return false;
   if (!m_pGrid || m_pGrid->isHidden()) return false;
   if (ui) {
@@ -211,10 +210,8 @@ bool CMyView::GridCmdMsg(unsigned id, CCmdUI* ui) {
     }
     return true;
   }
-  if (id == ID_EDIT_COPY)
-    m_pGrid->OnEditCopy();
-  else if (id == ID_EDIT_SELECT_ALL)
-    m_pGrid->OnEditSelectAll();
+  if (id == ID_EDIT_COPY) m_pGrid->OnEditCopy();
+  else if (id == ID_EDIT_SELECT_ALL) m_pGrid->OnEditSelectAll();
   return true;
 }
 

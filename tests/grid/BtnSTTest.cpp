@@ -94,7 +94,8 @@ class BtnSTTest : public QObject {
         << true << false << true << "hover" << shadow << light << face;
     QTest::newRow("flat without flat border: no frame under the mouse")
         << true << true << false << "hover" << face << face << face;
-    QTest::newRow("flat without flat border: no frame held") << true << true << false << "pressed" << face << face << face;
+    QTest::newRow("flat without flat border: no frame held")
+        << true << true << false << "pressed" << face << face << face;
     QTest::newRow("raised: two lines per side")
         << false << true << true << "rest" << light << Sys(COLOR_3DDKSHADOW) << Role(QPalette::Midlight);
     QTest::newRow("raised, held: one shadow frame") << false << true << true << "pressed" << shadow << shadow << face;

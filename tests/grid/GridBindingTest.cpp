@@ -17,16 +17,13 @@ QStringList Q(std::initializer_list<const char*> items) {
 
 // 性别, a score, the rank field that is never red, a field without full score.
 std::vector<FieldSpec> RuleFields() {
-  return {{"姓名", FIELD_CHAR, 8, 0, 0, ""},
-          {"性别", FIELD_CHAR, 2, 0, 0, ""},
-          {"语文", FIELD_NUM, 5, 1, 100, ""},
-          {"排名", FIELD_NUM, 5, 0, 100, ""},
-          {"加分", FIELD_NUM, 5, 1, 0, ""},
-          {"总分", FIELD_NUM, 5, 1, 200, "=语文+加分"}};
+  return {{"姓名", FIELD_CHAR, 8, 0, 0, ""},  {"性别", FIELD_CHAR, 2, 0, 0, ""},
+          {"语文", FIELD_NUM, 5, 1, 100, ""}, {"排名", FIELD_NUM, 5, 0, 100, ""},
+          {"加分", FIELD_NUM, 5, 1, 0, ""},   {"总分", FIELD_NUM, 5, 1, 200, "=语文+加分"}};
 }
 
-void Drop(QWidget* target, const QPoint& at, const QString& text, Qt::DropActions offered,
-          Qt::KeyboardModifiers mods, Qt::DropAction* done = nullptr) {
+void Drop(QWidget* target, const QPoint& at, const QString& text, Qt::DropActions offered, Qt::KeyboardModifiers mods,
+          Qt::DropAction* done = nullptr) {
   QMimeData data;
   data.setText(text);
   QDragEnterEvent enter(at, offered, &data, Qt::NoButton, mods);
@@ -76,8 +73,8 @@ class GridBindingTest : public QObject {
          Q({"优秀", "", "", ""})},
         {2, kChinese, "210", Q({"240.0", "210.0", "", ""}), Q({"80.0", "70.0", "", ""}), Q({"1", "2", "", ""}),
          Q({"优秀", "及格", "", ""})},
-        {3, kMath, "210", Q({"240.0", "210.0", "210.0", ""}), Q({"80.0", "70.0", "70.0", ""}),
-         Q({"1", "2", "2", ""}), Q({"优秀", "及格", "及格", ""})},
+        {3, kMath, "210", Q({"240.0", "210.0", "210.0", ""}), Q({"80.0", "70.0", "70.0", ""}), Q({"1", "2", "2", ""}),
+         Q({"优秀", "及格", "及格", ""})},
         {4, kEnglish, "150", Q({"240.0", "210.0", "210.0", "150.0"}), Q({"80.0", "70.0", "70.0", "50.0"}),
          Q({"1", "2", "2", "4"}), Q({"优秀", "及格", "及格", "不及格"})},
     };
@@ -127,19 +124,32 @@ class GridBindingTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("red");
-    QTest::newRow("over the full score") << 2 << "101" << "101.0" << true;
-    QTest::newRow("integer part at the full score") << 2 << "100.9" << "100.9" << false;
-    QTest::newRow("formatted to the field") << 2 << "7" << "7.0" << false;
-    QTest::newRow("too wide: decimals go, never digits") << 2 << "1234.56" << "1235" << true;
-    QTest::newRow("排名 is never red") << 3 << "150" << "150" << false;
-    QTest::newRow("no full score, never red") << 4 << "500" << "500.0" << false;
-    QTest::newRow("text cut at a whole character") << 0 << "欧阳小明明" << "欧阳小明" << false;
-    QTest::newRow("性别 odd") << 1 << "1" << "男" << false;
-    QTest::newRow("性别 even") << 1 << "2" << "女" << false;
-    QTest::newRow("性别 odd again") << 1 << "3" << "男" << false;
-    QTest::newRow("性别 zero") << 1 << "0" << "" << false;
-    QTest::newRow("性别 word") << 1 << "abc" << "" << false;
-    QTest::newRow("性别 kept") << 1 << "女" << "女" << false;
+    QTest::newRow("over the full score") << 2 << "101"
+                                         << "101.0" << true;
+    QTest::newRow("integer part at the full score") << 2 << "100.9"
+                                                    << "100.9" << false;
+    QTest::newRow("formatted to the field") << 2 << "7"
+                                            << "7.0" << false;
+    QTest::newRow("too wide: decimals go, never digits") << 2 << "1234.56"
+                                                         << "1235" << true;
+    QTest::newRow("排名 is never red") << 3 << "150"
+                                       << "150" << false;
+    QTest::newRow("no full score, never red") << 4 << "500"
+                                              << "500.0" << false;
+    QTest::newRow("text cut at a whole character") << 0 << "欧阳小明明"
+                                                   << "欧阳小明" << false;
+    QTest::newRow("性别 odd") << 1 << "1"
+                              << "男" << false;
+    QTest::newRow("性别 even") << 1 << "2"
+                               << "女" << false;
+    QTest::newRow("性别 odd again") << 1 << "3"
+                                    << "男" << false;
+    QTest::newRow("性别 zero") << 1 << "0"
+                               << "" << false;
+    QTest::newRow("性别 word") << 1 << "abc"
+                               << "" << false;
+    QTest::newRow("性别 kept") << 1 << "女"
+                               << "女" << false;
   }
   void endEditRules() {
     QFETCH(int, col);

@@ -98,9 +98,12 @@ class GridClipboardTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("col");
     QTest::addColumn<QStringList>("rows");  // rows 1..3, columns col..col+2, "|" between cells
-    QTest::newRow("CR LF from another program") << "1\t2\r\n3\t4\r\n" << 1 << QStringList{"1|2|64", "3|4|65", "64|65|66"};
-    QTest::newRow("a final line feed touches no further row") << "1\n" << 1 << QStringList{"1|63|64", "63|64|65", "64|65|66"};
-    QTest::newRow("an empty line empties its first cell") << "1\n\n3" << 1 << QStringList{"1|63|64", "|64|65", "3|65|66"};
+    QTest::newRow("CR LF from another program") << "1\t2\r\n3\t4\r\n"
+                                                << 1 << QStringList{"1|2|64", "3|4|65", "64|65|66"};
+    QTest::newRow("a final line feed touches no further row") << "1\n"
+                                                              << 1 << QStringList{"1|63|64", "63|64|65", "64|65|66"};
+    QTest::newRow("an empty line empties its first cell")
+        << "1\n\n3" << 1 << QStringList{"1|63|64", "|64|65", "3|65|66"};
     QTest::newRow("a copied empty cell pastes empty") << " \t5" << 1 << QStringList{"|5|64", "63|64|65", "64|65|66"};
     QTest::newRow("surplus columns are dropped") << "a\tb\tc" << 4 << QStringList{"a|b", "66|67", "67|68"};
     QTest::newRow("two TABs enclose an empty field") << "a\t\tc" << 1 << QStringList{"a||c", "63|64|65", "64|65|66"};
@@ -226,10 +229,14 @@ class GridClipboardTest : public QObject {
     QTest::addColumn<bool>("ctrl");
     QTest::addColumn<QString>("source");  // source (1,1) (1,2) after the drop
     QTest::addColumn<QString>("target");  // target at (row,col) (row,col+1) after
-    QTest::newRow("move empties the source") << 3 << 1 << false << "|" << "62|63";
-    QTest::newRow("Ctrl copies") << 3 << 1 << true << "62|63" << "62|63";
-    QTest::newRow("a move not placed in full is a copy") << 3 << 4 << false << "62|63" << "62|";
-    QTest::newRow("the heading takes no drop") << 0 << 1 << false << "62|63" << "语文|数学";
+    QTest::newRow("move empties the source") << 3 << 1 << false << "|"
+                                             << "62|63";
+    QTest::newRow("Ctrl copies") << 3 << 1 << true << "62|63"
+                                 << "62|63";
+    QTest::newRow("a move not placed in full is a copy") << 3 << 4 << false << "62|63"
+                                                         << "62|";
+    QTest::newRow("the heading takes no drop") << 0 << 1 << false << "62|63"
+                                               << "语文|数学";
   }
   void dropsBetweenGrids() {
     QFETCH(int, row);

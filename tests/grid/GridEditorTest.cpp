@@ -57,11 +57,16 @@ class GridEditorTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("selected");
-    QTest::newRow("digit") << "9" << "9" << false;
-    QTest::newRow("parenthesis") << "(" << "(" << false;
-    QTest::newRow("exclamation") << "!" << "!" << false;
-    QTest::newRow("letter") << "a" << "a" << false;
-    QTest::newRow("blank keeps the text") << " " << "63" << true;
+    QTest::newRow("digit") << "9"
+                           << "9" << false;
+    QTest::newRow("parenthesis") << "("
+                                 << "(" << false;
+    QTest::newRow("exclamation") << "!"
+                                 << "!" << false;
+    QTest::newRow("letter") << "a"
+                            << "a" << false;
+    QTest::newRow("blank keeps the text") << " "
+                                          << "63" << true;
   }
   void typedCharactersStartTheEdit() {
     QFETCH(QString, typed);
@@ -183,7 +188,8 @@ class GridEditorTest : public QObject {
     QVERIFY(h->Edit());
     int ends = 0;
     QPointer<QWidget> editor = h->grid->GetInPlaceEditor();
-    QObject::connect(h->grid, &CGridCtrl::gridNotify, [&](const CGridNotify& n) { ends += n.code == GVN_ENDLABELEDIT; });
+    QObject::connect(h->grid, &CGridCtrl::gridNotify,
+                     [&](const CGridNotify& n) { ends += n.code == GVN_ENDLABELEDIT; });
     delete h->grid;
     QCOMPARE(ends, 0);
     QVERIFY(editor.isNull());
@@ -220,8 +226,8 @@ class GridEditorTest : public QObject {
     QTest::mousePress(h.vp(), Qt::LeftButton, {}, border);
     QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, border);
     QTest::mousePress(h.vp(), Qt::LeftButton, {}, border);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, border, h.vp()->mapToGlobal(border), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, border, h.vp()->mapToGlobal(border), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(h.vp(), &dbl);
     QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, border);
     QVERIFY(h.grid->GetColumnWidth(1) > 60);

@@ -242,7 +242,10 @@ class GridInteractionTest : public QObject {
     GridHost h(12, 6, new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik()));
     h.grid->m_strRole = "CReportSet";
     int shown = 0;
-    SetPopupMenuHook([&](const CMenuSpec&, const QPoint&, QWidget*) { ++shown; return 0u; });
+    SetPopupMenuHook([&](const CMenuSpec&, const QPoint&, QWidget*) {
+      ++shown;
+      return 0u;
+    });
     QTest::mouseClick(h.vp(), Qt::RightButton, {}, h.Center(0, 2));
     SetPopupMenuHook({});
     QCOMPARE(shown, 0);

@@ -62,8 +62,8 @@ class GridMergeTest : public QObject {
 
   void mergedBlocksUnderTheEditCommands() {
     GridHost h(6, 5);
-    h.grid->MergeCells(1, 1, 1, 1, true);   // locked 2 x 2 heading block
-    h.grid->MergeCellsPlain(1, 3, 0, 1);    // unlocked block
+    h.grid->MergeCells(1, 1, 1, 1, true);  // locked 2 x 2 heading block
+    h.grid->MergeCellsPlain(1, 3, 0, 1);   // unlocked block
     QCOMPARE(h.grid->GetMergedRange(2, 2), CGridCellRange(1, 1, 2, 2));
     QMimeData data;
     data.setText(QStringLiteral("a\tb\tc\td"));

@@ -105,9 +105,9 @@ class GridPaintTest : public QObject {
     CRect master, end;
     h.grid->GetCellRect(2, 2, &master);
     h.grid->GetCellRect(3, 3, &end);
-    QVERIFY(At(shot, master.right, master.top + 3) != QColor(Qt::black));       // inner vertical line gone
-    QVERIFY(At(shot, master.left + 3, master.bottom) != QColor(Qt::black));     // inner horizontal line gone
-    QCOMPARE(At(shot, end.right, end.top + 3), QColor(Qt::black));              // outer edge kept
+    QVERIFY(At(shot, master.right, master.top + 3) != QColor(Qt::black));    // inner vertical line gone
+    QVERIFY(At(shot, master.left + 3, master.bottom) != QColor(Qt::black));  // inner horizontal line gone
+    QCOMPARE(At(shot, end.right, end.top + 3), QColor(Qt::black));           // outer edge kept
     QCOMPARE(At(shot, end.left + 3, end.bottom), QColor(Qt::black));
     // The text is drawn once over the whole block, so a click on a covered cell edits the master.
     h.Click(3, 3);

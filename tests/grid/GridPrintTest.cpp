@@ -104,9 +104,8 @@ class FakePreview : public IGridPreviewView {
 };
 
 std::vector<FieldSpec> EightFields() {
-  return {{"学籍号", FIELD_CHAR, 13, 0, 0, ""}, {"姓名", FIELD_CHAR, 8, 0, 0, ""},
-          {"语文", FIELD_NUM, 5, 1, 150, ""},   {"数学", FIELD_NUM, 5, 1, 150, ""},
-          {"英语", FIELD_NUM, 5, 1, 150, ""},   {"物理", FIELD_NUM, 5, 1, 100, ""},
+  return {{"学籍号", FIELD_CHAR, 13, 0, 0, ""}, {"姓名", FIELD_CHAR, 8, 0, 0, ""},  {"语文", FIELD_NUM, 5, 1, 150, ""},
+          {"数学", FIELD_NUM, 5, 1, 150, ""},   {"英语", FIELD_NUM, 5, 1, 150, ""}, {"物理", FIELD_NUM, 5, 1, 100, ""},
           {"化学", FIELD_NUM, 5, 1, 100, ""},   {"评语", FIELD_CHAR, 20, 0, 0, ""}};
 }
 
@@ -239,8 +238,8 @@ class GridPrintTest : public QObject {
     const int x = static_cast<int>((4 * cx + 119 + 0.5) * s);
     const int dataTop = 3 * cy + 25;
     auto column = [&](int top, int bottom) {
-      return DarkPixels(page, QRect(x - 1, static_cast<int>((dataTop + top) * s) + 2, 3,
-                                   static_cast<int>((bottom - top) * s) - 4));
+      return DarkPixels(
+          page, QRect(x - 1, static_cast<int>((dataTop + top) * s) + 2, 3, static_cast<int>((bottom - top) * s) - 4));
     };
     QCOMPARE(column(0, 12), 0);
     QVERIFY(column(50, 75) > 0);

@@ -123,9 +123,15 @@ class StatLinkTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("own target") << "主页" << "https://velmar.example.org/" << "https://velmar.example.org/";
-    QTest::newRow("empty target: the caption") << "help.chm" << "" << "help.chm";
-    QTest::newRow("no target, no caption: nothing") << "" << "" << "";
+    QTest::newRow("own target") << "主页"
+                                << "https://velmar.example.org/"
+                                << "https://velmar.example.org/";
+    QTest::newRow("empty target: the caption") << "help.chm"
+                                               << ""
+                                               << "help.chm";
+    QTest::newRow("no target, no caption: nothing") << ""
+                                                    << ""
+                                                    << "";
   }
 
   void targetsFromTheCaptionOrNothing() {

@@ -9,238 +9,222 @@
 
 namespace {
 
-CFieldRecord Chinese()
-{
-    CFieldRecord record("语文", 5, 1, 150);
-    record.SetFormula("=数学+1");
-    record.SetBands("--140--130--");
-    return record;
+CFieldRecord Chinese() {
+  CFieldRecord record("语文", 5, 1, 150);
+  record.SetFormula("=数学+1");
+  record.SetBands("--140--130--");
+  return record;
 }
 
-TEST(FieldRecordTest, DefaultConstructorInitialisesEverything)
-{
-    CFieldRecord record;
-    EXPECT_EQ(record.m_szName, "");
-    EXPECT_EQ(record.m_chType, FIELD_CHAR);
-    EXPECT_EQ(record.m_nWidth, 0);
-    EXPECT_EQ(record.m_nDecimals, 0);
-    EXPECT_EQ(record.m_dFullScore, 0.0);
-    EXPECT_EQ(record.m_dSecond, 0.0);
-    EXPECT_EQ(record.m_szFormula, "");
-    EXPECT_EQ(record.m_szBands, "");
+TEST(FieldRecordTest, DefaultConstructorInitialisesEverything) {
+  CFieldRecord record;
+  EXPECT_EQ(record.m_szName, "");
+  EXPECT_EQ(record.m_chType, FIELD_CHAR);
+  EXPECT_EQ(record.m_nWidth, 0);
+  EXPECT_EQ(record.m_nDecimals, 0);
+  EXPECT_EQ(record.m_dFullScore, 0.0);
+  EXPECT_EQ(record.m_dSecond, 0.0);
+  EXPECT_EQ(record.m_szFormula, "");
+  EXPECT_EQ(record.m_szBands, "");
 }
 
-TEST(FieldRecordTest, Constructors)
-{
-    CFieldRecord text("姓名", 8);
-    EXPECT_EQ(text.m_chType, FIELD_CHAR);
-    EXPECT_EQ(text.m_nWidth, 8);
-    EXPECT_EQ(text.m_nDecimals, 0);
-    EXPECT_EQ(text.m_dFullScore, 0.0);
-    CFieldRecord number("语文", 5, 1, 150);
-    EXPECT_EQ(number.m_chType, FIELD_NUM);
-    EXPECT_EQ(number.m_nDecimals, 1);
-    EXPECT_EQ(number.m_dFullScore, 150.0);
-    EXPECT_EQ(number.m_dSecond, 0.0);
+TEST(FieldRecordTest, Constructors) {
+  CFieldRecord text("姓名", 8);
+  EXPECT_EQ(text.m_chType, FIELD_CHAR);
+  EXPECT_EQ(text.m_nWidth, 8);
+  EXPECT_EQ(text.m_nDecimals, 0);
+  EXPECT_EQ(text.m_dFullScore, 0.0);
+  CFieldRecord number("语文", 5, 1, 150);
+  EXPECT_EQ(number.m_chType, FIELD_NUM);
+  EXPECT_EQ(number.m_nDecimals, 1);
+  EXPECT_EQ(number.m_dFullScore, 150.0);
+  EXPECT_EQ(number.m_dSecond, 0.0);
 }
 
-TEST(FieldRecordTest, TextsAreCutAtWholeCharactersToTheirLimits)
-{
-    CFieldRecord record(std::string(30, 'a'), 5);
-    EXPECT_EQ(record.m_szName, std::string(19, 'a'));
-    CFieldRecord chinese("一二三四五六七八九十", 5);  // 20 GBK bytes
-    EXPECT_EQ(chinese.m_szName, "一二三四五六七八九");
-    record.SetFormula(std::string(186, 'x') + "语文语文语文语");  // 200 GBK bytes
-    EXPECT_LE(core::GbkLength(record.m_szFormula), 199u);
-    EXPECT_EQ(core::GbkLength(record.m_szFormula), 198u);  // not half a character
-    record.SetBands(std::string(300, '-'));
-    EXPECT_EQ(record.m_szBands.size(), 255u);
+TEST(FieldRecordTest, TextsAreCutAtWholeCharactersToTheirLimits) {
+  CFieldRecord record(std::string(30, 'a'), 5);
+  EXPECT_EQ(record.m_szName, std::string(19, 'a'));
+  CFieldRecord chinese("一二三四五六七八九十", 5);  // 20 GBK bytes
+  EXPECT_EQ(chinese.m_szName, "一二三四五六七八九");
+  record.SetFormula(std::string(186, 'x') + "语文语文语文语");  // 200 GBK bytes
+  EXPECT_LE(core::GbkLength(record.m_szFormula), 199u);
+  EXPECT_EQ(core::GbkLength(record.m_szFormula), 198u);  // not half a character
+  record.SetBands(std::string(300, '-'));
+  EXPECT_EQ(record.m_szBands.size(), 255u);
 }
 
-TEST(FieldRecordTest, DiffMaskComparesAllButTheBandText)
-{
-    struct Case {
-        const char* name;
-        void (*change)(CFieldRecord&);
-        const char* mask;
-    };
-    const Case cases[] = {
-        {"unchanged", [](CFieldRecord&) {}, "0000000"},
-        {"name", [](CFieldRecord& r) { r.SetName("数学"); }, "1000000"},
-        {"type", [](CFieldRecord& r) { r.m_chType = FIELD_CHAR; }, "0100000"},
-        {"width", [](CFieldRecord& r) { r.m_nWidth = 6; }, "0010000"},
-        {"decimals", [](CFieldRecord& r) { r.m_nDecimals = 0; }, "0001000"},
-        {"full score", [](CFieldRecord& r) { r.m_dFullScore = 120; }, "0000100"},
-        {"second", [](CFieldRecord& r) { r.m_dSecond = 1; }, "0000010"},
-        {"formula", [](CFieldRecord& r) { r.SetFormula(""); }, "0000001"},
-        {"bands", [](CFieldRecord& r) { r.SetBands("--"); }, "0000000"},
-    };
-    for (const Case& c : cases) {
-        const CFieldRecord original = Chinese();
-        CFieldRecord changed = Chinese();
-        c.change(changed);
-        EXPECT_EQ(original.DiffMask(changed), c.mask) << c.name;
-    }
+TEST(FieldRecordTest, DiffMaskComparesAllButTheBandText) {
+  struct Case {
+    const char* name;
+    void (*change)(CFieldRecord&);
+    const char* mask;
+  };
+  const Case cases[] = {
+      {"unchanged", [](CFieldRecord&) {}, "0000000"},
+      {"name", [](CFieldRecord& r) { r.SetName("数学"); }, "1000000"},
+      {"type", [](CFieldRecord& r) { r.m_chType = FIELD_CHAR; }, "0100000"},
+      {"width", [](CFieldRecord& r) { r.m_nWidth = 6; }, "0010000"},
+      {"decimals", [](CFieldRecord& r) { r.m_nDecimals = 0; }, "0001000"},
+      {"full score", [](CFieldRecord& r) { r.m_dFullScore = 120; }, "0000100"},
+      {"second", [](CFieldRecord& r) { r.m_dSecond = 1; }, "0000010"},
+      {"formula", [](CFieldRecord& r) { r.SetFormula(""); }, "0000001"},
+      {"bands", [](CFieldRecord& r) { r.SetBands("--"); }, "0000000"},
+  };
+  for (const Case& c : cases) {
+    const CFieldRecord original = Chinese();
+    CFieldRecord changed = Chinese();
+    c.change(changed);
+    EXPECT_EQ(original.DiffMask(changed), c.mask) << c.name;
+  }
 }
 
-TEST(FieldRecordTest, CopyFromKeepsTheBandText)
-{
-    CFieldRecord target("总分", 5, 1, 750);
-    target.SetBands("-600-");
-    target.CopyFrom(Chinese());
-    EXPECT_EQ(target.DiffMask(Chinese()), "0000000");
-    EXPECT_EQ(target.m_szBands, "-600-");
+TEST(FieldRecordTest, CopyFromKeepsTheBandText) {
+  CFieldRecord target("总分", 5, 1, 750);
+  target.SetBands("-600-");
+  target.CopyFrom(Chinese());
+  EXPECT_EQ(target.DiffMask(Chinese()), "0000000");
+  EXPECT_EQ(target.m_szBands, "-600-");
 }
 
-TEST(FieldRecordTest, ImageLayout)
-{
-    CFieldRecord record = Chinese();
-    record.m_dSecond = 2.5;
-    const std::string image = record.ToImage();
-    ASSERT_EQ(image.size(), 512u);
-    const std::string gbkName = core::Utf8ToGbk("语文");
-    EXPECT_EQ(image.substr(0, 4), std::string(4, '\0'));
-    EXPECT_EQ(image.substr(4, gbkName.size()), gbkName);
-    EXPECT_EQ(image[4 + gbkName.size()], '\0');
-    EXPECT_EQ(image[24], 'N');
-    EXPECT_EQ(image.substr(28, 4), std::string("\x05\0\0\0", 4));
-    EXPECT_EQ(image.substr(32, 4), std::string("\x01\0\0\0", 4));
-    double full = 0;
-    double second = 0;
-    std::memcpy(&full, image.data() + 40, 8);
-    std::memcpy(&second, image.data() + 48, 8);
-    EXPECT_EQ(full, 150.0);
-    EXPECT_EQ(second, 2.5);
-    EXPECT_EQ(image.substr(56, 7), core::Utf8ToGbk("=数学+1"));
-    EXPECT_EQ(image.substr(256, 12), "--140--130--");
+TEST(FieldRecordTest, ImageLayout) {
+  CFieldRecord record = Chinese();
+  record.m_dSecond = 2.5;
+  const std::string image = record.ToImage();
+  ASSERT_EQ(image.size(), 512u);
+  const std::string gbkName = core::Utf8ToGbk("语文");
+  EXPECT_EQ(image.substr(0, 4), std::string(4, '\0'));
+  EXPECT_EQ(image.substr(4, gbkName.size()), gbkName);
+  EXPECT_EQ(image[4 + gbkName.size()], '\0');
+  EXPECT_EQ(image[24], 'N');
+  EXPECT_EQ(image.substr(28, 4), std::string("\x05\0\0\0", 4));
+  EXPECT_EQ(image.substr(32, 4), std::string("\x01\0\0\0", 4));
+  double full = 0;
+  double second = 0;
+  std::memcpy(&full, image.data() + 40, 8);
+  std::memcpy(&second, image.data() + 48, 8);
+  EXPECT_EQ(full, 150.0);
+  EXPECT_EQ(second, 2.5);
+  EXPECT_EQ(image.substr(56, 7), core::Utf8ToGbk("=数学+1"));
+  EXPECT_EQ(image.substr(256, 12), "--140--130--");
 }
 
-TEST(FieldRecordTest, ImageRoundTrip)
-{
-    CFieldRecord record = Chinese();
-    record.m_dSecond = 2.5;
-    CFieldRecord read;
-    ASSERT_TRUE(read.FromImage(record.ToImage()));
-    EXPECT_EQ(read.DiffMask(record), "0000000");
-    EXPECT_EQ(read.m_szName, "语文");
-    EXPECT_EQ(read.m_szBands, "--140--130--");
-    EXPECT_FALSE(read.FromImage(record.ToImage().substr(0, 511)));
+TEST(FieldRecordTest, ImageRoundTrip) {
+  CFieldRecord record = Chinese();
+  record.m_dSecond = 2.5;
+  CFieldRecord read;
+  ASSERT_TRUE(read.FromImage(record.ToImage()));
+  EXPECT_EQ(read.DiffMask(record), "0000000");
+  EXPECT_EQ(read.m_szName, "语文");
+  EXPECT_EQ(read.m_szBands, "--140--130--");
+  EXPECT_FALSE(read.FromImage(record.ToImage().substr(0, 511)));
 }
 
 // A name field without its NUL must not run into the type byte after it.
-TEST(FieldRecordTest, TextsAreReadOnlyWithinTheirField)
-{
-    std::string image = Chinese().ToImage();
-    std::memset(&image[4], 'a', 20);
-    std::memset(&image[56], 'f', 200);
-    std::memset(&image[256], 'b', 256);
-    CFieldRecord read;
-    ASSERT_TRUE(read.FromImage(image));
-    EXPECT_EQ(read.m_szName, std::string(19, 'a'));
-    EXPECT_EQ(read.m_chType, FIELD_NUM);
-    EXPECT_EQ(read.m_szFormula, std::string(199, 'f'));
-    EXPECT_EQ(read.m_szBands, std::string(255, 'b'));
+TEST(FieldRecordTest, TextsAreReadOnlyWithinTheirField) {
+  std::string image = Chinese().ToImage();
+  std::memset(&image[4], 'a', 20);
+  std::memset(&image[56], 'f', 200);
+  std::memset(&image[256], 'b', 256);
+  CFieldRecord read;
+  ASSERT_TRUE(read.FromImage(image));
+  EXPECT_EQ(read.m_szName, std::string(19, 'a'));
+  EXPECT_EQ(read.m_chType, FIELD_NUM);
+  EXPECT_EQ(read.m_szFormula, std::string(199, 'f'));
+  EXPECT_EQ(read.m_szBands, std::string(255, 'b'));
 }
 
-TEST(FieldRecordTest, VersionOneImageHasNoBandText)
-{
-    const std::string image = Chinese().ToImage().substr(0, CFieldRecordV10::kImageSize);
-    CFieldRecordV10 old;
-    ASSERT_TRUE(old.FromImage(image));
-    CFieldRecord record;
-    record.FromV10(old);
-    EXPECT_EQ(record.DiffMask(Chinese()), "0000000");
-    EXPECT_EQ(record.m_szBands, "");
-    EXPECT_FALSE(old.FromImage(image.substr(0, 255)));
+TEST(FieldRecordTest, VersionOneImageHasNoBandText) {
+  const std::string image = Chinese().ToImage().substr(0, CFieldRecordV10::kImageSize);
+  CFieldRecordV10 old;
+  ASSERT_TRUE(old.FromImage(image));
+  CFieldRecord record;
+  record.FromV10(old);
+  EXPECT_EQ(record.DiffMask(Chinese()), "0000000");
+  EXPECT_EQ(record.m_szBands, "");
+  EXPECT_FALSE(old.FromImage(image.substr(0, 255)));
 }
 
-TEST(FieldRecordTest, FieldDefinitionText)
-{
-    struct Case {
-        const char* text;
-        bool made;
-        const char* name;
-        char type;
-        int width, decimals;
-        double fullScore;
-        const char* formula;
-    };
-    const Case cases[] = {
-        {"学籍号,C,13,0,0", true, "学籍号", 'C', 13, 0, 0, ""},
-        {"语文,N,5,1,150", true, "语文", 'N', 5, 1, 150, ""},
-        {"姓名,X,8,2,100", true, "姓名", 'C', 8, 0, 0, ""},
-        {"英语,n,5,1,100", true, "英语", 'C', 5, 0, 0, ""},  // type "N" exactly
-        {" 物理,N,5,1,100", true, " 物理", 'N', 5, 1, 100, ""},
-        {"总分,N,5,1,750,=if(总分>=600,\"优秀\",\"良\")", true, "总分", 'N', 5, 1, 750,
-         "=if(总分>=600,\"优秀\",\"良\")"},
-        {"姓名,C,8,0", false, "", 0, 0, 0, 0, ""},
-        {"", false, "", 0, 0, 0, 0, ""},
-    };
-    for (const Case& c : cases) {
-        auto record = CFieldRecord::ParseDefinition(c.text);
-        ASSERT_EQ(record != nullptr, c.made) << c.text;
-        if (!record)
-            continue;
-        EXPECT_EQ(record->m_szName, c.name) << c.text;
-        EXPECT_EQ(record->m_chType, c.type) << c.text;
-        EXPECT_EQ(record->m_nWidth, c.width) << c.text;
-        EXPECT_EQ(record->m_nDecimals, c.decimals) << c.text;
-        EXPECT_EQ(record->m_dFullScore, c.fullScore) << c.text;
-        EXPECT_EQ(record->m_szFormula, c.formula) << c.text;
-    }
+TEST(FieldRecordTest, FieldDefinitionText) {
+  struct Case {
+    const char* text;
+    bool made;
+    const char* name;
+    char type;
+    int width, decimals;
+    double fullScore;
+    const char* formula;
+  };
+  const Case cases[] = {
+      {"学籍号,C,13,0,0", true, "学籍号", 'C', 13, 0, 0, ""},
+      {"语文,N,5,1,150", true, "语文", 'N', 5, 1, 150, ""},
+      {"姓名,X,8,2,100", true, "姓名", 'C', 8, 0, 0, ""},
+      {"英语,n,5,1,100", true, "英语", 'C', 5, 0, 0, ""},  // type "N" exactly
+      {" 物理,N,5,1,100", true, " 物理", 'N', 5, 1, 100, ""},
+      {"总分,N,5,1,750,=if(总分>=600,\"优秀\",\"良\")", true, "总分", 'N', 5, 1, 750, "=if(总分>=600,\"优秀\",\"良\")"},
+      {"姓名,C,8,0", false, "", 0, 0, 0, 0, ""},
+      {"", false, "", 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    auto record = CFieldRecord::ParseDefinition(c.text);
+    ASSERT_EQ(record != nullptr, c.made) << c.text;
+    if (!record) continue;
+    EXPECT_EQ(record->m_szName, c.name) << c.text;
+    EXPECT_EQ(record->m_chType, c.type) << c.text;
+    EXPECT_EQ(record->m_nWidth, c.width) << c.text;
+    EXPECT_EQ(record->m_nDecimals, c.decimals) << c.text;
+    EXPECT_EQ(record->m_dFullScore, c.fullScore) << c.text;
+    EXPECT_EQ(record->m_szFormula, c.formula) << c.text;
+  }
 }
 
-TEST(FieldRecordTest, FieldSpec)
-{
-    struct Case {
-        const char* spec;
-        bool made;
-        int position;
-        const char* name;
-        char type;
-        int width, decimals;
-        double fullScore;
-        const char* formula;
-    };
-    const Case cases[] = {
-        {"3,语文,N,5,1,150,,", true, 3, "语文", 'N', 5, 1, 150, ""},
-        {"2,数学,数值型,6,2,120,=语文*2,", true, 2, "数学", 'N', 6, 2, 120, "=语文*2"},
-        {"1,备注,字符型,10,2,100,,", true, 1, "备注", 'C', 10, 0, 0, ""},
-        {"1,备注,C,10,2,100,,", true, 1, "备注", 'C', 10, 0, 0, ""},
-        {"4,等级,C,4,0,0,=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"差\")),", true, 4, "等级", 'C', 4, 0, 0,
-         "=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"差\"))"},
-        {"3,语文,N,5,1,150,", false, 99, "", 0, 0, 0, 0, ""},
-        {"", false, 99, "", 0, 0, 0, 0, ""},
-    };
-    for (const Case& c : cases) {
-        int position = 99;
-        auto record = ParseFieldSpec(c.spec, position);
-        ASSERT_EQ(record != nullptr, c.made) << c.spec;
-        EXPECT_EQ(position, c.position) << c.spec;
-        if (!record)
-            continue;
-        EXPECT_EQ(record->m_szName, c.name) << c.spec;
-        EXPECT_EQ(record->m_chType, c.type) << c.spec;
-        EXPECT_EQ(record->m_nWidth, c.width) << c.spec;
-        EXPECT_EQ(record->m_nDecimals, c.decimals) << c.spec;
-        EXPECT_EQ(record->m_dFullScore, c.fullScore) << c.spec;
-        EXPECT_EQ(record->m_szFormula, c.formula) << c.spec;
-        EXPECT_EQ(record->m_szBands, "") << c.spec;
-    }
+TEST(FieldRecordTest, FieldSpec) {
+  struct Case {
+    const char* spec;
+    bool made;
+    int position;
+    const char* name;
+    char type;
+    int width, decimals;
+    double fullScore;
+    const char* formula;
+  };
+  const Case cases[] = {
+      {"3,语文,N,5,1,150,,", true, 3, "语文", 'N', 5, 1, 150, ""},
+      {"2,数学,数值型,6,2,120,=语文*2,", true, 2, "数学", 'N', 6, 2, 120, "=语文*2"},
+      {"1,备注,字符型,10,2,100,,", true, 1, "备注", 'C', 10, 0, 0, ""},
+      {"1,备注,C,10,2,100,,", true, 1, "备注", 'C', 10, 0, 0, ""},
+      {"4,等级,C,4,0,0,=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"差\")),", true, 4, "等级", 'C', 4, 0, 0,
+       "=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"差\"))"},
+      {"3,语文,N,5,1,150,", false, 99, "", 0, 0, 0, 0, ""},
+      {"", false, 99, "", 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    int position = 99;
+    auto record = ParseFieldSpec(c.spec, position);
+    ASSERT_EQ(record != nullptr, c.made) << c.spec;
+    EXPECT_EQ(position, c.position) << c.spec;
+    if (!record) continue;
+    EXPECT_EQ(record->m_szName, c.name) << c.spec;
+    EXPECT_EQ(record->m_chType, c.type) << c.spec;
+    EXPECT_EQ(record->m_nWidth, c.width) << c.spec;
+    EXPECT_EQ(record->m_nDecimals, c.decimals) << c.spec;
+    EXPECT_EQ(record->m_dFullScore, c.fullScore) << c.spec;
+    EXPECT_EQ(record->m_szFormula, c.formula) << c.spec;
+    EXPECT_EQ(record->m_szBands, "") << c.spec;
+  }
 }
 
 // A formula with commas goes out in a command and comes back unchanged.
-TEST(FieldRecordTest, FieldSpecRoundTripKeepsFormulaCommas)
-{
-    const std::string formula = "=if(总分>=600,\"优秀\",\"良\")";
-    const std::string command = "7,等级,C,4,0,0," + formula + ")";
-    std::string spec = command;
-    spec.back() = ',';  // as the command executor hands it over
-    int position = 0;
-    auto record = ParseFieldSpec(spec, position);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(position, 7);
-    EXPECT_EQ(record->m_szFormula, formula);
+TEST(FieldRecordTest, FieldSpecRoundTripKeepsFormulaCommas) {
+  const std::string formula = "=if(总分>=600,\"优秀\",\"良\")";
+  const std::string command = "7,等级,C,4,0,0," + formula + ")";
+  std::string spec = command;
+  spec.back() = ',';  // as the command executor hands it over
+  int position = 0;
+  auto record = ParseFieldSpec(spec, position);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(position, 7);
+  EXPECT_EQ(record->m_szFormula, formula);
 }
 
 }  // namespace

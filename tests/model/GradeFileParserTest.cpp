@@ -13,215 +13,202 @@
 namespace {
 
 class CountingPassword : public IPasswordCheck {
-public:
-    explicit CountingPassword(bool give) : m_give(give) {}
-    bool CheckPassword(const std::string& stored) override
-    {
-        asked.push_back(stored);
-        return m_give;
-    }
-    std::vector<std::string> asked;
+ public:
+  explicit CountingPassword(bool give) : m_give(give) {}
+  bool CheckPassword(const std::string& stored) override {
+    asked.push_back(stored);
+    return m_give;
+  }
+  std::vector<std::string> asked;
 
-private:
-    bool m_give;
+ private:
+  bool m_give;
 };
 
 // A file of two grades: 一年级 with classes in slots 1 and 3, 高三年级 with
 // one in slot 49; current grade 11, password "pw".
-std::string TwoGradeFile()
-{
-    CMyDoc doc;
-    FillTestGrade(doc, 0, {1, 3}, 2);
-    FillTestGrade(doc, 11, {49}, 1);
-    doc.GetGrade(0)->GetField(1)->SetBands("--100--");
-    doc.m_strPassword = "pw";
-    doc.m_nCurGrade = 11;
-    std::string bytes;
-    EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
-    return bytes;
+std::string TwoGradeFile() {
+  CMyDoc doc;
+  FillTestGrade(doc, 0, {1, 3}, 2);
+  FillTestGrade(doc, 11, {49}, 1);
+  doc.GetGrade(0)->GetField(1)->SetBands("--100--");
+  doc.m_strPassword = "pw";
+  doc.m_nCurGrade = 11;
+  std::string bytes;
+  EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
+  return bytes;
 }
 
 // A hand-built file whose grade 0 holds classes stored at `slots` (in that
 // order, repeats allowed) with a class template whose present flag is
 // `templatePresent`; grade 11 holds one class; current grade 11.
-std::string BuiltFile(const std::vector<int>& slots, std::int32_t templatePresent = 1)
-{
-    core::ByteWriter w;
-    w.WriteInt32(75);
-    w.WriteFloat(1.1f);
-    WriteLengthString(w, "");
-    w.WriteInt32(11);
-    auto section = [&](const std::vector<int>& stored, std::int32_t present) {
-        w.WriteInt32(-1);
-        w.WriteInt32(static_cast<std::int32_t>(stored.size()));
-        w.WriteInt32(0);
-        w.WriteInt32(present);
-        if (present == 1) {
-            w.WriteInt32(1), w.WriteInt32(1);
-            WriteLengthString(w, "班级");
-            w.WriteInt32(1), w.WriteInt32(1);
-        }
-        w.WriteInt32(0), w.WriteInt32(0);  // no subject or teacher template
-        w.WriteInt32(0);                   // no fields
-        for (int s = 0; s < 50; ++s) {
-            if (s >= static_cast<int>(stored.size())) {
-                w.WriteInt32(0);
-                continue;
-            }
-            w.WriteInt32(1);
-            w.WriteInt32(stored[static_cast<std::size_t>(s)]);
-            WriteLengthString(w, "stored label");
-            WriteLengthString(w, "");
-            w.WriteInt32(0);  // no rows
-        }
-    };
-    section(slots, templatePresent);
-    for (int g = 1; g < 11; ++g) {
-        w.WriteInt32(-1);
-        w.WriteInt32(0);
+std::string BuiltFile(const std::vector<int>& slots, std::int32_t templatePresent = 1) {
+  core::ByteWriter w;
+  w.WriteInt32(75);
+  w.WriteFloat(1.1f);
+  WriteLengthString(w, "");
+  w.WriteInt32(11);
+  auto section = [&](const std::vector<int>& stored, std::int32_t present) {
+    w.WriteInt32(-1);
+    w.WriteInt32(static_cast<std::int32_t>(stored.size()));
+    w.WriteInt32(0);
+    w.WriteInt32(present);
+    if (present == 1) {
+      w.WriteInt32(1), w.WriteInt32(1);
+      WriteLengthString(w, "班级");
+      w.WriteInt32(1), w.WriteInt32(1);
     }
-    section({4}, 1);
-    return w.Take();
+    w.WriteInt32(0), w.WriteInt32(0);  // no subject or teacher template
+    w.WriteInt32(0);                   // no fields
+    for (int s = 0; s < 50; ++s) {
+      if (s >= static_cast<int>(stored.size())) {
+        w.WriteInt32(0);
+        continue;
+      }
+      w.WriteInt32(1);
+      w.WriteInt32(stored[static_cast<std::size_t>(s)]);
+      WriteLengthString(w, "stored label");
+      WriteLengthString(w, "");
+      w.WriteInt32(0);  // no rows
+    }
+  };
+  section(slots, templatePresent);
+  for (int g = 1; g < 11; ++g) {
+    w.WriteInt32(-1);
+    w.WriteInt32(0);
+  }
+  section({4}, 1);
+  return w.Take();
 }
 
-GradeFileParseOptions OnlyGrade(int g)
-{
-    GradeFileParseOptions options;
-    options.m_nKeepClassesOf = g;
-    options.m_bKeepTemplates = false;
-    return options;
+GradeFileParseOptions OnlyGrade(int g) {
+  GradeFileParseOptions options;
+  options.m_nKeepClassesOf = g;
+  options.m_bKeepTemplates = false;
+  return options;
 }
 
 class GradeFileParserTest : public ::testing::Test {
-protected:
-    ScriptedInterface ui;
+ protected:
+  ScriptedInterface ui;
 };
 
-TEST_F(GradeFileParserTest, ParsedFormKeepsWhatIsStored)
-{
-    ParsedGradeFile file;
-    ASSERT_EQ(ParseGradeFile(TwoGradeFile(), nullptr, file), GradeFileStatus::Ok);
-    EXPECT_EQ(file.m_fVersion, 1.1f);
-    EXPECT_EQ(file.m_strPassword, "pw");
-    EXPECT_EQ(file.m_nCurGrade, 11);
+TEST_F(GradeFileParserTest, ParsedFormKeepsWhatIsStored) {
+  ParsedGradeFile file;
+  ASSERT_EQ(ParseGradeFile(TwoGradeFile(), nullptr, file), GradeFileStatus::Ok);
+  EXPECT_EQ(file.m_fVersion, 1.1f);
+  EXPECT_EQ(file.m_strPassword, "pw");
+  EXPECT_EQ(file.m_nCurGrade, 11);
 
-    const ParsedGradeSection& first = file.m_sections[0];
-    EXPECT_EQ(first.m_nClassCount, 2);
-    EXPECT_EQ(first.m_nCurClass, 3);
-    for (const auto& t : first.m_templates)
-        EXPECT_NE(t, nullptr);
-    ASSERT_EQ(first.m_fields.size(), 3u);
-    EXPECT_EQ(first.m_fields[1]->m_szName, "语文");
-    EXPECT_EQ(first.m_fields[1]->m_szBands, "--100--");
-    ASSERT_EQ(first.m_classes.size(), 2u);
-    EXPECT_EQ(first.m_classes[0].m_nSlot, 1);
-    EXPECT_EQ(first.m_classes[1].m_nSlot, 3);
-    const CCjTable& cls = *first.m_classes[0].m_pTable;
-    EXPECT_EQ(cls.m_nClassNo, -1);  // no grade has taken it yet
-    EXPECT_EQ(cls.m_strLabel, "(2)班");
-    EXPECT_EQ(cls.m_strHeadTeacher, "班主任1");
-    EXPECT_EQ(cls.m_teachers, (std::vector<std::string>{"", "老师1", "老师2"}));
-    ASSERT_EQ(cls.GetRowCount(), 2);
-    ASSERT_EQ(cls.GetColumnCount(), 3);
-    EXPECT_EQ(cls.GetText(1, 0), "学生1-1");
-    EXPECT_EQ(cls.GetRow(1)->m_strComment, "评语1");
-    EXPECT_EQ(cls.GetRow(0)->m_bSelected, 1);
-    EXPECT_GT(cls.GetClassRank(0, 1), 0);
-    EXPECT_GT(cls.GetGradeRank(0, 1), 0);
+  const ParsedGradeSection& first = file.m_sections[0];
+  EXPECT_EQ(first.m_nClassCount, 2);
+  EXPECT_EQ(first.m_nCurClass, 3);
+  for (const auto& t : first.m_templates) EXPECT_NE(t, nullptr);
+  ASSERT_EQ(first.m_fields.size(), 3u);
+  EXPECT_EQ(first.m_fields[1]->m_szName, "语文");
+  EXPECT_EQ(first.m_fields[1]->m_szBands, "--100--");
+  ASSERT_EQ(first.m_classes.size(), 2u);
+  EXPECT_EQ(first.m_classes[0].m_nSlot, 1);
+  EXPECT_EQ(first.m_classes[1].m_nSlot, 3);
+  const CCjTable& cls = *first.m_classes[0].m_pTable;
+  EXPECT_EQ(cls.m_nClassNo, -1);  // no grade has taken it yet
+  EXPECT_EQ(cls.m_strLabel, "(2)班");
+  EXPECT_EQ(cls.m_strHeadTeacher, "班主任1");
+  EXPECT_EQ(cls.m_teachers, (std::vector<std::string>{"", "老师1", "老师2"}));
+  ASSERT_EQ(cls.GetRowCount(), 2);
+  ASSERT_EQ(cls.GetColumnCount(), 3);
+  EXPECT_EQ(cls.GetText(1, 0), "学生1-1");
+  EXPECT_EQ(cls.GetRow(1)->m_strComment, "评语1");
+  EXPECT_EQ(cls.GetRow(0)->m_bSelected, 1);
+  EXPECT_GT(cls.GetClassRank(0, 1), 0);
+  EXPECT_GT(cls.GetGradeRank(0, 1), 0);
 
-    for (int g = 1; g < 11; ++g)
-        EXPECT_EQ(file.m_sections[static_cast<std::size_t>(g)].m_nClassCount, 0) << g;
-    ASSERT_EQ(file.m_sections[11].m_classes.size(), 1u);
-    EXPECT_EQ(file.m_sections[11].m_classes[0].m_nSlot, 49);
+  for (int g = 1; g < 11; ++g) EXPECT_EQ(file.m_sections[static_cast<std::size_t>(g)].m_nClassCount, 0) << g;
+  ASSERT_EQ(file.m_sections[11].m_classes.size(), 1u);
+  EXPECT_EQ(file.m_sections[11].m_classes[0].m_nSlot, 49);
 }
 
-TEST_F(GradeFileParserTest, ClassesStayInFileOrder)
-{
-    ParsedGradeFile file;
-    ASSERT_EQ(ParseGradeFile(BuiltFile({8, 0}), nullptr, file), GradeFileStatus::Ok);
-    ASSERT_EQ(file.m_sections[0].m_classes.size(), 2u);
-    EXPECT_EQ(file.m_sections[0].m_classes[0].m_nSlot, 8);
-    EXPECT_EQ(file.m_sections[0].m_classes[1].m_nSlot, 0);
-    EXPECT_EQ(file.m_sections[0].m_classes[0].m_pTable->m_strLabel, "stored label");
+TEST_F(GradeFileParserTest, ClassesStayInFileOrder) {
+  ParsedGradeFile file;
+  ASSERT_EQ(ParseGradeFile(BuiltFile({8, 0}), nullptr, file), GradeFileStatus::Ok);
+  ASSERT_EQ(file.m_sections[0].m_classes.size(), 2u);
+  EXPECT_EQ(file.m_sections[0].m_classes[0].m_nSlot, 8);
+  EXPECT_EQ(file.m_sections[0].m_classes[1].m_nSlot, 0);
+  EXPECT_EQ(file.m_sections[0].m_classes[0].m_pTable->m_strLabel, "stored label");
 }
 
-TEST_F(GradeFileParserTest, OptionsDropOtherGradesClassesAndTemplates)
-{
-    ParsedGradeFile file;
-    ASSERT_EQ(ParseGradeFile(TwoGradeFile(), nullptr, file, OnlyGrade(11)), GradeFileStatus::Ok);
-    const ParsedGradeSection& first = file.m_sections[0];
-    EXPECT_EQ(first.m_nClassCount, 2);
-    EXPECT_EQ(first.m_fields.size(), 3u);  // fields of every section stay
-    EXPECT_TRUE(first.m_classes.empty());
-    for (const auto& section : file.m_sections)
-        for (const auto& t : section.m_templates)
-            EXPECT_EQ(t, nullptr);
-    ASSERT_EQ(file.m_sections[11].m_classes.size(), 1u);
-    EXPECT_EQ(file.m_sections[11].m_classes[0].m_pTable->GetRowCount(), 1);
+TEST_F(GradeFileParserTest, OptionsDropOtherGradesClassesAndTemplates) {
+  ParsedGradeFile file;
+  ASSERT_EQ(ParseGradeFile(TwoGradeFile(), nullptr, file, OnlyGrade(11)), GradeFileStatus::Ok);
+  const ParsedGradeSection& first = file.m_sections[0];
+  EXPECT_EQ(first.m_nClassCount, 2);
+  EXPECT_EQ(first.m_fields.size(), 3u);  // fields of every section stay
+  EXPECT_TRUE(first.m_classes.empty());
+  for (const auto& section : file.m_sections)
+    for (const auto& t : section.m_templates) EXPECT_EQ(t, nullptr);
+  ASSERT_EQ(file.m_sections[11].m_classes.size(), 1u);
+  EXPECT_EQ(file.m_sections[11].m_classes[0].m_pTable->GetRowCount(), 1);
 }
 
 // What a caller drops is checked as strictly as what it keeps.
-TEST_F(GradeFileParserTest, DroppedPartsAreCheckedAsStrictly)
-{
-    struct {
-        const char* what;
-        std::string bytes;
-    } cases[] = {
-        {"a slot used twice", BuiltFile({2, 2})},
-        {"a slot out of range", BuiltFile({50})},
-        {"a template flag other than 0 or 1", BuiltFile({2}, 2)},
-    };
-    for (const auto& c : cases) {
-        ParsedGradeFile all;
-        EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, all), GradeFileStatus::Corrupt) << c.what;
-        ParsedGradeFile one;
-        EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, one, OnlyGrade(11)), GradeFileStatus::Corrupt) << c.what;
-    }
+TEST_F(GradeFileParserTest, DroppedPartsAreCheckedAsStrictly) {
+  struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a slot used twice", BuiltFile({2, 2})},
+      {"a slot out of range", BuiltFile({50})},
+      {"a template flag other than 0 or 1", BuiltFile({2}, 2)},
+  };
+  for (const auto& c : cases) {
+    ParsedGradeFile all;
+    EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, all), GradeFileStatus::Corrupt) << c.what;
+    ParsedGradeFile one;
+    EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, one, OnlyGrade(11)), GradeFileStatus::Corrupt) << c.what;
+  }
 }
 
-TEST_F(GradeFileParserTest, HeaderChecksComeFirstInFileOrder)
-{
-    const std::string good = TwoGradeFile();
-    const std::string header = good.substr(0, 4 + 4 + 4 + 2 + 4);  // magic, version, "pw", grade
-    std::string nan = good;
-    const std::uint32_t nanBits = 0x7FC00000;
-    std::memcpy(&nan[4], &nanBits, 4);
-    struct {
-        const char* what;
-        std::string bytes;
-        int required;
-        bool give;
-        GradeFileStatus status;
-        std::size_t asked;
-    } cases[] = {
-        {"cancelled password", good, GradeFileParseOptions::kAll, false, GradeFileStatus::Cancelled, 1},
-        {"given password", good, GradeFileParseOptions::kAll, true, GradeFileStatus::Ok, 1},
-        {"other grade before the sections", header, 10, true, GradeFileStatus::WrongGrade, 1},
-        {"wanted grade, sections missing", header, 11, true, GradeFileStatus::Corrupt, 1},
-        {"version not a number", nan, GradeFileParseOptions::kAll, true, GradeFileStatus::Corrupt, 0},
-        {"no magic", good.substr(0, 3), GradeFileParseOptions::kAll, true, GradeFileStatus::NotGradeFile, 0},
-    };
-    for (const auto& c : cases) {
-        CountingPassword password(c.give);
-        GradeFileParseOptions options;
-        options.m_nRequiredGrade = c.required;
-        ParsedGradeFile file;
-        EXPECT_EQ(ParseGradeFile(c.bytes, &password, file, options), c.status) << c.what;
-        EXPECT_EQ(password.asked.size(), c.asked) << c.what;
-        if (c.asked) {
-            EXPECT_EQ(password.asked[0], "pw") << c.what;
-        }
+TEST_F(GradeFileParserTest, HeaderChecksComeFirstInFileOrder) {
+  const std::string good = TwoGradeFile();
+  const std::string header = good.substr(0, 4 + 4 + 4 + 2 + 4);  // magic, version, "pw", grade
+  std::string nan = good;
+  const std::uint32_t nanBits = 0x7FC00000;
+  std::memcpy(&nan[4], &nanBits, 4);
+  struct {
+    const char* what;
+    std::string bytes;
+    int required;
+    bool give;
+    GradeFileStatus status;
+    std::size_t asked;
+  } cases[] = {
+      {"cancelled password", good, GradeFileParseOptions::kAll, false, GradeFileStatus::Cancelled, 1},
+      {"given password", good, GradeFileParseOptions::kAll, true, GradeFileStatus::Ok, 1},
+      {"other grade before the sections", header, 10, true, GradeFileStatus::WrongGrade, 1},
+      {"wanted grade, sections missing", header, 11, true, GradeFileStatus::Corrupt, 1},
+      {"version not a number", nan, GradeFileParseOptions::kAll, true, GradeFileStatus::Corrupt, 0},
+      {"no magic", good.substr(0, 3), GradeFileParseOptions::kAll, true, GradeFileStatus::NotGradeFile, 0},
+  };
+  for (const auto& c : cases) {
+    CountingPassword password(c.give);
+    GradeFileParseOptions options;
+    options.m_nRequiredGrade = c.required;
+    ParsedGradeFile file;
+    EXPECT_EQ(ParseGradeFile(c.bytes, &password, file, options), c.status) << c.what;
+    EXPECT_EQ(password.asked.size(), c.asked) << c.what;
+    if (c.asked) {
+      EXPECT_EQ(password.asked[0], "pw") << c.what;
     }
+  }
 }
 
-TEST_F(GradeFileParserTest, StatusMessages)
-{
-    EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::Ok), "");
-    EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::Cancelled), "");
-    EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::NotGradeFile), "不是成绩文件!");
-    EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::TooNew), "你的软件版本过低，请下载最新软件打开");
-    EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::WrongGrade), "年级不对");
-    EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::Corrupt), "文件已损坏，无法读取!");
+TEST_F(GradeFileParserTest, StatusMessages) {
+  EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::Ok), "");
+  EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::Cancelled), "");
+  EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::NotGradeFile), "不是成绩文件!");
+  EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::TooNew), "你的软件版本过低，请下载最新软件打开");
+  EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::WrongGrade), "年级不对");
+  EXPECT_EQ(GradeFileStatusMessage(GradeFileStatus::Corrupt), "文件已损坏，无法读取!");
 }
 
 }  // namespace

@@ -15,612 +15,590 @@ namespace {
 
 const char* const kCorrupt = "文件已损坏，无法读取!";
 
-std::string Repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
-std::uint32_t FloatBits(float f)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
+std::uint32_t FloatBits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return bits;
 }
 
 // Header of a file: magic, version, password, current grade.
-void WriteHeader(core::ByteWriter& w, std::uint32_t versionBits, const std::string& password, int curGrade)
-{
-    w.WriteInt32(75);
-    w.WriteUInt32(versionBits);
-    WriteLengthString(w, password);
-    w.WriteInt32(curGrade);
+void WriteHeader(core::ByteWriter& w, std::uint32_t versionBits, const std::string& password, int curGrade) {
+  w.WriteInt32(75);
+  w.WriteUInt32(versionBits);
+  WriteLengthString(w, password);
+  w.WriteInt32(curGrade);
 }
 
 class GradeFileTest : public ::testing::Test {
-protected:
-    GradeFileTest() { doc.SetHost(&host); }
+ protected:
+  GradeFileTest() { doc.SetHost(&host); }
 
-    // Saves `doc` and returns the bytes.
-    std::string Save(CMyDoc& d, const std::string& name = "a.cj")
-    {
-        const std::string path = dir.File(name);
-        EXPECT_EQ(d.WriteGradeFile(path), 1);
-        return ReadBytes(path);
-    }
+  // Saves `doc` and returns the bytes.
+  std::string Save(CMyDoc& d, const std::string& name = "a.cj") {
+    const std::string path = dir.File(name);
+    EXPECT_EQ(d.WriteGradeFile(path), 1);
+    return ReadBytes(path);
+  }
 
-    ScriptedInterface ui;
-    ScriptedHost host;
-    TempDir dir;
-    CMyDoc doc;
+  ScriptedInterface ui;
+  ScriptedHost host;
+  TempDir dir;
+  CMyDoc doc;
 };
 
 // ---- length-prefixed strings -------------------------------------------------
 
-TEST(LengthStringTest, WritesGbkAndCutsAtWholeCharacters)
-{
-    struct Case {
-        std::string text;
-        std::size_t storedBytes;
-        bool whole;
-    } cases[] = {
-        {"", 0, true},
-        {"85.5", 4, true},
-        {"语文", 4, true},
-        {std::string(255, 'a'), 255, true},
-        {std::string(300, 'a'), 255, false},
-        {Repeat("语", 127) + "a", 255, true},
-        {Repeat("语", 128), 254, false},          // 256 bytes: the last whole character goes
-        {"a" + Repeat("语", 128), 255, false},
-        {Repeat("😀", 64), 252, false},           // GB18030 four-byte codes are not split
-    };
-    for (const auto& c : cases) {
-        core::ByteWriter w;
-        EXPECT_EQ(WriteLengthString(w, c.text), c.whole) << c.text;
-        EXPECT_EQ(FitsLengthString(c.text), c.whole) << c.text;
-        ASSERT_EQ(w.Bytes().size(), 4 + c.storedBytes) << c.text;
-        core::ByteReader r(w.Bytes());
-        std::string back;
-        ASSERT_TRUE(ReadLengthString(r, back));
-        EXPECT_TRUE(r.AtEnd());
-        EXPECT_EQ(back, c.whole ? c.text : core::CutToGbkBytes(c.text, 255)) << c.text;
-    }
+TEST(LengthStringTest, WritesGbkAndCutsAtWholeCharacters) {
+  struct Case {
+    std::string text;
+    std::size_t storedBytes;
+    bool whole;
+  } cases[] = {
+      {"", 0, true},
+      {"85.5", 4, true},
+      {"语文", 4, true},
+      {std::string(255, 'a'), 255, true},
+      {std::string(300, 'a'), 255, false},
+      {Repeat("语", 127) + "a", 255, true},
+      {Repeat("语", 128), 254, false},  // 256 bytes: the last whole character goes
+      {"a" + Repeat("语", 128), 255, false},
+      {Repeat("😀", 64), 252, false},  // GB18030 four-byte codes are not split
+  };
+  for (const auto& c : cases) {
+    core::ByteWriter w;
+    EXPECT_EQ(WriteLengthString(w, c.text), c.whole) << c.text;
+    EXPECT_EQ(FitsLengthString(c.text), c.whole) << c.text;
+    ASSERT_EQ(w.Bytes().size(), 4 + c.storedBytes) << c.text;
+    core::ByteReader r(w.Bytes());
+    std::string back;
+    ASSERT_TRUE(ReadLengthString(r, back));
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(back, c.whole ? c.text : core::CutToGbkBytes(c.text, 255)) << c.text;
+  }
 }
 
-TEST(LengthStringTest, RefusesCountsOutOfRange)
-{
-    struct Case {
-        std::int32_t count;
-        std::size_t bytesFollowing;
-        bool ok;
-    } cases[] = {{0, 0, true}, {3, 3, true}, {255, 255, true}, {256, 256, false},
-                 {-1, 10, false}, {10, 9, false}, {INT32_MIN, 0, false}};
-    for (const auto& c : cases) {
-        core::ByteWriter w;
-        w.WriteInt32(c.count);
-        w.WriteBytes(std::string(c.bytesFollowing, 'x'));
-        core::ByteReader r(w.Bytes());
-        std::string s;
-        EXPECT_EQ(ReadLengthString(r, s), c.ok) << c.count;
-    }
-    core::ByteReader shortCount(std::string_view("\x01\x00", 2));
+TEST(LengthStringTest, RefusesCountsOutOfRange) {
+  struct Case {
+    std::int32_t count;
+    std::size_t bytesFollowing;
+    bool ok;
+  } cases[] = {{0, 0, true},    {3, 3, true},   {255, 255, true},     {256, 256, false},
+               {-1, 10, false}, {10, 9, false}, {INT32_MIN, 0, false}};
+  for (const auto& c : cases) {
+    core::ByteWriter w;
+    w.WriteInt32(c.count);
+    w.WriteBytes(std::string(c.bytesFollowing, 'x'));
+    core::ByteReader r(w.Bytes());
     std::string s;
-    EXPECT_FALSE(ReadLengthString(shortCount, s));
+    EXPECT_EQ(ReadLengthString(r, s), c.ok) << c.count;
+  }
+  core::ByteReader shortCount(std::string_view("\x01\x00", 2));
+  std::string s;
+  EXPECT_FALSE(ReadLengthString(shortCount, s));
 }
 
 // ---- writer --------------------------------------------------------------------
 
-TEST_F(GradeFileTest, EmptyDocumentWritesHeaderAndTwelveShortSections)
-{
-    doc.m_strPassword = "abc";
-    const std::string bytes = Save(doc);
-    ASSERT_EQ(bytes.size(), 16u + 3 + 12 * 8);
-    core::ByteReader r(bytes);
-    std::int32_t v = 0;
-    float version = 0;
-    r.ReadInt32(v);
-    EXPECT_EQ(v, 75);
-    r.ReadFloat(version);
-    EXPECT_EQ(FloatBits(version), 0x3F8CCCCDu);
-    std::string password;
-    ASSERT_TRUE(ReadLengthString(r, password));
-    EXPECT_EQ(password, "abc");
+TEST_F(GradeFileTest, EmptyDocumentWritesHeaderAndTwelveShortSections) {
+  doc.m_strPassword = "abc";
+  const std::string bytes = Save(doc);
+  ASSERT_EQ(bytes.size(), 16u + 3 + 12 * 8);
+  core::ByteReader r(bytes);
+  std::int32_t v = 0;
+  float version = 0;
+  r.ReadInt32(v);
+  EXPECT_EQ(v, 75);
+  r.ReadFloat(version);
+  EXPECT_EQ(FloatBits(version), 0x3F8CCCCDu);
+  std::string password;
+  ASSERT_TRUE(ReadLengthString(r, password));
+  EXPECT_EQ(password, "abc");
+  r.ReadInt32(v);
+  EXPECT_EQ(v, -1);
+  for (int g = 0; g < 12; ++g) {
     r.ReadInt32(v);
     EXPECT_EQ(v, -1);
-    for (int g = 0; g < 12; ++g) {
-        r.ReadInt32(v);
-        EXPECT_EQ(v, -1);
-        r.ReadInt32(v);
-        EXPECT_EQ(v, 0);
-    }
+    r.ReadInt32(v);
+    EXPECT_EQ(v, 0);
+  }
 }
 
-TEST_F(GradeFileTest, WriteReadWriteGivesIdenticalBytes)
-{
-    FillTestGrade(doc, 0, {2, 5});
-    FillTestGrade(doc, 7, {0}, 0);  // a class without rows
-    doc.GetGrade(0)->GetField(1)->SetBands("-140-100-");
-    doc.GetGrade(0)->m_pClassTemplate->GetCell(0, 0)->m_nColSpan = 2;
-    doc.m_nCurGrade = 7;
-    const std::string first = Save(doc, "first.cj");
+TEST_F(GradeFileTest, WriteReadWriteGivesIdenticalBytes) {
+  FillTestGrade(doc, 0, {2, 5});
+  FillTestGrade(doc, 7, {0}, 0);  // a class without rows
+  doc.GetGrade(0)->GetField(1)->SetBands("-140-100-");
+  doc.GetGrade(0)->m_pClassTemplate->GetCell(0, 0)->m_nColSpan = 2;
+  doc.m_nCurGrade = 7;
+  const std::string first = Save(doc, "first.cj");
 
-    CMyDoc back;
-    ASSERT_EQ(back.ReadGradeFile(first), 1);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(back.m_nCurGrade, 7);
-    EXPECT_EQ(back.GetGrade(0)->m_nCurClass, 5);  // the last class read
-    EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 2);
-    EXPECT_EQ(back.GetGrade(0)->GetField(1)->m_szBands, "-140-100-");
-    EXPECT_EQ(back.GetGrade(0)->GetField(2)->m_szBands, "--90--80--70--60--50--");
-    EXPECT_EQ(back.GetGrade(0)->m_pClassTemplate->GetCell(0, 0)->m_nColSpan, 2);
-    EXPECT_EQ(back.GetGrade(7)->GetClass(0)->GetRowCount(), 0);
-    const CCjTable* cls = back.GetGrade(0)->GetClass(2);
-    EXPECT_EQ(cls->m_strLabel, "(3)班");
-    EXPECT_EQ(cls->m_strHeadTeacher, "班主任2");
-    EXPECT_EQ(cls->m_teachers[2], "老师2");
-    EXPECT_EQ(cls->GetRow(1)->m_strComment, "评语1");
-    EXPECT_EQ(cls->GetRow(0)->m_bSelected, 1);
-    EXPECT_EQ(cls->GetText(2, 0), "学生2-2");
-    EXPECT_GT(cls->GetGradeRank(0, 1), 0);
-    EXPECT_EQ(cls->GetClassRank(0, 1), doc.GetGrade(0)->GetClass(2)->GetClassRank(0, 1));
+  CMyDoc back;
+  ASSERT_EQ(back.ReadGradeFile(first), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(back.m_nCurGrade, 7);
+  EXPECT_EQ(back.GetGrade(0)->m_nCurClass, 5);  // the last class read
+  EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 2);
+  EXPECT_EQ(back.GetGrade(0)->GetField(1)->m_szBands, "-140-100-");
+  EXPECT_EQ(back.GetGrade(0)->GetField(2)->m_szBands, "--90--80--70--60--50--");
+  EXPECT_EQ(back.GetGrade(0)->m_pClassTemplate->GetCell(0, 0)->m_nColSpan, 2);
+  EXPECT_EQ(back.GetGrade(7)->GetClass(0)->GetRowCount(), 0);
+  const CCjTable* cls = back.GetGrade(0)->GetClass(2);
+  EXPECT_EQ(cls->m_strLabel, "(3)班");
+  EXPECT_EQ(cls->m_strHeadTeacher, "班主任2");
+  EXPECT_EQ(cls->m_teachers[2], "老师2");
+  EXPECT_EQ(cls->GetRow(1)->m_strComment, "评语1");
+  EXPECT_EQ(cls->GetRow(0)->m_bSelected, 1);
+  EXPECT_EQ(cls->GetText(2, 0), "学生2-2");
+  EXPECT_GT(cls->GetGradeRank(0, 1), 0);
+  EXPECT_EQ(cls->GetClassRank(0, 1), doc.GetGrade(0)->GetClass(2)->GetClassRank(0, 1));
 
-    const std::string path2 = dir.File("second.cj");
-    ASSERT_EQ(back.WriteGradeFile(path2), 1);
-    EXPECT_EQ(ReadBytes(path2), first);
+  const std::string path2 = dir.File("second.cj");
+  ASSERT_EQ(back.WriteGradeFile(path2), 1);
+  EXPECT_EQ(ReadBytes(path2), first);
 }
 
-TEST_F(GradeFileTest, WriterSucceedsOnlyWhenSavedAndThenClearsTheFlag)
-{
-    FillTestGrade(doc, 0, {0});
-    doc.m_bModified = 1;
-    ASSERT_EQ(doc.WriteGradeFile(dir.File("ok.cj")), 1);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(host.recent, std::vector<std::string>{dir.File("ok.cj")});
+TEST_F(GradeFileTest, WriterSucceedsOnlyWhenSavedAndThenClearsTheFlag) {
+  FillTestGrade(doc, 0, {0});
+  doc.m_bModified = 1;
+  ASSERT_EQ(doc.WriteGradeFile(dir.File("ok.cj")), 1);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.recent, std::vector<std::string>{dir.File("ok.cj")});
 
-    doc.m_bModified = 1;
-    const std::string bad = dir.File("missing/folder/x.cj");
-    EXPECT_EQ(doc.WriteGradeFile(bad), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"无法保存文件 " + bad});
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(host.recent.size(), 1u);
+  doc.m_bModified = 1;
+  const std::string bad = dir.File("missing/folder/x.cj");
+  EXPECT_EQ(doc.WriteGradeFile(bad), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法保存文件 " + bad});
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(host.recent.size(), 1u);
 }
 
-TEST_F(GradeFileTest, TeacherMismatchWritesNothing)
-{
-    FillTestGrade(doc, 0, {0});
-    const std::string path = dir.File("t.cj");
-    core::SaveFileAtomically(path, "old");
-    doc.GetGrade(0)->GetClass(0)->m_teachers.pop_back();
-    doc.m_bModified = 1;
-    EXPECT_EQ(doc.WriteGradeFile(path), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"字段数与教师数不一致"});
-    EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_EQ(doc.m_bModified, 1);
+TEST_F(GradeFileTest, TeacherMismatchWritesNothing) {
+  FillTestGrade(doc, 0, {0});
+  const std::string path = dir.File("t.cj");
+  core::SaveFileAtomically(path, "old");
+  doc.GetGrade(0)->GetClass(0)->m_teachers.pop_back();
+  doc.m_bModified = 1;
+  EXPECT_EQ(doc.WriteGradeFile(path), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"字段数与教师数不一致"});
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(doc.m_bModified, 1);
 }
 
-TEST_F(GradeFileTest, OverlongTextsAreCutSoTheFileReadsBack)
-{
-    FillTestGrade(doc, 0, {0});
-    const std::string longText = Repeat("长", 200);
-    doc.GetGrade(0)->GetClass(0)->SetText(0, 0, longText);
-    doc.GetGrade(0)->GetClass(0)->m_strHeadTeacher = std::string(400, 'h');
-    doc.m_strPassword = Repeat("密", 130);
-    const std::string bytes = Save(doc);
-    CMyDoc back;
-    host.givePassword = true;
-    host.password = Repeat("密", 127);
-    back.SetHost(&host);
-    ASSERT_EQ(back.ReadGradeFile(bytes), 1);
-    EXPECT_EQ(back.GetGrade(0)->GetClass(0)->GetText(0, 0), Repeat("长", 127));
-    EXPECT_EQ(back.GetGrade(0)->GetClass(0)->m_strHeadTeacher, std::string(255, 'h'));
-    EXPECT_EQ(back.m_strPassword, Repeat("密", 127));
-    EXPECT_FALSE(CMyDoc::FitsGradeFile(longText));
-    EXPECT_TRUE(CMyDoc::FitsGradeFile(Repeat("长", 127)));
+TEST_F(GradeFileTest, OverlongTextsAreCutSoTheFileReadsBack) {
+  FillTestGrade(doc, 0, {0});
+  const std::string longText = Repeat("长", 200);
+  doc.GetGrade(0)->GetClass(0)->SetText(0, 0, longText);
+  doc.GetGrade(0)->GetClass(0)->m_strHeadTeacher = std::string(400, 'h');
+  doc.m_strPassword = Repeat("密", 130);
+  const std::string bytes = Save(doc);
+  CMyDoc back;
+  host.givePassword = true;
+  host.password = Repeat("密", 127);
+  back.SetHost(&host);
+  ASSERT_EQ(back.ReadGradeFile(bytes), 1);
+  EXPECT_EQ(back.GetGrade(0)->GetClass(0)->GetText(0, 0), Repeat("长", 127));
+  EXPECT_EQ(back.GetGrade(0)->GetClass(0)->m_strHeadTeacher, std::string(255, 'h'));
+  EXPECT_EQ(back.m_strPassword, Repeat("密", 127));
+  EXPECT_FALSE(CMyDoc::FitsGradeFile(longText));
+  EXPECT_TRUE(CMyDoc::FitsGradeFile(Repeat("长", 127)));
 }
 
 // ---- reader --------------------------------------------------------------------
 
-TEST_F(GradeFileTest, HeaderChecks)
-{
-    struct Case {
-        std::uint32_t magic;
-        std::uint32_t versionBits;
-        const char* message;  // null = accepted
-    } cases[] = {
-        {75, 0x3F8CCCCD, nullptr},                           // 1.1
-        {75, FloatBits(1.05f), nullptr},
-        {75, 0x3F800000, nullptr},                           // 1.0
-        {75, 0x3F8CCCCE, "你的软件版本过低，请下载最新软件打开"},  // just above 1.1 as a float
-        {75, FloatBits(1.2f), "你的软件版本过低，请下载最新软件打开"},
-        {75, 0x7FC00000, kCorrupt},                          // not a number
-        {76, 0x3F8CCCCD, "不是成绩文件!"},
-    };
-    for (const auto& c : cases) {
-        core::ByteWriter w;
-        w.WriteUInt32(c.magic);
-        w.WriteUInt32(c.versionBits);
-        WriteLengthString(w, "");
-        w.WriteInt32(-1);
-        for (int g = 0; g < 12; ++g) {
-            w.WriteInt32(-1);
-            w.WriteInt32(0);
-        }
-        ui.messages.clear();
-        CMyDoc d;
-        EXPECT_EQ(d.ReadGradeFile(w.Bytes()), c.message ? 0 : 1) << c.versionBits;
-        EXPECT_EQ(ui.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+TEST_F(GradeFileTest, HeaderChecks) {
+  struct Case {
+    std::uint32_t magic;
+    std::uint32_t versionBits;
+    const char* message;  // null = accepted
+  } cases[] = {
+      {75, 0x3F8CCCCD, nullptr},  // 1.1
+      {75, FloatBits(1.05f), nullptr},
+      {75, 0x3F800000, nullptr},                                 // 1.0
+      {75, 0x3F8CCCCE, "你的软件版本过低，请下载最新软件打开"},  // just above 1.1 as a float
+      {75, FloatBits(1.2f), "你的软件版本过低，请下载最新软件打开"},
+      {75, 0x7FC00000, kCorrupt},  // not a number
+      {76, 0x3F8CCCCD, "不是成绩文件!"},
+  };
+  for (const auto& c : cases) {
+    core::ByteWriter w;
+    w.WriteUInt32(c.magic);
+    w.WriteUInt32(c.versionBits);
+    WriteLengthString(w, "");
+    w.WriteInt32(-1);
+    for (int g = 0; g < 12; ++g) {
+      w.WriteInt32(-1);
+      w.WriteInt32(0);
     }
+    ui.messages.clear();
+    CMyDoc d;
+    EXPECT_EQ(d.ReadGradeFile(w.Bytes()), c.message ? 0 : 1) << c.versionBits;
+    EXPECT_EQ(ui.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+  }
 }
 
 // A version-1.0 file holds 256-byte records without band texts.
-TEST_F(GradeFileTest, VersionOneFileReadsShortRecords)
-{
-    core::ByteWriter w;
-    WriteHeader(w, 0x3F800000, "", 0);
-    w.WriteInt32(-1);  // grade 0: current class
-    w.WriteInt32(1);   // class count
-    w.WriteInt32(0);   // keep ranks
-    for (int t = 0; t < 3; ++t)
-        w.WriteInt32(0);  // no templates
-    w.WriteInt32(2);
-    CFieldRecord name("姓名", 8);
-    CFieldRecord chinese("语文", 5, 1, 100);
-    chinese.SetBands("-99-");  // not in a 1.0 image
-    w.WriteBytes(name.ToImage().substr(0, 256));
-    w.WriteBytes(chinese.ToImage().substr(0, 256));
-    for (int s = 0; s < 50; ++s) {
-        if (s != 4) {
-            w.WriteInt32(0);
-            continue;
-        }
-        w.WriteInt32(1);
-        w.WriteInt32(4);
-        WriteLengthString(w, "ignored");
-        WriteLengthString(w, "王");
-        WriteLengthString(w, "");
-        WriteLengthString(w, "李");
-        w.WriteInt32(1);
-        WriteLengthString(w, "");
-        w.WriteInt32(0);
-        WriteLengthString(w, "张三");
-        w.WriteInt32(0);
-        w.WriteInt32(0);
-        WriteLengthString(w, "88");
-        w.WriteInt32(1);
-        w.WriteInt32(7);
+TEST_F(GradeFileTest, VersionOneFileReadsShortRecords) {
+  core::ByteWriter w;
+  WriteHeader(w, 0x3F800000, "", 0);
+  w.WriteInt32(-1);                             // grade 0: current class
+  w.WriteInt32(1);                              // class count
+  w.WriteInt32(0);                              // keep ranks
+  for (int t = 0; t < 3; ++t) w.WriteInt32(0);  // no templates
+  w.WriteInt32(2);
+  CFieldRecord name("姓名", 8);
+  CFieldRecord chinese("语文", 5, 1, 100);
+  chinese.SetBands("-99-");  // not in a 1.0 image
+  w.WriteBytes(name.ToImage().substr(0, 256));
+  w.WriteBytes(chinese.ToImage().substr(0, 256));
+  for (int s = 0; s < 50; ++s) {
+    if (s != 4) {
+      w.WriteInt32(0);
+      continue;
     }
-    for (int g = 1; g < 12; ++g) {
-        w.WriteInt32(-1);
-        w.WriteInt32(0);
-    }
-    ASSERT_EQ(doc.ReadGradeFile(w.Bytes()), 1);
-    const CGradeCj& grade = *doc.GetGrade(0);
-    ASSERT_EQ(grade.GetFieldCount(), 2);
-    EXPECT_EQ(grade.GetField(1)->m_szName, "语文");
-    EXPECT_EQ(grade.GetField(1)->m_szBands, "--90--80--70--60--50--");  // defaults, not the stored text
-    EXPECT_TRUE(grade.m_pClassTemplate && grade.m_pSubjectTemplate && grade.m_pTeacherTemplate);  // built at attach
-    const CCjTable* cls = grade.GetClass(4);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->m_strLabel, "(5)班");
-    EXPECT_EQ(cls->m_teachers, (std::vector<std::string>{"", "李"}));
-    EXPECT_EQ(cls->GetText(0, 1), "88");
-    EXPECT_EQ(cls->GetGradeRank(0, 1), 7);
-    EXPECT_EQ(grade.m_nCurClass, 4);
+    w.WriteInt32(1);
+    w.WriteInt32(4);
+    WriteLengthString(w, "ignored");
+    WriteLengthString(w, "王");
+    WriteLengthString(w, "");
+    WriteLengthString(w, "李");
+    w.WriteInt32(1);
+    WriteLengthString(w, "");
+    w.WriteInt32(0);
+    WriteLengthString(w, "张三");
+    w.WriteInt32(0);
+    w.WriteInt32(0);
+    WriteLengthString(w, "88");
+    w.WriteInt32(1);
+    w.WriteInt32(7);
+  }
+  for (int g = 1; g < 12; ++g) {
+    w.WriteInt32(-1);
+    w.WriteInt32(0);
+  }
+  ASSERT_EQ(doc.ReadGradeFile(w.Bytes()), 1);
+  const CGradeCj& grade = *doc.GetGrade(0);
+  ASSERT_EQ(grade.GetFieldCount(), 2);
+  EXPECT_EQ(grade.GetField(1)->m_szName, "语文");
+  EXPECT_EQ(grade.GetField(1)->m_szBands, "--90--80--70--60--50--");  // defaults, not the stored text
+  EXPECT_TRUE(grade.m_pClassTemplate && grade.m_pSubjectTemplate && grade.m_pTeacherTemplate);  // built at attach
+  const CCjTable* cls = grade.GetClass(4);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(cls->m_strLabel, "(5)班");
+  EXPECT_EQ(cls->m_teachers, (std::vector<std::string>{"", "李"}));
+  EXPECT_EQ(cls->GetText(0, 1), "88");
+  EXPECT_EQ(cls->GetGradeRank(0, 1), 7);
+  EXPECT_EQ(grade.m_nCurClass, 4);
 }
 
-TEST_F(GradeFileTest, PasswordPromptDecides)
-{
-    FillTestGrade(doc, 0, {0});
-    doc.m_strPassword = "秘密";
-    const std::string bytes = Save(doc);
+TEST_F(GradeFileTest, PasswordPromptDecides) {
+  FillTestGrade(doc, 0, {0});
+  doc.m_strPassword = "秘密";
+  const std::string bytes = Save(doc);
 
-    struct Case {
-        bool give;
-        std::string typed;
-        int result;
-    } cases[] = {{false, "秘密", 0}, {true, "秘密", 1}, {true, "别的", 0}};
-    for (const auto& c : cases) {
-        ScriptedHost h;
-        h.givePassword = c.give;
-        h.password = c.typed;
-        CMyDoc d;
-        d.SetHost(&h);
-        d.m_strPassword = "before";
-        ui.messages.clear();
-        EXPECT_EQ(d.ReadGradeFile(bytes), c.result);
-        EXPECT_TRUE(h.Called("AskPassword"));
-        EXPECT_TRUE(ui.messages.empty());  // a cancelled prompt shows nothing
-        EXPECT_EQ(d.m_strPassword, c.result ? "秘密" : "before");
-        EXPECT_EQ(d.GetGrade(0)->m_nClassCount, c.result ? 1 : 0);
-    }
+  struct Case {
+    bool give;
+    std::string typed;
+    int result;
+  } cases[] = {{false, "秘密", 0}, {true, "秘密", 1}, {true, "别的", 0}};
+  for (const auto& c : cases) {
+    ScriptedHost h;
+    h.givePassword = c.give;
+    h.password = c.typed;
+    CMyDoc d;
+    d.SetHost(&h);
+    d.m_strPassword = "before";
+    ui.messages.clear();
+    EXPECT_EQ(d.ReadGradeFile(bytes), c.result);
+    EXPECT_TRUE(h.Called("AskPassword"));
+    EXPECT_TRUE(ui.messages.empty());  // a cancelled prompt shows nothing
+    EXPECT_EQ(d.m_strPassword, c.result ? "秘密" : "before");
+    EXPECT_EQ(d.GetGrade(0)->m_nClassCount, c.result ? 1 : 0);
+  }
 }
 
 // Every proper prefix of a valid file is refused with a message and leaves
 // the open document as it was.
-TEST_F(GradeFileTest, EveryProperPrefixIsRefused)
-{
-    FillTestGrade(doc, 0, {1, 3}, 2);
-    FillTestGrade(doc, 11, {49}, 1);
-    doc.m_strPassword = "pw";
-    const std::string bytes = Save(doc);
+TEST_F(GradeFileTest, EveryProperPrefixIsRefused) {
+  FillTestGrade(doc, 0, {1, 3}, 2);
+  FillTestGrade(doc, 11, {49}, 1);
+  doc.m_strPassword = "pw";
+  const std::string bytes = Save(doc);
 
-    host.givePassword = true;
-    host.password = "pw";
-    CMyDoc target;
-    target.SetHost(&host);
-    FillTestGrade(target, 2, {7});
-    target.m_strPassword = "keep";
-    target.m_nCurGrade = 2;
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        ui.messages.clear();
-        ASSERT_EQ(target.ReadGradeFile(std::string_view(bytes).substr(0, n)), 0) << n;
-        ASSERT_EQ(ui.messages.size(), 1u) << n;
-        EXPECT_EQ(ui.messages[0], n < 4 ? "不是成绩文件!" : kCorrupt) << n;
-    }
-    EXPECT_EQ(target.m_strPassword, "keep");
-    EXPECT_EQ(target.m_nCurGrade, 2);
-    EXPECT_EQ(target.GetGrade(2)->m_nClassCount, 1);
-    EXPECT_EQ(target.GetGrade(0)->m_nClassCount, 0);
-    EXPECT_EQ(target.ReadGradeFile(bytes), 1);
+  host.givePassword = true;
+  host.password = "pw";
+  CMyDoc target;
+  target.SetHost(&host);
+  FillTestGrade(target, 2, {7});
+  target.m_strPassword = "keep";
+  target.m_nCurGrade = 2;
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    ui.messages.clear();
+    ASSERT_EQ(target.ReadGradeFile(std::string_view(bytes).substr(0, n)), 0) << n;
+    ASSERT_EQ(ui.messages.size(), 1u) << n;
+    EXPECT_EQ(ui.messages[0], n < 4 ? "不是成绩文件!" : kCorrupt) << n;
+  }
+  EXPECT_EQ(target.m_strPassword, "keep");
+  EXPECT_EQ(target.m_nCurGrade, 2);
+  EXPECT_EQ(target.GetGrade(2)->m_nClassCount, 1);
+  EXPECT_EQ(target.GetGrade(0)->m_nClassCount, 0);
+  EXPECT_EQ(target.ReadGradeFile(bytes), 1);
 }
 
 // Damaged values inside an otherwise valid file: each is refused cleanly.
-TEST_F(GradeFileTest, DamagedFilesAreRefused)
-{
-    // One grade with one class of one row; offsets are found by building.
-    auto build = [](const std::function<void(core::ByteWriter&, const char*)>& patch) {
-        core::ByteWriter w;
-        auto put = [&](const char* what, std::int32_t v) {
-            core::ByteWriter alt;
-            patch(alt, what);
-            if (alt.Bytes().empty())
-                w.WriteInt32(v);
-            else
-                w.WriteBytes(alt.Bytes());
-        };
-        w.WriteInt32(75);
-        w.WriteUInt32(0x3F8CCCCD);
+TEST_F(GradeFileTest, DamagedFilesAreRefused) {
+  // One grade with one class of one row; offsets are found by building.
+  auto build = [](const std::function<void(core::ByteWriter&, const char*)>& patch) {
+    core::ByteWriter w;
+    auto put = [&](const char* what, std::int32_t v) {
+      core::ByteWriter alt;
+      patch(alt, what);
+      if (alt.Bytes().empty()) w.WriteInt32(v);
+      else w.WriteBytes(alt.Bytes());
+    };
+    w.WriteInt32(75);
+    w.WriteUInt32(0x3F8CCCCD);
+    WriteLengthString(w, "");
+    put("curGrade", 0);
+    put("curClass", 0);
+    put("classCount", 1);
+    w.WriteInt32(0);
+    put("templatePresent", 0);
+    w.WriteInt32(0);
+    w.WriteInt32(0);
+    put("fieldCount", 1);
+    w.WriteBytes(CFieldRecord("语文", 5, 1, 100).ToImage());
+    for (int s = 0; s < 50; ++s) {
+      if (s == 1 || s == 2) {
+        w.WriteInt32(1);
+        put(s == 1 ? "slot" : "slot2", s);
         WriteLengthString(w, "");
-        put("curGrade", 0);
-        put("curClass", 0);
-        put("classCount", 1);
+        put("headTeacherLength", 0);
+        WriteLengthString(w, "");
+        put("rows", 1);
+        WriteLengthString(w, "");
         w.WriteInt32(0);
-        put("templatePresent", 0);
+        WriteLengthString(w, "90");
+        w.WriteInt32(1);
+        w.WriteInt32(1);
+      } else {
         w.WriteInt32(0);
-        w.WriteInt32(0);
-        put("fieldCount", 1);
-        w.WriteBytes(CFieldRecord("语文", 5, 1, 100).ToImage());
-        for (int s = 0; s < 50; ++s) {
-            if (s == 1 || s == 2) {
-                w.WriteInt32(1);
-                put(s == 1 ? "slot" : "slot2", s);
-                WriteLengthString(w, "");
-                put("headTeacherLength", 0);
-                WriteLengthString(w, "");
-                put("rows", 1);
-                WriteLengthString(w, "");
-                w.WriteInt32(0);
-                WriteLengthString(w, "90");
-                w.WriteInt32(1);
-                w.WriteInt32(1);
-            } else {
-                w.WriteInt32(0);
-            }
-        }
-        for (int g = 1; g < 12; ++g) {
-            w.WriteInt32(-1);
-            w.WriteInt32(0);
-        }
-        return w.Take();
-    };
-    {
-        CMyDoc ok;
-        ASSERT_EQ(ok.ReadGradeFile(build([](core::ByteWriter&, const char*) {})), 1);
-        ASSERT_EQ(ok.GetGrade(0)->m_nClassCount, 2);
+      }
     }
-    struct Case {
-        const char* what;
-        std::int32_t value;
-    } cases[] = {
-        {"curGrade", 12}, {"curGrade", -2}, {"curClass", 50}, {"curClass", -2}, {"classCount", -1},
-        {"classCount", 51}, {"templatePresent", 2}, {"fieldCount", -1}, {"fieldCount", 1000000},
-        {"slot", 50}, {"slot", -1}, {"slot2", 1},  // a slot used twice
-        {"headTeacherLength", 256}, {"headTeacherLength", -5}, {"rows", -1}, {"rows", 0x7FFFFFFF},
-    };
-    for (const auto& c : cases) {
-        const std::string bytes = build([&](core::ByteWriter& w, const char* what) {
-            if (std::strcmp(what, c.what) == 0)
-                w.WriteInt32(c.value);
-        });
-        ui.messages.clear();
-        CMyDoc d;
-        EXPECT_EQ(d.ReadGradeFile(bytes), 0) << c.what << " " << c.value;
-        EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt}) << c.what << " " << c.value;
-        EXPECT_EQ(d.GetGrade(0)->GetFieldCount(), 0);
+    for (int g = 1; g < 12; ++g) {
+      w.WriteInt32(-1);
+      w.WriteInt32(0);
     }
+    return w.Take();
+  };
+  {
+    CMyDoc ok;
+    ASSERT_EQ(ok.ReadGradeFile(build([](core::ByteWriter&, const char*) {})), 1);
+    ASSERT_EQ(ok.GetGrade(0)->m_nClassCount, 2);
+  }
+  struct Case {
+    const char* what;
+    std::int32_t value;
+  } cases[] = {
+      {"curGrade", 12},
+      {"curGrade", -2},
+      {"curClass", 50},
+      {"curClass", -2},
+      {"classCount", -1},
+      {"classCount", 51},
+      {"templatePresent", 2},
+      {"fieldCount", -1},
+      {"fieldCount", 1000000},
+      {"slot", 50},
+      {"slot", -1},
+      {"slot2", 1},  // a slot used twice
+      {"headTeacherLength", 256},
+      {"headTeacherLength", -5},
+      {"rows", -1},
+      {"rows", 0x7FFFFFFF},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = build([&](core::ByteWriter& w, const char* what) {
+      if (std::strcmp(what, c.what) == 0) w.WriteInt32(c.value);
+    });
+    ui.messages.clear();
+    CMyDoc d;
+    EXPECT_EQ(d.ReadGradeFile(bytes), 0) << c.what << " " << c.value;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt}) << c.what << " " << c.value;
+    EXPECT_EQ(d.GetGrade(0)->GetFieldCount(), 0);
+  }
 }
 
 // A file may list its classes in any order of slots; they are attached in
 // slot order, so reading and writing again gives the same bytes.
-TEST_F(GradeFileTest, ClassesListedOutOfOrderAttachInSlotOrder)
-{
-    core::ByteWriter w;
-    WriteHeader(w, 0x3F8CCCCD, "", 0);
-    w.WriteInt32(-1);
-    w.WriteInt32(2);
+TEST_F(GradeFileTest, ClassesListedOutOfOrderAttachInSlotOrder) {
+  core::ByteWriter w;
+  WriteHeader(w, 0x3F8CCCCD, "", 0);
+  w.WriteInt32(-1);
+  w.WriteInt32(2);
+  w.WriteInt32(0);
+  for (int t = 0; t < 3; ++t) w.WriteInt32(0);
+  w.WriteInt32(0);  // no fields
+  for (int s = 0; s < 50; ++s) {
+    const int stored = s == 0 ? 8 : s == 1 ? 0 : -1;
+    if (stored < 0) {
+      w.WriteInt32(0);
+      continue;
+    }
+    w.WriteInt32(1);
+    w.WriteInt32(stored);
+    WriteLengthString(w, "");
+    WriteLengthString(w, "");
     w.WriteInt32(0);
-    for (int t = 0; t < 3; ++t)
-        w.WriteInt32(0);
-    w.WriteInt32(0);  // no fields
-    for (int s = 0; s < 50; ++s) {
-        const int stored = s == 0 ? 8 : s == 1 ? 0 : -1;
-        if (stored < 0) {
-            w.WriteInt32(0);
-            continue;
-        }
-        w.WriteInt32(1);
-        w.WriteInt32(stored);
-        WriteLengthString(w, "");
-        WriteLengthString(w, "");
-        w.WriteInt32(0);
-    }
-    for (int g = 1; g < 12; ++g) {
-        w.WriteInt32(-1);
-        w.WriteInt32(0);
-    }
-    ASSERT_EQ(doc.ReadGradeFile(w.Bytes()), 1);
-    EXPECT_EQ(doc.GetGrade(0)->m_nCurClass, 8);
-    const std::string first = Save(doc, "first.cj");
-    CMyDoc back;
-    ASSERT_EQ(back.ReadGradeFile(first), 1);
-    EXPECT_EQ(Save(back, "second.cj"), first);
+  }
+  for (int g = 1; g < 12; ++g) {
+    w.WriteInt32(-1);
+    w.WriteInt32(0);
+  }
+  ASSERT_EQ(doc.ReadGradeFile(w.Bytes()), 1);
+  EXPECT_EQ(doc.GetGrade(0)->m_nCurClass, 8);
+  const std::string first = Save(doc, "first.cj");
+  CMyDoc back;
+  ASSERT_EQ(back.ReadGradeFile(first), 1);
+  EXPECT_EQ(Save(back, "second.cj"), first);
 }
 
-TEST_F(GradeFileTest, AbsentTemplatesAreBuiltWhenTheClassesAttach)
-{
-    FillTestGrade(doc, 0, {0});
-    doc.GetGrade(0)->m_pSubjectTemplate.reset();
-    doc.GetGrade(0)->m_pClassTemplate->SetText(0, 0, "自定义");
-    const std::string bytes = Save(doc);
-    CMyDoc back;
-    ASSERT_EQ(back.ReadGradeFile(bytes), 1);
-    EXPECT_EQ(back.GetGrade(0)->m_pClassTemplate->GetText(0, 0), "自定义");
-    ASSERT_NE(back.GetGrade(0)->m_pSubjectTemplate, nullptr);
-    EXPECT_EQ(back.GetGrade(0)->m_pSubjectTemplate->GetText(0, 0), "班级");
+TEST_F(GradeFileTest, AbsentTemplatesAreBuiltWhenTheClassesAttach) {
+  FillTestGrade(doc, 0, {0});
+  doc.GetGrade(0)->m_pSubjectTemplate.reset();
+  doc.GetGrade(0)->m_pClassTemplate->SetText(0, 0, "自定义");
+  const std::string bytes = Save(doc);
+  CMyDoc back;
+  ASSERT_EQ(back.ReadGradeFile(bytes), 1);
+  EXPECT_EQ(back.GetGrade(0)->m_pClassTemplate->GetText(0, 0), "自定义");
+  ASSERT_NE(back.GetGrade(0)->m_pSubjectTemplate, nullptr);
+  EXPECT_EQ(back.GetGrade(0)->m_pSubjectTemplate->GetText(0, 0), "班级");
 }
 
 // ---- one file per class ------------------------------------------------------------
 
-TEST_F(GradeFileTest, ClassesStoredSeparatelyKeepTheirGradeRanks)
-{
-    FillTestGrade(doc, 6, {0, 2}, 4);
-    FillTestGrade(doc, 0, {1}, 2);
-    doc.m_nCurGrade = 6;
-    doc.m_bModified = 1;
-    host.folders.push_back(dir.path.u8string());
-    ASSERT_EQ(doc.OnStoreClassesSeparately(), 1);
-    EXPECT_EQ(host.folderPrompt, "请选择路径: ");
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_TRUE(host.recent.empty());
+TEST_F(GradeFileTest, ClassesStoredSeparatelyKeepTheirGradeRanks) {
+  FillTestGrade(doc, 6, {0, 2}, 4);
+  FillTestGrade(doc, 0, {1}, 2);
+  doc.m_nCurGrade = 6;
+  doc.m_bModified = 1;
+  host.folders.push_back(dir.path.u8string());
+  ASSERT_EQ(doc.OnStoreClassesSeparately(), 1);
+  EXPECT_EQ(host.folderPrompt, "请选择路径: ");
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_TRUE(host.recent.empty());
 
-    const std::string path = dir.File("初一年级/(3)班.cj");
-    const std::string bytes = ReadBytes(path);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_FALSE(ReadBytes(dir.File("一年级/(2)班.cj")).empty());
-    CMyDoc back;
-    ASSERT_EQ(back.ReadGradeFile(bytes), 1);
-    EXPECT_EQ(back.m_nCurGrade, 6);
-    const CGradeCj& grade = *back.GetGrade(6);
-    EXPECT_EQ(grade.m_nClassCount, 1);
-    EXPECT_EQ(grade.m_bKeepGradeRanks, 1);
-    EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 0);
-    // The ranks are those of the whole grade, and stay so when written again.
-    const CCjTable* original = doc.GetGrade(6)->GetClass(2);
-    for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(grade.GetClass(2)->GetGradeRank(r, 1), original->GetGradeRank(r, 1));
-    const std::string again = dir.File("again.cj");
-    ASSERT_EQ(back.WriteGradeFile(again), 1);
-    CMyDoc third;
-    ASSERT_EQ(third.ReadGradeFile(ReadBytes(again)), 1);
-    for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(third.GetGrade(6)->GetClass(2)->GetGradeRank(r, 1), original->GetGradeRank(r, 1));
+  const std::string path = dir.File("初一年级/(3)班.cj");
+  const std::string bytes = ReadBytes(path);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_FALSE(ReadBytes(dir.File("一年级/(2)班.cj")).empty());
+  CMyDoc back;
+  ASSERT_EQ(back.ReadGradeFile(bytes), 1);
+  EXPECT_EQ(back.m_nCurGrade, 6);
+  const CGradeCj& grade = *back.GetGrade(6);
+  EXPECT_EQ(grade.m_nClassCount, 1);
+  EXPECT_EQ(grade.m_bKeepGradeRanks, 1);
+  EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 0);
+  // The ranks are those of the whole grade, and stay so when written again.
+  const CCjTable* original = doc.GetGrade(6)->GetClass(2);
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(grade.GetClass(2)->GetGradeRank(r, 1), original->GetGradeRank(r, 1));
+  const std::string again = dir.File("again.cj");
+  ASSERT_EQ(back.WriteGradeFile(again), 1);
+  CMyDoc third;
+  ASSERT_EQ(third.ReadGradeFile(ReadBytes(again)), 1);
+  for (int r = 0; r < 4; ++r)
+    EXPECT_EQ(third.GetGrade(6)->GetClass(2)->GetGradeRank(r, 1), original->GetGradeRank(r, 1));
 }
 
-TEST_F(GradeFileTest, StoreSeparatelyNeedsTwoClassesAndAFolder)
-{
-    FillTestGrade(doc, 0, {0});
-    doc.m_nCurGrade = 0;
-    EXPECT_EQ(doc.OnStoreClassesSeparately(), 0);
-    EXPECT_FALSE(host.Called("BrowseFolder"));
-    AddTestClass(*doc.GetGrade(0), 1, 1);
-    EXPECT_EQ(doc.OnStoreClassesSeparately(), 0);  // folder picker cancelled
-    EXPECT_TRUE(host.Called("BrowseFolder"));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("一年级")));
+TEST_F(GradeFileTest, StoreSeparatelyNeedsTwoClassesAndAFolder) {
+  FillTestGrade(doc, 0, {0});
+  doc.m_nCurGrade = 0;
+  EXPECT_EQ(doc.OnStoreClassesSeparately(), 0);
+  EXPECT_FALSE(host.Called("BrowseFolder"));
+  AddTestClass(*doc.GetGrade(0), 1, 1);
+  EXPECT_EQ(doc.OnStoreClassesSeparately(), 0);  // folder picker cancelled
+  EXPECT_TRUE(host.Called("BrowseFolder"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("一年级")));
 }
 
 // ---- import -----------------------------------------------------------------------
 
 class ImportTest : public GradeFileTest {
-protected:
-    std::string SourceFile()
-    {
-        CMyDoc src;
-        FillTestGrade(src, 0, {0, 3});
-        FillTestGrade(src, 7, {1});
-        const std::string path = dir.File("src.cj");
-        EXPECT_EQ(src.WriteGradeFile(path), 1);
-        return path;
-    }
-    int Import(const std::string& path)
-    {
-        host.openPaths.push_back(path);
-        return doc.OnImportClasses();
-    }
+ protected:
+  std::string SourceFile() {
+    CMyDoc src;
+    FillTestGrade(src, 0, {0, 3});
+    FillTestGrade(src, 7, {1});
+    const std::string path = dir.File("src.cj");
+    EXPECT_EQ(src.WriteGradeFile(path), 1);
+    return path;
+  }
+  int Import(const std::string& path) {
+    host.openPaths.push_back(path);
+    return doc.OnImportClasses();
+  }
 };
 
-TEST_F(ImportTest, IntoAnEmptyDocumentMakesANewFile)
-{
-    ASSERT_EQ(Import(SourceFile()), 1);
-    EXPECT_EQ(doc.m_strPath, "新文件");
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
-    EXPECT_EQ(doc.GetGrade(7)->m_nClassCount, 1);
-    EXPECT_EQ(doc.GetGrade(7)->GetField(1)->m_szName, "语文");
-    EXPECT_TRUE(host.Called("RefreshTree"));
-    EXPECT_TRUE(host.Called("ShowCurrentTable"));
-    EXPECT_TRUE(host.Called("RebuildBandMenu"));
-    EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ 新文件 ]");
+TEST_F(ImportTest, IntoAnEmptyDocumentMakesANewFile) {
+  ASSERT_EQ(Import(SourceFile()), 1);
+  EXPECT_EQ(doc.m_strPath, "新文件");
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
+  EXPECT_EQ(doc.GetGrade(7)->m_nClassCount, 1);
+  EXPECT_EQ(doc.GetGrade(7)->GetField(1)->m_szName, "语文");
+  EXPECT_TRUE(host.Called("RefreshTree"));
+  EXPECT_TRUE(host.Called("ShowCurrentTable"));
+  EXPECT_TRUE(host.Called("RebuildBandMenu"));
+  EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ 新文件 ]");
 }
 
-TEST_F(ImportTest, TheSameFileTwiceRefusesEveryClass)
-{
-    const std::string path = SourceFile();
-    ASSERT_EQ(Import(path), 1);
-    doc.m_bModified = 0;
-    ui.messages.clear();
-    EXPECT_EQ(Import(path), 0);
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"一年级(1)班己存在", "一年级(4)班己存在", "初二年级(2)班己存在"}));
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
+TEST_F(ImportTest, TheSameFileTwiceRefusesEveryClass) {
+  const std::string path = SourceFile();
+  ASSERT_EQ(Import(path), 1);
+  doc.m_bModified = 0;
+  ui.messages.clear();
+  EXPECT_EQ(Import(path), 0);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"一年级(1)班己存在", "一年级(4)班己存在", "初二年级(2)班己存在"}));
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
 }
 
-TEST_F(ImportTest, DifferentSubjectsSkipOnlyThatGrade)
-{
-    FillTestGrade(doc, 7, {5});
-    doc.GetGrade(7)->GetField(2)->m_szName = "英语";
-    FillTestGrade(doc, 0, {9});
-    doc.GetGrade(0)->GetField(1)->SetBands("-1-");  // band texts are not compared
-    ASSERT_EQ(Import(SourceFile()), 1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"格式不对!8年级数据导入失败"});
-    EXPECT_EQ(doc.GetGrade(7)->m_nClassCount, 1);
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 3);
-    EXPECT_NE(doc.GetGrade(0)->GetClass(3), nullptr);
+TEST_F(ImportTest, DifferentSubjectsSkipOnlyThatGrade) {
+  FillTestGrade(doc, 7, {5});
+  doc.GetGrade(7)->GetField(2)->m_szName = "英语";
+  FillTestGrade(doc, 0, {9});
+  doc.GetGrade(0)->GetField(1)->SetBands("-1-");  // band texts are not compared
+  ASSERT_EQ(Import(SourceFile()), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"格式不对!8年级数据导入失败"});
+  EXPECT_EQ(doc.GetGrade(7)->m_nClassCount, 1);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 3);
+  EXPECT_NE(doc.GetGrade(0)->GetClass(3), nullptr);
 }
 
-TEST_F(ImportTest, ADamagedSourceChangesNothing)
-{
-    const std::string path = SourceFile();
-    std::string bytes = ReadBytes(path);
-    bytes.resize(bytes.size() - 1);
-    core::SaveFileAtomically(path, bytes);
-    EXPECT_EQ(Import(path), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt});
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
-    EXPECT_EQ(doc.GetGrade(0)->GetFieldCount(), 0);
-    EXPECT_EQ(doc.m_strPath, "");
-    EXPECT_EQ(doc.m_bModified, 0);
+TEST_F(ImportTest, ADamagedSourceChangesNothing) {
+  const std::string path = SourceFile();
+  std::string bytes = ReadBytes(path);
+  bytes.resize(bytes.size() - 1);
+  core::SaveFileAtomically(path, bytes);
+  EXPECT_EQ(Import(path), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt});
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
+  EXPECT_EQ(doc.GetGrade(0)->GetFieldCount(), 0);
+  EXPECT_EQ(doc.m_strPath, "");
+  EXPECT_EQ(doc.m_bModified, 0);
 }
 
-TEST_F(ImportTest, HeaderRefusalsAndCancel)
-{
-    EXPECT_EQ(doc.OnImportClasses(), 0);  // dialog cancelled
-    const std::string path = dir.File("bad.cj");
-    core::SaveFileAtomically(path, std::string("\x4c\0\0\0", 4));
-    EXPECT_EQ(Import(path), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"不是成绩文件!"});
-    EXPECT_EQ(Import(dir.File("none.cj")), 0);
+TEST_F(ImportTest, HeaderRefusalsAndCancel) {
+  EXPECT_EQ(doc.OnImportClasses(), 0);  // dialog cancelled
+  const std::string path = dir.File("bad.cj");
+  core::SaveFileAtomically(path, std::string("\x4c\0\0\0", 4));
+  EXPECT_EQ(Import(path), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"不是成绩文件!"});
+  EXPECT_EQ(Import(dir.File("none.cj")), 0);
 }
 
 }  // namespace

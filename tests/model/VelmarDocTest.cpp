@@ -7,349 +7,330 @@
 namespace {
 
 class VelmarDocTest : public ::testing::Test {
-protected:
-    VelmarDocTest() { doc.SetHost(&host); }
+ protected:
+  VelmarDocTest() { doc.SetHost(&host); }
 
-    // A saved file with one class in 一年级 (and a password when given).
-    std::string SavedFile(const std::string& name, const std::string& password = "")
-    {
-        CMyDoc src;
-        FillTestGrade(src, 0, {0});
-        src.m_strPassword = password;
-        src.m_nCurGrade = 0;
-        const std::string path = dir.File(name);
-        EXPECT_EQ(src.WriteGradeFile(path), 1);
-        return path;
-    }
-    // The document as New leaves it: 初一年级 with 姓名, 语文, 数学 and (3)班.
-    void NewDocument()
-    {
-        ASSERT_EQ(doc.OnFileNew(), 1);
-        host.calls.clear();
-    }
-    std::vector<std::string> FieldNames()
-    {
-        std::vector<std::string> names;
-        for (const auto& f : doc.GetCurGrade()->m_fields)
-            names.push_back(f->m_szName);
-        return names;
-    }
+  // A saved file with one class in 一年级 (and a password when given).
+  std::string SavedFile(const std::string& name, const std::string& password = "") {
+    CMyDoc src;
+    FillTestGrade(src, 0, {0});
+    src.m_strPassword = password;
+    src.m_nCurGrade = 0;
+    const std::string path = dir.File(name);
+    EXPECT_EQ(src.WriteGradeFile(path), 1);
+    return path;
+  }
+  // The document as New leaves it: 初一年级 with 姓名, 语文, 数学 and (3)班.
+  void NewDocument() {
+    ASSERT_EQ(doc.OnFileNew(), 1);
+    host.calls.clear();
+  }
+  std::vector<std::string> FieldNames() {
+    std::vector<std::string> names;
+    for (const auto& f : doc.GetCurGrade()->m_fields) names.push_back(f->m_szName);
+    return names;
+  }
 
-    ScriptedInterface ui;
-    ScriptedHost host;
-    TempDir dir;
-    CMyDoc doc;
+  ScriptedInterface ui;
+  ScriptedHost host;
+  TempDir dir;
+  CMyDoc doc;
 };
 
-TEST_F(VelmarDocTest, TwelveNamedGrades)
-{
-    const char* names[] = {"一年级", "二年级", "三年级", "四年级", "五年级", "六年级",
-                           "初一年级", "初二年级", "初三年级", "高一年级", "高二年级", "高三年级"};
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(doc.GetGrade(i)->m_strName, names[i]);
-        EXPECT_EQ(doc.GetGrade(i)->m_nGradeNo, i + 1);
-        EXPECT_EQ(doc.GetGrade(i)->m_pDoc, &doc);
-    }
-    EXPECT_EQ(doc.GetGrade(12), nullptr);
-    EXPECT_EQ(doc.m_nCurGrade, -1);
-    EXPECT_EQ(doc.m_fVersion, 1.1f);
-    EXPECT_EQ(doc.CountClasses(), 0);
-    EXPECT_EQ(doc.GetTitleText(), "青石桥学生岚溪簿 V2009");
-    doc.m_strPath = "/tmp/x.cj";
-    EXPECT_EQ(doc.GetTitleText(), "青石桥学生岚溪簿 V2009 [ /tmp/x.cj ]");
+TEST_F(VelmarDocTest, TwelveNamedGrades) {
+  const char* names[] = {"一年级",   "二年级",   "三年级",   "四年级",   "五年级",   "六年级",
+                         "初一年级", "初二年级", "初三年级", "高一年级", "高二年级", "高三年级"};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(doc.GetGrade(i)->m_strName, names[i]);
+    EXPECT_EQ(doc.GetGrade(i)->m_nGradeNo, i + 1);
+    EXPECT_EQ(doc.GetGrade(i)->m_pDoc, &doc);
+  }
+  EXPECT_EQ(doc.GetGrade(12), nullptr);
+  EXPECT_EQ(doc.m_nCurGrade, -1);
+  EXPECT_EQ(doc.m_fVersion, 1.1f);
+  EXPECT_EQ(doc.CountClasses(), 0);
+  EXPECT_EQ(doc.GetTitleText(), "青石桥学生岚溪簿 V2009");
+  doc.m_strPath = "/tmp/x.cj";
+  EXPECT_EQ(doc.GetTitleText(), "青石桥学生岚溪簿 V2009 [ /tmp/x.cj ]");
 }
 
-TEST_F(VelmarDocTest, NewFileFromTheWizard)
-{
-    ASSERT_EQ(doc.OnFileNew(), 1);
-    EXPECT_EQ(doc.m_strPath, "新文件");
-    EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ 新文件 ]");
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(doc.m_nCurGrade, 6);
-    const CGradeCj& grade = *doc.GetCurGrade();
-    EXPECT_EQ(grade.m_nCurClass, 2);
-    ASSERT_NE(grade.GetClass(2), nullptr);
-    EXPECT_EQ(grade.GetClass(2)->m_strLabel, "(3)班");
-    EXPECT_EQ(grade.GetClass(2)->GetRowCount(), 3);
-    EXPECT_EQ(grade.GetClass(2)->GetColumnCount(), 3);
-    EXPECT_EQ(grade.GetField(1)->m_szBands, "--140--130--120--110--100--90--80--70--60--50--");
-    EXPECT_EQ(doc.GetClassCount(), 1);
-    EXPECT_EQ(doc.CountClasses(), 1);
-    for (const char* call : {"ShowCurrentTable", "LayoutGrids", "InvalidateTitle", "RefreshTree", "RebuildBandMenu"})
-        EXPECT_TRUE(host.Called(call)) << call;
+TEST_F(VelmarDocTest, NewFileFromTheWizard) {
+  ASSERT_EQ(doc.OnFileNew(), 1);
+  EXPECT_EQ(doc.m_strPath, "新文件");
+  EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ 新文件 ]");
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(doc.m_nCurGrade, 6);
+  const CGradeCj& grade = *doc.GetCurGrade();
+  EXPECT_EQ(grade.m_nCurClass, 2);
+  ASSERT_NE(grade.GetClass(2), nullptr);
+  EXPECT_EQ(grade.GetClass(2)->m_strLabel, "(3)班");
+  EXPECT_EQ(grade.GetClass(2)->GetRowCount(), 3);
+  EXPECT_EQ(grade.GetClass(2)->GetColumnCount(), 3);
+  EXPECT_EQ(grade.GetField(1)->m_szBands, "--140--130--120--110--100--90--80--70--60--50--");
+  EXPECT_EQ(doc.GetClassCount(), 1);
+  EXPECT_EQ(doc.CountClasses(), 1);
+  for (const char* call : {"ShowCurrentTable", "LayoutGrids", "InvalidateTitle", "RefreshTree", "RebuildBandMenu"})
+    EXPECT_TRUE(host.Called(call)) << call;
 
-    CMyDoc other;
-    ScriptedHost cancelling;
-    cancelling.wizardOk = false;
-    other.SetHost(&cancelling);
-    EXPECT_EQ(other.OnFileNew(), 0);
-    EXPECT_EQ(other.m_strPath, "");
-    EXPECT_EQ(cancelling.title, "青石桥学生岚溪簿 V2009");
+  CMyDoc other;
+  ScriptedHost cancelling;
+  cancelling.wizardOk = false;
+  other.SetHost(&cancelling);
+  EXPECT_EQ(other.OnFileNew(), 0);
+  EXPECT_EQ(other.m_strPath, "");
+  EXPECT_EQ(cancelling.title, "青石桥学生岚溪簿 V2009");
 }
 
-TEST_F(VelmarDocTest, OpenAndSaveSetPathFlagAndRecentFiles)
-{
-    const std::string path = SavedFile("a.cj");
-    host.openPaths.push_back(path);
-    ASSERT_EQ(doc.OnFileOpen(), 1);
-    EXPECT_EQ(doc.m_strPath, path);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(host.recent, std::vector<std::string>{path});
-    EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ " + path + " ]");
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
+TEST_F(VelmarDocTest, OpenAndSaveSetPathFlagAndRecentFiles) {
+  const std::string path = SavedFile("a.cj");
+  host.openPaths.push_back(path);
+  ASSERT_EQ(doc.OnFileOpen(), 1);
+  EXPECT_EQ(doc.m_strPath, path);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.recent, std::vector<std::string>{path});
+  EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ " + path + " ]");
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
 
-    doc.m_bModified = 1;
-    EXPECT_EQ(doc.OnFileSave(), 1);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(host.recent.size(), 2u);
+  doc.m_bModified = 1;
+  EXPECT_EQ(doc.OnFileSave(), 1);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.recent.size(), 2u);
 
-    const std::string copy = dir.File("copy.cj");
-    host.savePaths.push_back(copy);
-    EXPECT_EQ(doc.OnFileSaveAs(), 1);
-    EXPECT_EQ(doc.m_strPath, copy);
-    EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
+  const std::string copy = dir.File("copy.cj");
+  host.savePaths.push_back(copy);
+  EXPECT_EQ(doc.OnFileSaveAs(), 1);
+  EXPECT_EQ(doc.m_strPath, copy);
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
 }
 
-TEST_F(VelmarDocTest, OpenFailuresLeaveNoDocument)
-{
-    const std::string missing = dir.File("missing.cj");
-    EXPECT_EQ(doc.OpenFileByPath(missing), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{missing + " 不存在!"});
+TEST_F(VelmarDocTest, OpenFailuresLeaveNoDocument) {
+  const std::string missing = dir.File("missing.cj");
+  EXPECT_EQ(doc.OpenFileByPath(missing), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{missing + " 不存在!"});
 
-    // Cancelling the password prompt: no path, nothing read, Save does nothing.
-    const std::string locked = SavedFile("locked.cj", "pw");
-    ui.messages.clear();
-    EXPECT_EQ(doc.OpenFileByPath(locked), 0);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(doc.m_strPath, "");
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
-    EXPECT_EQ(doc.OnFileSave(), 0);
-    EXPECT_TRUE(host.recent.empty());
+  // Cancelling the password prompt: no path, nothing read, Save does nothing.
+  const std::string locked = SavedFile("locked.cj", "pw");
+  ui.messages.clear();
+  EXPECT_EQ(doc.OpenFileByPath(locked), 0);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(doc.m_strPath, "");
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
+  EXPECT_EQ(doc.OnFileSave(), 0);
+  EXPECT_TRUE(host.recent.empty());
 
-    host.givePassword = true;
-    host.password = "pw";
-    EXPECT_EQ(doc.OpenFileByPath(locked), 1);
-    EXPECT_EQ(doc.m_strPassword, "pw");
+  host.givePassword = true;
+  host.password = "pw";
+  EXPECT_EQ(doc.OpenFileByPath(locked), 1);
+  EXPECT_EQ(doc.m_strPassword, "pw");
 }
 
-TEST_F(VelmarDocTest, CloseAsksAndCancelledSaveAsStillCloses)
-{
-    NewDocument();
-    ui.answers = {IUserInterface::IDOK};
-    EXPECT_EQ(doc.OnFileClose(), 1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
-    EXPECT_TRUE(host.Called("ChooseSaveFile"));
-    EXPECT_EQ(doc.m_strPath, "");
-    EXPECT_EQ(doc.m_nCurGrade, -1);
-    EXPECT_TRUE(host.Called("ClearView"));
-    EXPECT_TRUE(host.Called("RefreshTree"));
-    EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009");
+TEST_F(VelmarDocTest, CloseAsksAndCancelledSaveAsStillCloses) {
+  NewDocument();
+  ui.answers = {IUserInterface::IDOK};
+  EXPECT_EQ(doc.OnFileClose(), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
+  EXPECT_TRUE(host.Called("ChooseSaveFile"));
+  EXPECT_EQ(doc.m_strPath, "");
+  EXPECT_EQ(doc.m_nCurGrade, -1);
+  EXPECT_TRUE(host.Called("ClearView"));
+  EXPECT_TRUE(host.Called("RefreshTree"));
+  EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009");
 }
 
-TEST_F(VelmarDocTest, CloseWithCancelDiscardsAndUnmodifiedDoesNotAsk)
-{
-    NewDocument();
-    ui.answers = {IUserInterface::IDCANCEL};
-    EXPECT_EQ(doc.OnFileClose(), 1);
-    EXPECT_FALSE(host.Called("ChooseSaveFile"));
-    ui.messages.clear();
-    NewDocument();
-    doc.m_bModified = 0;
-    EXPECT_EQ(doc.OnFileClose(), 1);
-    EXPECT_TRUE(ui.messages.empty());
+TEST_F(VelmarDocTest, CloseWithCancelDiscardsAndUnmodifiedDoesNotAsk) {
+  NewDocument();
+  ui.answers = {IUserInterface::IDCANCEL};
+  EXPECT_EQ(doc.OnFileClose(), 1);
+  EXPECT_FALSE(host.Called("ChooseSaveFile"));
+  ui.messages.clear();
+  NewDocument();
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.OnFileClose(), 1);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 // A save that fails keeps the document open: Close and the frame's exit obey
 // the prompt's answer.
-TEST_F(VelmarDocTest, FailedSaveStopsClose)
-{
-    NewDocument();
-    const std::string bad = dir.File("no/such/folder.cj");
-    host.savePaths.push_back(bad);
-    ui.answers = {IUserInterface::IDOK};
-    EXPECT_EQ(doc.OnFileClose(), 0);
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"是否存盘?", "无法保存文件 " + bad}));
-    EXPECT_EQ(doc.m_strPath, "新文件");  // Save As takes the path only after success
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(doc.GetCurGrade()->m_nClassCount, 1);
+TEST_F(VelmarDocTest, FailedSaveStopsClose) {
+  NewDocument();
+  const std::string bad = dir.File("no/such/folder.cj");
+  host.savePaths.push_back(bad);
+  ui.answers = {IUserInterface::IDOK};
+  EXPECT_EQ(doc.OnFileClose(), 0);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"是否存盘?", "无法保存文件 " + bad}));
+  EXPECT_EQ(doc.m_strPath, "新文件");  // Save As takes the path only after success
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(doc.GetCurGrade()->m_nClassCount, 1);
 
-    // And New, which closes first, does nothing either.
-    host.savePaths.push_back(bad);
-    ui.answers = {IUserInterface::IDOK};
-    EXPECT_EQ(doc.OnFileNew(), 0);
-    EXPECT_FALSE(host.Called("Wizard"));
+  // And New, which closes first, does nothing either.
+  host.savePaths.push_back(bad);
+  ui.answers = {IUserInterface::IDOK};
+  EXPECT_EQ(doc.OnFileNew(), 0);
+  EXPECT_FALSE(host.Called("Wizard"));
 
-    const std::string good = dir.File("good.cj");
-    host.savePaths.push_back(good);
-    ui.answers = {IUserInterface::IDOK};
-    EXPECT_EQ(doc.PromptSave(), 1);
-    EXPECT_EQ(doc.m_strPath, good);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(host.recent, std::vector<std::string>{good});
+  const std::string good = dir.File("good.cj");
+  host.savePaths.push_back(good);
+  ui.answers = {IUserInterface::IDOK};
+  EXPECT_EQ(doc.PromptSave(), 1);
+  EXPECT_EQ(doc.m_strPath, good);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.recent, std::vector<std::string>{good});
 }
 
 // Close empties every grade, also grades that hold fields or templates but
 // no class, and the keep-ranks flags.
-TEST_F(VelmarDocTest, CloseEmptiesEveryGradeCompletely)
-{
-    host.openPaths.push_back(SavedFile("a.cj"));
-    ASSERT_EQ(doc.OnFileOpen(), 1);
-    CGradeCj& bare = *doc.GetGrade(4);
-    bare.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
-    bare.BuildMissingTemplates();
-    bare.m_nCurClass = 3;
-    doc.GetGrade(0)->m_bKeepGradeRanks = 1;
-    ASSERT_EQ(doc.OnFileClose(), 1);
-    for (int g = 0; g < 12; ++g) {
-        const CGradeCj& grade = *doc.GetGrade(g);
-        EXPECT_EQ(grade.m_nClassCount, 0);
-        EXPECT_EQ(grade.GetFieldCount(), 0);
-        EXPECT_EQ(grade.m_pClassTemplate, nullptr);
-        EXPECT_EQ(grade.m_nCurClass, -1);
-        EXPECT_EQ(grade.m_bKeepGradeRanks, 0);
-        EXPECT_EQ(grade.m_strName, CMyDoc::GradeName(g));
-    }
-    EXPECT_EQ(doc.m_strPassword, "");
-    host.openPaths.push_back(dir.File("a.cj"));
-    ASSERT_EQ(doc.OnFileOpen(), 1);
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
+TEST_F(VelmarDocTest, CloseEmptiesEveryGradeCompletely) {
+  host.openPaths.push_back(SavedFile("a.cj"));
+  ASSERT_EQ(doc.OnFileOpen(), 1);
+  CGradeCj& bare = *doc.GetGrade(4);
+  bare.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  bare.BuildMissingTemplates();
+  bare.m_nCurClass = 3;
+  doc.GetGrade(0)->m_bKeepGradeRanks = 1;
+  ASSERT_EQ(doc.OnFileClose(), 1);
+  for (int g = 0; g < 12; ++g) {
+    const CGradeCj& grade = *doc.GetGrade(g);
+    EXPECT_EQ(grade.m_nClassCount, 0);
+    EXPECT_EQ(grade.GetFieldCount(), 0);
+    EXPECT_EQ(grade.m_pClassTemplate, nullptr);
+    EXPECT_EQ(grade.m_nCurClass, -1);
+    EXPECT_EQ(grade.m_bKeepGradeRanks, 0);
+    EXPECT_EQ(grade.m_strName, CMyDoc::GradeName(g));
+  }
+  EXPECT_EQ(doc.m_strPassword, "");
+  host.openPaths.push_back(dir.File("a.cj"));
+  ASSERT_EQ(doc.OnFileOpen(), 1);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
 }
 
-TEST_F(VelmarDocTest, RecentFileClosesTheOpenOneFirst)
-{
-    const std::string a = SavedFile("a.cj");
-    const std::string b = SavedFile("b.cj");
-    ASSERT_EQ(doc.OpenFileByPath(a), 1);
-    doc.m_bModified = 1;
-    ui.answers = {IUserInterface::IDCANCEL};
-    EXPECT_EQ(doc.OpenRecentFile(b), 1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
-    EXPECT_EQ(doc.m_strPath, b);
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
+TEST_F(VelmarDocTest, RecentFileClosesTheOpenOneFirst) {
+  const std::string a = SavedFile("a.cj");
+  const std::string b = SavedFile("b.cj");
+  ASSERT_EQ(doc.OpenFileByPath(a), 1);
+  doc.m_bModified = 1;
+  ui.answers = {IUserInterface::IDCANCEL};
+  EXPECT_EQ(doc.OpenRecentFile(b), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
+  EXPECT_EQ(doc.m_strPath, b);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
 }
 
-TEST_F(VelmarDocTest, StartDialogModes)
-{
-    const std::string a = SavedFile("a.cj");
-    struct Case {
-        bool ok;
-        int mode;
-        int result;
-        std::string expectedPath;
-    } cases[] = {
-        {false, 0, -1, ""},
-        {true, 0, -1, "新文件"},
-        {true, 2, -1, a},  // browse
-        {true, 2, 0, a},   // start-list entry
-    };
-    for (const auto& c : cases) {
-        ScriptedHost h;
-        h.startOk = c.ok;
-        h.start.m_nMode = c.mode;
-        h.start.m_nResult = c.result;
-        h.openPaths.push_back(a);
-        h.startList = {a};
-        CMyDoc d;
-        d.SetHost(&h);
-        EXPECT_EQ(d.ShowStartDialog(), 1);
-        EXPECT_EQ(d.m_strPath, c.expectedPath) << c.mode << " " << c.result;
-    }
+TEST_F(VelmarDocTest, StartDialogModes) {
+  const std::string a = SavedFile("a.cj");
+  struct Case {
+    bool ok;
+    int mode;
+    int result;
+    std::string expectedPath;
+  } cases[] = {
+      {false, 0, -1, ""},
+      {true, 0, -1, "新文件"},
+      {true, 2, -1, a},  // browse
+      {true, 2, 0, a},   // start-list entry
+  };
+  for (const auto& c : cases) {
+    ScriptedHost h;
+    h.startOk = c.ok;
+    h.start.m_nMode = c.mode;
+    h.start.m_nResult = c.result;
+    h.openPaths.push_back(a);
+    h.startList = {a};
+    CMyDoc d;
+    d.SetHost(&h);
+    EXPECT_EQ(d.ShowStartDialog(), 1);
+    EXPECT_EQ(d.m_strPath, c.expectedPath) << c.mode << " " << c.result;
+  }
 }
 
-TEST_F(VelmarDocTest, CommandLinePathOpensAtFirstDraw)
-{
-    const std::string a = SavedFile("a.cj");
-    doc.SetCommandLinePath(a);
-    EXPECT_EQ(doc.m_strPath, a);
-    EXPECT_TRUE(doc.HasCommandLinePath());
-    EXPECT_EQ(doc.OpenCommandLinePath(), 1);
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
-    EXPECT_FALSE(doc.HasCommandLinePath());
+TEST_F(VelmarDocTest, CommandLinePathOpensAtFirstDraw) {
+  const std::string a = SavedFile("a.cj");
+  doc.SetCommandLinePath(a);
+  EXPECT_EQ(doc.m_strPath, a);
+  EXPECT_TRUE(doc.HasCommandLinePath());
+  EXPECT_EQ(doc.OpenCommandLinePath(), 1);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 1);
+  EXPECT_FALSE(doc.HasCommandLinePath());
 
-    CMyDoc other;
-    other.SetCommandLinePath(dir.File("gone.cj"));
-    EXPECT_EQ(other.OpenCommandLinePath(), 0);
-    EXPECT_EQ(other.m_strPath, "");
+  CMyDoc other;
+  other.SetCommandLinePath(dir.File("gone.cj"));
+  EXPECT_EQ(other.OpenCommandLinePath(), 0);
+  EXPECT_EQ(other.m_strPath, "");
 }
 
 // ---- field-edit commands ------------------------------------------------------
 
-TEST_F(VelmarDocTest, FieldCommands)
-{
-    struct Case {
-        std::string command;
-        int result;
-        std::vector<std::string> fields;  // after the command
-        std::string message;              // "" = none
-    } cases[] = {
-        {"MoveLeft(", 0, {"姓名", "语文", "数学"}, "MoveLeft("},
-        {"MoveLeft(0)", 1, {"姓名", "语文", "数学"}, ""},
-        {"MoveLeft(2)", 1, {"姓名", "数学", "语文"}, ""},
-        {"MoveRight(2)", 1, {"姓名", "语文", "数学"}, ""},  // the last field
-        {"MoveRight(0)", 1, {"语文", "姓名", "数学"}, ""},
-        {"DeleteField(1)", 1, {"姓名", "数学"}, ""},
-        {"InsertFieldAfter(1,物理,N,5,1,100,)", 1, {"姓名", "语文", "物理", "数学"}, ""},
-        {"InsertFieldBefor(1,物理,N,5,1,100,)", 1, {"姓名", "物理", "语文", "数学"}, ""},
-        {"InsertFieldAfter(2,物 理,N,5,1,100,)", 1, {"姓名", "语文", "数学", "物理"}, ""},
-        {"InsertFieldBefor(3,物理,N,5,1,100,)", 1, {"姓名", "语文", "数学", "物理"}, ""},
-        {"ModiField(1,国语,N,5,1,150,)", 1, {"姓名", "国语", "数学"}, ""},
-        {"InsertFieldBefor(1,物理,N)", 0, {"姓名", "语文", "数学"}, "1,物理,N,"},
-        {"Unknown(1)", 0, {"姓名", "语文", "数学"}, "Unknown(1)"},
-        // Positions out of range or not numbers change nothing.
-        {"MoveLeft(-1)", 0, {"姓名", "语文", "数学"}, "-1"},
-        {"MoveRight(3)", 0, {"姓名", "语文", "数学"}, "3"},
-        {"DeleteField(3)", 0, {"姓名", "语文", "数学"}, "3"},
-        {"DeleteField(-2)", 0, {"姓名", "语文", "数学"}, "-2"},
-        {"DeleteField(x)", 0, {"姓名", "语文", "数学"}, "x"},
-        {"DeleteField(99999999999)", 0, {"姓名", "语文", "数学"}, "99999999999"},
-        {"InsertFieldBefor(4,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "4,物理,N,5,1,100,,"},
-        {"InsertFieldAfter(3,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "3,物理,N,5,1,100,,"},
-        {"InsertFieldAfter(-1,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "-1,物理,N,5,1,100,,"},
-        {"ModiField(3,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "3,国语,N,5,1,150,,"},
-        {"ModiField(-1,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "-1,国语,N,5,1,150,,"},
-    };
-    for (const auto& c : cases) {
-        CMyDoc d;
-        ScriptedHost h;
-        d.SetHost(&h);
-        ASSERT_EQ(d.OnFileNew(), 1);
-        d.m_bModified = 0;
-        ui.messages.clear();
-        EXPECT_EQ(d.ExecuteCommand(c.command), c.result) << c.command;
-        std::vector<std::string> names;
-        for (const auto& f : d.GetCurGrade()->m_fields)
-            names.push_back(f->m_szName);
-        EXPECT_EQ(names, c.fields) << c.command;
-        EXPECT_EQ(ui.messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
-            << c.command;
-        const bool changed = c.fields != std::vector<std::string>{"姓名", "语文", "数学"};
-        EXPECT_EQ(d.m_bModified, changed ? 1 : 0) << c.command;
-        // Every class keeps one column and one teacher per field.
-        const CCjTable* cls = d.GetCurGrade()->GetClass(2);
-        EXPECT_EQ(cls->GetColumnCount(), static_cast<int>(c.fields.size())) << c.command;
-        EXPECT_EQ(cls->m_teachers.size(), c.fields.size()) << c.command;
-    }
+TEST_F(VelmarDocTest, FieldCommands) {
+  struct Case {
+    std::string command;
+    int result;
+    std::vector<std::string> fields;  // after the command
+    std::string message;              // "" = none
+  } cases[] = {
+      {"MoveLeft(", 0, {"姓名", "语文", "数学"}, "MoveLeft("},
+      {"MoveLeft(0)", 1, {"姓名", "语文", "数学"}, ""},
+      {"MoveLeft(2)", 1, {"姓名", "数学", "语文"}, ""},
+      {"MoveRight(2)", 1, {"姓名", "语文", "数学"}, ""},  // the last field
+      {"MoveRight(0)", 1, {"语文", "姓名", "数学"}, ""},
+      {"DeleteField(1)", 1, {"姓名", "数学"}, ""},
+      {"InsertFieldAfter(1,物理,N,5,1,100,)", 1, {"姓名", "语文", "物理", "数学"}, ""},
+      {"InsertFieldBefor(1,物理,N,5,1,100,)", 1, {"姓名", "物理", "语文", "数学"}, ""},
+      {"InsertFieldAfter(2,物 理,N,5,1,100,)", 1, {"姓名", "语文", "数学", "物理"}, ""},
+      {"InsertFieldBefor(3,物理,N,5,1,100,)", 1, {"姓名", "语文", "数学", "物理"}, ""},
+      {"ModiField(1,国语,N,5,1,150,)", 1, {"姓名", "国语", "数学"}, ""},
+      {"InsertFieldBefor(1,物理,N)", 0, {"姓名", "语文", "数学"}, "1,物理,N,"},
+      {"Unknown(1)", 0, {"姓名", "语文", "数学"}, "Unknown(1)"},
+      // Positions out of range or not numbers change nothing.
+      {"MoveLeft(-1)", 0, {"姓名", "语文", "数学"}, "-1"},
+      {"MoveRight(3)", 0, {"姓名", "语文", "数学"}, "3"},
+      {"DeleteField(3)", 0, {"姓名", "语文", "数学"}, "3"},
+      {"DeleteField(-2)", 0, {"姓名", "语文", "数学"}, "-2"},
+      {"DeleteField(x)", 0, {"姓名", "语文", "数学"}, "x"},
+      {"DeleteField(99999999999)", 0, {"姓名", "语文", "数学"}, "99999999999"},
+      {"InsertFieldBefor(4,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "4,物理,N,5,1,100,,"},
+      {"InsertFieldAfter(3,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "3,物理,N,5,1,100,,"},
+      {"InsertFieldAfter(-1,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "-1,物理,N,5,1,100,,"},
+      {"ModiField(3,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "3,国语,N,5,1,150,,"},
+      {"ModiField(-1,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "-1,国语,N,5,1,150,,"},
+  };
+  for (const auto& c : cases) {
+    CMyDoc d;
+    ScriptedHost h;
+    d.SetHost(&h);
+    ASSERT_EQ(d.OnFileNew(), 1);
+    d.m_bModified = 0;
+    ui.messages.clear();
+    EXPECT_EQ(d.ExecuteCommand(c.command), c.result) << c.command;
+    std::vector<std::string> names;
+    for (const auto& f : d.GetCurGrade()->m_fields) names.push_back(f->m_szName);
+    EXPECT_EQ(names, c.fields) << c.command;
+    EXPECT_EQ(ui.messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.command;
+    const bool changed = c.fields != std::vector<std::string>{"姓名", "语文", "数学"};
+    EXPECT_EQ(d.m_bModified, changed ? 1 : 0) << c.command;
+    // Every class keeps one column and one teacher per field.
+    const CCjTable* cls = d.GetCurGrade()->GetClass(2);
+    EXPECT_EQ(cls->GetColumnCount(), static_cast<int>(c.fields.size())) << c.command;
+    EXPECT_EQ(cls->m_teachers.size(), c.fields.size()) << c.command;
+  }
 }
 
-TEST_F(VelmarDocTest, FieldEditsReloadTheClassGridUnlessOnlyTheFormulaChanged)
-{
-    NewDocument();
-    EXPECT_EQ(doc.ExecuteCommand("InsertFieldAfter(2,总分,N,5,1,300,=语文+数学)"), 1);
-    EXPECT_TRUE(host.Called("ReloadClassGrid"));
-    EXPECT_EQ(doc.GetCurGrade()->GetField(3)->m_szFormula, "=语文+数学");
-    host.calls.clear();
-    doc.m_bModified = 0;
-    EXPECT_EQ(doc.ExecuteCommand("ModiField(3,总分,N,5,1,300,=语文)"), 1);
-    EXPECT_EQ(doc.GetCurGrade()->GetField(3)->m_szFormula, "=语文");
-    EXPECT_FALSE(host.Called("ReloadClassGrid"));
-    EXPECT_EQ(doc.m_bModified, 1);  // the formula is stored in the file
+TEST_F(VelmarDocTest, FieldEditsReloadTheClassGridUnlessOnlyTheFormulaChanged) {
+  NewDocument();
+  EXPECT_EQ(doc.ExecuteCommand("InsertFieldAfter(2,总分,N,5,1,300,=语文+数学)"), 1);
+  EXPECT_TRUE(host.Called("ReloadClassGrid"));
+  EXPECT_EQ(doc.GetCurGrade()->GetField(3)->m_szFormula, "=语文+数学");
+  host.calls.clear();
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(3,总分,N,5,1,300,=语文)"), 1);
+  EXPECT_EQ(doc.GetCurGrade()->GetField(3)->m_szFormula, "=语文");
+  EXPECT_FALSE(host.Called("ReloadClassGrid"));
+  EXPECT_EQ(doc.m_bModified, 1);  // the formula is stored in the file
 }
 
-TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade)
-{
-    EXPECT_EQ(doc.ExecuteCommand("MoveLeft(1)"), 0);
-    EXPECT_EQ(doc.MoveFieldLeft(1), 0);
-    EXPECT_EQ(doc.InsertField(0, std::make_unique<CFieldRecord>("x", 2)), 0);
+TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {
+  EXPECT_EQ(doc.ExecuteCommand("MoveLeft(1)"), 0);
+  EXPECT_EQ(doc.MoveFieldLeft(1), 0);
+  EXPECT_EQ(doc.InsertField(0, std::make_unique<CFieldRecord>("x", 2)), 0);
 }
 
 }  // namespace
@@ -357,121 +338,116 @@ TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade)
 // The current class (一年级 (1)班, 3 students) given a grade, slot, number
 // of students and head teacher. 二年级 has the same fields and (1)班, 三年级
 // other fields and (1)班, 四年级 nothing, 五年级 other fields but no class.
-TEST_F(VelmarDocTest, ClassProperties)
-{
-    struct Case {
-        const char* what;
-        int grade, slot, count;
-        const char* teacher;
-        int result;
-        const char* message;
-        int atGrade, atSlot, rows;  // where the class ends up
-    };
-    const std::string longName(256, 'x');
-    const Case cases[] = {
-        {"nothing changed", 0, 0, 3, "班主任0", CMyDoc::CLASS_UNCHANGED, "", 0, 0, 3},
-        {"more students", 0, 0, 5, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 5},
-        {"fewer students", 0, 0, 2, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 2},
-        {"head teacher", 0, 0, 3, "王老师", CMyDoc::CLASS_CHANGED, "", 0, 0, 3},
-        {"free slot", 0, 4, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 4, 3},
-        {"taken slot", 0, 1, 2, "王老师", CMyDoc::CLASS_REFUSED, "一年级(2)班己存在", 0, 0, 3},
-        {"grade with the same fields", 1, 3, 4, "王老师", CMyDoc::CLASS_CHANGED, "", 1, 3, 4},
-        {"taken slot of another grade", 1, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "二年级(1)班己存在", 0, 0, 3},
-        {"grade with other fields", 2, 5, 2, "王老师", CMyDoc::CLASS_REFUSED, "三年级的科目与本班不同，不能转入该年级!",
-         0, 0, 3},
-        {"empty grade", 3, 0, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 3, 0, 3},
-        {"grade with fields but no class", 4, 2, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 4, 2, 3},
-        {"no such grade", 12, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
-        {"no such slot", 0, 50, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
-        {"no students", 0, 0, 0, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
-        {"too many students", 0, 0, 201, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
-        {"head teacher too long", 0, 0, 2, longName.c_str(), CMyDoc::CLASS_REFUSED, "班主任姓名太长!", 0, 0, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ui.messages.clear();
-        ScriptedHost calls;
-        CMyDoc d;
-        d.SetHost(&calls);
-        FillTestGrade(d, 0, {0, 1});
-        FillTestGrade(d, 1, {0});
-        FillTestGrade(d, 2, {0});
-        d.GetGrade(2)->AddFieldCopy(CFieldRecord("英语", 5, 1, 150));
-        FillTestGrade(d, 4, {});
-        d.GetGrade(4)->DeleteField(2);
-        d.m_nCurGrade = 0;
-        d.m_strPath = "新文件";
-        CGradeCj& first = *d.GetGrade(0);
-        first.m_nCurClass = 0;
-        CCjTable* table = first.GetClass(0);
-        const std::vector<std::string> row0 = {table->GetText(0, 0), table->GetText(0, 1), table->GetText(0, 2)};
+TEST_F(VelmarDocTest, ClassProperties) {
+  struct Case {
+    const char* what;
+    int grade, slot, count;
+    const char* teacher;
+    int result;
+    const char* message;
+    int atGrade, atSlot, rows;  // where the class ends up
+  };
+  const std::string longName(256, 'x');
+  const Case cases[] = {
+      {"nothing changed", 0, 0, 3, "班主任0", CMyDoc::CLASS_UNCHANGED, "", 0, 0, 3},
+      {"more students", 0, 0, 5, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 5},
+      {"fewer students", 0, 0, 2, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 2},
+      {"head teacher", 0, 0, 3, "王老师", CMyDoc::CLASS_CHANGED, "", 0, 0, 3},
+      {"free slot", 0, 4, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 4, 3},
+      {"taken slot", 0, 1, 2, "王老师", CMyDoc::CLASS_REFUSED, "一年级(2)班己存在", 0, 0, 3},
+      {"grade with the same fields", 1, 3, 4, "王老师", CMyDoc::CLASS_CHANGED, "", 1, 3, 4},
+      {"taken slot of another grade", 1, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "二年级(1)班己存在", 0, 0, 3},
+      {"grade with other fields", 2, 5, 2, "王老师", CMyDoc::CLASS_REFUSED, "三年级的科目与本班不同，不能转入该年级!",
+       0, 0, 3},
+      {"empty grade", 3, 0, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 3, 0, 3},
+      {"grade with fields but no class", 4, 2, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 4, 2, 3},
+      {"no such grade", 12, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+      {"no such slot", 0, 50, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+      {"no students", 0, 0, 0, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+      {"too many students", 0, 0, 201, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+      {"head teacher too long", 0, 0, 2, longName.c_str(), CMyDoc::CLASS_REFUSED, "班主任姓名太长!", 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    ScriptedHost calls;
+    CMyDoc d;
+    d.SetHost(&calls);
+    FillTestGrade(d, 0, {0, 1});
+    FillTestGrade(d, 1, {0});
+    FillTestGrade(d, 2, {0});
+    d.GetGrade(2)->AddFieldCopy(CFieldRecord("英语", 5, 1, 150));
+    FillTestGrade(d, 4, {});
+    d.GetGrade(4)->DeleteField(2);
+    d.m_nCurGrade = 0;
+    d.m_strPath = "新文件";
+    CGradeCj& first = *d.GetGrade(0);
+    first.m_nCurClass = 0;
+    CCjTable* table = first.GetClass(0);
+    const std::vector<std::string> row0 = {table->GetText(0, 0), table->GetText(0, 1), table->GetText(0, 2)};
 
-        EXPECT_EQ(d.ApplyClassProperties(c.grade, c.slot, c.count, c.teacher), c.result);
-        EXPECT_EQ(ui.messages, c.message[0] ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-        CGradeCj& at = *d.GetGrade(c.atGrade);
-        ASSERT_EQ(at.GetClass(c.atSlot), table);
-        EXPECT_EQ(table->GetRowCount(), c.rows);
-        EXPECT_EQ((std::vector<std::string>{table->GetText(0, 0), table->GetText(0, 1), table->GetText(0, 2)}), row0);
-        for (int r = 3; r < table->GetRowCount(); ++r)
-            EXPECT_EQ(table->GetText(r, 1), "");
-        EXPECT_EQ(table->m_strLabel, "(" + std::to_string(c.atSlot + 1) + ")班");
-        EXPECT_EQ(table->m_nClassNo, c.atSlot);
-        EXPECT_EQ(table->m_pGrade, &at);
-        EXPECT_EQ(table->GetFieldCount(), 3);
-        EXPECT_EQ(at.m_nCurClass, c.atSlot);
-        EXPECT_EQ(d.m_nCurGrade, c.atGrade);
-        const bool changed = c.result == CMyDoc::CLASS_CHANGED;
-        EXPECT_EQ(table->m_strHeadTeacher, changed ? c.teacher : "班主任0");
-        EXPECT_EQ(d.m_bModified, changed ? 1 : 0);
-        EXPECT_EQ(calls.Called("RefreshTree"), changed);
-        EXPECT_EQ(calls.Called("ShowCurrentTable"), changed);
-        if (c.atGrade != 0 || c.atSlot != 0) {
-            EXPECT_EQ(first.GetClass(0), nullptr);
-        }
-        int count = 0;
-        for (int s = 0; s < CGradeCj::kSlots; ++s)
-            count += at.GetClass(s) ? 1 : 0;
-        EXPECT_EQ(at.m_nClassCount, count);
+    EXPECT_EQ(d.ApplyClassProperties(c.grade, c.slot, c.count, c.teacher), c.result);
+    EXPECT_EQ(ui.messages, c.message[0] ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    CGradeCj& at = *d.GetGrade(c.atGrade);
+    ASSERT_EQ(at.GetClass(c.atSlot), table);
+    EXPECT_EQ(table->GetRowCount(), c.rows);
+    EXPECT_EQ((std::vector<std::string>{table->GetText(0, 0), table->GetText(0, 1), table->GetText(0, 2)}), row0);
+    for (int r = 3; r < table->GetRowCount(); ++r) EXPECT_EQ(table->GetText(r, 1), "");
+    EXPECT_EQ(table->m_strLabel, "(" + std::to_string(c.atSlot + 1) + ")班");
+    EXPECT_EQ(table->m_nClassNo, c.atSlot);
+    EXPECT_EQ(table->m_pGrade, &at);
+    EXPECT_EQ(table->GetFieldCount(), 3);
+    EXPECT_EQ(at.m_nCurClass, c.atSlot);
+    EXPECT_EQ(d.m_nCurGrade, c.atGrade);
+    const bool changed = c.result == CMyDoc::CLASS_CHANGED;
+    EXPECT_EQ(table->m_strHeadTeacher, changed ? c.teacher : "班主任0");
+    EXPECT_EQ(d.m_bModified, changed ? 1 : 0);
+    EXPECT_EQ(calls.Called("RefreshTree"), changed);
+    EXPECT_EQ(calls.Called("ShowCurrentTable"), changed);
+    if (c.atGrade != 0 || c.atSlot != 0) {
+      EXPECT_EQ(first.GetClass(0), nullptr);
     }
+    int count = 0;
+    for (int s = 0; s < CGradeCj::kSlots; ++s) count += at.GetClass(s) ? 1 : 0;
+    EXPECT_EQ(at.m_nClassCount, count);
+  }
 }
 
-TEST_F(VelmarDocTest, ClassMovedToAnotherGrade)
-{
-    FillTestGrade(doc, 0, {0, 3, 7});
-    doc.m_nCurGrade = 0;
-    doc.GetGrade(0)->m_nCurClass = 0;
-    doc.GetGrade(0)->GetField(1)->SetBands("--100--50--");
-    ASSERT_EQ(doc.ApplyClassProperties(3, 9, 3, "班主任0"), CMyDoc::CLASS_CHANGED);
-    // The grade it left shows its lowest class.
-    EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
-    EXPECT_EQ(doc.GetGrade(0)->m_nCurClass, 3);
-    // The empty grade took copies of the fields, with default bands, and
-    // built its templates.
-    const CGradeCj& to = *doc.GetGrade(3);
-    ASSERT_EQ(to.GetFieldCount(), 3);
-    EXPECT_NE(to.GetField(1), doc.GetGrade(0)->GetField(1));
-    EXPECT_EQ(to.GetField(1)->DiffMask(*doc.GetGrade(0)->GetField(1)), "0000000");
-    EXPECT_NE(to.GetField(1)->m_szBands, "--100--50--");
-    EXPECT_FALSE(to.GetField(1)->m_szBands.empty());
-    EXPECT_TRUE(to.m_pClassTemplate && to.m_pSubjectTemplate && to.m_pTeacherTemplate);
-    EXPECT_EQ(to.GetClass(9)->m_teachers.size(), 3u);
-    EXPECT_TRUE(host.Called("RebuildBandMenu"));
+TEST_F(VelmarDocTest, ClassMovedToAnotherGrade) {
+  FillTestGrade(doc, 0, {0, 3, 7});
+  doc.m_nCurGrade = 0;
+  doc.GetGrade(0)->m_nCurClass = 0;
+  doc.GetGrade(0)->GetField(1)->SetBands("--100--50--");
+  ASSERT_EQ(doc.ApplyClassProperties(3, 9, 3, "班主任0"), CMyDoc::CLASS_CHANGED);
+  // The grade it left shows its lowest class.
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
+  EXPECT_EQ(doc.GetGrade(0)->m_nCurClass, 3);
+  // The empty grade took copies of the fields, with default bands, and
+  // built its templates.
+  const CGradeCj& to = *doc.GetGrade(3);
+  ASSERT_EQ(to.GetFieldCount(), 3);
+  EXPECT_NE(to.GetField(1), doc.GetGrade(0)->GetField(1));
+  EXPECT_EQ(to.GetField(1)->DiffMask(*doc.GetGrade(0)->GetField(1)), "0000000");
+  EXPECT_NE(to.GetField(1)->m_szBands, "--100--50--");
+  EXPECT_FALSE(to.GetField(1)->m_szBands.empty());
+  EXPECT_TRUE(to.m_pClassTemplate && to.m_pSubjectTemplate && to.m_pTeacherTemplate);
+  EXPECT_EQ(to.GetClass(9)->m_teachers.size(), 3u);
+  EXPECT_TRUE(host.Called("RebuildBandMenu"));
 
-    // Written and read back, the class is where it was put.
-    doc.m_nCurGrade = 3;
-    const std::string path = dir.File("moved.cj");
-    ASSERT_EQ(doc.WriteGradeFile(path), 1);
-    CMyDoc back;
-    ASSERT_EQ(back.OpenFile(path), 1);
-    EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 2);
-    ASSERT_NE(back.GetGrade(3)->GetClass(9), nullptr);
-    EXPECT_EQ(back.GetGrade(3)->GetClass(9)->GetText(1, 0), "学生0-1");
+  // Written and read back, the class is where it was put.
+  doc.m_nCurGrade = 3;
+  const std::string path = dir.File("moved.cj");
+  ASSERT_EQ(doc.WriteGradeFile(path), 1);
+  CMyDoc back;
+  ASSERT_EQ(back.OpenFile(path), 1);
+  EXPECT_EQ(back.GetGrade(0)->m_nClassCount, 2);
+  ASSERT_NE(back.GetGrade(3)->GetClass(9), nullptr);
+  EXPECT_EQ(back.GetGrade(3)->GetClass(9)->GetText(1, 0), "学生0-1");
 }
 
-TEST_F(VelmarDocTest, FilePasswordMarksTheDocument)
-{
-    doc.m_strPath = "新文件";
-    EXPECT_EQ(doc.SetFilePassword("密"), 1);
-    EXPECT_EQ(doc.m_strPassword, "密");
-    EXPECT_EQ(doc.m_bModified, 1);
+TEST_F(VelmarDocTest, FilePasswordMarksTheDocument) {
+  doc.m_strPath = "新文件";
+  EXPECT_EQ(doc.SetFilePassword("密"), 1);
+  EXPECT_EQ(doc.m_strPassword, "密");
+  EXPECT_EQ(doc.m_bModified, 1);
 }

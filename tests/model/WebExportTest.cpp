@@ -24,384 +24,361 @@ const std::string kTemplateDb = std::string(VELMAR_SOURCE_DIR) + "/resources/web
 using Rows = std::vector<std::vector<std::string>>;
 
 // Every row of a query as texts; NULL reads "NULL".
-Rows Query(const std::string& dbPath, const std::string& sql)
-{
-    Rows rows;
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const unsigned char* text = sqlite3_column_text(stmt, c);
-            row.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
-        }
-        rows.push_back(row);
+Rows Query(const std::string& dbPath, const std::string& sql) {
+  Rows rows;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+      const unsigned char* text = sqlite3_column_text(stmt, c);
+      row.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
+    rows.push_back(row);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
 }
 
-std::vector<std::string> Column(const Rows& rows, std::size_t c)
-{
-    std::vector<std::string> out;
-    for (const auto& row : rows)
-        out.push_back(row.at(c));
-    return out;
+std::vector<std::string> Column(const Rows& rows, std::size_t c) {
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(row.at(c));
+  return out;
 }
 
 // Names and declared types of a table's columns, "name type".
-std::vector<std::string> Schema(const std::string& dbPath, const std::string& table)
-{
-    std::vector<std::string> out;
-    for (const auto& row : Query(dbPath, "select name, type from pragma_table_info('" + table + "')"))
-        out.push_back(row[0] + " " + row[1]);
-    return out;
+std::vector<std::string> Schema(const std::string& dbPath, const std::string& table) {
+  std::vector<std::string> out;
+  for (const auto& row : Query(dbPath, "select name, type from pragma_table_info('" + table + "')"))
+    out.push_back(row[0] + " " + row[1]);
+  return out;
 }
 
-void AddClass(CGradeCj& grade, int slot, const Rows& rows)
-{
-    auto table = std::make_unique<CCjTable>();
-    table->SetColumnCount(grade.GetFieldCount());
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            table->SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
-    ASSERT_EQ(grade.AttachClass(std::move(table), slot), 1);
+void AddClass(CGradeCj& grade, int slot, const Rows& rows) {
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade.GetFieldCount());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      table->SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+  ASSERT_EQ(grade.AttachClass(std::move(table), slot), 1);
 }
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    ASSERT_TRUE(core::SaveFileAtomically(path, bytes));
+void WriteFile(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(core::SaveFileAtomically(path, bytes));
 }
 
-void PutTemplates(const std::string& folder)
-{
-    std::string db;
-    ASSERT_TRUE(core::ReadWholeFile(kTemplateDb, db));
-    WriteFile(folder + "/cj.dll", db);
-    WriteFile(folder + "/成绩查询模板.asp", "<% ' page one %>\r\n");
-    WriteFile(folder + "/成绩查询模板2.asp", "<% ' page two %>\r\n");
+void PutTemplates(const std::string& folder) {
+  std::string db;
+  ASSERT_TRUE(core::ReadWholeFile(kTemplateDb, db));
+  WriteFile(folder + "/cj.dll", db);
+  WriteFile(folder + "/成绩查询模板.asp", "<% ' page one %>\r\n");
+  WriteFile(folder + "/成绩查询模板2.asp", "<% ' page two %>\r\n");
 }
 
 class WebExportTest : public ::testing::Test {
-protected:
-    CGradeCj& Grade(int g = kJunior1) { return *doc.GetGrade(g); }
-    std::string Start() const { return dir.path.u8string(); }
-    std::string Site() { return Grade().SiteFolder(Start()); }
-    std::string Db() { return Site() + "/#cj.asa"; }
+ protected:
+  CGradeCj& Grade(int g = kJunior1) { return *doc.GetGrade(g); }
+  std::string Start() const { return dir.path.u8string(); }
+  std::string Site() { return Grade().SiteFolder(Start()); }
+  std::string Db() { return Site() + "/#cj.asa"; }
 
-    // 学籍号, 姓名, 性别, three subjects, 总分 and a character 排名 column.
-    void FillSiteGrade()
-    {
-        CGradeCj& g = Grade();
-        g.AddFieldCopy(CFieldRecord("学籍号", 13));
-        g.AddFieldCopy(CFieldRecord("姓名", 8));
-        g.AddFieldCopy(CFieldRecord("性别", 2));
-        g.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-        g.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
-        g.AddFieldCopy(CFieldRecord("英语", 5, 1, 150));
-        g.AddFieldCopy(CFieldRecord("总分", 6, 1, 450));
-        g.AddFieldCopy(CFieldRecord("排名", 4));
-        AddClass(g, 0, {{"2009001", "张三", "男", " 85.5", "90", "", "175.5", "1"},
-                        {"2009002", "李四", "女", "70", "60", "80", "210", "2"}});
-        AddClass(g, 2, {{"2009003", "王五", "", "60", "60", "60", "180", ""}});
-        CDataCell* cell = g.GetClass(0)->GetCell(0, 3);
-        cell->m_nClassRank = 2;
-        cell->m_nGradeRank = 3;
-    }
+  // 学籍号, 姓名, 性别, three subjects, 总分 and a character 排名 column.
+  void FillSiteGrade() {
+    CGradeCj& g = Grade();
+    g.AddFieldCopy(CFieldRecord("学籍号", 13));
+    g.AddFieldCopy(CFieldRecord("姓名", 8));
+    g.AddFieldCopy(CFieldRecord("性别", 2));
+    g.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+    g.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
+    g.AddFieldCopy(CFieldRecord("英语", 5, 1, 150));
+    g.AddFieldCopy(CFieldRecord("总分", 6, 1, 450));
+    g.AddFieldCopy(CFieldRecord("排名", 4));
+    AddClass(g, 0,
+             {{"2009001", "张三", "男", " 85.5", "90", "", "175.5", "1"},
+              {"2009002", "李四", "女", "70", "60", "80", "210", "2"}});
+    AddClass(g, 2, {{"2009003", "王五", "", "60", "60", "60", "180", ""}});
+    CDataCell* cell = g.GetClass(0)->GetCell(0, 3);
+    cell->m_nClassRank = 2;
+    cell->m_nGradeRank = 3;
+  }
 
-    TempDir dir;
-    ScriptedInterface ui;
-    CMyDoc doc;
+  TempDir dir;
+  ScriptedInterface ui;
+  CMyDoc doc;
 };
 
 // ---- class pages -------------------------------------------------------------
 
-TEST_F(WebExportTest, PageBytesAreGbkWithCrCrLfAndNoFinalLineEnd)
-{
-    CGradeCj& g = Grade();
-    g.AddFieldCopy(CFieldRecord("姓名", 8));
-    g.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-    AddClass(g, 1, {{"张三", "90"}, {"李四", ""}});
+TEST_F(WebExportTest, PageBytesAreGbkWithCrCrLfAndNoFinalLineEnd) {
+  CGradeCj& g = Grade();
+  g.AddFieldCopy(CFieldRecord("姓名", 8));
+  g.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  AddClass(g, 1, {{"张三", "90"}, {"李四", ""}});
 
-    EXPECT_EQ(doc.OnHtmlPages(Start()), 1);
+  EXPECT_EQ(doc.OnHtmlPages(Start()), 1);
 
-    const std::string folder = Start() + "/初一年级web";
-    ASSERT_EQ(ui.messages, std::vector<std::string>{"成绩网页文件己保存到\n\r" + folder + "\n\r文件夹下"});
-    const std::string expected = core::Utf8ToGbk(
-        "<html><head><title>学生成绩表</title></head>\r\r\n"
-        "<body>\r\r\n"
-        "<p align=center><font size=6 face=黑体>初一年级(2)班学生成绩表</font></p>\r\r\n"
-        "<table width=85% border=0 align=center bgcolor=#000000>\r\r\n"
-        "  <tr bgcolor=#999999 height=23>\r\r\n"
-        "    <td> <div align=center><font color=#FF0000>姓名</font></div></td>\r\r\n"
-        "    <td> <div align=center><font color=#FF0000>语文</font></div></td>\r\r\n"
-        "\t</tr>\r\r\n"
-        "  <tr bordercolor=#FFFFFF bgcolor=#FFCCFF>\r\r\n"
-        "    <td> <div align=center>张三</div></td>\r\r\n"
-        "    <td> <div align=center>90</div></td>\r\r\n"
-        "  </tr>\r\r\n"
-        "  <tr bordercolor=#FFFFFF bgcolor=#FFCCFF>\r\r\n"
-        "    <td> <div align=center>李四</div></td>\r\r\n"
-        "    <td> <div align=center></div></td>\r\r\n"
-        "  </tr>\r\r\n"
-        "</table></body></html>");
-    const std::string bytes = ReadBytes(folder + "/(2)班.html");
-    EXPECT_EQ(bytes, expected);
-    // 学生成绩表 in GBK, not UTF-8.
-    EXPECT_NE(bytes.find("\xD1\xA7\xC9\xFA\xB3\xC9\xBC\xA8\xB1\xED"), std::string::npos);
+  const std::string folder = Start() + "/初一年级web";
+  ASSERT_EQ(ui.messages, std::vector<std::string>{"成绩网页文件己保存到\n\r" + folder + "\n\r文件夹下"});
+  const std::string expected = core::Utf8ToGbk(
+      "<html><head><title>学生成绩表</title></head>\r\r\n"
+      "<body>\r\r\n"
+      "<p align=center><font size=6 face=黑体>初一年级(2)班学生成绩表</font></p>\r\r\n"
+      "<table width=85% border=0 align=center bgcolor=#000000>\r\r\n"
+      "  <tr bgcolor=#999999 height=23>\r\r\n"
+      "    <td> <div align=center><font color=#FF0000>姓名</font></div></td>\r\r\n"
+      "    <td> <div align=center><font color=#FF0000>语文</font></div></td>\r\r\n"
+      "\t</tr>\r\r\n"
+      "  <tr bordercolor=#FFFFFF bgcolor=#FFCCFF>\r\r\n"
+      "    <td> <div align=center>张三</div></td>\r\r\n"
+      "    <td> <div align=center>90</div></td>\r\r\n"
+      "  </tr>\r\r\n"
+      "  <tr bordercolor=#FFFFFF bgcolor=#FFCCFF>\r\r\n"
+      "    <td> <div align=center>李四</div></td>\r\r\n"
+      "    <td> <div align=center></div></td>\r\r\n"
+      "  </tr>\r\r\n"
+      "</table></body></html>");
+  const std::string bytes = ReadBytes(folder + "/(2)班.html");
+  EXPECT_EQ(bytes, expected);
+  // 学生成绩表 in GBK, not UTF-8.
+  EXPECT_NE(bytes.find("\xD1\xA7\xC9\xFA\xB3\xC9\xBC\xA8\xB1\xED"), std::string::npos);
 }
 
-TEST_F(WebExportTest, ClassWithoutStudentsHasTheHeaderRowOnly)
-{
-    CGradeCj& g = Grade();
-    g.AddFieldCopy(CFieldRecord("姓名", 8));
-    AddClass(g, 0, {});
-    const std::string path = dir.File("page.html");
+TEST_F(WebExportTest, ClassWithoutStudentsHasTheHeaderRowOnly) {
+  CGradeCj& g = Grade();
+  g.AddFieldCopy(CFieldRecord("姓名", 8));
+  AddClass(g, 0, {});
+  const std::string path = dir.File("page.html");
 
-    ASSERT_EQ(g.GetClass(0)->ExportHtml(path), 1);
+  ASSERT_EQ(g.GetClass(0)->ExportHtml(path), 1);
 
-    const std::string bytes = ReadBytes(path);
-    const std::string tail = core::Utf8ToGbk("<font color=#FF0000>姓名</font></div></td>\r\r\n\t</tr>\r\r\n"
-                                             "</table></body></html>");
-    EXPECT_TRUE(core::EndsWith(bytes, tail));
-    EXPECT_EQ(bytes.find("bgcolor=#FFCCFF"), std::string::npos);
+  const std::string bytes = ReadBytes(path);
+  const std::string tail = core::Utf8ToGbk(
+      "<font color=#FF0000>姓名</font></div></td>\r\r\n\t</tr>\r\r\n"
+      "</table></body></html>");
+  EXPECT_TRUE(core::EndsWith(bytes, tail));
+  EXPECT_EQ(bytes.find("bgcolor=#FFCCFF"), std::string::npos);
 }
 
-TEST_F(WebExportTest, PageEscapesNamesAndCellTexts)
-{
-    CGradeCj& g = Grade();
-    g.AddFieldCopy(CFieldRecord("a<b>", 8));
-    AddClass(g, 0, {{"<script>&\"x\""}});
+TEST_F(WebExportTest, PageEscapesNamesAndCellTexts) {
+  CGradeCj& g = Grade();
+  g.AddFieldCopy(CFieldRecord("a<b>", 8));
+  AddClass(g, 0, {{"<script>&\"x\""}});
 
-    const std::string page = core::GbkToUtf8(g.GetClass(0)->BuildHtmlPage());
+  const std::string page = core::GbkToUtf8(g.GetClass(0)->BuildHtmlPage());
 
-    EXPECT_NE(page.find("<font color=#FF0000>a&lt;b&gt;</font>"), std::string::npos);
-    EXPECT_NE(page.find("<div align=center>&lt;script&gt;&amp;&quot;x&quot;</div>"), std::string::npos);
-    EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_NE(page.find("<font color=#FF0000>a&lt;b&gt;</font>"), std::string::npos);
+  EXPECT_NE(page.find("<div align=center>&lt;script&gt;&amp;&quot;x&quot;</div>"), std::string::npos);
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
 }
 
-TEST_F(WebExportTest, OnlyGradesWithClassesGetPagesAndAnUnwritablePageIsReported)
-{
-    FillTestGrade(doc, kJunior1, {0, 3});
-    EXPECT_EQ(doc.OnHtmlPages(Start()), 1);
-    std::vector<std::string> entries;
-    for (const auto& e : fs::directory_iterator(dir.path))
-        entries.push_back(e.path().filename().u8string());
-    EXPECT_EQ(entries, std::vector<std::string>{"初一年级web"});
-    EXPECT_TRUE(core::FileExists(Start() + "/初一年级web/(1)班.html"));
-    EXPECT_TRUE(core::FileExists(Start() + "/初一年级web/(4)班.html"));
+TEST_F(WebExportTest, OnlyGradesWithClassesGetPagesAndAnUnwritablePageIsReported) {
+  FillTestGrade(doc, kJunior1, {0, 3});
+  EXPECT_EQ(doc.OnHtmlPages(Start()), 1);
+  std::vector<std::string> entries;
+  for (const auto& e : fs::directory_iterator(dir.path)) entries.push_back(e.path().filename().u8string());
+  EXPECT_EQ(entries, std::vector<std::string>{"初一年级web"});
+  EXPECT_TRUE(core::FileExists(Start() + "/初一年级web/(1)班.html"));
+  EXPECT_TRUE(core::FileExists(Start() + "/初一年级web/(4)班.html"));
 
-    // A folder in place of a page: that page fails and is named.
-    ui.messages.clear();
-    fs::remove(fs::u8path(Start() + "/初一年级web/(4)班.html"));
-    fs::create_directory(fs::u8path(Start() + "/初一年级web/(4)班.html"));
-    doc.OnHtmlPages(Start());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(core::StartsWith(ui.messages[0], "以下成绩网页文件未能保存:\n\r" + Start() + "/初一年级web/(4)班.html\n\r"));
+  // A folder in place of a page: that page fails and is named.
+  ui.messages.clear();
+  fs::remove(fs::u8path(Start() + "/初一年级web/(4)班.html"));
+  fs::create_directory(fs::u8path(Start() + "/初一年级web/(4)班.html"));
+  doc.OnHtmlPages(Start());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(
+      core::StartsWith(ui.messages[0], "以下成绩网页文件未能保存:\n\r" + Start() + "/初一年级web/(4)班.html\n\r"));
 
-    CMyDoc empty;
-    EXPECT_EQ(empty.OnHtmlPages(dir.File("none")), 0);
-    EXPECT_FALSE(fs::exists(dir.path / "none"));
+  CMyDoc empty;
+  EXPECT_EQ(empty.OnHtmlPages(dir.File("none")), 0);
+  EXPECT_FALSE(fs::exists(dir.path / "none"));
 }
 
 // ---- query web site ----------------------------------------------------------
 
-TEST_F(WebExportTest, SiteFillsCjWithOneRecordPerStudent)
-{
-    PutTemplates(Start());
-    FillSiteGrade();
+TEST_F(WebExportTest, SiteFillsCjWithOneRecordPerStudent) {
+  PutTemplates(Start());
+  FillSiteGrade();
 
-    EXPECT_EQ(doc.OnQueryWebsite(Start()), 1);
+  EXPECT_EQ(doc.OnQueryWebsite(Start()), 1);
 
-    ASSERT_EQ(ui.messages, std::vector<std::string>{"成绩查询系统己生成到\n\r" + Site() + "\n\r文件夹下"});
-    EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "<% ' page one %>\r\n");
-    EXPECT_EQ(ReadBytes(Site() + "/cj2.asp"), "<% ' page two %>\r\n");
-    EXPECT_TRUE(Grade().m_pConnection == nullptr);
-    EXPECT_EQ(Schema(Db(), "cj"),
-              (std::vector<std::string>{"班级 char(16)", "学籍号 char(13)", "姓名 char(8)", "性别 char(2)",
-                                        "语文 Numeric(5,1)", "数学 Numeric(5,1)", "英语 Numeric(5,1)",
-                                        "总分 Numeric(6,1)", "排名 Numeric(4,0)"}));
-    EXPECT_EQ(Query(Db(), "select * from cj order by rowid"),
-              (Rows{{"(1)班", "2009001", "张三", "男", "85.5", "90", "NULL", "175.5", "1"},
-                    {"(1)班", "2009002", "李四", "女", "70", "60", "80", "210", "2"},
-                    {"(3)班", "2009003", "王五", "NULL", "60", "60", "60", "180", "NULL"}}));
+  ASSERT_EQ(ui.messages, std::vector<std::string>{"成绩查询系统己生成到\n\r" + Site() + "\n\r文件夹下"});
+  EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "<% ' page one %>\r\n");
+  EXPECT_EQ(ReadBytes(Site() + "/cj2.asp"), "<% ' page two %>\r\n");
+  EXPECT_TRUE(Grade().m_pConnection == nullptr);
+  EXPECT_EQ(
+      Schema(Db(), "cj"),
+      (std::vector<std::string>{"班级 char(16)", "学籍号 char(13)", "姓名 char(8)", "性别 char(2)", "语文 Numeric(5,1)",
+                                "数学 Numeric(5,1)", "英语 Numeric(5,1)", "总分 Numeric(6,1)", "排名 Numeric(4,0)"}));
+  EXPECT_EQ(Query(Db(), "select * from cj order by rowid"),
+            (Rows{{"(1)班", "2009001", "张三", "男", "85.5", "90", "NULL", "175.5", "1"},
+                  {"(1)班", "2009002", "李四", "女", "70", "60", "80", "210", "2"},
+                  {"(3)班", "2009003", "王五", "NULL", "60", "60", "60", "180", "NULL"}}));
 }
 
-TEST_F(WebExportTest, SiteFillsCj2WithOneRecordPerStudentAndNumericField)
-{
-    PutTemplates(Start());
-    FillSiteGrade();
+TEST_F(WebExportTest, SiteFillsCj2WithOneRecordPerStudentAndNumericField) {
+  PutTemplates(Start());
+  FillSiteGrade();
 
-    ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
 
-    EXPECT_EQ(Schema(Db(), "cj2"),
-              (std::vector<std::string>{"班级 char(16)", "学籍号 char(13)", "姓名 char(8)", "性别 char(2)",
-                                        "科目 char(20)", "成绩 char(15)", "班级排名 char(4)", "年级排名 char(4)"}));
-    EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"12"}});
-    // Three subjects and 总分: four records; ranks as stored in the cells.
-    EXPECT_EQ(Query(Db(), "select * from cj2 where 姓名 = '张三' order by rowid"),
-              (Rows{{"(1)班", "2009001", "张三", "男", "语文", " 85.5", "2", "3"},
-                    {"(1)班", "2009001", "张三", "男", "数学", "90", "0", "0"},
-                    {"(1)班", "2009001", "张三", "男", "英语", "NULL", "0", "0"},
-                    {"(1)班", "2009001", "张三", "男", "总分", "175.5", "0", "0"}}));
-    EXPECT_EQ(Column(Query(Db(), "select 性别 from cj2 where 班级 = '(3)班'"), 0),
-              (std::vector<std::string>(4, "NULL")));
+  EXPECT_EQ(Schema(Db(), "cj2"),
+            (std::vector<std::string>{"班级 char(16)", "学籍号 char(13)", "姓名 char(8)", "性别 char(2)",
+                                      "科目 char(20)", "成绩 char(15)", "班级排名 char(4)", "年级排名 char(4)"}));
+  EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"12"}});
+  // Three subjects and 总分: four records; ranks as stored in the cells.
+  EXPECT_EQ(Query(Db(), "select * from cj2 where 姓名 = '张三' order by rowid"),
+            (Rows{{"(1)班", "2009001", "张三", "男", "语文", " 85.5", "2", "3"},
+                  {"(1)班", "2009001", "张三", "男", "数学", "90", "0", "0"},
+                  {"(1)班", "2009001", "张三", "男", "英语", "NULL", "0", "0"},
+                  {"(1)班", "2009001", "张三", "男", "总分", "175.5", "0", "0"}}));
+  EXPECT_EQ(Column(Query(Db(), "select 性别 from cj2 where 班级 = '(3)班'"), 0), (std::vector<std::string>(4, "NULL")));
 }
 
-TEST_F(WebExportTest, Cj2WithoutIdentityFieldsHasFiveColumns)
-{
-    PutTemplates(Start());
-    FillTestGrade(doc, kJunior1, {0}, 2);  // 姓名 is its only character field
-    Grade().m_fields[0]->SetName("名字");
+TEST_F(WebExportTest, Cj2WithoutIdentityFieldsHasFiveColumns) {
+  PutTemplates(Start());
+  FillTestGrade(doc, kJunior1, {0}, 2);  // 姓名 is its only character field
+  Grade().m_fields[0]->SetName("名字");
 
-    ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
 
-    EXPECT_EQ(Schema(Db(), "cj2"), (std::vector<std::string>{"班级 char(16)", "科目 char(20)", "成绩 char(15)",
-                                                             "班级排名 char(4)", "年级排名 char(4)"}));
-    EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"4"}});
+  EXPECT_EQ(Schema(Db(), "cj2"), (std::vector<std::string>{"班级 char(16)", "科目 char(20)", "成绩 char(15)",
+                                                           "班级排名 char(4)", "年级排名 char(4)"}));
+  EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"4"}});
 }
 
-TEST_F(WebExportTest, GradesWithoutClassesGetNoSite)
-{
-    PutTemplates(Start());
-    FillTestGrade(doc, 9, {1});
-    EXPECT_EQ(doc.OnQueryWebsite(Start()), 1);
-    EXPECT_TRUE(fs::is_directory(fs::u8path(Start() + "/高一年级成绩查询")));
-    EXPECT_FALSE(fs::exists(fs::u8path(Site())));
+TEST_F(WebExportTest, GradesWithoutClassesGetNoSite) {
+  PutTemplates(Start());
+  FillTestGrade(doc, 9, {1});
+  EXPECT_EQ(doc.OnQueryWebsite(Start()), 1);
+  EXPECT_TRUE(fs::is_directory(fs::u8path(Start() + "/高一年级成绩查询")));
+  EXPECT_FALSE(fs::exists(fs::u8path(Site())));
 
-    CMyDoc empty;
-    EXPECT_EQ(empty.OnQueryWebsite(Start()), 0);
+  CMyDoc empty;
+  EXPECT_EQ(empty.OnQueryWebsite(Start()), 0);
 }
 
-TEST_F(WebExportTest, RunningTwiceCreatesTheTablesAnew)
-{
-    PutTemplates(Start());
-    FillSiteGrade();
-    ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
-    Grade().GetClass(2)->DeleteRow(0);
-    WriteFile(Site() + "/cj.asp", "edited");
+TEST_F(WebExportTest, RunningTwiceCreatesTheTablesAnew) {
+  PutTemplates(Start());
+  FillSiteGrade();
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  Grade().GetClass(2)->DeleteRow(0);
+  WriteFile(Site() + "/cj.asp", "edited");
 
-    ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
 
-    EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"2"}});
-    EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"8"}});
-    EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "<% ' page one %>\r\n");
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"2"}});
+  EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"8"}});
+  EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "<% ' page one %>\r\n");
 }
 
-TEST_F(WebExportTest, TemplatesComeFromTheStartDirectoryElseTheInstalledFolder)
-{
-    const std::string installed = dir.File("share");
-    fs::create_directory(installed);
-    PutTemplates(installed);
-    WriteFile(Start() + "/成绩查询模板.asp", "local page");
-    FillSiteGrade();
+TEST_F(WebExportTest, TemplatesComeFromTheStartDirectoryElseTheInstalledFolder) {
+  const std::string installed = dir.File("share");
+  fs::create_directory(installed);
+  PutTemplates(installed);
+  WriteFile(Start() + "/成绩查询模板.asp", "local page");
+  FillSiteGrade();
 
-    ASSERT_EQ(Grade().MakeQueryWebsite(Start(), installed), 1);
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start(), installed), 1);
 
-    EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "local page");
-    EXPECT_EQ(ReadBytes(Site() + "/cj2.asp"), "<% ' page two %>\r\n");
-    EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"3"}});
+  EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "local page");
+  EXPECT_EQ(ReadBytes(Site() + "/cj2.asp"), "<% ' page two %>\r\n");
+  EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"3"}});
 }
 
-TEST_F(WebExportTest, MissingTemplateEndsTheSiteWithItsPath)
-{
-    PutTemplates(Start());
-    fs::remove(fs::u8path(Start() + "/成绩查询模板2.asp"));
-    FillSiteGrade();
+TEST_F(WebExportTest, MissingTemplateEndsTheSiteWithItsPath) {
+  PutTemplates(Start());
+  fs::remove(fs::u8path(Start() + "/成绩查询模板2.asp"));
+  FillSiteGrade();
 
-    EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 0);
+  EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 0);
 
-    EXPECT_EQ(ui.messages, std::vector<std::string>{Start() + "/成绩查询模板2.asp不存在!"});
-    EXPECT_TRUE(Query(Db(), "select name from sqlite_master").empty());
+  EXPECT_EQ(ui.messages, std::vector<std::string>{Start() + "/成绩查询模板2.asp不存在!"});
+  EXPECT_TRUE(Query(Db(), "select name from sqlite_master").empty());
 }
 
-TEST_F(WebExportTest, ConnectionFailures)
-{
-    const std::string missing = dir.File("nothing/#cj.asa");
-    EXPECT_EQ(Grade().ConnectDatabase(missing), 0);
-    const std::string notDb = dir.File("text.asa");
-    WriteFile(notDb, std::string(4096, 'x'));
-    EXPECT_EQ(Grade().ConnectDatabase(notDb), 0);
+TEST_F(WebExportTest, ConnectionFailures) {
+  const std::string missing = dir.File("nothing/#cj.asa");
+  EXPECT_EQ(Grade().ConnectDatabase(missing), 0);
+  const std::string notDb = dir.File("text.asa");
+  WriteFile(notDb, std::string(4096, 'x'));
+  EXPECT_EQ(Grade().ConnectDatabase(notDb), 0);
 
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{missing + "不存在!",
-                                                     "连接数据库失败!\r\n错误信息:file is not a database"}));
-    EXPECT_TRUE(Grade().m_pConnection == nullptr);
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{missing + "不存在!", "连接数据库失败!\r\n错误信息:file is not a database"}));
+  EXPECT_TRUE(Grade().m_pConnection == nullptr);
 }
 
-TEST_F(WebExportTest, FillWithoutItsTableSaysSoAndGoesOn)
-{
-    PutTemplates(Start());
-    FillSiteGrade();
-    ASSERT_EQ(Grade().CopySiteFiles(Start()), 1);
-    ASSERT_EQ(Grade().ConnectDatabase(Db()), 1);
+TEST_F(WebExportTest, FillWithoutItsTableSaysSoAndGoesOn) {
+  PutTemplates(Start());
+  FillSiteGrade();
+  ASSERT_EQ(Grade().CopySiteFiles(Start()), 1);
+  ASSERT_EQ(Grade().ConnectDatabase(Db()), 1);
 
-    EXPECT_EQ(Grade().FillTableCj(), -1);
-    EXPECT_EQ(Grade().FillTableCj2(), -1);
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"打开成绩表出错", "打开成绩表出错"}));
+  EXPECT_EQ(Grade().FillTableCj(), -1);
+  EXPECT_EQ(Grade().FillTableCj2(), -1);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"打开成绩表出错", "打开成绩表出错"}));
 }
 
 // A statement that fails after the connection is open ends the site, names
 // the step and leaves the database as it was copied.
-TEST_F(WebExportTest, FailingStatementRollsBackTheWholeGrade)
-{
-    struct Case {
-        const char* name;
-        bool cj2InTemplate;  // a template that already holds cj2
-        bool repeatsClassColumn;  // a field that repeats the 班级 column
-        const char* message;
-    };
-    const Case cases[] = {
-        {"cj2 exists", true, false, "成绩查询系统未生成!\r\n创建成绩表cj2出错\r\n错误信息:table cj2 already exists"},
-        {"duplicate column", false, true, "成绩查询系统未生成!\r\n创建成绩表cj出错\r\n错误信息:duplicate column name: 班级"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir start;
-        ScriptedInterface messages;
-        CGradeCj grade("初一年级");
-        grade.AddFieldCopy(CFieldRecord(c.repeatsClassColumn ? "班级" : "姓名", 8));
-        grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-        AddClass(grade, 0, {{"张三", "90"}});
-        PutTemplates(start.path.u8string());
-        if (c.cj2InTemplate) {
-            sqlite3* db = nullptr;
-            sqlite3_open(start.File("cj.dll").c_str(), &db);
-            sqlite3_exec(db, "create table cj2(x)", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        }
-
-        EXPECT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 0);
-
-        EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
-        const std::string db = grade.SiteFolder(start.path.u8string()) + "/#cj.asa";
-        EXPECT_EQ(Query(db, "select name from sqlite_master"),
-                  c.cj2InTemplate ? Rows{{"cj2"}} : Rows{});
-        EXPECT_TRUE(grade.m_pConnection == nullptr);
-        EXPECT_FALSE(fs::exists(fs::u8path(db + "-journal")));
+TEST_F(WebExportTest, FailingStatementRollsBackTheWholeGrade) {
+  struct Case {
+    const char* name;
+    bool cj2InTemplate;       // a template that already holds cj2
+    bool repeatsClassColumn;  // a field that repeats the 班级 column
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cj2 exists", true, false, "成绩查询系统未生成!\r\n创建成绩表cj2出错\r\n错误信息:table cj2 already exists"},
+      {"duplicate column", false, true,
+       "成绩查询系统未生成!\r\n创建成绩表cj出错\r\n错误信息:duplicate column name: 班级"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir start;
+    ScriptedInterface messages;
+    CGradeCj grade("初一年级");
+    grade.AddFieldCopy(CFieldRecord(c.repeatsClassColumn ? "班级" : "姓名", 8));
+    grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+    AddClass(grade, 0, {{"张三", "90"}});
+    PutTemplates(start.path.u8string());
+    if (c.cj2InTemplate) {
+      sqlite3* db = nullptr;
+      sqlite3_open(start.File("cj.dll").c_str(), &db);
+      sqlite3_exec(db, "create table cj2(x)", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
     }
+
+    EXPECT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 0);
+
+    EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
+    const std::string db = grade.SiteFolder(start.path.u8string()) + "/#cj.asa";
+    EXPECT_EQ(Query(db, "select name from sqlite_master"), c.cj2InTemplate ? Rows{{"cj2"}} : Rows{});
+    EXPECT_TRUE(grade.m_pConnection == nullptr);
+    EXPECT_FALSE(fs::exists(fs::u8path(db + "-journal")));
+  }
 }
 
 // Field names are identifiers and cell texts values: neither can change a
 // statement, and long texts are stored whole.
-TEST_F(WebExportTest, NamesAndTextsCannotChangeStatements)
-{
-    PutTemplates(Start());
-    CGradeCj& g = Grade();
-    g.AddFieldCopy(CFieldRecord("x\"),(y", 12));
-    g.AddFieldCopy(CFieldRecord("分", 5, 1, 100));
-    const std::string text = "'); drop table cj; -- 一段超过十九个字节的很长的文字";
-    AddClass(g, 0, {{text, "88"}});
+TEST_F(WebExportTest, NamesAndTextsCannotChangeStatements) {
+  PutTemplates(Start());
+  CGradeCj& g = Grade();
+  g.AddFieldCopy(CFieldRecord("x\"),(y", 12));
+  g.AddFieldCopy(CFieldRecord("分", 5, 1, 100));
+  const std::string text = "'); drop table cj; -- 一段超过十九个字节的很长的文字";
+  AddClass(g, 0, {{text, "88"}});
 
-    ASSERT_EQ(g.MakeQueryWebsite(Start()), 1);
+  ASSERT_EQ(g.MakeQueryWebsite(Start()), 1);
 
-    EXPECT_EQ(Schema(Db(), "cj"),
-              (std::vector<std::string>{"班级 char(16)", "x\"),(y char(12)", "分 Numeric(5,1)"}));
-    EXPECT_EQ(Query(Db(), "select * from cj"), (Rows{{"(1)班", text, "88"}}));
-    EXPECT_EQ(Query(Db(), "select 科目, 成绩 from cj2"), (Rows{{"分", "88"}}));
+  EXPECT_EQ(Schema(Db(), "cj"), (std::vector<std::string>{"班级 char(16)", "x\"),(y char(12)", "分 Numeric(5,1)"}));
+  EXPECT_EQ(Query(Db(), "select * from cj"), (Rows{{"(1)班", text, "88"}}));
+  EXPECT_EQ(Query(Db(), "select 科目, 成绩 from cj2"), (Rows{{"分", "88"}}));
 }
 
 }  // namespace

@@ -288,8 +288,8 @@ class AnalysisReportsTest : public QObject {
       if (picks.empty()) return 0;
       const unsigned id = picks.front();
       picks.erase(picks.begin());
-      const bool known = std::any_of(menu.items.begin(), menu.items.end(),
-                                     [id](const CMenuItemSpec& item) { return item.id == id; });
+      const bool known =
+          std::any_of(menu.items.begin(), menu.items.end(), [id](const CMenuItemSpec& item) { return item.id == id; });
       return known ? id : 0;
     });
     WhenClosing<CReportSet>([&](CReportSet* set) {

@@ -3,13 +3,13 @@
 // phrase from the comment library into the student's row and previews its
 // page; the charts paint their bars and titles and follow the settings.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QPushButton>
-#include <QLineEdit>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
 #include "grid/GridCtrl.h"
@@ -167,8 +167,7 @@ class CardChartTest : public QObject {
       QTest::mouseClick(card->m_pSwitch, Qt::LeftButton);
       QCOMPARE(card->m_pTabs->count(), 9);
       QCOMPARE(card->m_pTabs->tabText(8), QStringLiteral("希望"));
-      QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(0),
-               LibraryLine("11总体印象.txt", 0));
+      QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(0), LibraryLine("11总体印象.txt", 0));
       QTest::mouseClick(card->m_pTabs, Qt::LeftButton, Qt::NoModifier, card->m_pTabs->tabRect(1).center());
       QCOMPARE(card->m_pTabs->currentIndex(), 1);
       QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(1), LibraryLine("12上课.txt", 1));
@@ -244,7 +243,7 @@ class CardChartTest : public QObject {
         CStudentCjReport::DrawReportCardCallback(&dc, &info, card);
       }
       const auto dark = [](QColor c) { return c.lightness() < 128; };
-      QVERIFY(CountPixels(page, QRect(100, 0, 1000, 40), dark) > 200);  // the title
+      QVERIFY(CountPixels(page, QRect(100, 0, 1000, 40), dark) > 200);     // the title
       QVERIFY(CountPixels(page, QRect(100, 1550, 1000, 80), dark) > 100);  // the signature
       frame->GetPreviewView()->OnPreviewClose();
       QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);

@@ -146,8 +146,8 @@ class RankingReportsTest : public QObject {
     chinese->trigger();
     QCOMPARE(caption, QStringLiteral("分段统计人数表 [ 科目: 语文 满分: 100]"));
     QCOMPARE(rows.size(), std::size_t(4));
-    QCOMPARE(rows[0], (std::vector<std::string>{"班级", "总人数", "90以上", "80-89", "70-79", "60-69", "50-59",
-                                                "50以下"}));
+    QCOMPARE(rows[0],
+             (std::vector<std::string>{"班级", "总人数", "90以上", "80-89", "70-79", "60-69", "50-59", "50以下"}));
     // (1)班: 95 85 75; (2)班: 94 84 74.
     QCOMPARE(rows[1], (std::vector<std::string>{"(1)班", "3", "1", "1", "1", "0", "0", "0"}));
     QCOMPARE(rows[3], (std::vector<std::string>{"合计", "6", "2", "2", "2", "0", "0", "0"}));
@@ -364,8 +364,7 @@ class RankingReportsTest : public QObject {
     WhenModal<CSqlReportDefine>([&](CSqlReportDefine* dlg) {
       first = dlg->GetText()->toPlainText();
       QListWidget* list = dlg->GetList();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        list->visualItemRect(list->item(1)).center());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
       second = dlg->GetText()->toPlainText();
       dlg->reject();
     });

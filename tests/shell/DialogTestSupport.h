@@ -26,9 +26,7 @@ class MessageRecorder : public IUserInterface {
     SetMessageBoxHook(m_old);
     SetUserInterface(nullptr);
   }
-  int MessageBox(const std::string& text, int buttons) override {
-    return Answer(text, static_cast<unsigned>(buttons));
-  }
+  int MessageBox(const std::string& text, int buttons) override { return Answer(text, static_cast<unsigned>(buttons)); }
   std::string Last() const { return messages.empty() ? std::string() : messages.back(); }
 
   std::vector<std::string> messages;

@@ -32,8 +32,8 @@ void Retype(QSpinBox* box, const QString& text) {
 void PressOk(QWidget* inDialog) { QTest::keyClick(inDialog, Qt::Key_Return); }
 
 std::vector<std::string> GradeNames() {
-  return {"一年级", "二年级", "三年级", "四年级", "五年级", "六年级", "初一年级", "初二年级", "初三年级",
-          "高一年级", "高二年级", "高三年级"};
+  return {"一年级",   "二年级",   "三年级",   "四年级",   "五年级",   "六年级",
+          "初一年级", "初二年级", "初三年级", "高一年级", "高二年级", "高三年级"};
 }
 
 // A field dialog as the grade view opens it to modify 语文.
@@ -91,10 +91,10 @@ void DialogsTest::shortensLongPaths_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("shown");
   const QString sixty = "/home/teacher/documents/school/2009/grades/term1/a/三年级.cj";
-  QTest::newRow("short stays") << "/home/t/a.cj" << "/home/t/a.cj";
+  QTest::newRow("short stays") << "/home/t/a.cj"
+                               << "/home/t/a.cj";
   QTest::newRow("45 stays") << QString(44, 'x').prepend('/') << QString(44, 'x').prepend('/');
-  QTest::newRow("long keeps leading folders and last part")
-      << sixty << "/home/teacher/documents/school/.../三年级.cj";
+  QTest::newRow("long keeps leading folders and last part") << sixty << "/home/teacher/documents/school/.../三年级.cj";
   QTest::newRow("backslashes") << "C:\\Documents and Settings\\teacher\\My Documents\\grades\\2009.cj"
                                << "C:\\Documents and Settings\\...\\2009.cj";  // 45 is not below 45
   QTest::newRow("no cut short enough") << "/" + QString(60, 'y') << "/" + QString(60, 'y');
@@ -243,12 +243,36 @@ void DialogsTest::fieldDialogRefuses_data() {
   QTest::addColumn<QString>("decimals");
   QTest::addColumn<QString>("maximum");
   QTest::addColumn<QString>("message");
-  QTest::newRow("blank name") << "   " << "5" << "1" << "100" << "字段名不能为空!";
-  QTest::newRow("empty name") << "" << "5" << "1" << "100" << "字段名不能为空!";
-  QTest::newRow("decimals not below length") << "语文" << "2" << "2" << "100" << "长度必须大于小数位数!";
-  QTest::newRow("maximum not a number") << "语文" << "5" << "1" << "1x" << "请输入一个整数。";
-  QTest::newRow("maximum empty") << "语文" << "5" << "1" << "" << "请输入一个整数。";
-  QTest::newRow("maximum negative") << "语文" << "5" << "1" << "-5" << "最大值不能小于0!";
+  QTest::newRow("blank name") << "   "
+                              << "5"
+                              << "1"
+                              << "100"
+                              << "字段名不能为空!";
+  QTest::newRow("empty name") << ""
+                              << "5"
+                              << "1"
+                              << "100"
+                              << "字段名不能为空!";
+  QTest::newRow("decimals not below length") << "语文"
+                                             << "2"
+                                             << "2"
+                                             << "100"
+                                             << "长度必须大于小数位数!";
+  QTest::newRow("maximum not a number") << "语文"
+                                        << "5"
+                                        << "1"
+                                        << "1x"
+                                        << "请输入一个整数。";
+  QTest::newRow("maximum empty") << "语文"
+                                 << "5"
+                                 << "1"
+                                 << ""
+                                 << "请输入一个整数。";
+  QTest::newRow("maximum negative") << "语文"
+                                    << "5"
+                                    << "1"
+                                    << "-5"
+                                    << "最大值不能小于0!";
 }
 
 void DialogsTest::fieldDialogRefuses() {
@@ -278,7 +302,7 @@ void DialogsTest::fieldDialogBoundsWhatIsTyped() {
   CFieldDefine dlg;
   FillChinese(dlg);
   dlg.show();
-  Retype(dlg.m_spinLength, "99");   // the second 9 does not fit 1..64
+  Retype(dlg.m_spinLength, "99");    // the second 9 does not fit 1..64
   Retype(dlg.m_spinDecimals, "12");  // nor the 2 into 0..9
   QCOMPARE(dlg.m_spinLength->value(), 9);
   QCOMPARE(dlg.m_spinDecimals->value(), 1);
@@ -340,10 +364,14 @@ void DialogsTest::countBoxLiveCheck_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("left");
   QTest::addColumn<int>("warnings");
-  QTest::newRow("letter clears") << "12a" << "" << 0;
-  QTest::newRow("over the bound warns") << "250" << "250" << 1;
-  QTest::newRow("the bound itself") << "200" << "200" << 0;
-  QTest::newRow("point is allowed") << "3.5" << "3.5" << 0;
+  QTest::newRow("letter clears") << "12a"
+                                 << "" << 0;
+  QTest::newRow("over the bound warns") << "250"
+                                        << "250" << 1;
+  QTest::newRow("the bound itself") << "200"
+                                    << "200" << 0;
+  QTest::newRow("point is allowed") << "3.5"
+                                    << "3.5" << 0;
 }
 
 void DialogsTest::countBoxLiveCheck() {
@@ -371,8 +399,8 @@ void DialogsTest::classDialogOk_data() {
   QTest::newRow("No keeps it open") << "50" << 0 << QList<int>{IDNO} << QStringList{sure} << false;
   QTest::newRow("Yes takes it") << "50" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
   QTest::newRow("200 accepted") << "200" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
-  QTest::newRow("250 refused") << "250" << 0 << QList<int>{IDOK, IDYES}
-                               << QStringList{"班级人数不合理!", sure, range} << false;
+  QTest::newRow("250 refused") << "250" << 0 << QList<int>{IDOK, IDYES} << QStringList{"班级人数不合理!", sure, range}
+                               << false;
   QTest::newRow("0 refused") << "0" << 0 << QList<int>{IDYES} << QStringList{sure, range} << false;
   QTest::newRow("empty refused") << "" << 0 << QList<int>{IDYES} << QStringList{sure, "请输入一个整数。"} << false;
   QTest::newRow("shrink over filled rows, cancelled")

@@ -2,9 +2,9 @@
 // command line, a class chosen in the tree, scores typed with real key
 // events, totals and ranks recalculated, saved with Ctrl+S, started again
 // with identical cells, and the close prompt asked once.
+#include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/GridCalls.h"
-#include "ShellTestSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // let go of their tables.
 #include <QAction>
 
+#include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/GridCalls.h"
-#include "ShellTestSupport.h"
 
 namespace {
 constexpr bool kBound = gridcalls::HasLoadTable<CGridCtrl>::value;

@@ -183,10 +183,14 @@ void InputWndTest::recalculatesTheRow() {
 void InputWndTest::unknownNumberSoundsW_data() {
   QTest::addColumn<QString>("numberField");
   QTest::addColumn<QString>("number");
-  QTest::newRow("not in the class") << "学号" << "999";
-  QTest::newRow("only a part of the number") << "学号" << "2301";
-  QTest::newRow("学籍号 is a number field too, but not this one") << "学籍号" << "23010";
-  QTest::newRow("no number field at all") << "考号" << "230101";
+  QTest::newRow("not in the class") << "学号"
+                                    << "999";
+  QTest::newRow("only a part of the number") << "学号"
+                                             << "2301";
+  QTest::newRow("学籍号 is a number field too, but not this one") << "学籍号"
+                                                                  << "23010";
+  QTest::newRow("no number field at all") << "考号"
+                                          << "230101";
 }
 
 void InputWndTest::unknownNumberSoundsW() {
@@ -224,11 +228,21 @@ void InputWndTest::refusedScores_data() {
   QTest::addColumn<QString>("score");
   QTest::addColumn<QString>("message");  // empty: none
   QTest::addColumn<QString>("focus");    // "number" or "score" afterwards
-  QTest::newRow("empty changes nothing") << "" << "" << "number";
-  QTest::newRow("blanks change nothing") << "  " << "" << "number";
-  QTest::newRow("letters refused") << "8x" << "成绩必须是数字，请重输!" << "score";
-  QTest::newRow("word refused") << "缺考" << "成绩必须是数字，请重输!" << "score";
-  QTest::newRow("two points refused") << "8.5.1" << "成绩必须是数字，请重输!" << "score";
+  QTest::newRow("empty changes nothing") << ""
+                                         << ""
+                                         << "number";
+  QTest::newRow("blanks change nothing") << "  "
+                                         << ""
+                                         << "number";
+  QTest::newRow("letters refused") << "8x"
+                                   << "成绩必须是数字，请重输!"
+                                   << "score";
+  QTest::newRow("word refused") << "缺考"
+                                << "成绩必须是数字，请重输!"
+                                << "score";
+  QTest::newRow("two points refused") << "8.5.1"
+                                      << "成绩必须是数字，请重输!"
+                                      << "score";
 }
 
 void InputWndTest::refusedScores() {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/CjInputWnd.h"
 #include "shell/CurTableAttrib.h"
@@ -19,7 +20,6 @@
 #include "shell/ModiPassword.h"
 #include "shell/NewWizard.h"
 #include "shell/VelmarNew.h"
-#include "ShellTestSupport.h"
 
 namespace {
 
@@ -257,21 +257,26 @@ void IntegrationTest::classProperties_data() {
   QTest::addColumn<QStringList>("tree");
 
   const QStringList before{Q("一年级"), Q("  (1)班"), Q("  (2)班"), Q("三年级"), Q("  (1)班")};
-  QTest::newRow("cancel") << 1 << 3 << "5" << "张" << QList<int>{IDNO} << true << "" << 0 << 0 << 3 << before;
-  QTest::newRow("more students") << 0 << 0 << "5" << "张" << QList<int>{} << false << "" << 0 << 0 << 5 << before;
-  QTest::newRow("fewer, confirmed") << 0 << 0 << "2" << "" << QList<int>{IDYES, IDOK} << false << "" << 0 << 0 << 2
-                                    << before;
-  QTest::newRow("fewer, declined") << 0 << 0 << "2" << "" << QList<int>{IDYES, IDCANCEL} << true << "" << 0 << 0
-                                   << 3 << before;
-  QTest::newRow("free slot") << 0 << 4 << "3" << "" << QList<int>{} << false << "" << 0 << 4 << 3
+  QTest::newRow("cancel") << 1 << 3 << "5"
+                          << "张" << QList<int>{IDNO} << true << "" << 0 << 0 << 3 << before;
+  QTest::newRow("more students") << 0 << 0 << "5"
+                                 << "张" << QList<int>{} << false << "" << 0 << 0 << 5 << before;
+  QTest::newRow("fewer, confirmed") << 0 << 0 << "2"
+                                    << "" << QList<int>{IDYES, IDOK} << false << "" << 0 << 0 << 2 << before;
+  QTest::newRow("fewer, declined") << 0 << 0 << "2"
+                                   << "" << QList<int>{IDYES, IDCANCEL} << true << "" << 0 << 0 << 3 << before;
+  QTest::newRow("free slot") << 0 << 4 << "3"
+                             << "" << QList<int>{} << false << "" << 0 << 4 << 3
                              << QStringList{Q("一年级"), Q("  (2)班"), Q("  (5)班"), Q("三年级"), Q("  (1)班")};
-  QTest::newRow("taken slot") << 0 << 1 << "3" << "张" << QList<int>{} << false << "一年级(2)班己存在" << 0 << 0 << 3
-                              << before;
-  QTest::newRow("empty grade") << 1 << 2 << "3" << "" << QList<int>{} << false << "" << 1 << 2 << 3
-                               << QStringList{Q("一年级"), Q("  (2)班"), Q("二年级"), Q("  (3)班"), Q("三年级"),
-                                              Q("  (1)班")};
-  QTest::newRow("grade with other fields") << 2 << 3 << "3" << "张" << QList<int>{} << false
-                                           << "三年级的科目与本班不同，不能转入该年级!" << 0 << 0 << 3 << before;
+  QTest::newRow("taken slot") << 0 << 1 << "3"
+                              << "张" << QList<int>{} << false << "一年级(2)班己存在" << 0 << 0 << 3 << before;
+  QTest::newRow("empty grade") << 1 << 2 << "3"
+                               << "" << QList<int>{} << false << "" << 1 << 2 << 3
+                               << QStringList{Q("一年级"),  Q("  (2)班"), Q("二年级"),
+                                              Q("  (3)班"), Q("三年级"),  Q("  (1)班")};
+  QTest::newRow("grade with other fields")
+      << 2 << 3 << "3"
+      << "张" << QList<int>{} << false << "三年级的科目与本班不同，不能转入该年级!" << 0 << 0 << 3 << before;
 }
 
 void IntegrationTest::classProperties() {

@@ -12,9 +12,9 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "ShellTestSupport.h"
 #include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
-#include "ShellTestSupport.h"
 
 class MainFrameTest : public QObject {
   Q_OBJECT
@@ -129,16 +129,21 @@ class MainFrameTest : public QObject {
       bool empty, grade, cls;
     };
     const Row table[] = {
-        {ID_FILE_NEW, 1, 1, 1},          {ID_FILE_OPEN, 1, 1, 1},          {ID_FILE_SAVE, 0, 1, 1},
-        {ID_FILE_SAVE_AS, 0, 1, 1},      {ID_FILE_CLOSE, 0, 1, 1},         {ID_INSERT_ROW, 0, 0, 1},
-        {ID_APPEND_ROW, 0, 0, 1},        {ID_DELETE_ROW, 0, 0, 1},         {ID_FILL_SERIES_DOWN, 0, 0, 1},
-        {ID_DELETE_CLASS, 0, 0, 0},      {ID_GRADE_INPUT, 0, 0, 1},        {ID_KEY_SOUND, 1, 1, 1},
-        {ID_APP_ABOUT, 1, 1, 1},         {ID_SYSTEM_HELP, 1, 1, 1},        {ID_FILE_PRINT, 0, 1, 1},
-        {ID_FILE_PRINT_PREVIEW, 0, 1, 1}, {ID_FILE_PRINT_SETUP, 1, 1, 1},  {ID_SORT_ASCENDING, 0, 0, 1},
-        {ID_SORT_DESCENDING, 0, 0, 1},   {ID_MOVE_FIELD_LEFT, 0, 0, 1},    {ID_MOVE_FIELD_RIGHT, 0, 0, 1},
-        {ID_STORE_CLASSES_SEPARATELY, 0, 1, 1}, {ID_IMPORT_CLASSES, 1, 1, 1}, {ID_NEW_CLASS, 1, 1, 1},
-        {ID_EDIT_UNDO, 0, 0, 0},         {ID_EDIT_CUT, 0, 0, 1},           {ID_EDIT_COPY, 0, 0, 1},
-        {ID_APP_EXIT, 1, 1, 1},          {ID_CLASS_PROPERTIES, 0, 0, 1},   {ID_SET_PASSWORD, 0, 1, 1},
+        {ID_FILE_NEW, 1, 1, 1},         {ID_FILE_OPEN, 1, 1, 1},
+        {ID_FILE_SAVE, 0, 1, 1},        {ID_FILE_SAVE_AS, 0, 1, 1},
+        {ID_FILE_CLOSE, 0, 1, 1},       {ID_INSERT_ROW, 0, 0, 1},
+        {ID_APPEND_ROW, 0, 0, 1},       {ID_DELETE_ROW, 0, 0, 1},
+        {ID_FILL_SERIES_DOWN, 0, 0, 1}, {ID_DELETE_CLASS, 0, 0, 0},
+        {ID_GRADE_INPUT, 0, 0, 1},      {ID_KEY_SOUND, 1, 1, 1},
+        {ID_APP_ABOUT, 1, 1, 1},        {ID_SYSTEM_HELP, 1, 1, 1},
+        {ID_FILE_PRINT, 0, 1, 1},       {ID_FILE_PRINT_PREVIEW, 0, 1, 1},
+        {ID_FILE_PRINT_SETUP, 1, 1, 1}, {ID_SORT_ASCENDING, 0, 0, 1},
+        {ID_SORT_DESCENDING, 0, 0, 1},  {ID_MOVE_FIELD_LEFT, 0, 0, 1},
+        {ID_MOVE_FIELD_RIGHT, 0, 0, 1}, {ID_STORE_CLASSES_SEPARATELY, 0, 1, 1},
+        {ID_IMPORT_CLASSES, 1, 1, 1},   {ID_NEW_CLASS, 1, 1, 1},
+        {ID_EDIT_UNDO, 0, 0, 0},        {ID_EDIT_CUT, 0, 0, 1},
+        {ID_EDIT_COPY, 0, 0, 1},        {ID_APP_EXIT, 1, 1, 1},
+        {ID_CLASS_PROPERTIES, 0, 0, 1}, {ID_SET_PASSWORD, 0, 1, 1},
     };
     ScriptedDialogs dialogs;
     StartedVelmar v({});

@@ -83,20 +83,72 @@ void PasswordTest::setChangeRemove_data() {
   QTest::addColumn<QString>("oldLeft");  // old box after a refusal
   QTest::addColumn<QString>("newLeft");  // new box after a refusal
 
-  QTest::newRow("set on a file without one") << "" << "" << "新a1" << "新a1" << "" << "新a1" << "" << "";
-  QTest::newRow("change") << "old" << "old" << "new" << "new" << "" << "new" << "" << "";
-  QTest::newRow("remove") << "old" << "old" << "" << "" << "" << "" << "" << "";
-  QTest::newRow("old typed wrong") << "old" << "olD" << "new" << "new" << "请重输原密码!" << "old"
-                                   << "olD" << "new";
-  QTest::newRow("repeat differs") << "" << "" << "abc" << "abd" << "密码输入不一致，请重输!" << "" << "" << "";
-  QTest::newRow("outside GBK (emoji)") << "" << "" << "a😀" << "a😀" << "密码中有不能保存的字符，请重输!" << ""
-                                       << "" << "";
-  QTest::newRow("outside GBK (four-byte code)") << "" << "" << "㐀" << "㐀" << "密码中有不能保存的字符，请重输!"
-                                                << "" << "" << "";
-  QTest::newRow("256 GBK bytes") << "" << "" << Repeat("密", 128) << Repeat("密", 128)
-                                 << "密码太长(最多255个字节)，请重输!" << "" << "" << "";
-  QTest::newRow("255 GBK bytes") << "" << "" << Repeat("密", 127) + "x" << Repeat("密", 127) + "x" << ""
-                                 << Repeat("密", 127) + "x" << "" << "";
+  QTest::newRow("set on a file without one") << ""
+                                             << ""
+                                             << "新a1"
+                                             << "新a1"
+                                             << ""
+                                             << "新a1"
+                                             << ""
+                                             << "";
+  QTest::newRow("change") << "old"
+                          << "old"
+                          << "new"
+                          << "new"
+                          << ""
+                          << "new"
+                          << ""
+                          << "";
+  QTest::newRow("remove") << "old"
+                          << "old"
+                          << ""
+                          << ""
+                          << ""
+                          << ""
+                          << ""
+                          << "";
+  QTest::newRow("old typed wrong") << "old"
+                                   << "olD"
+                                   << "new"
+                                   << "new"
+                                   << "请重输原密码!"
+                                   << "old"
+                                   << "olD"
+                                   << "new";
+  QTest::newRow("repeat differs") << ""
+                                  << ""
+                                  << "abc"
+                                  << "abd"
+                                  << "密码输入不一致，请重输!"
+                                  << ""
+                                  << ""
+                                  << "";
+  QTest::newRow("outside GBK (emoji)") << ""
+                                       << ""
+                                       << "a😀"
+                                       << "a😀"
+                                       << "密码中有不能保存的字符，请重输!"
+                                       << ""
+                                       << ""
+                                       << "";
+  QTest::newRow("outside GBK (four-byte code)") << ""
+                                                << ""
+                                                << "㐀"
+                                                << "㐀"
+                                                << "密码中有不能保存的字符，请重输!"
+                                                << ""
+                                                << ""
+                                                << "";
+  QTest::newRow("256 GBK bytes") << ""
+                                 << "" << Repeat("密", 128) << Repeat("密", 128) << "密码太长(最多255个字节)，请重输!"
+                                 << ""
+                                 << ""
+                                 << "";
+  QTest::newRow("255 GBK bytes") << ""
+                                 << "" << Repeat("密", 127) + "x" << Repeat("密", 127) + "x"
+                                 << "" << Repeat("密", 127) + "x"
+                                 << ""
+                                 << "";
 }
 
 void PasswordTest::setChangeRemove() {
@@ -116,8 +168,7 @@ void PasswordTest::setChangeRemove() {
   // Nothing to confirm on a file without a password.
   QCOMPARE(dlg.m_editOld->isVisible(), !current.isEmpty());
   QCOMPARE(dlg.m_labelOld->isVisible(), !current.isEmpty());
-  for (QLineEdit* e : {dlg.m_editOld, dlg.m_editNew, dlg.m_editAgain})
-    QCOMPARE(e->echoMode(), QLineEdit::Password);
+  for (QLineEdit* e : {dlg.m_editOld, dlg.m_editNew, dlg.m_editAgain}) QCOMPARE(e->echoMode(), QLineEdit::Password);
   TypeText(dlg.m_editOld, oldTyped);
   TypeText(dlg.m_editNew, newTyped);
   TypeText(dlg.m_editAgain, againTyped);

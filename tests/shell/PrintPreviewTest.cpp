@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QtPrintSupport/QPrinter>
 
+#include "ShellTestSupport.h"
 #include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/PrintDriver.h"
@@ -13,7 +14,6 @@
 #include "shell/PrintFrm.h"
 #include "shell/ViewPrintPreview.h"
 #include "shell/WrapperView.h"
-#include "ShellTestSupport.h"
 
 namespace {
 

@@ -41,9 +41,7 @@ class ShellPartsTest : public QObject {
   QTemporaryDir m_settingsDir;
 
  private slots:
-  void initTestCase() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-  }
+  void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path()); }
   void init() { QSettings(QString::fromUtf8(kOrg), QString::fromUtf8(kApp)).clear(); }
 
   void firstHandlerInTheChainWins() {
@@ -62,15 +60,15 @@ class ShellPartsTest : public QObject {
   void updateRulesDecideEnabling() {
     Target t;
     bool allowed = false;
-    t.OnCommand(1, [] {});                                        // handler only: enabled
+    t.OnCommand(1, [] {});  // handler only: enabled
     t.OnCommand(2, [] {});
     t.OnUpdateCommand(2, [&](CCmdUI& ui) { ui.Enable(allowed); });  // rule decides
-    t.OnUpdateCommand(3, [](CCmdUI& ui) { ui.SetCheck(1); });      // update without handler
+    t.OnUpdateCommand(3, [](CCmdUI& ui) { ui.SetCheck(1); });       // update without handler
     CCmdUI one(1), two(2), three(3), none(4);
     QVERIFY(t.OnCmdMsg(1, &one) && one.IsEnabled());
     QVERIFY(t.OnCmdMsg(2, &two) && !two.IsEnabled());
     QVERIFY(t.OnCmdMsg(3, &three) && three.GetCheck() == 1);
-    QVERIFY(!t.OnCmdMsg(4, &none));  // nobody answers: the caller disables it
+    QVERIFY(!t.OnCmdMsg(4, &none));    // nobody answers: the caller disables it
     QVERIFY(!t.OnCmdMsg(3, nullptr));  // no handler to run
   }
 
@@ -131,11 +129,16 @@ class ShellPartsTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("formula");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain") << "语文" << "" << true;
-    QTest::newRow("formula with commas") << "总分" << "=if(语文>=60,及格,不及格)" << true;
-    QTest::newRow("nineteen bytes") << "一二三四五六七八九x" << "" << true;
-    QTest::newRow("twenty bytes") << "一二三四五六七八九十" << "" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("plain") << "语文"
+                           << "" << true;
+    QTest::newRow("formula with commas") << "总分"
+                                         << "=if(语文>=60,及格,不及格)" << true;
+    QTest::newRow("nineteen bytes") << "一二三四五六七八九x"
+                                    << "" << true;
+    QTest::newRow("twenty bytes") << "一二三四五六七八九十"
+                                  << "" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
     for (const char* bad : {",", "(", ")", "+", "-", "*", "/", "=", " "})
       QTest::newRow(bad) << QStringLiteral("语%1文").arg(QString::fromUtf8(bad)) << "" << false;
     QTest::newRow("formula 199") << "总分" << QString(199, QLatin1Char('a')) << true;

@@ -19,8 +19,29 @@
 namespace {
 
 // Template indexes.
-enum { T_XJH = 0, T_KH, T_XM, T_XB, T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZZ, T_LS, T_DL, T_KX, T_SP, T_SH, T_ZR,
-       T_ZF, T_PJ, T_PM, T_DJ };
+enum {
+  T_XJH = 0,
+  T_KH,
+  T_XM,
+  T_XB,
+  T_YW,
+  T_SX,
+  T_YY,
+  T_WL,
+  T_HX,
+  T_SW,
+  T_ZZ,
+  T_LS,
+  T_DL,
+  T_KX,
+  T_SP,
+  T_SH,
+  T_ZR,
+  T_ZF,
+  T_PJ,
+  T_PM,
+  T_DJ
+};
 
 // A wizard shown in an active window, with real clicks and keys.
 struct Wizard {
@@ -76,7 +97,8 @@ struct Wizard {
 };
 
 QStringList DefaultNames() {
-  return {Q("学籍号"), Q("姓名"), Q("语文"), Q("数学"), Q("英语"), Q("物理"), Q("化学"), Q("生物"), Q("总分"), Q("排名")};
+  return {Q("学籍号"), Q("姓名"), Q("语文"), Q("数学"), Q("英语"),
+          Q("物理"),   Q("化学"), Q("生物"), Q("总分"), Q("排名")};
 }
 
 // The prompt and wizard of the program's host.
@@ -148,12 +170,18 @@ void WizardTest::stepOneRefuses_data() {
   QTest::addColumn<bool>("onlyOneSubject");
   QTest::addColumn<QString>("count");
   QTest::addColumn<QString>("message");
-  QTest::newRow("one subject") << true << "60" << "请最少选择两个科目!";
-  QTest::newRow("no count") << false << "" << "请输入人数!";
-  QTest::newRow("zero") << false << "0" << "人数一定要大于0!";
-  QTest::newRow("not a number") << false << "abc" << "人数一定要大于0!";
-  QTest::newRow("above the class bound") << false << "201" << "请输入一个介于 1 和 200 之间的整数。";
-  QTest::newRow("number and letters") << false << "12x" << "请输入一个整数。";
+  QTest::newRow("one subject") << true << "60"
+                               << "请最少选择两个科目!";
+  QTest::newRow("no count") << false << ""
+                            << "请输入人数!";
+  QTest::newRow("zero") << false << "0"
+                        << "人数一定要大于0!";
+  QTest::newRow("not a number") << false << "abc"
+                                << "人数一定要大于0!";
+  QTest::newRow("above the class bound") << false << "201"
+                                         << "请输入一个介于 1 和 200 之间的整数。";
+  QTest::newRow("number and letters") << false << "12x"
+                                      << "请输入一个整数。";
 }
 
 void WizardTest::stepOneRefuses() {
@@ -222,27 +250,28 @@ void WizardTest::generatedFormulas_data() {
   QTest::addColumn<QStringList>("formulas");
   QTest::addColumn<QStringList>("fullScores");
   const QString level = "=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"不及格\"))";
-  QTest::newRow("defaults") << QList<int>{T_XJH, T_XM, T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZF, T_PM}
-                            << DefaultNames()
-                            << QStringList{"", "", "", "", "", "", "", "", "=语文+数学+英语+物理+化学+生物",
-                                           "=index(总分)"}
-                            << QStringList{"", "", "150", "150", "150", "100", "100", "100", "750", ""};
-  QTest::newRow("average without total")
-      << QList<int>{T_XM, T_YW, T_SX, T_PJ, T_PM} << QStringList{"姓名", "语文", "数学", "平均", "排名"}
-      << QStringList{"", "", "", "=(语文+数学)/2", "=index(平均)"} << QStringList{"", "150", "150", "150", ""};
-  QTest::newRow("level of the total")
-      << QList<int>{T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZF, T_PJ, T_DJ}
-      << QStringList{"语文", "数学", "英语", "物理", "化学", "生物", "总分", "平均", "等级"}
-      << QStringList{"", "", "", "", "", "", "=语文+数学+英语+物理+化学+生物", "=总分/6", level}
-      << QStringList{"150", "150", "150", "100", "100", "100", "750", "125", ""};
+  QTest::newRow("defaults")
+      << QList<int>{T_XJH, T_XM, T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZF, T_PM} << DefaultNames()
+      << QStringList{"", "", "", "", "", "", "", "", "=语文+数学+英语+物理+化学+生物", "=index(总分)"}
+      << QStringList{"", "", "150", "150", "150", "100", "100", "100", "750", ""};
+  QTest::newRow("average without total") << QList<int>{T_XM, T_YW, T_SX, T_PJ, T_PM}
+                                         << QStringList{"姓名", "语文", "数学", "平均", "排名"}
+                                         << QStringList{"", "", "", "=(语文+数学)/2", "=index(平均)"}
+                                         << QStringList{"", "150", "150", "150", ""};
+  QTest::newRow("level of the total") << QList<int>{T_YW, T_SX, T_YY, T_WL, T_HX, T_SW, T_ZF, T_PJ, T_DJ}
+                                      << QStringList{"语文", "数学", "英语", "物理", "化学",
+                                                     "生物", "总分", "平均", "等级"}
+                                      << QStringList{"",        "",   "", "", "", "", "=语文+数学+英语+物理+化学+生物",
+                                                     "=总分/6", level}
+                                      << QStringList{"150", "150", "150", "100", "100", "100", "750", "125", ""};
   QTest::newRow("level of the average") << QList<int>{T_YW, T_WL, T_PJ, T_DJ}
                                         << QStringList{"语文", "物理", "平均", "等级"}
                                         << QStringList{"", "", "=(语文+物理)/2",
                                                        "=if(平均>=100,\"优秀\",if(平均>=75,\"及格\",\"不及格\"))"}
                                         << QStringList{"150", "100", "125", ""};
   QTest::newRow("no total, no average") << QList<int>{T_XM, T_YW, T_PM, T_DJ}
-                                        << QStringList{"姓名", "语文", "排名", "等级"}
-                                        << QStringList{"", "", "", ""} << QStringList{"", "150", "", ""};
+                                        << QStringList{"姓名", "语文", "排名", "等级"} << QStringList{"", "", "", ""}
+                                        << QStringList{"", "150", "", ""};
   // Nothing to add up or divide by: no formula, full score 0.
   QTest::newRow("total and average without subjects")
       << QList<int>{T_XM, T_ZF, T_PJ, T_PM} << QStringList{"姓名", "总分", "平均", "排名"}
@@ -276,8 +305,7 @@ void WizardTest::typeListAndWholeNumbers() {
     probe.SetColumnCount(6);
     probe.SetFixedRowCount(1);
     probe.OnEndEditCell(1, 2, "7.5");
-    if (probe.GetItemText(1, 2) != "7")
-      QSKIP("the grid's end-of-edit rules for the field grid are not built yet");
+    if (probe.GetItemText(1, 2) != "7") QSKIP("the grid's end-of-edit rules for the field grid are not built yet");
   }
   const int yw = w.Row("语文");
   // A double click is a click followed by the double-click event.
@@ -353,14 +381,15 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QList<int>>("redColumns");
   const QString head = "科目:%1错误!\n\n";
-  QTest::newRow("decimals equal to length")
-      << "语文" << 3 << "5" << head.arg(Q("语文")) + "长度必须大于小数位数!\n" << QList<int>{2, 3};
+  QTest::newRow("decimals equal to length") << "语文" << 3 << "5" << head.arg(Q("语文")) + "长度必须大于小数位数!\n"
+                                            << QList<int>{2, 3};
   QTest::newRow("character field of length 0")
       << "姓名" << 2 << "0" << head.arg(Q("姓名")) + "长度必须大于小数位数!\n长度必须在1到64之间!\n"
       << QList<int>{2, 3};
   QTest::newRow("length above 64") << "学籍号" << 2 << "65" << head.arg(Q("学籍号")) + "长度必须在1到64之间!\n"
                                    << QList<int>{2, 3};
-  QTest::newRow("decimals above 9") << "数学" << 3 << "10" << head.arg(Q("数学")) + "长度必须大于小数位数!\n小数位数必须在0到9之间!\n"
+  QTest::newRow("decimals above 9") << "数学" << 3 << "10"
+                                    << head.arg(Q("数学")) + "长度必须大于小数位数!\n小数位数必须在0到9之间!\n"
                                     << QList<int>{2, 3};
   QTest::newRow("negative full score") << "英语" << 4 << "-1" << head.arg(Q("英语")) + "最大值不能小于0!\n"
                                        << QList<int>{4};
@@ -385,8 +414,7 @@ void WizardTest::stepTwoRefuses() {
   QCOMPARE(QString::fromStdString(rec.Last()), message);
   QCOMPARE(w.dlg.GetStep(), 2);
   QVERIFY(w.dlg.isVisible());
-  for (int c : {0, 2, 3, 4, 5})
-    QCOMPARE(w.Colour(row, c), redColumns.contains(c) ? RGB(255, 0, 0) : RGB(0, 0, 0));
+  for (int c : {0, 2, 3, 4, 5}) QCOMPARE(w.Colour(row, c), redColumns.contains(c) ? RGB(255, 0, 0) : RGB(0, 0, 0));
   QCOMPARE(w.Colour(row == 1 ? 2 : 1, 2), RGB(0, 0, 0));  // good rows are black
 
   // Mended, the same OK goes through.

@@ -37,8 +37,7 @@ struct Summary {
     AddCategory("市重点中学", {{"四中", {{"丁", "70", "60", "130"}}}});
   }
 
-  void AddCategory(const std::string& name,
-                   const std::vector<std::pair<std::string, std::vector<Texts>>>& schools) {
+  void AddCategory(const std::string& name, const std::vector<std::pair<std::string, std::vector<Texts>>>& schools) {
     auto category = std::make_unique<CSchoolGroup>(name);
     category->m_pFieldSet = doc.m_pFieldSet.get();
     for (const auto& [schoolName, rows] : schools) {
@@ -145,8 +144,8 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(grid.GetFixedColumnCount(), 1);
     QCOMPARE(grid.GetItemText(0, 1), std::string("语文 ( 总分 100 )"));
     QCOMPARE(grid.GetItemText(1, 2), std::string("及格率"));
-    QCOMPARE(GridRow(grid, 2), (Texts{"一中", "50.00%", "50.00%", "95", "50.00%", "100.00%", "85", "50.00%",
-                                      "100.00%", "180"}));
+    QCOMPARE(GridRow(grid, 2),
+             (Texts{"一中", "50.00%", "50.00%", "95", "50.00%", "100.00%", "85", "50.00%", "100.00%", "180"}));
     QCOMPARE(grid.GetItemText(4, 0), std::string("综合"));
     QCOMPARE(grid.GetItemText(4, 1), std::string("66.67%"));
     const CGridCellRange head = grid.GetMergedRange(0, 2);

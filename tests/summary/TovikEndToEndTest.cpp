@@ -3,11 +3,12 @@
 // tables of its nodes, saving and reopening with the progress window and
 // the password prompt, the all-students ranking and the comparison groups.
 #include <QAction>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "TovikTestSupport.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/InputPassword.h"
 #include "summary/AllStudentList.h"
@@ -16,7 +17,6 @@
 #include "summary/SchoolChoice.h"
 #include "summary/SchoolGroupMyDefine.h"
 #include "summary/SummaryCommandIds.h"
-#include "TovikTestSupport.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QSplitter>
 #include <QToolBar>
 
+#include "TovikTestSupport.h"
 #include "grid/StatLink.h"
 #include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/NewWizard.h"
 #include "summary/AboutDlg.h"
 #include "summary/SummaryCommandIds.h"
-#include "TovikTestSupport.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ std::string MakeSampleBytes(const QTemporaryDir& dir) {
 void FillRecentFiles(int n) {
   QSettings settings(QString::fromUtf8(CTovikApp::kRegistryKey), QString::fromUtf8(CTovikApp::kAppName));
   settings.beginGroup(QStringLiteral("Recent File List"));
-  for (int i = 1; i <= n; ++i) settings.setValue(QStringLiteral("File%1").arg(i), QStringLiteral("/tmp/近%1.cjl").arg(i));
+  for (int i = 1; i <= n; ++i)
+    settings.setValue(QStringLiteral("File%1").arg(i), QStringLiteral("/tmp/近%1.cjl").arg(i));
 }
 
 }  // namespace
@@ -87,7 +88,8 @@ class TovikFrameTest : public QObject {
     QCOMPARE(answers.seenTitles, (std::vector<QString>{QStringLiteral("中小学岚溪簿")}));
     QStringList menus;
     for (QAction* a : t.frame->menuBar()->actions()) menus << a->text();
-    QCOMPARE(menus, (QStringList{"文件操作(&F)", "班级管理", "成绩报表(&V)", "图表分析", "报表设置(&S)", "系统帮助(&H)"}));
+    QCOMPARE(menus,
+             (QStringList{"文件操作(&F)", "班级管理", "成绩报表(&V)", "图表分析", "报表设置(&S)", "系统帮助(&H)"}));
     QList<unsigned> toolbar;
     for (QAction* a : t.frame->GetToolBar()->actions()) toolbar << (a->isSeparator() ? 0u : a->data().toUInt());
     QCOMPARE(toolbar, (QList<unsigned>{57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 32841, 32842, 32836, 32840, 0,
@@ -109,7 +111,8 @@ class TovikFrameTest : public QObject {
                 {ID_FILE_CLOSE, false},   {ID_SET_PASSWORD, false}, {ID_IMPORT_CLASSES, true},
                 {ID_DELETE_CLASS, false}, {ID_EXPORT_EXCEL, true},  {ID_FILE_PRINT, false},
                 {32836, false},           {32881, false},           {32882, false}};
-    for (const Row& row : rows) QVERIFY2(t.frame->QueryCommand(row.id).IsEnabled() == row.enabled, qPrintable(QString::number(row.id)));
+    for (const Row& row : rows)
+      QVERIFY2(t.frame->QueryCommand(row.id).IsEnabled() == row.enabled, qPrintable(QString::number(row.id)));
   }
 
   void aboutBoxHasThreeLinks() {
@@ -127,7 +130,8 @@ class TovikFrameTest : public QObject {
     QVERIFY(answers.Done());
     QCOMPARE(seen.at(0), QStringLiteral("关于 各校学生汀州册"));
     QVERIFY(seen.contains(QStringLiteral("泽川市学生汀州录 V2009")));
-    for (const char* target : {tovik::CAboutDlg::kMailTarget, tovik::CAboutDlg::kWebTarget, tovik::CAboutDlg::kDownloadTarget})
+    for (const char* target :
+         {tovik::CAboutDlg::kMailTarget, tovik::CAboutDlg::kWebTarget, tovik::CAboutDlg::kDownloadTarget})
       QVERIFY(seen.contains(QString::fromUtf8(target)));
   }
 
@@ -185,7 +189,8 @@ class TovikFrameTest : public QObject {
     QTemporaryDir dir;
     const std::string made = MakeSampleBytes(dir);
     QVERIFY(!made.empty());
-    if (qEnvironmentVariableIsSet("TOVIK_WRITE_SAMPLE")) QVERIFY(core::SaveFileAtomically(kSampleResource.toStdString(), made));
+    if (qEnvironmentVariableIsSet("TOVIK_WRITE_SAMPLE"))
+      QVERIFY(core::SaveFileAtomically(kSampleResource.toStdString(), made));
     std::string committed;
     QVERIFY(core::ReadWholeFile(kSampleResource.toStdString(), committed));
     QVERIFY(committed == made);

@@ -3,14 +3,15 @@
 // band settings and the school-average charts stepping through the
 // categories.
 #include <QAction>
-#include <QRadioButton>
 #include <QImage>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QToolBar>
 #include <algorithm>
 #include <functional>
 
+#include "TovikTestSupport.h"
 #include "platform/ui/CommandIds.h"
 #include "reports/ImageReport.h"
 #include "reports/SchoolCjMap.h"
@@ -22,7 +23,6 @@
 #include "summary/SummaryCommandIds.h"
 #include "summary/TovikChartSource.h"
 #include "summary/TovikReportCommands.h"
-#include "TovikTestSupport.h"
 
 namespace {
 
@@ -122,9 +122,9 @@ class TovikReportCommandsTest : public QObject {
     struct Case {
       CRect area, expected;
     };
-    for (const Case& c : {Case{CRect(0, 0, 800, 570), CRect(0, 0, 800, 570)},
-                          Case{CRect(0, 0, 801, 570), CRect(80, 57, 720, 513)},
-                          Case{CRect(0, 0, 1024, 738), CRect(102, 73, 921, 664)}}) {
+    for (const Case& c :
+         {Case{CRect(0, 0, 800, 570), CRect(0, 0, 800, 570)}, Case{CRect(0, 0, 801, 570), CRect(80, 57, 720, 513)},
+          Case{CRect(0, 0, 1024, 738), CRect(102, 73, 921, 664)}}) {
       const CRect r = tovik::CReportCommands::AverageTableRect(c.area);
       QCOMPARE(r.ToQRect(), c.expected.ToQRect());
     }
@@ -307,8 +307,8 @@ class TovikReportCommandsTest : public QObject {
     QCOMPARE(groups.back().average, std::string("49.5"));
     const CSchool* fourth = city.FindLastSchool("汀州第四中学");
     QVERIFY(fourth);
-    const std::size_t at =
-        static_cast<std::size_t>(std::find(city.m_schools.begin(), city.m_schools.end(), fourth) - city.m_schools.begin());
+    const std::size_t at = static_cast<std::size_t>(std::find(city.m_schools.begin(), city.m_schools.end(), fourth) -
+                                                    city.m_schools.begin());
     QCOMPARE(input.subjects[2].groups[at].average, std::string("89.0"));
   }
 };

@@ -137,8 +137,7 @@ inline std::string WriteGradeFile(const QString& path, int grade, const std::vec
 struct StartedTovik {
   StartedTovik(DialogAnswers& answers, const QStringList& arguments = {}, bool answerStart = true) {
     core::SetEdition(core::Edition::Tovik);
-    if (answerStart && arguments.isEmpty())
-      answers.When<QDialog>([](QDialog* d) { d->reject(); });
+    if (answerStart && arguments.isEmpty()) answers.When<QDialog>([](QDialog* d) { d->reject(); });
     app = std::make_unique<CTovikApp>();
     ok = app->InitInstance(QStringList{QStringLiteral("tovik")} + arguments);
     frame = app->GetMainFrame();
@@ -174,10 +173,8 @@ inline void ClickButton(QWidget* dialog, const char* name) {
 // Home; an editable combo that shows none yet reaches it with one Down.
 inline void PickComboEntry(QComboBox* combo, int index) {
   combo->setFocus();
-  if (combo->isEditable() && combo->currentIndex() < 0)
-    QTest::keyClick(combo, Qt::Key_Down);
-  else
-    QTest::keyClick(combo, Qt::Key_Home);
+  if (combo->isEditable() && combo->currentIndex() < 0) QTest::keyClick(combo, Qt::Key_Down);
+  else QTest::keyClick(combo, Qt::Key_Home);
   for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
 }
 
@@ -186,10 +183,8 @@ inline void PickComboEntry(QComboBox* combo, int index) {
 inline void TypeInto(QWidget* edit, const QString& text) {
   edit->setFocus();
   for (QChar ch : text) {
-    if (ch.unicode() < 0x80)
-      QTest::keyClick(edit, ch.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    if (ch.unicode() < 0x80) QTest::keyClick(edit, ch.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
 }
 

@@ -8,74 +8,67 @@
 #include "platform/core/Number.h"
 
 class JsonText {
-public:
-    JsonText& Raw(std::string_view s)
-    {
-        m_text.append(s.data(), s.size());
-        return *this;
+ public:
+  JsonText& Raw(std::string_view s) {
+    m_text.append(s.data(), s.size());
+    return *this;
+  }
+  // `"key":`
+  JsonText& Key(std::string_view key) {
+    String(key);
+    m_text += ':';
+    return *this;
+  }
+  JsonText& Int(long long v) { return Raw(core::FormatInt(v)); }
+  // The shortest text that reads back to the same double (or float).
+  JsonText& Double(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return Raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  }
+  JsonText& Float(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return Raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  }
+  JsonText& String(std::string_view s) {
+    static const char* const kHex = "0123456789abcdef";
+    m_text += '"';
+    for (char ch : s) {
+      const auto c = static_cast<unsigned char>(ch);
+      switch (c) {
+        case '"': m_text += "\\\""; break;
+        case '\\': m_text += "\\\\"; break;
+        case '\n': m_text += "\\n"; break;
+        case '\r': m_text += "\\r"; break;
+        case '\t': m_text += "\\t"; break;
+        default:
+          if (c < 0x20) {
+            m_text += "\\u00";
+            m_text += kHex[c >> 4];
+            m_text += kHex[c & 15];
+          } else {
+            m_text += ch;
+          }
+      }
     }
-    // `"key":`
-    JsonText& Key(std::string_view key)
-    {
-        String(key);
-        m_text += ':';
-        return *this;
-    }
-    JsonText& Int(long long v) { return Raw(core::FormatInt(v)); }
-    // The shortest text that reads back to the same double (or float).
-    JsonText& Double(double v)
-    {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return Raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-    }
-    JsonText& Float(float v)
-    {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return Raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-    }
-    JsonText& String(std::string_view s)
-    {
-        static const char* const kHex = "0123456789abcdef";
-        m_text += '"';
-        for (char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-            case '"': m_text += "\\\""; break;
-            case '\\': m_text += "\\\\"; break;
-            case '\n': m_text += "\\n"; break;
-            case '\r': m_text += "\\r"; break;
-            case '\t': m_text += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    m_text += "\\u00";
-                    m_text += kHex[c >> 4];
-                    m_text += kHex[c & 15];
-                } else {
-                    m_text += ch;
-                }
-            }
-        }
-        m_text += '"';
-        return *this;
-    }
-    // A single byte as a one-character string; a byte above 0x7F stands for
-    // the character of the same number.
-    JsonText& Char(char ch)
-    {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            return String(std::string_view(&ch, 1));
-        static const char* const kHex = "0123456789abcdef";
-        m_text += "\"\\u00";
-        m_text += kHex[c >> 4];
-        m_text += kHex[c & 15];
-        m_text += '"';
-        return *this;
-    }
-    const std::string& Text() const { return m_text; }
+    m_text += '"';
+    return *this;
+  }
+  // A single byte as a one-character string; a byte above 0x7F stands for
+  // the character of the same number.
+  JsonText& Char(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) return String(std::string_view(&ch, 1));
+    static const char* const kHex = "0123456789abcdef";
+    m_text += "\"\\u00";
+    m_text += kHex[c >> 4];
+    m_text += kHex[c & 15];
+    m_text += '"';
+    return *this;
+  }
+  const std::string& Text() const { return m_text; }
 
-private:
-    std::string m_text;
+ private:
+  std::string m_text;
 };

@@ -33,284 +33,229 @@ CCjTableRowSource::CCjTableRowSource(const CCjTable& table, int rowOffset) : m_t
 
 int CCjTableRowSource::GetFieldCount() const { return std::min(m_table.GetColumnCount(), m_table.GetFieldCount()); }
 
-const CFieldRecord* CCjTableRowSource::GetField(int i) const
-{
-    return i >= 0 && i < GetFieldCount() ? m_table.GetField(i) : nullptr;
+const CFieldRecord* CCjTableRowSource::GetField(int i) const {
+  return i >= 0 && i < GetFieldCount() ? m_table.GetField(i) : nullptr;
 }
 
 std::string CCjTableRowSource::GetCellText(int row, int col) const { return m_table.GetText(row - m_nRowOffset, col); }
 
-int CCjTableRowSource::EvalCondition(int row, const std::string& condition) const
-{
-    return m_table.EvalCondition(row - m_nRowOffset, condition);
+int CCjTableRowSource::EvalCondition(int row, const std::string& condition) const {
+  return m_table.EvalCondition(row - m_nRowOffset, condition);
 }
 
-int GetOperatorIndex(char c)
-{
-    for (int i = 0; i < 7; ++i)
-        if (kOperators[i] == c)
-            return i;
-    return -1;
+int GetOperatorIndex(char c) {
+  for (int i = 0; i < 7; ++i)
+    if (kOperators[i] == c) return i;
+  return -1;
 }
 
-bool ApplyOperator(double a, char op, double b, double* out)
-{
-    switch (op) {
+bool ApplyOperator(double a, char op, double b, double* out) {
+  switch (op) {
     case '+': *out = a + b; return true;
     case '-': *out = a - b; return true;
     case '*': *out = a * b; return true;
     case '/': *out = b == 0.0 ? 0.0 : a / b; return true;
     default: return false;
-    }
+  }
 }
 
-bool ApplyOperatorText(const std::string& left, char op, const std::string& right, std::string& out)
-{
-    // A subject not yet scored must not turn a total or a product into 0.
-    if ((op == '+' && left.empty() && right.empty()) || (op == '*' && (left.empty() || right.empty())) ||
-        (op == '/' && left.empty())) {
-        out.clear();
-        return true;
-    }
-    double value = 0.0;
-    if (!ApplyOperator(core::ReadNumber(left), op, core::ReadNumber(right), &value))
-        return false;
-    std::string text = core::FormatFixed(Unsigned0(value), 0, 10);
-    if (text.size() > CFormulaEngine::kOperandBytes)
-        return false;
-    out = std::move(text);
+bool ApplyOperatorText(const std::string& left, char op, const std::string& right, std::string& out) {
+  // A subject not yet scored must not turn a total or a product into 0.
+  if ((op == '+' && left.empty() && right.empty()) || (op == '*' && (left.empty() || right.empty())) ||
+      (op == '/' && left.empty())) {
+    out.clear();
     return true;
+  }
+  double value = 0.0;
+  if (!ApplyOperator(core::ReadNumber(left), op, core::ReadNumber(right), &value)) return false;
+  std::string text = core::FormatFixed(Unsigned0(value), 0, 10);
+  if (text.size() > CFormulaEngine::kOperandBytes) return false;
+  out = std::move(text);
+  return true;
 }
 
-FormulaKind GetFormulaKind(const std::string& formula)
-{
-    const std::string text = core::RemoveBlanks(formula);
-    if (core::StartsWith(text, "=index("))
-        return FormulaKind::Rank;
-    if (core::StartsWith(text, "=if"))
-        return FormulaKind::Conditional;
-    if (core::StartsWith(text, "="))
-        return FormulaKind::Expression;
-    return FormulaKind::None;
+FormulaKind GetFormulaKind(const std::string& formula) {
+  const std::string text = core::RemoveBlanks(formula);
+  if (core::StartsWith(text, "=index(")) return FormulaKind::Rank;
+  if (core::StartsWith(text, "=if")) return FormulaKind::Conditional;
+  if (core::StartsWith(text, "=")) return FormulaKind::Expression;
+  return FormulaKind::None;
 }
 
-std::string RankFieldName(const std::string& formula)
-{
-    if (GetFormulaKind(formula) != FormulaKind::Rank)
-        return std::string();
-    return core::ReplaceAll(core::RemoveBlanks(formula).substr(7), ")", "");
+std::string RankFieldName(const std::string& formula) {
+  if (GetFormulaKind(formula) != FormulaKind::Rank) return std::string();
+  return core::ReplaceAll(core::RemoveBlanks(formula).substr(7), ")", "");
 }
 
-bool IsOverFullScore(const CFieldRecord& record, const std::string& text)
-{
-    if (!record.IsNumeric() || record.m_szName == "排名" || !(record.m_dFullScore > 0.0))
-        return false;
-    return static_cast<double>(core::ReadInt(text)) > std::trunc(record.m_dFullScore);
+bool IsOverFullScore(const CFieldRecord& record, const std::string& text) {
+  if (!record.IsNumeric() || record.m_szName == "排名" || !(record.m_dFullScore > 0.0)) return false;
+  return static_cast<double>(core::ReadInt(text)) > std::trunc(record.m_dFullScore);
 }
 
-std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available)
-{
-    std::vector<int> widths(displayWidths.size(), 0);
-    if (widths.empty())
-        return widths;
-    const long long room = std::max(available, 0);
-    long long total = 0;
-    for (int w : displayWidths)
-        total += std::max(w, 0);
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-        const long long share = total > 0 ? room * std::max(displayWidths[c], 0) / total
-                                          : room / static_cast<long long>(widths.size());
-        widths[c] = static_cast<int>(share);
-    }
-    return widths;
+std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available) {
+  std::vector<int> widths(displayWidths.size(), 0);
+  if (widths.empty()) return widths;
+  const long long room = std::max(available, 0);
+  long long total = 0;
+  for (int w : displayWidths) total += std::max(w, 0);
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    const long long share =
+        total > 0 ? room * std::max(displayWidths[c], 0) / total : room / static_cast<long long>(widths.size());
+    widths[c] = static_cast<int>(share);
+  }
+  return widths;
 }
 
 CFormulaEngine::CFormulaEngine(const IFormulaRowSource& source) : m_source(source) {}
 
-bool CFormulaEngine::EvaluateFormula(const std::string& text, std::string& result, int row) const
-{
-    std::string value;
-    const bool done = text.size() >= 2 && text[0] == 'i' && text[1] == 'f' ? EvaluateIf(row, text, value)
-                                                                              : EvaluateExpression(row, text, value);
-    if (!done || !Fits(value, kResultBytes))
-        return false;
-    result = std::move(value);
-    return true;
+bool CFormulaEngine::EvaluateFormula(const std::string& text, std::string& result, int row) const {
+  std::string value;
+  const bool done = text.size() >= 2 && text[0] == 'i' && text[1] == 'f' ? EvaluateIf(row, text, value)
+                                                                         : EvaluateExpression(row, text, value);
+  if (!done || !Fits(value, kResultBytes)) return false;
+  result = std::move(value);
+  return true;
 }
 
-bool CFormulaEngine::EvaluateExpression(int row, const std::string& expr, std::string& result) const
-{
-    // The end mark belongs to the evaluator; inside the text it would end the
-    // expression early and silently drop the rest.
-    if (expr.find(kEndMark) != std::string::npos || !Fits(expr, kExpressionBytes))
-        return false;
-    const std::string text = expr + kEndMark;
-    std::string operators(1, kEndMark);
-    std::vector<std::string> operands;
-    std::size_t p = 0;
-    while (p < text.size()) {
-        const char c = text[p];
-        if (c == kEndMark && operators.back() == kEndMark)
-            break;
-        const int incoming = GetOperatorIndex(c);
-        if (incoming < 0) {
-            const std::size_t end = text.find_first_of(kOperators, p);
-            if (!PushOperand(row, text.substr(p, end - p), operands))
-                return false;
-            p = end;
-            continue;
-        }
-        switch (g_operatorPrecedence[GetOperatorIndex(operators.back())][incoming]) {
-        case '<':
-            if (operators.size() > kOperatorSlots)
-                return false;
-            operators.push_back(c);
-            ++p;
-            break;
-        case '=':
-            operators.pop_back();
-            ++p;
-            break;
-        case '>': {
-            if (operands.size() < 2)
-                return false;
-            const char op = operators.back();
-            operators.pop_back();
-            const std::string right = std::move(operands.back());
-            operands.pop_back();
-            std::string value;
-            if (!ApplyOperatorText(operands.back(), op, right, value))
-                return false;
-            operands.back() = std::move(value);
-            break;
-        }
-        default:  // no valid pairing: unbalanced parentheses
-            return false;
-        }
-        if (operators.empty())
-            return false;
+bool CFormulaEngine::EvaluateExpression(int row, const std::string& expr, std::string& result) const {
+  // The end mark belongs to the evaluator; inside the text it would end the
+  // expression early and silently drop the rest.
+  if (expr.find(kEndMark) != std::string::npos || !Fits(expr, kExpressionBytes)) return false;
+  const std::string text = expr + kEndMark;
+  std::string operators(1, kEndMark);
+  std::vector<std::string> operands;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    const char c = text[p];
+    if (c == kEndMark && operators.back() == kEndMark) break;
+    const int incoming = GetOperatorIndex(c);
+    if (incoming < 0) {
+      const std::size_t end = text.find_first_of(kOperators, p);
+      if (!PushOperand(row, text.substr(p, end - p), operands)) return false;
+      p = end;
+      continue;
     }
-    // Exactly one value must remain: "(1)2" or an empty text is no expression.
-    if (operands.size() != 1)
+    switch (g_operatorPrecedence[GetOperatorIndex(operators.back())][incoming]) {
+      case '<':
+        if (operators.size() > kOperatorSlots) return false;
+        operators.push_back(c);
+        ++p;
+        break;
+      case '=':
+        operators.pop_back();
+        ++p;
+        break;
+      case '>': {
+        if (operands.size() < 2) return false;
+        const char op = operators.back();
+        operators.pop_back();
+        const std::string right = std::move(operands.back());
+        operands.pop_back();
+        std::string value;
+        if (!ApplyOperatorText(operands.back(), op, right, value)) return false;
+        operands.back() = std::move(value);
+        break;
+      }
+      default:  // no valid pairing: unbalanced parentheses
         return false;
-    result = std::move(operands.back());
-    return true;
-}
-
-bool CFormulaEngine::PushOperand(int row, const std::string& token, std::vector<std::string>& operands) const
-{
-    if (!Fits(token, kTokenBytes) || operands.size() >= kOperandSlots)
-        return false;
-    std::string operand;
-    if (!GetFieldOperandText(row, token, operand))
-        operand = token;
-    if (!Fits(operand, kOperandBytes))
-        return false;
-    operands.push_back(std::move(operand));
-    return true;
-}
-
-bool CFormulaEngine::EvaluateIf(int row, const std::string& text, std::string& result) const
-{
-    if (!core::StartsWith(text, "if("))
-        return false;
-    // Commas and parentheses of a nested conditional stay in their argument;
-    // the ")" that closes "if(" ends the last one. The scan is byte-wise, which
-    // is safe: ASCII bytes never occur inside a multi-byte UTF-8 character.
-    std::vector<std::string> args(1);
-    int depth = 0;
-    std::size_t i = 3;
-    bool closed = false;
-    for (; i < text.size() && !closed; ++i) {
-        const char c = text[i];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth < 0) {
-            closed = true;
-            continue;
-        } else if (c == ',' && depth == 0) {
-            if (args.size() == 3)
-                return false;
-            args.emplace_back();
-            continue;
-        }
-        args.back() += c;
     }
-    if (!closed || i != text.size())
-        return false;
-    for (const std::string& arg : args)
-        if (!Fits(arg, kArgumentBytes))
-            return false;
-    args.resize(3);
-    const int condition = m_source.EvalCondition(row, args[0]);
-    if (condition < 0)
-        return false;
-    return EvaluatePart(row, condition != 0 ? args[1] : args[2], result);
+    if (operators.empty()) return false;
+  }
+  // Exactly one value must remain: "(1)2" or an empty text is no expression.
+  if (operands.size() != 1) return false;
+  result = std::move(operands.back());
+  return true;
 }
 
-bool CFormulaEngine::EvaluatePart(int row, const std::string& part, std::string& result) const
-{
-    if (!part.empty() && part[0] == '"') {
-        std::string text = core::ReplaceAll(part, "\"", "");
-        if (!Fits(text, kResultBytes))
-            return false;
-        result = std::move(text);
-        return true;
+bool CFormulaEngine::PushOperand(int row, const std::string& token, std::vector<std::string>& operands) const {
+  if (!Fits(token, kTokenBytes) || operands.size() >= kOperandSlots) return false;
+  std::string operand;
+  if (!GetFieldOperandText(row, token, operand)) operand = token;
+  if (!Fits(operand, kOperandBytes)) return false;
+  operands.push_back(std::move(operand));
+  return true;
+}
+
+bool CFormulaEngine::EvaluateIf(int row, const std::string& text, std::string& result) const {
+  if (!core::StartsWith(text, "if(")) return false;
+  // Commas and parentheses of a nested conditional stay in their argument;
+  // the ")" that closes "if(" ends the last one. The scan is byte-wise, which
+  // is safe: ASCII bytes never occur inside a multi-byte UTF-8 character.
+  std::vector<std::string> args(1);
+  int depth = 0;
+  std::size_t i = 3;
+  bool closed = false;
+  for (; i < text.size() && !closed; ++i) {
+    const char c = text[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth < 0) {
+      closed = true;
+      continue;
+    } else if (c == ',' && depth == 0) {
+      if (args.size() == 3) return false;
+      args.emplace_back();
+      continue;
     }
-    if (core::StartsWith(part, "if"))
-        return EvaluateIf(row, part, result);
-    return EvaluateExpression(row, part, result);
+    args.back() += c;
+  }
+  if (!closed || i != text.size()) return false;
+  for (const std::string& arg : args)
+    if (!Fits(arg, kArgumentBytes)) return false;
+  args.resize(3);
+  const int condition = m_source.EvalCondition(row, args[0]);
+  if (condition < 0) return false;
+  return EvaluatePart(row, condition != 0 ? args[1] : args[2], result);
 }
 
-int CFormulaEngine::FindFieldColumn(const std::string& name) const
-{
-    for (int i = m_source.GetFieldCount() - 1; i >= 0; --i) {
-        const CFieldRecord* field = m_source.GetField(i);
-        if (field && field->m_szName == name)
-            return i;
-    }
-    return -1;
-}
-
-bool CFormulaEngine::GetFieldOperandText(int row, const std::string& name, std::string& text) const
-{
-    const int col = FindFieldColumn(name);
-    if (col < 0)
-        return false;
-    text = m_source.GetCellText(row, col);
+bool CFormulaEngine::EvaluatePart(int row, const std::string& part, std::string& result) const {
+  if (!part.empty() && part[0] == '"') {
+    std::string text = core::ReplaceAll(part, "\"", "");
+    if (!Fits(text, kResultBytes)) return false;
+    result = std::move(text);
     return true;
+  }
+  if (core::StartsWith(part, "if")) return EvaluateIf(row, part, result);
+  return EvaluateExpression(row, part, result);
 }
 
-std::string CFormulaEngine::FormatFieldText(int col, const std::string& text) const
-{
-    const CFieldRecord* field = m_source.GetField(col);
-    if (text.empty() || !field)
-        return text;
-    const std::size_t width = static_cast<std::size_t>(std::max(field->m_nWidth, 0));
-    if (!field->IsNumeric())
-        return core::GbkLength(text) > width ? core::CutToGbkBytes(text, width) : text;
-    // Cutting a printed number at the width would cut digits of its integer
-    // part (1234.56 in width 5 would become "1234."); give up decimals instead.
-    const double value = Unsigned0(core::ReadNumber(text));
-    for (int decimals = std::clamp(field->m_nDecimals, 0, 30);; --decimals) {
-        std::string printed = core::FormatFixed(value, 0, decimals);
-        if (printed.size() <= width || decimals == 0)
-            return printed;
-    }
+int CFormulaEngine::FindFieldColumn(const std::string& name) const {
+  for (int i = m_source.GetFieldCount() - 1; i >= 0; --i) {
+    const CFieldRecord* field = m_source.GetField(i);
+    if (field && field->m_szName == name) return i;
+  }
+  return -1;
 }
 
-bool CFormulaEngine::EvaluateFieldFormula(int row, int col, std::string& text) const
-{
-    const CFieldRecord* field = m_source.GetField(col);
-    if (!field)
-        return false;
-    const std::string formula = core::RemoveBlanks(field->m_szFormula);
-    const FormulaKind kind = GetFormulaKind(formula);
-    if (kind != FormulaKind::Expression && kind != FormulaKind::Conditional)
-        return false;
-    std::string result;
-    if (!EvaluateFormula(formula.substr(1), result, row))
-        return false;
-    text = FormatFieldText(col, result);
-    return true;
+bool CFormulaEngine::GetFieldOperandText(int row, const std::string& name, std::string& text) const {
+  const int col = FindFieldColumn(name);
+  if (col < 0) return false;
+  text = m_source.GetCellText(row, col);
+  return true;
+}
+
+std::string CFormulaEngine::FormatFieldText(int col, const std::string& text) const {
+  const CFieldRecord* field = m_source.GetField(col);
+  if (text.empty() || !field) return text;
+  const std::size_t width = static_cast<std::size_t>(std::max(field->m_nWidth, 0));
+  if (!field->IsNumeric()) return core::GbkLength(text) > width ? core::CutToGbkBytes(text, width) : text;
+  // Cutting a printed number at the width would cut digits of its integer
+  // part (1234.56 in width 5 would become "1234."); give up decimals instead.
+  const double value = Unsigned0(core::ReadNumber(text));
+  for (int decimals = std::clamp(field->m_nDecimals, 0, 30);; --decimals) {
+    std::string printed = core::FormatFixed(value, 0, decimals);
+    if (printed.size() <= width || decimals == 0) return printed;
+  }
+}
+
+bool CFormulaEngine::EvaluateFieldFormula(int row, int col, std::string& text) const {
+  const CFieldRecord* field = m_source.GetField(col);
+  if (!field) return false;
+  const std::string formula = core::RemoveBlanks(field->m_szFormula);
+  const FormulaKind kind = GetFormulaKind(formula);
+  if (kind != FormulaKind::Expression && kind != FormulaKind::Conditional) return false;
+  std::string result;
+  if (!EvaluateFormula(formula.substr(1), result, row)) return false;
+  text = FormatFieldText(col, result);
+  return true;
 }

@@ -27,36 +27,36 @@ class CCjTable;
 
 // The field records of the columns: column c is described by record c.
 class IFieldSource {
-public:
-    virtual ~IFieldSource() = default;
-    virtual int GetFieldCount() const = 0;
-    // Null when i is out of range.
-    virtual const CFieldRecord* GetField(int i) const = 0;
+ public:
+  virtual ~IFieldSource() = default;
+  virtual int GetFieldCount() const = 0;
+  // Null when i is out of range.
+  virtual const CFieldRecord* GetField(int i) const = 0;
 };
 
 // What a formula reads of one row.
 class IFormulaRowSource : public IFieldSource {
-public:
-    // "" when the cell does not exist.
-    virtual std::string GetCellText(int row, int col) const = 0;
-    // 1 true, 0 false, -1 malformed (the class table's condition evaluator).
-    virtual int EvalCondition(int row, const std::string& condition) const = 0;
+ public:
+  // "" when the cell does not exist.
+  virtual std::string GetCellText(int row, int col) const = 0;
+  // 1 true, 0 false, -1 malformed (the class table's condition evaluator).
+  virtual int EvalCondition(int row, const std::string& condition) const = 0;
 };
 
 // A class table seen row by row: row r of the source is data row r - rowOffset
 // (a grid passes 1 for its header row). Only columns that both the table and
 // its field list have count as fields.
 class CCjTableRowSource : public IFormulaRowSource {
-public:
-    explicit CCjTableRowSource(const CCjTable& table, int rowOffset = 0);
-    int GetFieldCount() const override;
-    const CFieldRecord* GetField(int i) const override;
-    std::string GetCellText(int row, int col) const override;
-    int EvalCondition(int row, const std::string& condition) const override;
+ public:
+  explicit CCjTableRowSource(const CCjTable& table, int rowOffset = 0);
+  int GetFieldCount() const override;
+  const CFieldRecord* GetField(int i) const override;
+  std::string GetCellText(int row, int col) const override;
+  int EvalCondition(int row, const std::string& condition) const override;
 
-private:
-    const CCjTable& m_table;
-    int m_nRowOffset;
+ private:
+  const CCjTable& m_table;
+  int m_nRowOffset;
 };
 
 // Rows: operator on top of the stack; columns: incoming operator; both in the
@@ -94,44 +94,44 @@ bool IsOverFullScore(const CFieldRecord& record, const std::string& text);
 std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available);
 
 class CFormulaEngine {
-public:
-    static constexpr std::size_t kExpressionBytes = 98;
-    static constexpr std::size_t kTokenBytes = 31;
-    static constexpr std::size_t kOperandBytes = 19;
-    static constexpr std::size_t kOperandSlots = 30;
-    static constexpr std::size_t kOperatorSlots = 31;  // pending, above the end mark
-    static constexpr std::size_t kArgumentBytes = 249;
-    static constexpr std::size_t kResultBytes = 79;
+ public:
+  static constexpr std::size_t kExpressionBytes = 98;
+  static constexpr std::size_t kTokenBytes = 31;
+  static constexpr std::size_t kOperandBytes = 19;
+  static constexpr std::size_t kOperandSlots = 30;
+  static constexpr std::size_t kOperatorSlots = 31;  // pending, above the end mark
+  static constexpr std::size_t kArgumentBytes = 249;
+  static constexpr std::size_t kResultBytes = 79;
 
-    explicit CFormulaEngine(const IFormulaRowSource& source);
+  explicit CFormulaEngine(const IFormulaRowSource& source);
 
-    // The formula text after its "=": a conditional when it begins with "if",
-    // else an expression.
-    bool EvaluateFormula(const std::string& text, std::string& result, int row) const;
-    bool EvaluateExpression(int row, const std::string& expr, std::string& result) const;
-    bool EvaluateIf(int row, const std::string& text, std::string& result) const;
+  // The formula text after its "=": a conditional when it begins with "if",
+  // else an expression.
+  bool EvaluateFormula(const std::string& text, std::string& result, int row) const;
+  bool EvaluateExpression(int row, const std::string& expr, std::string& result) const;
+  bool EvaluateIf(int row, const std::string& text, std::string& result) const;
 
-    // The column of the field with this name, the last one when names repeat;
-    // -1 when none.
-    int FindFieldColumn(const std::string& name) const;
-    // The named field's cell text in the row; false when no field has the name.
-    bool GetFieldOperandText(int row, const std::string& name, std::string& text) const;
+  // The column of the field with this name, the last one when names repeat;
+  // -1 when none.
+  int FindFieldColumn(const std::string& name) const;
+  // The named field's cell text in the row; false when no field has the name.
+  bool GetFieldOperandText(int row, const std::string& name, std::string& text) const;
 
-    // The text as column col's field stores it. 'C': cut to the width at a
-    // whole character. 'N': read as a number and printed with the field's
-    // width and decimals, left-trimmed; a value too wide for the field loses
-    // decimals first and always keeps its integer part. Empty texts and
-    // columns without a field come back unchanged.
-    std::string FormatFieldText(int col, const std::string& text) const;
+  // The text as column col's field stores it. 'C': cut to the width at a
+  // whole character. 'N': read as a number and printed with the field's
+  // width and decimals, left-trimmed; a value too wide for the field loses
+  // decimals first and always keeps its integer part. Empty texts and
+  // columns without a field come back unchanged.
+  std::string FormatFieldText(int col, const std::string& text) const;
 
-    // The new text of an "=" formula cell of column col in the row, formatted
-    // for the field. False (nothing to write) for rank columns, columns
-    // without an "=" formula, and formulas that fail.
-    bool EvaluateFieldFormula(int row, int col, std::string& text) const;
+  // The new text of an "=" formula cell of column col in the row, formatted
+  // for the field. False (nothing to write) for rank columns, columns
+  // without an "=" formula, and formulas that fail.
+  bool EvaluateFieldFormula(int row, int col, std::string& text) const;
 
-private:
-    bool PushOperand(int row, const std::string& token, std::vector<std::string>& operands) const;
-    bool EvaluatePart(int row, const std::string& part, std::string& result) const;
+ private:
+  bool PushOperand(int row, const std::string& token, std::vector<std::string>& operands) const;
+  bool EvaluatePart(int row, const std::string& part, std::string& result) const;
 
-    const IFormulaRowSource& m_source;
+  const IFormulaRowSource& m_source;
 };

@@ -90,15 +90,12 @@ class CGridCellRange {
   void SetMinCol(int v) { m_nMinCol = v; }
   void SetMaxRow(int v) { m_nMaxRow = v; }
   void SetMaxCol(int v) { m_nMaxCol = v; }
-  long long Count() const {
-    return static_cast<long long>(m_nMaxRow - m_nMinRow + 1) * (m_nMaxCol - m_nMinCol + 1);
-  }
+  long long Count() const { return static_cast<long long>(m_nMaxRow - m_nMinRow + 1) * (m_nMaxCol - m_nMinCol + 1); }
   bool InRange(int row, int col) const {
     return row >= m_nMinRow && row <= m_nMaxRow && col >= m_nMinCol && col <= m_nMaxCol;
   }
   bool operator==(const CGridCellRange& o) const {
-    return m_nMinRow == o.m_nMinRow && m_nMinCol == o.m_nMinCol && m_nMaxRow == o.m_nMaxRow &&
-           m_nMaxCol == o.m_nMaxCol;
+    return m_nMinRow == o.m_nMinRow && m_nMinCol == o.m_nMinCol && m_nMaxRow == o.m_nMaxRow && m_nMaxCol == o.m_nMaxCol;
   }
 
  private:

@@ -28,6 +28,4 @@ constexpr bool IsStartKey(unsigned start) { return (start & GK_KEY) != 0; }
 constexpr unsigned StartKeyCode(unsigned start) { return start & ~GK_KEY; }
 
 // Keys that end an edit and carry it on into the next cell.
-constexpr bool IsNavigationExitKey(unsigned vk) {
-  return vk == VK_TAB || (vk >= VK_PRIOR && vk <= VK_DOWN);
-}
+constexpr bool IsNavigationExitKey(unsigned vk) { return vk == VK_TAB || (vk >= VK_PRIOR && vk <= VK_DOWN); }

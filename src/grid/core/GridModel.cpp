@@ -132,13 +132,15 @@ bool CGridModel::SetColumnCount(int nCols) {
   if (shrinking) {
     for (int r = 0; r < m_nRowCount; ++r) {
       auto& cells = m_arRows[static_cast<std::size_t>(r)];
-      for (int c = nCols; c < static_cast<int>(cells.size()); ++c) DestroyCell(cells[static_cast<std::size_t>(c)], r, c);
+      for (int c = nCols; c < static_cast<int>(cells.size()); ++c)
+        DestroyCell(cells[static_cast<std::size_t>(c)], r, c);
       cells.resize(static_cast<std::size_t>(nCols));
     }
   }
   m_nColumnCount = nCols;
   m_arColWidths.resize(static_cast<std::size_t>(nCols));
-  for (int c = oldCount; c < nCols; ++c) m_arColWidths[static_cast<std::size_t>(c)] = static_cast<unsigned>(m_nDefColumnWidth);
+  for (int c = oldCount; c < nCols; ++c)
+    m_arColWidths[static_cast<std::size_t>(c)] = static_cast<unsigned>(m_nDefColumnWidth);
   if (!shrinking) {
     for (int r = 0; r < m_nRowCount; ++r) {
       for (int c = oldCount; c < nCols; ++c) {
@@ -353,9 +355,7 @@ bool CGridModel::IsValid(const CGridCellRange& r) const {
          r.GetMinCol() <= r.GetMaxCol();
 }
 
-bool CGridModel::IsFixedCell(int row, int col) const {
-  return row < m_nFixedRowCount || col < m_nFixedColumnCount;
-}
+bool CGridModel::IsFixedCell(int row, int col) const { return row < m_nFixedRowCount || col < m_nFixedColumnCount; }
 
 bool CGridModel::IsCellEditable(int row, int col) const {
   const CGridCell* cell = GetCell(row, col);
@@ -486,10 +486,12 @@ bool CGridModel::SetColumnWidth(int col, int width) {
 void CGridModel::RebuildSums() const {
   m_rowTops.assign(static_cast<std::size_t>(m_nRowCount) + 1, 0);
   for (int r = 0; r < m_nRowCount; ++r)
-    m_rowTops[static_cast<std::size_t>(r) + 1] = m_rowTops[static_cast<std::size_t>(r)] + m_arRowHeights[static_cast<std::size_t>(r)];
+    m_rowTops[static_cast<std::size_t>(r) + 1] =
+        m_rowTops[static_cast<std::size_t>(r)] + m_arRowHeights[static_cast<std::size_t>(r)];
   m_colLefts.assign(static_cast<std::size_t>(m_nColumnCount) + 1, 0);
   for (int c = 0; c < m_nColumnCount; ++c)
-    m_colLefts[static_cast<std::size_t>(c) + 1] = m_colLefts[static_cast<std::size_t>(c)] + m_arColWidths[static_cast<std::size_t>(c)];
+    m_colLefts[static_cast<std::size_t>(c) + 1] =
+        m_colLefts[static_cast<std::size_t>(c)] + m_arColWidths[static_cast<std::size_t>(c)];
   m_bSumsDirty = false;
 }
 
@@ -777,7 +779,8 @@ int FirstAtOrPast(const CGridModel& g, bool rows, int first, int last, long long
   int lo = first, hi = last;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (sum(mid) - base >= pos) hi = mid; else lo = mid + 1;
+    if (sum(mid) - base >= pos) hi = mid;
+    else lo = mid + 1;
   }
   return lo;
 }
@@ -789,7 +792,8 @@ int FirstEdgePast(const CGridModel& g, bool rows, int from, int count, long long
   int lo = from, hi = count;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (sum(mid + 1) > limit) hi = mid; else lo = mid + 1;
+    if (sum(mid + 1) > limit) hi = mid;
+    else lo = mid + 1;
   }
   return lo;
 }
@@ -896,7 +900,8 @@ CGridCellRange CGridModel::GetVisibleNonFixedCellRange(GridRect* rect) const {
   int j = tl.col < m_nColumnCount
               ? FirstEdgeReaching(*this, false, tl.col, m_nColumnCount, clientW - fixedW + ColumnLeft(tl.col))
               : tl.col;
-  long long right = j < m_nColumnCount ? clientW : fixedW + ColumnLeft(m_nColumnCount) - ColumnLeft(std::min(tl.col, m_nColumnCount));
+  long long right =
+      j < m_nColumnCount ? clientW : fixedW + ColumnLeft(m_nColumnCount) - ColumnLeft(std::min(tl.col, m_nColumnCount));
   if (tl.col >= m_nColumnCount) right = fixedW;
   const int maxCol = std::min(j, m_nColumnCount - 1);
   if (rect) {
@@ -927,7 +932,8 @@ CGridCellRange CGridModel::GetUnobstructedNonFixedCellRange() const {
 CGridCellAddress CGridModel::GetBottomRightNonFixedCell() const {
   const CGridCellAddress tl = GetTopleftNonFixedCell();
   CGridCellAddress cell;
-  const long long availW = GetClientWidth() + (ColumnLeft(tl.col) - ColumnLeft(m_nFixedColumnCount)) - GetFixedColumnWidth();
+  const long long availW =
+      GetClientWidth() + (ColumnLeft(tl.col) - ColumnLeft(m_nFixedColumnCount)) - GetFixedColumnWidth();
   int c = FirstEdgePast(*this, false, m_nFixedColumnCount, m_nColumnCount, availW + ColumnLeft(m_nFixedColumnCount));
   cell.col = c < m_nColumnCount ? c - 1 : m_nColumnCount - 1;
   const long long availH = GetClientHeight() + (RowTop(tl.row) - RowTop(m_nFixedRowCount)) - GetFixedRowHeight();
@@ -1001,7 +1007,8 @@ bool CGridModel::ApplyColumnWeights(int clientWidth) {
   for (unsigned w : m_arColWeights) sum += w;
   if (sum == 0 || clientWidth <= 0) return false;
   for (int c = 0; c < m_nColumnCount; ++c) {
-    const unsigned long long w = static_cast<unsigned long long>(clientWidth - 1) * m_arColWeights[static_cast<std::size_t>(c)] / sum;
+    const unsigned long long w =
+        static_cast<unsigned long long>(clientWidth - 1) * m_arColWeights[static_cast<std::size_t>(c)] / sum;
     SetColumnWidth(c, static_cast<int>(std::min<unsigned long long>(w, INT_MAX)));
   }
   return true;

@@ -48,15 +48,9 @@ GridKeyMove NextCellForKey(const CGridModel& g, unsigned vk, bool shift) {
     case VK_LEFT:
       if (n.col > firstCol) --n.col;
       break;
-    case VK_HOME:
-      n.row = firstRow;
-      break;
-    case VK_END:
-      n.row = lastRow;
-      break;
-    default:
-      m.defaultHandling = true;
-      break;
+    case VK_HOME: n.row = firstRow; break;
+    case VK_END: n.row = lastRow; break;
+    default: m.defaultHandling = true; break;
   }
   return m;
 }

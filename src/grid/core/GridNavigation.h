@@ -6,8 +6,8 @@
 class CGridModel;
 
 struct GridKeyMove {
-  CGridCellAddress next;       // the focus cell when nothing moves
-  bool lineChange = false;     // Tab or Shift+Tab wrapped to another row
+  CGridCellAddress next;         // the focus cell when nothing moves
+  bool lineChange = false;       // Tab or Shift+Tab wrapped to another row
   bool defaultHandling = false;  // the key is not the grid's
 };
 

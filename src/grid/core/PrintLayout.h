@@ -8,14 +8,14 @@
 #include <vector>
 
 struct CPrintPageLayout {
-  int cx = 0;             // printer character width
-  int cy = 0;             // printer line height
-  int paperWidth = 0;     // printable size in device pixels
+  int cx = 0;          // printer character width
+  int cy = 0;          // printer line height
+  int paperWidth = 0;  // printable size in device pixels
   int paperHeight = 0;
-  int pageWidth = 0;      // logical page
+  int pageWidth = 0;  // logical page
   int pageHeight = 0;
-  int fixedHeight = 0;    // the fixed rows
-  int dataHeight = 0;     // room for data rows on one page
+  int fixedHeight = 0;  // the fixed rows
+  int dataHeight = 0;   // room for data rows on one page
   bool IsValid() const { return paperWidth > 0 && paperHeight > 0 && pageWidth > 0; }
 };
 
@@ -26,8 +26,7 @@ int PrintMulDiv(int a, int b, int c);
 // The page for a grid `virtualWidth` units wide whose fixed rows take
 // `fixedHeight`, printed with characters cx x cy on paper of the given size.
 // Not valid (IsValid false) when the paper or the page has no size.
-CPrintPageLayout ComputePrintLayout(int virtualWidth, int fixedHeight, int cx, int cy, int paperWidth,
-                                    int paperHeight);
+CPrintPageLayout ComputePrintLayout(int virtualWidth, int fixedHeight, int cx, int cy, int paperWidth, int paperHeight);
 
 // Page breaks of the data rows: the index (into rowHeights) of the first row
 // of every page. A page takes rows while their heights sum to no more than
@@ -44,8 +43,8 @@ bool PageRows(const std::vector<int>& pageStarts, int rowCount, int page, int& f
 struct CPrintBands {
   int headerTop = 0;
   int headerHeight = 0;
-  int headingsTop = 0;   // the fixed rows
-  int dataTop = 0;       // first data row
+  int headingsTop = 0;  // the fixed rows
+  int dataTop = 0;      // first data row
   int footerTop = 0;
   int footerHeight = 0;
 };

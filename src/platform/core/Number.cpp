@@ -16,38 +16,37 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the number at the start of `s` by the C conventions (without the
 // hex, "nan" and "inf" forms); 0 when there is none.
-std::size_t NumberPrefixLength(std::string_view s)
-{
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) { ++i; ++digits; }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) { ++i; ++digits; }
+std::size_t NumberPrefixLength(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) {
+    ++i;
+    ++digits;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) {
+      ++i;
+      ++digits;
     }
-    if (digits == 0)
-        return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        if (j < s.size() && IsDigit(s[j])) {
-            while (j < s.size() && IsDigit(s[j]))
-                ++j;
-            i = j;
-        }
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && IsDigit(s[j])) {
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      i = j;
     }
-    return i;
+  }
+  return i;
 }
 
-std::string_view SkipSpace(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && IsSpace(s[i]))
-        ++i;
-    return s.substr(i);
+std::string_view SkipSpace(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  return s.substr(i);
 }
 
 // Scores are short plain decimals read over and over by sorting, ranking and
@@ -65,123 +64,103 @@ constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
 
 // Reads the number at the start of `s` (blanks already skipped) when it is
 // short enough for the exact path; false leaves it to the general reader.
-bool ReadShortDecimal(std::string_view s, double& value)
-{
-    const char* p = s.data();
-    const char* const end = p + s.size();
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    // Up to 19 digits fit in 64 bits; longer texts (which may wrap here) go
-    // to the general reader.
-    std::uint64_t mantissa = 0;
-    const char* const intStart = p;
-    for (; p < end && IsDigit(*p); ++p)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    long digits = p - intStart;
-    int exponent = 0;
-    if (p < end && *p == '.') {
-        const char* const fracStart = ++p;
-        for (; p < end && IsDigit(*p); ++p)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        digits += p - fracStart;
-        exponent = -static_cast<int>(std::min<long>(p - fracStart, 1000));
-    }
-    if (digits == 0) {
-        value = 0.0;
-        return true;
-    }
-    if (digits > 19)
-        return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        const char* q = p + 1;
-        bool negativeExponent = false;
-        if (q < end && (*q == '+' || *q == '-')) {
-            negativeExponent = *q == '-';
-            ++q;
-        }
-        if (q < end && IsDigit(*q)) {
-            int written = 0;
-            for (; q < end && IsDigit(*q); ++q) {
-                if (written > 1000)
-                    return false;
-                written = written * 10 + (*q - '0');
-            }
-            exponent += negativeExponent ? -written : written;
-        }
-    }
-    if (mantissa > kMaxExactMantissa || exponent > kMaxExactPower || exponent < -kMaxExactPower)
-        return false;
-    const auto m = static_cast<double>(mantissa);
-    value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
-    if (negative)
-        value = -value;
+bool ReadShortDecimal(std::string_view s, double& value) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  // Up to 19 digits fit in 64 bits; longer texts (which may wrap here) go
+  // to the general reader.
+  std::uint64_t mantissa = 0;
+  const char* const intStart = p;
+  for (; p < end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  long digits = p - intStart;
+  int exponent = 0;
+  if (p < end && *p == '.') {
+    const char* const fracStart = ++p;
+    for (; p < end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    digits += p - fracStart;
+    exponent = -static_cast<int>(std::min<long>(p - fracStart, 1000));
+  }
+  if (digits == 0) {
+    value = 0.0;
     return true;
+  }
+  if (digits > 19) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    bool negativeExponent = false;
+    if (q < end && (*q == '+' || *q == '-')) {
+      negativeExponent = *q == '-';
+      ++q;
+    }
+    if (q < end && IsDigit(*q)) {
+      int written = 0;
+      for (; q < end && IsDigit(*q); ++q) {
+        if (written > 1000) return false;
+        written = written * 10 + (*q - '0');
+      }
+      exponent += negativeExponent ? -written : written;
+    }
+  }
+  if (mantissa > kMaxExactMantissa || exponent > kMaxExactPower || exponent < -kMaxExactPower) return false;
+  const auto m = static_cast<double>(mantissa);
+  value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
+  if (negative) value = -value;
+  return true;
 }
 
 }  // namespace
 
-double ReadNumber(std::string_view text)
-{
-    std::string_view s = SkipSpace(text);
-    if constexpr (kShortPathExact) {
-        double value = 0.0;
-        if (ReadShortDecimal(s, value))
-            return value;
-    }
-    std::size_t n = NumberPrefixLength(s);
-    if (n == 0)
-        return 0.0;
-    std::string_view num = s.substr(0, n);
-    bool negative = false;
-    if (num.front() == '+' || num.front() == '-') {
-        negative = num.front() == '-';
-        num.remove_prefix(1);
-    }
+double ReadNumber(std::string_view text) {
+  std::string_view s = SkipSpace(text);
+  if constexpr (kShortPathExact) {
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    (void)ptr;
-    return negative ? -value : value;
+    if (ReadShortDecimal(s, value)) return value;
+  }
+  std::size_t n = NumberPrefixLength(s);
+  if (n == 0) return 0.0;
+  std::string_view num = s.substr(0, n);
+  bool negative = false;
+  if (num.front() == '+' || num.front() == '-') {
+    negative = num.front() == '-';
+    num.remove_prefix(1);
+  }
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), value, std::chars_format::general);
+  if (ec != std::errc() || !std::isfinite(value)) return 0.0;
+  (void)ptr;
+  return negative ? -value : value;
 }
 
-int ReadInt(std::string_view text)
-{
-    std::string_view s = SkipSpace(text);
-    bool negative = false;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i) {
-        value = value * 10 + (s[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+int ReadInt(std::string_view text) {
+  std::string_view s = SkipSpace(text);
+  bool negative = false;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  long long value = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    value = value * 10 + (s[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
 }
 
-float FloatKey(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (!(value == value))
-        return 0.0f;
-    if (value > kMax)
-        return std::numeric_limits<float>::max();
-    if (value < -kMax)
-        return -std::numeric_limits<float>::max();
-    return static_cast<float>(value);
+float FloatKey(double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (!(value == value)) return 0.0f;
+  if (value > kMax) return std::numeric_limits<float>::max();
+  if (value < -kMax) return -std::numeric_limits<float>::max();
+  return static_cast<float>(value);
 }
 
 float FloatKey(std::string_view text) { return FloatKey(ReadNumber(text)); }
@@ -192,59 +171,47 @@ namespace {
 // lies exactly half way between two results; empty otherwise. Half-way values
 // need exactly decimals+1 fractional digits, the last being 5, so
 // value * 10^(decimals+1) is an integer ending in 5 and the product is exact.
-std::string TieRoundedAway(double value, int decimals)
-{
-    if (decimals > 20)
-        return {};
-    double scale = 1.0;
-    for (int i = 0; i <= decimals; ++i)
-        scale *= 10.0;
-    double a = std::fabs(value);
-    double prod = a * scale;
-    if (prod >= 9007199254740992.0)  // 2^53: beyond it every double is even
-        return {};
-    if (std::fma(a, scale, -prod) != 0.0 || std::floor(prod) != prod)
-        return {};
-    auto n = static_cast<unsigned long long>(prod);
-    if (n % 10 != 5)
-        return {};
-    return std::to_string(n / 10 + 1);
+std::string TieRoundedAway(double value, int decimals) {
+  if (decimals > 20) return {};
+  double scale = 1.0;
+  for (int i = 0; i <= decimals; ++i) scale *= 10.0;
+  double a = std::fabs(value);
+  double prod = a * scale;
+  if (prod >= 9007199254740992.0)  // 2^53: beyond it every double is even
+    return {};
+  if (std::fma(a, scale, -prod) != 0.0 || std::floor(prod) != prod) return {};
+  auto n = static_cast<unsigned long long>(prod);
+  if (n % 10 != 5) return {};
+  return std::to_string(n / 10 + 1);
 }
 
-std::string InsertPoint(std::string digits, int decimals)
-{
-    if (decimals <= 0)
-        return digits;
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
-    return digits;
+std::string InsertPoint(std::string digits, int decimals) {
+  if (decimals <= 0) return digits;
+  if (digits.size() <= static_cast<std::size_t>(decimals))
+    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+  return digits;
 }
 
 }  // namespace
 
-std::string FormatFixed(double value, int width, int decimals)
-{
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 30)
-        decimals = 30;
-    if (!std::isfinite(value))
-        value = 0.0;
-    std::string body;
-    std::string tie = TieRoundedAway(value, decimals);
-    if (!tie.empty()) {
-        body = InsertPoint(tie, decimals);
-        if (value < 0)
-            body.insert(0, 1, '-');
-    } else {
-        char buf[400];
-        auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-        body = ec == std::errc() ? std::string(buf, ptr) : std::string("0");
-    }
-    if (width > 0 && body.size() < static_cast<std::size_t>(width))
-        body.insert(0, static_cast<std::size_t>(width) - body.size(), ' ');
-    return body;
+std::string FormatFixed(double value, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 30) decimals = 30;
+  if (!std::isfinite(value)) value = 0.0;
+  std::string body;
+  std::string tie = TieRoundedAway(value, decimals);
+  if (!tie.empty()) {
+    body = InsertPoint(tie, decimals);
+    if (value < 0) body.insert(0, 1, '-');
+  } else {
+    char buf[400];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    body = ec == std::errc() ? std::string(buf, ptr) : std::string("0");
+  }
+  if (width > 0 && body.size() < static_cast<std::size_t>(width))
+    body.insert(0, static_cast<std::size_t>(width) - body.size(), ' ');
+  return body;
 }
 
 std::string FormatInt(long long value) { return std::to_string(value); }

@@ -6,118 +6,99 @@ namespace core {
 
 std::size_t GbkLength(std::string_view utf8) { return Utf8ToGbk(utf8).size(); }
 
-std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes)
-{
-    std::string gbk = Utf8ToGbk(utf8);
-    if (gbk.size() <= maxBytes)
-        return std::string(utf8);
-    std::size_t end = 0;
-    while (end < gbk.size()) {
-        auto lead = static_cast<unsigned char>(gbk[end]);
-        auto next = end + 1 < gbk.size() ? static_cast<unsigned char>(gbk[end + 1]) : 0;
-        std::size_t len = static_cast<std::size_t>(GbkCharLength(lead, next));
-        if (end + len > maxBytes)
-            break;
-        end += len;
-    }
-    return GbkToUtf8(std::string_view(gbk).substr(0, end));
+std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes) {
+  std::string gbk = Utf8ToGbk(utf8);
+  if (gbk.size() <= maxBytes) return std::string(utf8);
+  std::size_t end = 0;
+  while (end < gbk.size()) {
+    auto lead = static_cast<unsigned char>(gbk[end]);
+    auto next = end + 1 < gbk.size() ? static_cast<unsigned char>(gbk[end + 1]) : 0;
+    std::size_t len = static_cast<std::size_t>(GbkCharLength(lead, next));
+    if (end + len > maxBytes) break;
+    end += len;
+  }
+  return GbkToUtf8(std::string_view(gbk).substr(0, end));
 }
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string TrimLeft(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    return std::string(s.substr(i));
+std::string TrimLeft(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return std::string(s.substr(i));
 }
 
-std::string TrimRight(std::string_view s)
-{
-    std::size_t n = s.size();
-    while (n > 0 && IsBlank(s[n - 1]))
-        --n;
-    return std::string(s.substr(0, n));
+std::string TrimRight(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && IsBlank(s[n - 1])) --n;
+  return std::string(s.substr(0, n));
 }
 
 std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
-std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with)
-{
-    if (what.empty())
-        return std::string(s);
-    std::string out;
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t hit = s.find(what, pos);
-        if (hit == std::string_view::npos)
-            break;
-        out.append(s.substr(pos, hit - pos));
-        out.append(with);
-        pos = hit + what.size();
-    }
-    out.append(s.substr(pos));
-    return out;
+std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with) {
+  if (what.empty()) return std::string(s);
+  std::string out;
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t hit = s.find(what, pos);
+    if (hit == std::string_view::npos) break;
+    out.append(s.substr(pos, hit - pos));
+    out.append(with);
+    pos = hit + what.size();
+  }
+  out.append(s.substr(pos));
+  return out;
 }
 
-std::string RemoveBlanks(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c != ' ')
-            out.push_back(c);
-    return out;
+std::string RemoveBlanks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (c != ' ') out.push_back(c);
+  return out;
 }
 
-std::string AsciiLower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-bool EndsWith(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-std::size_t CharCount(std::string_view utf8)
-{
-    std::size_t n = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
+std::size_t CharCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
 }
 
-std::string FormatMessage(std::string_view format, const std::vector<std::string>& args)
-{
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            char k = format[i + 1];
-            if (k == '%') {
-                out.push_back('%');
-                ++i;
-                continue;
-            }
-            if (k == 'd' || k == 's' || k == 'c') {
-                if (next < args.size())
-                    out.append(args[next++]);
-                ++i;
-                continue;
-            }
-        }
-        out.push_back(format[i]);
+std::string FormatMessage(std::string_view format, const std::vector<std::string>& args) {
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      char k = format[i + 1];
+      if (k == '%') {
+        out.push_back('%');
+        ++i;
+        continue;
+      }
+      if (k == 'd' || k == 's' || k == 'c') {
+        if (next < args.size()) out.append(args[next++]);
+        ++i;
+        continue;
+      }
     }
-    return out;
+    out.push_back(format[i]);
+  }
+  return out;
 }
 
 }  // namespace core

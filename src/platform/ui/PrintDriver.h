@@ -20,7 +20,7 @@ class CPrintInfo {
   unsigned GetMinPage() const { return m_nMinPage; }
   unsigned GetMaxPage() const { return m_nMaxPage; }
 
-  CRect m_rectDraw;            // the page's printable area, device pixels
+  CRect m_rectDraw;  // the page's printable area, device pixels
   unsigned m_nCurPage = 1;
   bool m_bPreview = false;
   bool m_bContinuePrinting = true;
@@ -43,8 +43,7 @@ struct CPrintCallbacks {
 // the last the begin hook laid out, end printing. A job without pages, or one
 // whose printer fails to start a page, is aborted. True when every page went
 // to the printer.
-bool RunPrintJob(QPrinter& printer, const std::string& docName, const CPrintCallbacks& hooks,
-                 bool preview = false);
+bool RunPrintJob(QPrinter& printer, const std::string& docName, const CPrintCallbacks& hooks, bool preview = false);
 
 // The printer the program prints on; page set-up changes it for later jobs.
 QPrinter& GetProgramPrinter();

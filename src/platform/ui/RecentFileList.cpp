@@ -55,10 +55,8 @@ void CRecentFileList::WriteList() const {
   settings.beginGroup(QString::fromUtf8(kSection));
   for (int i = 0; i < GetSize(); ++i) {
     const std::string& path = m_entries[static_cast<std::size_t>(i)];
-    if (path.empty())
-      settings.remove(EntryKey(i));
-    else
-      settings.setValue(EntryKey(i), QString::fromStdString(path));
+    if (path.empty()) settings.remove(EntryKey(i));
+    else settings.setValue(EntryKey(i), QString::fromStdString(path));
   }
   settings.endGroup();
   settings.sync();

@@ -48,14 +48,26 @@ class CRect {
   int bottom = 0;
   CRect() = default;
   CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
-  static CRect FromQRect(const QRect& q) { return CRect(q.left(), q.top(), q.left() + q.width(), q.top() + q.height()); }
+  static CRect FromQRect(const QRect& q) {
+    return CRect(q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
+  }
   QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   bool IsRectEmpty() const { return right <= left || bottom <= top; }
   bool PtInRect(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-  void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
-  void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+  void OffsetRect(int dx, int dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
+  void InflateRect(int dx, int dy) {
+    left -= dx;
+    right += dx;
+    top -= dy;
+    bottom += dy;
+  }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
   CPoint TopLeft() const { return CPoint(left, top); }
   CPoint BottomRight() const { return CPoint(right, bottom); }

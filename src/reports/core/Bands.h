@@ -35,8 +35,8 @@ CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth);
 
 // One edited row of the definitions table.
 struct CBandDefinition {
-    std::string fullScore;
-    std::string bands;
+  std::string fullScore;
+  std::string bands;
 };
 // Stores the edited rows into the subjects in the order the table listed
 // them. A band text longer than a record holds is refused: the answer is the

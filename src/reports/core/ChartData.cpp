@@ -46,8 +46,7 @@ bool ScaleSeries(CChartSeries& series) {
   const float min = series.values.back();
   float base = 2 * min - max;
   if (base < 0 || max == min) base = 0;
-  for (float v : series.values)
-    series.percents.push_back(static_cast<unsigned>((v - base) * 100 / (max - base)));
+  for (float v : series.values) series.percents.push_back(static_cast<unsigned>((v - base) * 100 / (max - base)));
   return true;
 }
 
@@ -131,8 +130,7 @@ int PainterLeft(int contentWidth, int clientWidth, int scrollX) {
   return -scrollX;
 }
 
-CScrollerLayout LayoutScroller(int contentWidth, int contentHeight, int clientWidth, int clientHeight,
-                               int barExtent) {
+CScrollerLayout LayoutScroller(int contentWidth, int contentHeight, int clientWidth, int clientHeight, int barExtent) {
   CScrollerLayout l;
   l.hBar = clientWidth < contentWidth;
   l.vBar = clientHeight < contentHeight;

@@ -71,11 +71,11 @@ struct CChartSeries {
 
 // Where one bar is painted.
 struct CChartBar {
-  PixelRect front;          // from (x, top) to (x + 40, baseline)
-  PixelPoint label;         // the bar's label
-  PixelPoint value;         // the value text
-  std::string valueText;    // "%10.2f" without the leading blanks
-  PixelPoint topFace[5];    // closed polygons
+  PixelRect front;        // from (x, top) to (x + 40, baseline)
+  PixelPoint label;       // the bar's label
+  PixelPoint value;       // the value text
+  std::string valueText;  // "%10.2f" without the leading blanks
+  PixelPoint topFace[5];  // closed polygons
   PixelPoint sideFace[5];
 };
 
@@ -121,16 +121,15 @@ bool ScaleSeries(CChartSeries& series);
 struct CScrollerLayout {
   bool hBar = false;
   bool vBar = false;
-  int clientWidth = 0;   // with the bars that are shown
+  int clientWidth = 0;  // with the bars that are shown
   int clientHeight = 0;
-  int hMax = 0;          // largest scroll position; 0 without the bar
+  int hMax = 0;  // largest scroll position; 0 without the bar
   int vMax = 0;
-  PixelRect painter;     // the painter at scroll position 0
+  PixelRect painter;  // the painter at scroll position 0
 };
 // `barExtent` is the scroll bars' thickness. A bar shows exactly when the
 // client (without bars) is smaller than the content.
-CScrollerLayout LayoutScroller(int contentWidth, int contentHeight, int clientWidth, int clientHeight,
-                               int barExtent);
+CScrollerLayout LayoutScroller(int contentWidth, int contentHeight, int clientWidth, int clientHeight, int barExtent);
 // The painter's left edge at a horizontal scroll position: centred while it
 // is narrower than the client area.
 int PainterLeft(int contentWidth, int clientWidth, int scrollX);

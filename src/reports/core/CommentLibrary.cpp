@@ -8,7 +8,7 @@ namespace cardchart {
 
 const std::vector<std::string>& CommentCategories(int set) {
   static const std::vector<std::string> set0{"优生评语", "中等生评语", "后进生评语"};
-  static const std::vector<std::string> set1{"总体印象", "上课", "作业", "学习", "班务",
+  static const std::vector<std::string> set1{"总体印象", "上课", "作业",     "学习", "班务",
                                              "交际",     "特长", "存在问题", "希望"};
   static const std::vector<std::string> none;
   return set == 0 ? set0 : set == 1 ? set1 : none;

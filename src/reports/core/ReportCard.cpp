@@ -125,7 +125,7 @@ namespace {
 
 std::string StatText(const std::vector<std::string>& stats, int col) {
   return col >= 0 && static_cast<std::size_t>(col) < stats.size() ? stats[static_cast<std::size_t>(col)]
-                                                                     : std::string();
+                                                                  : std::string();
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::vector<int> SelectionColumns(const CGradeCj& grade);
 std::vector<std::string> ColumnTitles(const CGradeCj& grade, int slot);
 
 struct CSelectionItem {
-    std::vector<std::string> texts;
-    bool checked = false;
+  std::vector<std::string> texts;
+  bool checked = false;
 };
 
 // The items of one class in row order, or (slot -1) of the merged table in

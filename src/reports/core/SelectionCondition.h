@@ -21,8 +21,8 @@ std::unique_ptr<CCjTable> CopySourceTable(CGradeCj& grade);
 // after one blank when it is not empty. False, with the message to show in
 // `error` and the part to focus in `part` (0 field, 1 comparison, 2 value),
 // when a part is empty.
-bool AddTerm(std::string& condition, const std::string& field, const std::string& comparison,
-             const std::string& value, std::string& error, int& part);
+bool AddTerm(std::string& condition, const std::string& field, const std::string& comparison, const std::string& value,
+             std::string& error, int& part);
 // Appends " 且" / " 或" to the condition less its trailing blanks. False,
 // with "条件中没有内容", when nothing is left.
 bool AppendJoin(std::string& condition, const std::string& word, std::string& error);
@@ -36,8 +36,8 @@ CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clie
 std::string PrintTitle(const CGradeCj& grade);
 
 struct CQueryPreset {
-    std::string name;
-    std::string text;
+  std::string name;
+  std::string text;
 };
 // "总分600分以上" and "年级前100名" with their texts.
 const std::vector<CQueryPreset>& QueryPresets();

@@ -47,8 +47,7 @@ std::string NormalizeTemplateFormula(const std::string& formula) {
   return core::AsciiLower(core::RemoveBlanks(formula));
 }
 
-std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject,
-                                                double fullScore) {
+std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore) {
   std::vector<std::string> formulas;
   for (int r = 0; r < tmpl.GetRowCount(); ++r) {
     const std::string t = NormalizeTemplateFormula(tmpl.GetText(r, 1));
@@ -56,8 +55,7 @@ std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const st
       formulas.push_back(t.substr(0, t.size() - 1) + subject + ")");
     else if (IsConditionFormula(t))
       formulas.push_back(ExpandFullScorePercent(core::ReplaceAll(t, "分数", subject), fullScore));
-    else
-      formulas.push_back(t);
+    else formulas.push_back(t);
   }
   return formulas;
 }

@@ -21,8 +21,7 @@ std::string NormalizeTemplateFormula(const std::string& formula);
 // max() min() take the subject, count and per conditions get the subject for
 // 分数 and the full-score percentages expanded; other texts stay as
 // normalised.
-std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject,
-                                                double fullScore);
+std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore);
 
 // The report for the field `subject`: row 0 the template's titles (fixed
 // when the grade has classes), then one row per class in slot order. Without

@@ -5,8 +5,8 @@
 #include "model/CjTable.h"
 #include "model/DataTable.h"
 #include "model/GradeCj.h"
-#include "reports/core/SubjectAnalysis.h"
 #include "platform/core/Text.h"
+#include "reports/core/SubjectAnalysis.h"
 
 const char* const kWholeGradeTeacher = "全年级";
 

@@ -12,17 +12,17 @@
 #include "model/GradeFileParser.h"
 
 struct ImportedSection {
-    int m_nGrade = -1;                 // 0..11
-    CFieldRecordArray m_fields;
-    std::vector<std::unique_ptr<CCjTable>> m_classes;  // kept only for the wanted grade
+  int m_nGrade = -1;  // 0..11
+  CFieldRecordArray m_fields;
+  std::vector<std::unique_ptr<CCjTable>> m_classes;  // kept only for the wanted grade
 };
 
 struct ImportedGradeFile {
-    std::string m_strPassword;
-    int m_nCurGrade = -1;
-    std::vector<ImportedSection> m_sections;  // sections whose class count is not 0, file order
+  std::string m_strPassword;
+  int m_nCurGrade = -1;
+  std::vector<ImportedSection> m_sections;  // sections whose class count is not 0, file order
 
-    const ImportedSection* Section(int grade) const;
+  const ImportedSection* Section(int grade) const;
 };
 
 // The grade file's own statuses: Ok, NotGradeFile, TooNew, Cancelled,

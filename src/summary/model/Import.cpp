@@ -15,140 +15,120 @@ constexpr std::size_t kMinSchoolNameBytes = 8;  // four Chinese characters
 constexpr std::size_t kMaxSchoolNameBytes = 255;
 
 class CImportPassword : public IImportPassword {
-public:
-    explicit CImportPassword(ISummaryHost& host) : m_host(host) {}
-    bool CheckPassword(const std::string& stored) override { return m_host.AskPassword(stored); }
+ public:
+  explicit CImportPassword(ISummaryHost& host) : m_host(host) {}
+  bool CheckPassword(const std::string& stored) override { return m_host.AskPassword(stored); }
 
-private:
-    ISummaryHost& m_host;
+ private:
+  ISummaryHost& m_host;
 };
 
-ImportedSection* FindSection(ImportedGradeFile& file, int grade)
-{
-    for (ImportedSection& section : file.m_sections)
-        if (section.m_nGrade == grade)
-            return &section;
-    return nullptr;
+ImportedSection* FindSection(ImportedGradeFile& file, int grade) {
+  for (ImportedSection& section : file.m_sections)
+    if (section.m_nGrade == grade) return &section;
+  return nullptr;
 }
 
 }  // namespace
 
-std::string CMyDoc::CheckSchoolName(const std::string& name, std::string* trimmed)
-{
-    const std::string text = core::Trim(name);
-    if (trimmed)
-        *trimmed = text;
-    if (text.empty())
-        return kNoSchoolName;
-    const std::size_t bytes = core::GbkLength(text);
-    if (bytes < kMinSchoolNameBytes || bytes > kMaxSchoolNameBytes)
-        return kBadSchoolName;
-    return std::string();
+std::string CMyDoc::CheckSchoolName(const std::string& name, std::string* trimmed) {
+  const std::string text = core::Trim(name);
+  if (trimmed) *trimmed = text;
+  if (text.empty()) return kNoSchoolName;
+  const std::size_t bytes = core::GbkLength(text);
+  if (bytes < kMinSchoolNameBytes || bytes > kMaxSchoolNameBytes) return kBadSchoolName;
+  return std::string();
 }
 
-CSchool* CMyDoc::FindOrAddSchool(int category, const std::string& name)
-{
-    if (category < 0 || category >= static_cast<int>(m_categories.size()))
-        return nullptr;
-    CSchoolGroup& group = *m_categories[static_cast<std::size_t>(category)];
-    if (CSchool* school = group.FindLastSchool(name))
-        return school;
-    group.AddSchool(name);
-    m_bModified = 1;
-    return group.m_schools.back();
+CSchool* CMyDoc::FindOrAddSchool(int category, const std::string& name) {
+  if (category < 0 || category >= static_cast<int>(m_categories.size())) return nullptr;
+  CSchoolGroup& group = *m_categories[static_cast<std::size_t>(category)];
+  if (CSchool* school = group.FindLastSchool(name)) return school;
+  group.AddSchool(name);
+  m_bModified = 1;
+  return group.m_schools.back();
 }
 
-CSchool* CMyDoc::ChooseSchoolForFile(const std::string& path)
-{
-    int category = -1;
-    std::string name;
-    if (!m_pHost->ChooseSchool(path, category, name))
-        return nullptr;
-    if (category < 0 || category >= static_cast<int>(m_categories.size()))
-        return nullptr;
-    std::string trimmed;
-    const std::string refusal = CheckSchoolName(name, &trimmed);
-    if (!refusal.empty()) {
-        Message(refusal);
-        return nullptr;
-    }
-    m_nCurCategory = category;
-    return FindOrAddSchool(category, trimmed);
+CSchool* CMyDoc::ChooseSchoolForFile(const std::string& path) {
+  int category = -1;
+  std::string name;
+  if (!m_pHost->ChooseSchool(path, category, name)) return nullptr;
+  if (category < 0 || category >= static_cast<int>(m_categories.size())) return nullptr;
+  std::string trimmed;
+  const std::string refusal = CheckSchoolName(name, &trimmed);
+  if (!refusal.empty()) {
+    Message(refusal);
+    return nullptr;
+  }
+  m_nCurCategory = category;
+  return FindOrAddSchool(category, trimmed);
 }
 
-int CMyDoc::OnImportClasses()
-{
-    if (m_strPath.empty())
-        return OnFileOpen();
-    const std::string path = m_pHost->ChooseOpenFile(kGradeFileFilter);
-    if (path.empty())
-        return 0;
-    std::string bytes;
-    if (!core::ReadWholeFile(path, bytes))
-        return 0;
-    return ImportGradeFile(bytes, path);
+int CMyDoc::OnImportClasses() {
+  if (m_strPath.empty()) return OnFileOpen();
+  const std::string path = m_pHost->ChooseOpenFile(kGradeFileFilter);
+  if (path.empty()) return 0;
+  std::string bytes;
+  if (!core::ReadWholeFile(path, bytes)) return 0;
+  return ImportGradeFile(bytes, path);
 }
 
-int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path)
-{
-    if (m_nGrade < 0)
-        return 0;
-    ImportedGradeFile file;
-    CImportPassword password(*m_pHost);
-    const ImportStatus status = ParseGradeFileForImport(bytes, m_nGrade, file, &password);
-    if (status != ImportStatus::Ok) {
-        const std::string text = ImportStatusMessage(status);
-        if (!text.empty())
-            Message(text);
-        return 0;
+int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
+  if (m_nGrade < 0) return 0;
+  ImportedGradeFile file;
+  CImportPassword password(*m_pHost);
+  const ImportStatus status = ParseGradeFileForImport(bytes, m_nGrade, file, &password);
+  if (status != ImportStatus::Ok) {
+    const std::string text = ImportStatusMessage(status);
+    if (!text.empty()) Message(text);
+    return 0;
+  }
+  ImportedSection* own = FindSection(file, m_nGrade);
+  const bool hasClasses = own && !own->m_classes.empty();
+  const bool fieldSetEmpty = m_pFieldSet->GetCount() == 0;
+  // Every class of the summary has one column per field of the set.
+  if (hasClasses && !fieldSetEmpty && !m_pFieldSet->SameColumns(own->m_fields)) {
+    Message(kFieldsDiffer);
+    return 0;
+  }
+  bool fieldsTaken = false;
+  if (fieldSetEmpty) {
+    // The summary's own grade gives the fields; without classes there,
+    // the first section that has some.
+    const ImportedSection* source = own ? own : (file.m_sections.empty() ? nullptr : &file.m_sections.front());
+    if (source && !source->m_fields.empty()) {
+      for (const auto& record : source->m_fields) m_pFieldSet->AddCopy(*record);
+      fieldsTaken = true;
     }
-    ImportedSection* own = FindSection(file, m_nGrade);
-    const bool hasClasses = own && !own->m_classes.empty();
-    const bool fieldSetEmpty = m_pFieldSet->GetCount() == 0;
-    // Every class of the summary has one column per field of the set.
-    if (hasClasses && !fieldSetEmpty && !m_pFieldSet->SameColumns(own->m_fields)) {
-        Message(kFieldsDiffer);
-        return 0;
-    }
-    bool fieldsTaken = false;
-    if (fieldSetEmpty) {
-        // The summary's own grade gives the fields; without classes there,
-        // the first section that has some.
-        const ImportedSection* source = own ? own : (file.m_sections.empty() ? nullptr : &file.m_sections.front());
-        if (source && !source->m_fields.empty()) {
-            for (const auto& record : source->m_fields)
-                m_pFieldSet->AddCopy(*record);
-            fieldsTaken = true;
-        }
-    }
-    CSchool* school = hasClasses ? ChooseSchoolForFile(path) : nullptr;
-    if (!school) {
-        if (fieldsTaken) {
-            m_pFieldSet->SetDefaultBands();
-            RecomputeAllCategories();  // every list sized to the new fields
-            RebuildBandMenu();
-            m_bModified = 1;
-        }
-        return 0;
-    }
-    school->m_pFieldSet = m_pFieldSet.get();
-    for (auto& table : own->m_classes) {
-        table->SetFieldSet(m_pFieldSet.get());
-        school->AddClass(std::move(table));
-    }
-    // One sort per import; only the school's category changes.
-    school->BuildSortedRows();
+  }
+  CSchool* school = hasClasses ? ChooseSchoolForFile(path) : nullptr;
+  if (!school) {
     if (fieldsTaken) {
-        RecomputeAllCategories();
-    } else {
-        school->ComputeStatistics();
-        m_categories[static_cast<std::size_t>(m_nCurCategory)]->AggregateStatistics();
+      m_pFieldSet->SetDefaultBands();
+      RecomputeAllCategories();  // every list sized to the new fields
+      RebuildBandMenu();
+      m_bModified = 1;
     }
-    RefreshTree();
-    m_pFieldSet->SetDefaultBands();
-    RebuildBandMenu();
-    m_bModified = 1;
-    return 1;
+    return 0;
+  }
+  school->m_pFieldSet = m_pFieldSet.get();
+  for (auto& table : own->m_classes) {
+    table->SetFieldSet(m_pFieldSet.get());
+    school->AddClass(std::move(table));
+  }
+  // One sort per import; only the school's category changes.
+  school->BuildSortedRows();
+  if (fieldsTaken) {
+    RecomputeAllCategories();
+  } else {
+    school->ComputeStatistics();
+    m_categories[static_cast<std::size_t>(m_nCurCategory)]->AggregateStatistics();
+  }
+  RefreshTree();
+  m_pFieldSet->SetDefaultBands();
+  RebuildBandMenu();
+  m_bModified = 1;
+  return 1;
 }
 
 }  // namespace tovik

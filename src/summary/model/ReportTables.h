@@ -22,7 +22,7 @@ namespace tovik {
 class CMyDoc;
 
 // Rows of the schools and of the category's summary.
-constexpr std::uint32_t kSchoolRowColour = 0x00FFFFFFu;   // RGB(255, 255, 255)
+constexpr std::uint32_t kSchoolRowColour = 0x00FFFFFFu;  // RGB(255, 255, 255)
 constexpr std::uint32_t kSummaryRowColour = kReportTotalColour;
 
 using ::BandLabels;
@@ -72,8 +72,8 @@ CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth);
 
 // One edited row of the definitions table.
 struct CBandDefinition {
-    std::string fullScore;
-    std::string bands;
+  std::string fullScore;
+  std::string bands;
 };
 // Stores the rows into the subjects in the order the table listed them (a
 // missing row leaves its subject as it was), then recomputes the statistics

@@ -8,7 +8,8 @@
 //  "classes":[{"slot":n,"label":…,"headTeacher":…,"teachers":[…],
 //  "rows":[{"selected":n,"cells":[[text,classRank,gradeRank],…]}]}]}]}]}
 // A file with a password is dumped only when `password` is given and
-// matches; without one it is refused as if the prompt had been cancelled. False with `error` set when the file is refused.
+// matches; without one it is refused as if the prompt had been cancelled. False with `error` set when the file is
+// refused.
 bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error);
 
 // Reads the file and writes it again (version 1.1, 512-byte records).

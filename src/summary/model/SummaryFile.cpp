@@ -12,271 +12,233 @@ constexpr float kVersion10 = 1.0f;
 constexpr std::uint64_t kMinString = 4;
 
 class CSummaryParser {
-public:
-    CSummaryParser(std::string_view bytes, ISummaryReadObserver* observer) : m_in(bytes), m_pObserver(observer) {}
+ public:
+  CSummaryParser(std::string_view bytes, ISummaryReadObserver* observer) : m_in(bytes), m_pObserver(observer) {}
 
-    SummaryStatus Parse(SummaryContent& content)
-    {
-        std::int32_t magic = 0;
-        if (!m_in.ReadInt32(magic) || magic != kSummaryMagic)
-            return SummaryStatus::NotSummaryFile;
-        if (!m_in.ReadFloat(content.m_fVersion))
-            return SummaryStatus::Corrupt;
-        if (!(content.m_fVersion <= kSummaryVersion))  // also refuses a version that is not a number
-            return SummaryStatus::TooNew;
-        if (!ReadLengthString(m_in, content.m_strPassword))
-            return SummaryStatus::Corrupt;
-        if (!content.m_strPassword.empty() && m_pObserver && !m_pObserver->CheckPassword(content.m_strPassword))
-            return SummaryStatus::Cancelled;
-        m_v10 = content.m_fVersion == kVersion10;
-        if (!ParseBody(content))
-            return SummaryStatus::Corrupt;
-        return SummaryStatus::Ok;
+  SummaryStatus Parse(SummaryContent& content) {
+    std::int32_t magic = 0;
+    if (!m_in.ReadInt32(magic) || magic != kSummaryMagic) return SummaryStatus::NotSummaryFile;
+    if (!m_in.ReadFloat(content.m_fVersion)) return SummaryStatus::Corrupt;
+    if (!(content.m_fVersion <= kSummaryVersion))  // also refuses a version that is not a number
+      return SummaryStatus::TooNew;
+    if (!ReadLengthString(m_in, content.m_strPassword)) return SummaryStatus::Corrupt;
+    if (!content.m_strPassword.empty() && m_pObserver && !m_pObserver->CheckPassword(content.m_strPassword))
+      return SummaryStatus::Cancelled;
+    m_v10 = content.m_fVersion == kVersion10;
+    if (!ParseBody(content)) return SummaryStatus::Corrupt;
+    return SummaryStatus::Ok;
+  }
+
+ private:
+  bool ReadRange(int& value, std::int32_t lo, std::int32_t hi) {
+    std::int32_t v = 0;
+    if (!m_in.ReadInt32(v) || v < lo || v > hi) return false;
+    value = v;
+    return true;
+  }
+
+  // A count of items that each take at least `each` bytes of what remains.
+  bool ReadCount(int& count, std::uint64_t each) {
+    if (!ReadRange(count, 0, INT32_MAX)) return false;
+    return static_cast<std::uint64_t>(count) <= m_in.Remaining() / each;
+  }
+
+  bool ParseBody(SummaryContent& content) {
+    FieldSet& fields = *content.m_pFieldSet;
+    if (!ReadRange(content.m_nGrade, 0, 11)) return false;
+    const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
+    int n = 0;
+    if (!ReadCount(n, imageSize + kMinString)) return false;
+    for (int i = 0; i < n; ++i) {
+      std::string_view image;
+      CFieldRecord record;
+      if (!m_in.ReadBytes(imageSize, image)) return false;
+      if (m_v10) {
+        CFieldRecordV10 old;
+        old.FromImage(image);
+        record.FromV10(old);
+      } else {
+        record.FromImage(image);
+      }
+      fields.AddCopy(record);
+      std::string bands;
+      if (!ReadLengthString(m_in, bands)) return false;
+      fields.m_bands.push_back(bands);
     }
-
-private:
-    bool ReadRange(int& value, std::int32_t lo, std::int32_t hi)
-    {
-        std::int32_t v = 0;
-        if (!m_in.ReadInt32(v) || v < lo || v > hi)
-            return false;
-        value = v;
-        return true;
+    m_nFields = n;
+    int categories = 0;
+    if (!ReadCount(categories, 2 * kMinString) || !ReadRange(content.m_nTotalStudents, 0, INT32_MAX)) return false;
+    m_nTotal = content.m_nTotalStudents;
+    for (int c = 0; c < categories; ++c) {
+      auto category = std::make_unique<CSchoolGroup>("");
+      category->m_pFieldSet = &fields;
+      if (!ParseCategory(*category)) return false;
+      category->ComputeStatistics();
+      content.m_categories.push_back(std::move(category));
     }
+    return true;
+  }
 
-    // A count of items that each take at least `each` bytes of what remains.
-    bool ReadCount(int& count, std::uint64_t each)
-    {
-        if (!ReadRange(count, 0, INT32_MAX))
-            return false;
-        return static_cast<std::uint64_t>(count) <= m_in.Remaining() / each;
+  bool ParseCategory(CSchoolGroup& category) {
+    int schools = 0;
+    if (!ReadLengthString(m_in, category.m_strName) || !ReadCount(schools, 2 * kMinString)) return false;
+    for (int s = 0; s < schools; ++s) {
+      std::string name;
+      if (!ReadLengthString(m_in, name)) return false;
+      auto school = std::make_unique<CSchool>(name);
+      school->m_pFieldSet = category.m_pFieldSet;
+      if (m_pObserver) m_pObserver->ReadingSchool(name);
+      if (!ParseSchool(*school)) return false;
+      school->BuildSortedRows();
+      category.AppendSchool(std::move(school));
     }
+    return true;
+  }
 
-    bool ParseBody(SummaryContent& content)
-    {
-        FieldSet& fields = *content.m_pFieldSet;
-        if (!ReadRange(content.m_nGrade, 0, 11))
-            return false;
-        const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
-        int n = 0;
-        if (!ReadCount(n, imageSize + kMinString))
-            return false;
-        for (int i = 0; i < n; ++i) {
-            std::string_view image;
-            CFieldRecord record;
-            if (!m_in.ReadBytes(imageSize, image))
-                return false;
-            if (m_v10) {
-                CFieldRecordV10 old;
-                old.FromImage(image);
-                record.FromV10(old);
-            } else {
-                record.FromImage(image);
-            }
-            fields.AddCopy(record);
-            std::string bands;
-            if (!ReadLengthString(m_in, bands))
-                return false;
-            fields.m_bands.push_back(bands);
-        }
-        m_nFields = n;
-        int categories = 0;
-        if (!ReadCount(categories, 2 * kMinString) || !ReadRange(content.m_nTotalStudents, 0, INT32_MAX))
-            return false;
-        m_nTotal = content.m_nTotalStudents;
-        for (int c = 0; c < categories; ++c) {
-            auto category = std::make_unique<CSchoolGroup>("");
-            category->m_pFieldSet = &fields;
-            if (!ParseCategory(*category))
-                return false;
-            category->ComputeStatistics();
-            content.m_categories.push_back(std::move(category));
-        }
-        return true;
+  bool ParseSchool(CSchool& school) {
+    const std::uint64_t n = static_cast<std::uint64_t>(m_nFields);
+    const std::uint64_t minClass = 4 + 2 * kMinString + n * kMinString + 4;  // slot, label, head, teachers, rows
+    int classes = 0;
+    if (!ReadCount(classes, minClass)) return false;
+    for (int k = 0; k < classes; ++k) {
+      auto table = std::make_unique<CCjTable>();
+      table->SetFieldSet(school.m_pFieldSet);
+      if (!ParseClass(*table)) return false;
+      school.AddClass(std::move(table));
     }
+    return true;
+  }
 
-    bool ParseCategory(CSchoolGroup& category)
-    {
-        int schools = 0;
-        if (!ReadLengthString(m_in, category.m_strName) || !ReadCount(schools, 2 * kMinString))
-            return false;
-        for (int s = 0; s < schools; ++s) {
-            std::string name;
-            if (!ReadLengthString(m_in, name))
-                return false;
-            auto school = std::make_unique<CSchool>(name);
-            school->m_pFieldSet = category.m_pFieldSet;
-            if (m_pObserver)
-                m_pObserver->ReadingSchool(name);
-            if (!ParseSchool(*school))
-                return false;
-            school->BuildSortedRows();
-            category.AppendSchool(std::move(school));
-        }
-        return true;
+  bool ParseClass(CCjTable& table) {
+    std::int32_t slot = 0;
+    if (!m_in.ReadInt32(slot) || !ReadLengthString(m_in, table.m_strLabel) ||
+        !ReadLengthString(m_in, table.m_strHeadTeacher))
+      return false;
+    table.m_nClassNo = slot;
+    table.m_teachers.resize(static_cast<std::size_t>(m_nFields));
+    for (std::string& teacher : table.m_teachers)
+      if (!ReadLengthString(m_in, teacher)) return false;
+    int rows = 0;
+    if (!ReadCount(rows, 4 + static_cast<std::uint64_t>(m_nFields) * (kMinString + 8))) return false;
+    table.SetColumnCount(m_nFields);
+    table.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+      CDataRow* row = table.GetRow(r);
+      std::int32_t selected = 0;
+      if (!m_in.ReadInt32(selected)) return false;
+      row->m_bSelected = selected;
+      for (int c = 0; c < m_nFields; ++c) {
+        CDataCell* cell = row->GetCell(c);
+        std::int32_t classRank = 0;
+        std::int32_t gradeRank = 0;
+        if (!ReadLengthString(m_in, cell->m_strText) || !m_in.ReadInt32(classRank) || !m_in.ReadInt32(gradeRank))
+          return false;
+        cell->m_nClassRank = classRank;
+        cell->m_nGradeRank = gradeRank;
+      }
+      RowRead();
     }
+    return true;
+  }
 
-    bool ParseSchool(CSchool& school)
-    {
-        const std::uint64_t n = static_cast<std::uint64_t>(m_nFields);
-        const std::uint64_t minClass = 4 + 2 * kMinString + n * kMinString + 4;  // slot, label, head, teachers, rows
-        int classes = 0;
-        if (!ReadCount(classes, minClass))
-            return false;
-        for (int k = 0; k < classes; ++k) {
-            auto table = std::make_unique<CCjTable>();
-            table->SetFieldSet(school.m_pFieldSet);
-            if (!ParseClass(*table))
-                return false;
-            school.AddClass(std::move(table));
-        }
-        return true;
+  // The bar moves only when the whole percentage grows, and never past 100
+  // even when the stored total is smaller than the rows that follow.
+  void RowRead() {
+    ++m_nRowsRead;
+    if (!m_pObserver || m_nTotal <= 0) return;
+    const std::uint64_t p = std::min<std::uint64_t>(m_nRowsRead * 100 / static_cast<std::uint64_t>(m_nTotal), 100);
+    if (static_cast<int>(p) > m_nShown) {
+      m_nShown = static_cast<int>(p);
+      m_pObserver->Progress(m_nShown);
     }
+  }
 
-    bool ParseClass(CCjTable& table)
-    {
-        std::int32_t slot = 0;
-        if (!m_in.ReadInt32(slot) || !ReadLengthString(m_in, table.m_strLabel) ||
-            !ReadLengthString(m_in, table.m_strHeadTeacher))
-            return false;
-        table.m_nClassNo = slot;
-        table.m_teachers.resize(static_cast<std::size_t>(m_nFields));
-        for (std::string& teacher : table.m_teachers)
-            if (!ReadLengthString(m_in, teacher))
-                return false;
-        int rows = 0;
-        if (!ReadCount(rows, 4 + static_cast<std::uint64_t>(m_nFields) * (kMinString + 8)))
-            return false;
-        table.SetColumnCount(m_nFields);
-        table.SetRowCount(rows);
-        for (int r = 0; r < rows; ++r) {
-            CDataRow* row = table.GetRow(r);
-            std::int32_t selected = 0;
-            if (!m_in.ReadInt32(selected))
-                return false;
-            row->m_bSelected = selected;
-            for (int c = 0; c < m_nFields; ++c) {
-                CDataCell* cell = row->GetCell(c);
-                std::int32_t classRank = 0;
-                std::int32_t gradeRank = 0;
-                if (!ReadLengthString(m_in, cell->m_strText) || !m_in.ReadInt32(classRank) ||
-                    !m_in.ReadInt32(gradeRank))
-                    return false;
-                cell->m_nClassRank = classRank;
-                cell->m_nGradeRank = gradeRank;
-            }
-            RowRead();
-        }
-        return true;
-    }
-
-    // The bar moves only when the whole percentage grows, and never past 100
-    // even when the stored total is smaller than the rows that follow.
-    void RowRead()
-    {
-        ++m_nRowsRead;
-        if (!m_pObserver || m_nTotal <= 0)
-            return;
-        const std::uint64_t p = std::min<std::uint64_t>(m_nRowsRead * 100 / static_cast<std::uint64_t>(m_nTotal), 100);
-        if (static_cast<int>(p) > m_nShown) {
-            m_nShown = static_cast<int>(p);
-            m_pObserver->Progress(m_nShown);
-        }
-    }
-
-    core::ByteReader m_in;
-    ISummaryReadObserver* m_pObserver;
-    bool m_v10 = false;
-    int m_nFields = 0;
-    int m_nTotal = 0;
-    std::uint64_t m_nRowsRead = 0;
-    int m_nShown = 0;
+  core::ByteReader m_in;
+  ISummaryReadObserver* m_pObserver;
+  bool m_v10 = false;
+  int m_nFields = 0;
+  int m_nTotal = 0;
+  std::uint64_t m_nRowsRead = 0;
+  int m_nShown = 0;
 };
 
 }  // namespace
 
 SummaryContent::SummaryContent() : m_pFieldSet(std::make_unique<FieldSet>()) {}
-SummaryContent::~SummaryContent()
-{
-    // The categories point into the field set: they go first.
-    m_categories.clear();
+SummaryContent::~SummaryContent() {
+  // The categories point into the field set: they go first.
+  m_categories.clear();
 }
 SummaryContent::SummaryContent(SummaryContent&&) noexcept = default;
 SummaryContent& SummaryContent::operator=(SummaryContent&&) noexcept = default;
 
-SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, ISummaryReadObserver* observer)
-{
-    return CSummaryParser(bytes, observer).Parse(content);
+SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, ISummaryReadObserver* observer) {
+  return CSummaryParser(bytes, observer).Parse(content);
 }
 
-std::string SummaryStatusMessage(SummaryStatus status)
-{
-    switch (status) {
+std::string SummaryStatusMessage(SummaryStatus status) {
+  switch (status) {
     case SummaryStatus::NotSummaryFile: return summarytext::kNotSummaryFile;
     case SummaryStatus::TooNew: return summarytext::kTooNew;
     case SummaryStatus::Corrupt: return summarytext::kCorrupt;
     default: return std::string();
-    }
+  }
 }
 
-bool SummaryTeachersMatch(const FieldSet& fieldSet, const std::vector<std::unique_ptr<CSchoolGroup>>& categories)
-{
-    const auto n = static_cast<std::size_t>(fieldSet.GetCount());
-    for (const auto& category : categories)
-        for (const CSchool* school : category->m_schools)
-            for (const auto& table : school->m_classes)
-                if (table->m_teachers.size() != n)
-                    return false;
-    return true;
+bool SummaryTeachersMatch(const FieldSet& fieldSet, const std::vector<std::unique_ptr<CSchoolGroup>>& categories) {
+  const auto n = static_cast<std::size_t>(fieldSet.GetCount());
+  for (const auto& category : categories)
+    for (const CSchool* school : category->m_schools)
+      for (const auto& table : school->m_classes)
+        if (table->m_teachers.size() != n) return false;
+  return true;
 }
 
 std::string EncodeSummaryFile(const std::string& password, int grade, const FieldSet& fieldSet,
-                              const std::vector<std::unique_ptr<CSchoolGroup>>& categories)
-{
-    core::ByteWriter out;
-    const int n = fieldSet.GetCount();
-    out.WriteInt32(kSummaryMagic);
-    out.WriteFloat(kSummaryVersion);
-    WriteLengthString(out, password);
-    out.WriteInt32(grade);
-    out.WriteInt32(n);
-    for (int i = 0; i < n; ++i) {
-        out.WriteBytes(fieldSet.GetField(i)->ToImage());
-        const auto b = static_cast<std::size_t>(i);
-        WriteLengthString(out, b < fieldSet.m_bands.size() ? fieldSet.m_bands[b] : std::string());
-    }
-    std::int64_t total = 0;
-    for (const auto& category : categories)
-        total += category->m_nStudents;
-    out.WriteInt32(static_cast<std::int32_t>(categories.size()));
-    out.WriteInt32(static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)));
-    for (const auto& category : categories) {
-        WriteLengthString(out, category->m_strName);
-        out.WriteInt32(static_cast<std::int32_t>(category->m_schools.size()));
-        for (const CSchool* school : category->m_schools) {
-            WriteLengthString(out, school->m_strName);
-            out.WriteInt32(static_cast<std::int32_t>(school->m_classes.size()));
-            for (const auto& table : school->m_classes) {
-                out.WriteInt32(table->m_nClassNo);
-                WriteLengthString(out, table->m_strLabel);
-                WriteLengthString(out, table->m_strHeadTeacher);
-                for (int i = 0; i < n; ++i) {
-                    const auto t = static_cast<std::size_t>(i);
-                    WriteLengthString(out, t < table->m_teachers.size() ? table->m_teachers[t] : std::string());
-                }
-                out.WriteInt32(table->GetRowCount());
-                for (int r = 0; r < table->GetRowCount(); ++r) {
-                    const CDataRow* row = table->GetRow(r);
-                    out.WriteInt32(row->m_bSelected);
-                    for (int c = 0; c < n; ++c) {
-                        const CDataCell* cell = row->GetCell(c);
-                        WriteLengthString(out, cell ? cell->m_strText : std::string());
-                        out.WriteInt32(cell ? cell->m_nClassRank : 0);
-                        out.WriteInt32(cell ? cell->m_nGradeRank : 0);
-                    }
-                }
-            }
+                              const std::vector<std::unique_ptr<CSchoolGroup>>& categories) {
+  core::ByteWriter out;
+  const int n = fieldSet.GetCount();
+  out.WriteInt32(kSummaryMagic);
+  out.WriteFloat(kSummaryVersion);
+  WriteLengthString(out, password);
+  out.WriteInt32(grade);
+  out.WriteInt32(n);
+  for (int i = 0; i < n; ++i) {
+    out.WriteBytes(fieldSet.GetField(i)->ToImage());
+    const auto b = static_cast<std::size_t>(i);
+    WriteLengthString(out, b < fieldSet.m_bands.size() ? fieldSet.m_bands[b] : std::string());
+  }
+  std::int64_t total = 0;
+  for (const auto& category : categories) total += category->m_nStudents;
+  out.WriteInt32(static_cast<std::int32_t>(categories.size()));
+  out.WriteInt32(static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)));
+  for (const auto& category : categories) {
+    WriteLengthString(out, category->m_strName);
+    out.WriteInt32(static_cast<std::int32_t>(category->m_schools.size()));
+    for (const CSchool* school : category->m_schools) {
+      WriteLengthString(out, school->m_strName);
+      out.WriteInt32(static_cast<std::int32_t>(school->m_classes.size()));
+      for (const auto& table : school->m_classes) {
+        out.WriteInt32(table->m_nClassNo);
+        WriteLengthString(out, table->m_strLabel);
+        WriteLengthString(out, table->m_strHeadTeacher);
+        for (int i = 0; i < n; ++i) {
+          const auto t = static_cast<std::size_t>(i);
+          WriteLengthString(out, t < table->m_teachers.size() ? table->m_teachers[t] : std::string());
         }
+        out.WriteInt32(table->GetRowCount());
+        for (int r = 0; r < table->GetRowCount(); ++r) {
+          const CDataRow* row = table->GetRow(r);
+          out.WriteInt32(row->m_bSelected);
+          for (int c = 0; c < n; ++c) {
+            const CDataCell* cell = row->GetCell(c);
+            WriteLengthString(out, cell ? cell->m_strText : std::string());
+            out.WriteInt32(cell ? cell->m_nClassRank : 0);
+            out.WriteInt32(cell ? cell->m_nGradeRank : 0);
+          }
+        }
+      }
     }
-    return out.Take();
+  }
+  return out.Take();
 }

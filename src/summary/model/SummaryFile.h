@@ -11,29 +11,29 @@
 
 // Everything a summary file holds. The categories share the field set.
 struct SummaryContent {
-    SummaryContent();
-    ~SummaryContent();
-    SummaryContent(SummaryContent&&) noexcept;
-    SummaryContent& operator=(SummaryContent&&) noexcept;
+  SummaryContent();
+  ~SummaryContent();
+  SummaryContent(SummaryContent&&) noexcept;
+  SummaryContent& operator=(SummaryContent&&) noexcept;
 
-    float m_fVersion = 0.0f;        // as stored
-    std::string m_strPassword;
-    int m_nGrade = -1;
-    std::unique_ptr<FieldSet> m_pFieldSet;
-    std::vector<std::unique_ptr<CSchoolGroup>> m_categories;
-    int m_nTotalStudents = 0;       // as stored
+  float m_fVersion = 0.0f;  // as stored
+  std::string m_strPassword;
+  int m_nGrade = -1;
+  std::unique_ptr<FieldSet> m_pFieldSet;
+  std::vector<std::unique_ptr<CSchoolGroup>> m_categories;
+  int m_nTotalStudents = 0;  // as stored
 };
 
 // What the reader asks and tells while it reads.
 class ISummaryReadObserver {
-public:
-    virtual ~ISummaryReadObserver() = default;
-    // Asked when the file holds a password; false when the prompt was
-    // cancelled.
-    virtual bool CheckPassword(const std::string& stored) = 0;
-    virtual void ReadingSchool(const std::string& name) {}
-    // The whole percentage of rows read, each time it grows (0..100).
-    virtual void Progress(int percent) {}
+ public:
+  virtual ~ISummaryReadObserver() = default;
+  // Asked when the file holds a password; false when the prompt was
+  // cancelled.
+  virtual bool CheckPassword(const std::string& stored) = 0;
+  virtual void ReadingSchool(const std::string& name) {}
+  // The whole percentage of rows read, each time it grows (0..100).
+  virtual void Progress(int percent) {}
 };
 
 enum class SummaryStatus { Ok, NotSummaryFile, TooNew, Corrupt, Cancelled };

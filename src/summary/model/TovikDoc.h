@@ -16,117 +16,117 @@
 namespace tovik {
 
 class CMyDoc {
-public:
-    static constexpr int kGroups = 10;
-    static constexpr int kMaxCategories = 10;
-    static constexpr int kMaxSchools = 100;
-    static constexpr const char* kNewFilePath = "新文件";
-    static constexpr const char* kFileFilter = "各校学生成绩汇总文件 (*.cjl)|*.cjl||";
-    static constexpr const char* kGradeFileFilter = "学生成绩文件 (*.cj)|*.cj||";
-    static constexpr const char* kExcelFilter = "Excel 数据文件 (*.xls)|*.xls||";
+ public:
+  static constexpr int kGroups = 10;
+  static constexpr int kMaxCategories = 10;
+  static constexpr int kMaxSchools = 100;
+  static constexpr const char* kNewFilePath = "新文件";
+  static constexpr const char* kFileFilter = "各校学生成绩汇总文件 (*.cjl)|*.cjl||";
+  static constexpr const char* kGradeFileFilter = "学生成绩文件 (*.cj)|*.cj||";
+  static constexpr const char* kExcelFilter = "Excel 数据文件 (*.xls)|*.xls||";
 
-    CMyDoc();
-    ~CMyDoc();
-    CMyDoc(const CMyDoc&) = delete;
-    CMyDoc& operator=(const CMyDoc&) = delete;
+  CMyDoc();
+  ~CMyDoc();
+  CMyDoc(const CMyDoc&) = delete;
+  CMyDoc& operator=(const CMyDoc&) = delete;
 
-    // Not owned; null installs the host without windows.
-    void SetHost(ISummaryHost* host);
-    ISummaryHost& Host() const { return *m_pHost; }
+  // Not owned; null installs the host without windows.
+  void SetHost(ISummaryHost* host);
+  ISummaryHost& Host() const { return *m_pHost; }
 
-    // Name of grade index i (0..11); "" out of range.
-    static std::string GradeName(int i);
-    // The built-in list of categories and schools the new-file dialog starts
-    // from (no grade chosen).
-    static CNewSummarySettings DefaultStartingList();
+  // Name of grade index i (0..11); "" out of range.
+  static std::string GradeName(int i);
+  // The built-in list of categories and schools the new-file dialog starts
+  // from (no grade chosen).
+  static CNewSummarySettings DefaultStartingList();
 
-    // ---- file commands (1 done, 0 not) -------------------------------------
-    std::string GetTitleText() const;
-    void UpdateTitle();
-    void RefreshTree();
-    // Asks "是否存盘?" when a modified file is open; OK saves. 1: the caller
-    // goes on; 0: the save failed (the message was shown) and the caller
-    // stops, so nothing unsaved is thrown away.
-    int PromptSave();
-    int OnFileNew();
-    int NewSummaryFile();
-    int OnFileOpen();
-    int OpenFileByPath(const std::string& path);
-    int OpenFile(const std::string& path);
-    // A recent file, a dropped file or one the shell hands over: closes the
-    // open document first (with the save prompt), then opens by path.
-    int OpenRecentFile(const std::string& path);
-    int OnFileClose();
-    int OnFileSave();
-    int OnFileSaveAs();
-    int ShowStartDialog();
-    int OnSetPassword();
-    // The export stub: the chosen path, lower-cased and ending in ".xls";
-    // "" when cancelled. Nothing is written.
-    std::string OnExportExcel();
-    int ExecuteCommand(const std::string& text);
-    void RebuildBandMenu();
-    void ClearBandMenu();
+  // ---- file commands (1 done, 0 not) -------------------------------------
+  std::string GetTitleText() const;
+  void UpdateTitle();
+  void RefreshTree();
+  // Asks "是否存盘?" when a modified file is open; OK saves. 1: the caller
+  // goes on; 0: the save failed (the message was shown) and the caller
+  // stops, so nothing unsaved is thrown away.
+  int PromptSave();
+  int OnFileNew();
+  int NewSummaryFile();
+  int OnFileOpen();
+  int OpenFileByPath(const std::string& path);
+  int OpenFile(const std::string& path);
+  // A recent file, a dropped file or one the shell hands over: closes the
+  // open document first (with the save prompt), then opens by path.
+  int OpenRecentFile(const std::string& path);
+  int OnFileClose();
+  int OnFileSave();
+  int OnFileSaveAs();
+  int ShowStartDialog();
+  int OnSetPassword();
+  // The export stub: the chosen path, lower-cased and ending in ".xls";
+  // "" when cancelled. Nothing is written.
+  std::string OnExportExcel();
+  int ExecuteCommand(const std::string& text);
+  void RebuildBandMenu();
+  void ClearBandMenu();
 
-    // Whether some school of some category holds a class table: the update
-    // rule of the report commands.
-    bool HasClassTables() const;
+  // Whether some school of some category holds a class table: the update
+  // rule of the report commands.
+  bool HasClassTables() const;
 
-    // ---- summary file (SummaryFileDoc.cpp) ------------------------------------
-    // Checks the teacher lists, writes atomically; 1 when written (modified
-    // flag cleared, recent files updated), 0 with a message otherwise.
-    int WriteSummaryFile(const std::string& path);
-    // Reads a whole file's bytes into a fresh document and replaces this
-    // document's contents only on success (1); 0 with the reader's message.
-    int ReadSummaryFile(std::string_view bytes);
+  // ---- summary file (SummaryFileDoc.cpp) ------------------------------------
+  // Checks the teacher lists, writes atomically; 1 when written (modified
+  // flag cleared, recent files updated), 0 with a message otherwise.
+  int WriteSummaryFile(const std::string& path);
+  // Reads a whole file's bytes into a fresh document and replaces this
+  // document's contents only on success (1); 0 with the reader's message.
+  int ReadSummaryFile(std::string_view bytes);
 
-    // ---- import (Import.cpp) ------------------------------------------------------
-    int OnImportClasses();
-    // Imports one grade file's bytes; `path` is shown in the school choice.
-    // 1 when class tables were added.
-    int ImportGradeFile(std::string_view bytes, const std::string& path);
-    // The school choice: null when cancelled.
-    CSchool* ChooseSchoolForFile(const std::string& path);
-    // "" when the typed name is acceptable, else the message to show.
-    // `trimmed` receives the name without leading and trailing blanks.
-    static std::string CheckSchoolName(const std::string& name, std::string* trimmed = nullptr);
-    // The last school of the category with that name, or a new one (which
-    // marks the document modified). Null for a category out of range.
-    CSchool* FindOrAddSchool(int category, const std::string& name);
+  // ---- import (Import.cpp) ------------------------------------------------------
+  int OnImportClasses();
+  // Imports one grade file's bytes; `path` is shown in the school choice.
+  // 1 when class tables were added.
+  int ImportGradeFile(std::string_view bytes, const std::string& path);
+  // The school choice: null when cancelled.
+  CSchool* ChooseSchoolForFile(const std::string& path);
+  // "" when the typed name is acceptable, else the message to show.
+  // `trimmed` receives the name without leading and trailing blanks.
+  static std::string CheckSchoolName(const std::string& name, std::string* trimmed = nullptr);
+  // The last school of the category with that name, or a new one (which
+  // marks the document modified). Null for a category out of range.
+  CSchool* FindOrAddSchool(int category, const std::string& name);
 
-    // ---- band settings ---------------------------------------------------------------
-    // Takes full scores and band strings (one each per field), recomputes
-    // every category and marks the document modified. 0 when the sizes do
-    // not match the field set.
-    int ApplyBandSettings(const std::vector<double>& fullScores, const std::vector<std::string>& bands);
+  // ---- band settings ---------------------------------------------------------------
+  // Takes full scores and band strings (one each per field), recomputes
+  // every category and marks the document modified. 0 when the sizes do
+  // not match the field set.
+  int ApplyBandSettings(const std::vector<double>& fullScores, const std::vector<std::string>& bands);
 
-    // ---- rankings (Ranking.cpp) ---------------------------------------------------------
-    // Refills m_pAllStudents with every student of every category, ranked.
-    // The row count (0 without categories or fields).
-    int BuildAllStudentsTable();
+  // ---- rankings (Ranking.cpp) ---------------------------------------------------------
+  // Refills m_pAllStudents with every student of every category, ranked.
+  // The row count (0 without categories or fields).
+  int BuildAllStudentsTable();
 
-    int m_nCurCategory = -1;
-    std::vector<std::unique_ptr<CSchoolGroup>> m_categories;  // kind "body"
-    std::vector<std::unique_ptr<CSchoolGroup>> m_groups;      // ten of kind "index"
-    int m_nGrade = -1;
-    std::unique_ptr<FieldSet> m_pFieldSet;
-    void* m_hSelItem = nullptr;
-    std::string m_strTableTitle;
-    std::unique_ptr<CCjTable> m_pAllStudents;
-    std::string m_strPassword;
-    int m_bModified = 0;
-    float m_fVersion = 1.1f;
-    std::string m_strPath;
+  int m_nCurCategory = -1;
+  std::vector<std::unique_ptr<CSchoolGroup>> m_categories;  // kind "body"
+  std::vector<std::unique_ptr<CSchoolGroup>> m_groups;      // ten of kind "index"
+  int m_nGrade = -1;
+  std::unique_ptr<FieldSet> m_pFieldSet;
+  void* m_hSelItem = nullptr;
+  std::string m_strTableTitle;
+  std::unique_ptr<CCjTable> m_pAllStudents;
+  std::string m_strPassword;
+  int m_bModified = 0;
+  float m_fVersion = 1.1f;
+  std::string m_strPath;
 
-private:
-    int Message(const std::string& text, int buttons = ISummaryHost::MB_OK);
-    // Empties the contents (categories, fields, groups' members, password,
-    // grade, path, the all-students table's rows).
-    void ClearContents();
-    void ShowOpenedFile(const std::string& path);
-    void RecomputeAllCategories();
+ private:
+  int Message(const std::string& text, int buttons = ISummaryHost::MB_OK);
+  // Empties the contents (categories, fields, groups' members, password,
+  // grade, path, the all-students table's rows).
+  void ClearContents();
+  void ShowOpenedFile(const std::string& path);
+  void RecomputeAllCategories();
 
-    ISummaryHost* m_pHost;
+  ISummaryHost* m_pHost;
 };
 
 }  // namespace tovik

@@ -6,349 +6,336 @@
 
 namespace {
 
-std::string Repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
 // One row: 语文 85, 数学 90.5, 英语 empty, 总分 250.
 class FormulaRowTest : public ::testing::Test {
-protected:
-    std::unique_ptr<CCjTable> table =
-        MakeTable(GradeFields(), {{"001", "张三", "85", "90.5", "", "250"}, {"002", "李四", "", "", "", "100"}});
-    CCjTableRowSource source{*table};
-    CFormulaEngine engine{source};
+ protected:
+  std::unique_ptr<CCjTable> table =
+      MakeTable(GradeFields(), {{"001", "张三", "85", "90.5", "", "250"}, {"002", "李四", "", "", "", "100"}});
+  CCjTableRowSource source{*table};
+  CFormulaEngine engine{source};
 };
 
-TEST(OperatorTest, IndexAndPrecedenceTable)
-{
-    const std::string ops = "+-*/()#";
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(GetOperatorIndex(ops[static_cast<std::size_t>(i)]), i);
-    EXPECT_EQ(GetOperatorIndex('x'), -1);
-    EXPECT_EQ(GetOperatorIndex('\0'), -1);
-    EXPECT_STREQ(g_operatorPrecedence[4], "<<<<<= ");
-    EXPECT_STREQ(g_operatorPrecedence[6], "<<<<< =");
+TEST(OperatorTest, IndexAndPrecedenceTable) {
+  const std::string ops = "+-*/()#";
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(GetOperatorIndex(ops[static_cast<std::size_t>(i)]), i);
+  EXPECT_EQ(GetOperatorIndex('x'), -1);
+  EXPECT_EQ(GetOperatorIndex('\0'), -1);
+  EXPECT_STREQ(g_operatorPrecedence[4], "<<<<<= ");
+  EXPECT_STREQ(g_operatorPrecedence[6], "<<<<< =");
 }
 
-TEST(OperatorTest, ApplyOperator)
-{
-    double out = -1;
-    EXPECT_TRUE(ApplyOperator(7, '/', 0.0, &out));
-    EXPECT_EQ(out, 0.0);
-    EXPECT_TRUE(ApplyOperator(7, '-', 10, &out));
-    EXPECT_EQ(out, -3.0);
-    out = 5;
-    EXPECT_FALSE(ApplyOperator(7, '%', 2, &out));
-    EXPECT_EQ(out, 5.0);
+TEST(OperatorTest, ApplyOperator) {
+  double out = -1;
+  EXPECT_TRUE(ApplyOperator(7, '/', 0.0, &out));
+  EXPECT_EQ(out, 0.0);
+  EXPECT_TRUE(ApplyOperator(7, '-', 10, &out));
+  EXPECT_EQ(out, -3.0);
+  out = 5;
+  EXPECT_FALSE(ApplyOperator(7, '%', 2, &out));
+  EXPECT_EQ(out, 5.0);
 }
 
-TEST(OperatorTest, ApplyOperatorTextTable)
-{
-    struct Case {
-        const char* left;
-        char op;
-        const char* right;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"3", '+', "4", "7.0000000000"},
-        {"", '+', "", ""},
-        {"", '+', "4", "4.0000000000"},
-        {"", '*', "4", ""},
-        {"4", '*', "", ""},
-        {"", '/', "4", ""},
-        {"4", '/', "", "0.0000000000"},
-        {"4", '/', "0", "0.0000000000"},
-        {"", '-', "", "0.0000000000"},
-        {"0", '*', "-5", "0.0000000000"},
-        {"abc", '+', "2", "2.0000000000"},
-        {"9999999", '+', "1", "10000000.0000000000"},
-    };
-    for (const Case& c : cases) {
-        std::string out = "old";
-        EXPECT_TRUE(ApplyOperatorText(c.left, c.op, c.right, out)) << c.left << c.op << c.right;
-        EXPECT_EQ(out, c.expected) << c.left << c.op << c.right;
-    }
-    // An unknown operator and a result wider than an operand leave the output.
+TEST(OperatorTest, ApplyOperatorTextTable) {
+  struct Case {
+    const char* left;
+    char op;
+    const char* right;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"3", '+', "4", "7.0000000000"},
+      {"", '+', "", ""},
+      {"", '+', "4", "4.0000000000"},
+      {"", '*', "4", ""},
+      {"4", '*', "", ""},
+      {"", '/', "4", ""},
+      {"4", '/', "", "0.0000000000"},
+      {"4", '/', "0", "0.0000000000"},
+      {"", '-', "", "0.0000000000"},
+      {"0", '*', "-5", "0.0000000000"},
+      {"abc", '+', "2", "2.0000000000"},
+      {"9999999", '+', "1", "10000000.0000000000"},
+  };
+  for (const Case& c : cases) {
     std::string out = "old";
-    EXPECT_FALSE(ApplyOperatorText("1", '%', "2", out));
-    EXPECT_FALSE(ApplyOperatorText("99999999", '+', "1", out));
-    EXPECT_EQ(out, "old");
+    EXPECT_TRUE(ApplyOperatorText(c.left, c.op, c.right, out)) << c.left << c.op << c.right;
+    EXPECT_EQ(out, c.expected) << c.left << c.op << c.right;
+  }
+  // An unknown operator and a result wider than an operand leave the output.
+  std::string out = "old";
+  EXPECT_FALSE(ApplyOperatorText("1", '%', "2", out));
+  EXPECT_FALSE(ApplyOperatorText("99999999", '+', "1", out));
+  EXPECT_EQ(out, "old");
 }
 
-TEST(FormulaKindTest, KindsAndRankName)
-{
-    struct Case {
-        const char* formula;
-        FormulaKind kind;
-        const char* rankName;
-    };
-    const Case cases[] = {
-        {"=index(总分)", FormulaKind::Rank, "总分"},
-        {" = index( 总分 ) )", FormulaKind::Rank, "总分"},
-        {"=if(总分>=240,\"优秀\",\"良\")", FormulaKind::Conditional, ""},
-        {"=语文+数学", FormulaKind::Expression, ""},
-        {"=", FormulaKind::Expression, ""},
-        {"语文+数学", FormulaKind::None, ""},
-        {"", FormulaKind::None, ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(GetFormulaKind(c.formula), c.kind) << c.formula;
-        EXPECT_EQ(RankFieldName(c.formula), c.rankName) << c.formula;
-    }
+TEST(FormulaKindTest, KindsAndRankName) {
+  struct Case {
+    const char* formula;
+    FormulaKind kind;
+    const char* rankName;
+  };
+  const Case cases[] = {
+      {"=index(总分)", FormulaKind::Rank, "总分"},
+      {" = index( 总分 ) )", FormulaKind::Rank, "总分"},
+      {"=if(总分>=240,\"优秀\",\"良\")", FormulaKind::Conditional, ""},
+      {"=语文+数学", FormulaKind::Expression, ""},
+      {"=", FormulaKind::Expression, ""},
+      {"语文+数学", FormulaKind::None, ""},
+      {"", FormulaKind::None, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetFormulaKind(c.formula), c.kind) << c.formula;
+    EXPECT_EQ(RankFieldName(c.formula), c.rankName) << c.formula;
+  }
 }
 
-TEST_F(FormulaRowTest, ExpressionTable)
-{
-    struct Case {
-        const char* expr;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"语文+数学", "175.5000000000"},
-        {"语文+数学+英语", "175.5000000000"},  // an empty score adds nothing
-        {"英语+英语", ""},                      // no score at all: no total
-        {"英语*语文", ""},
-        {"英语/3", ""},
-        {"语文/英语", "0.0000000000"},
-        {"语文/0", "0.0000000000"},
-        {"10-2-3", "5.0000000000"},
-        {"2+3*4", "14.0000000000"},
-        {"(2+3)*4", "20.0000000000"},
-        {"24/4/2", "3.0000000000"},
-        {"(语文+数学)/2", "87.7500000000"},
-        {"语文", "85"},
-        {"数学", "90.5"},
-        {"物理+1", "1.0000000000"},  // neither field nor number reads 0
-        {"85.5", "85.5"},
-    };
-    for (const Case& c : cases) {
-        std::string result = "old";
-        EXPECT_TRUE(engine.EvaluateExpression(0, c.expr, result)) << c.expr;
-        EXPECT_EQ(result, c.expected) << c.expr;
-    }
+TEST_F(FormulaRowTest, ExpressionTable) {
+  struct Case {
+    const char* expr;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"语文+数学", "175.5000000000"},
+      {"语文+数学+英语", "175.5000000000"},  // an empty score adds nothing
+      {"英语+英语", ""},                     // no score at all: no total
+      {"英语*语文", ""},
+      {"英语/3", ""},
+      {"语文/英语", "0.0000000000"},
+      {"语文/0", "0.0000000000"},
+      {"10-2-3", "5.0000000000"},
+      {"2+3*4", "14.0000000000"},
+      {"(2+3)*4", "20.0000000000"},
+      {"24/4/2", "3.0000000000"},
+      {"(语文+数学)/2", "87.7500000000"},
+      {"语文", "85"},
+      {"数学", "90.5"},
+      {"物理+1", "1.0000000000"},  // neither field nor number reads 0
+      {"85.5", "85.5"},
+  };
+  for (const Case& c : cases) {
+    std::string result = "old";
+    EXPECT_TRUE(engine.EvaluateExpression(0, c.expr, result)) << c.expr;
+    EXPECT_EQ(result, c.expected) << c.expr;
+  }
 }
 
-TEST_F(FormulaRowTest, MalformedExpressionsFailAndWriteNothing)
-{
-    const std::string cases[] = {
-        "(1+2", "1+2)", "1+", "+1", "-1", "1++2", "", "()", "(1)2", "1(2)", "1#2", "1+#",
-        "99999999+1",            // intermediate result of 20 characters
-        "12345678901234567890",  // operand of 20 characters
-        Repeat("1(", 30) + "1",  // 31 operands pending
-    };
-    for (const std::string& expr : cases) {
-        std::string result = "old";
-        EXPECT_FALSE(engine.EvaluateExpression(0, expr, result)) << expr;
-        EXPECT_EQ(result, "old") << expr;
-    }
+TEST_F(FormulaRowTest, MalformedExpressionsFailAndWriteNothing) {
+  const std::string cases[] = {
+      "(1+2",
+      "1+2)",
+      "1+",
+      "+1",
+      "-1",
+      "1++2",
+      "",
+      "()",
+      "(1)2",
+      "1(2)",
+      "1#2",
+      "1+#",
+      "99999999+1",            // intermediate result of 20 characters
+      "12345678901234567890",  // operand of 20 characters
+      Repeat("1(", 30) + "1",  // 31 operands pending
+  };
+  for (const std::string& expr : cases) {
+    std::string result = "old";
+    EXPECT_FALSE(engine.EvaluateExpression(0, expr, result)) << expr;
+    EXPECT_EQ(result, "old") << expr;
+  }
 }
 
-TEST_F(FormulaRowTest, ExpressionLimits)
-{
-    std::string result;
-    // 98 GBK bytes (136 UTF-8 bytes) are accepted, 99 refused.
-    const std::string fields = "语文" + Repeat("+语文", 18);
-    ASSERT_TRUE(engine.EvaluateExpression(0, fields + "+111", result));
-    EXPECT_EQ(result, "1726.0000000000");
-    EXPECT_FALSE(engine.EvaluateExpression(0, fields + "+1111", result));
-    EXPECT_TRUE(engine.EvaluateExpression(0, "11" + Repeat("+1", 48), result));
-    EXPECT_FALSE(engine.EvaluateExpression(0, "111" + Repeat("+1", 48), result));
-    // 31 pending operators above the end mark, not 32.
-    ASSERT_TRUE(engine.EvaluateExpression(0, Repeat("(", 31) + "7" + Repeat(")", 31), result));
-    EXPECT_EQ(result, "7");
-    EXPECT_FALSE(engine.EvaluateExpression(0, Repeat("(", 32) + "7" + Repeat(")", 32), result));
+TEST_F(FormulaRowTest, ExpressionLimits) {
+  std::string result;
+  // 98 GBK bytes (136 UTF-8 bytes) are accepted, 99 refused.
+  const std::string fields = "语文" + Repeat("+语文", 18);
+  ASSERT_TRUE(engine.EvaluateExpression(0, fields + "+111", result));
+  EXPECT_EQ(result, "1726.0000000000");
+  EXPECT_FALSE(engine.EvaluateExpression(0, fields + "+1111", result));
+  EXPECT_TRUE(engine.EvaluateExpression(0, "11" + Repeat("+1", 48), result));
+  EXPECT_FALSE(engine.EvaluateExpression(0, "111" + Repeat("+1", 48), result));
+  // 31 pending operators above the end mark, not 32.
+  ASSERT_TRUE(engine.EvaluateExpression(0, Repeat("(", 31) + "7" + Repeat(")", 31), result));
+  EXPECT_EQ(result, "7");
+  EXPECT_FALSE(engine.EvaluateExpression(0, Repeat("(", 32) + "7" + Repeat(")", 32), result));
 }
 
-TEST_F(FormulaRowTest, ConditionalTable)
-{
-    struct Case {
-        int row;
-        std::string text;
-        std::string expected;
-    };
-    const std::string level = "if(总分>=240,\"优秀\",if(总分>=180,\"及格\",\"不及格\"))";
-    const Case cases[] = {
-        {0, level, "优秀"},
-        {1, level, "不及格"},
-        {0, "if(语文>=90,\"A\",语文+10)", "95.0000000000"},
-        {0, "if(语文>=60且数学>=90,\"双\",\"否\")", "双"},
-        {0, "if(90<=语文,\"A\",\"B\")", "B"},
-        {0, "if(语文>=60,\"(优)\",\"良\")", "(优)"},
-        {0, "if(语文>=60,\"a\")", "a"},  // the else-part is not needed
-        {0, "if(语文<60,,\"b\")", "b"},
-        {0, "if(语文>=60,\"" + std::string(79, 'x') + "\",\"b\")", std::string(79, 'x')},
-    };
-    for (const Case& c : cases) {
-        std::string result = "old";
-        EXPECT_TRUE(engine.EvaluateIf(c.row, c.text, result)) << c.text;
-        EXPECT_EQ(result, c.expected) << c.text;
-    }
-    table->SetText(0, kTotal, "200");
-    std::string result;
-    ASSERT_TRUE(engine.EvaluateFormula(level, result, 0));
-    EXPECT_EQ(result, "及格");
+TEST_F(FormulaRowTest, ConditionalTable) {
+  struct Case {
+    int row;
+    std::string text;
+    std::string expected;
+  };
+  const std::string level = "if(总分>=240,\"优秀\",if(总分>=180,\"及格\",\"不及格\"))";
+  const Case cases[] = {
+      {0, level, "优秀"},
+      {1, level, "不及格"},
+      {0, "if(语文>=90,\"A\",语文+10)", "95.0000000000"},
+      {0, "if(语文>=60且数学>=90,\"双\",\"否\")", "双"},
+      {0, "if(90<=语文,\"A\",\"B\")", "B"},
+      {0, "if(语文>=60,\"(优)\",\"良\")", "(优)"},
+      {0, "if(语文>=60,\"a\")", "a"},  // the else-part is not needed
+      {0, "if(语文<60,,\"b\")", "b"},
+      {0, "if(语文>=60,\"" + std::string(79, 'x') + "\",\"b\")", std::string(79, 'x')},
+  };
+  for (const Case& c : cases) {
+    std::string result = "old";
+    EXPECT_TRUE(engine.EvaluateIf(c.row, c.text, result)) << c.text;
+    EXPECT_EQ(result, c.expected) << c.text;
+  }
+  table->SetText(0, kTotal, "200");
+  std::string result;
+  ASSERT_TRUE(engine.EvaluateFormula(level, result, 0));
+  EXPECT_EQ(result, "及格");
 }
 
-TEST_F(FormulaRowTest, MalformedConditionalsFailAndWriteNothing)
-{
-    const std::string cases[] = {
-        "if",
-        "if(",
-        "iff(语文>=60,\"a\",\"b\")",
-        "if(语文>=60,\"a\",\"b\"",            // never closed
-        "if(语文>=60,\"a\",\"b\")x",          // text after the close
-        "if(语文,\"a\",\"b\")",               // condition without comparison
-        "if(,\"a\",\"b\")",
-        "if(语文>=60,\"a\",\"b\",\"c\")",     // a fourth argument
-        "if(语文<60,\"a\")",                  // the chosen else-part is empty
-        "if(语文>=60,,\"b\")",                // the chosen then-part is empty
-        "if(语文>=60,1+,\"b\")",
-        "if(语文>=60,\"" + std::string(80, 'x') + "\",\"b\")",  // text result of 80
-        "if(语文>=60,\"a\",\"" + std::string(250, 'x') + "\")",  // argument of 250
-    };
-    for (const std::string& text : cases) {
-        std::string result = "old";
-        EXPECT_FALSE(engine.EvaluateFormula(text, result, 0)) << text;
-        EXPECT_EQ(result, "old") << text;
-    }
+TEST_F(FormulaRowTest, MalformedConditionalsFailAndWriteNothing) {
+  const std::string cases[] = {
+      "if",
+      "if(",
+      "iff(语文>=60,\"a\",\"b\")",
+      "if(语文>=60,\"a\",\"b\"",    // never closed
+      "if(语文>=60,\"a\",\"b\")x",  // text after the close
+      "if(语文,\"a\",\"b\")",       // condition without comparison
+      "if(,\"a\",\"b\")",
+      "if(语文>=60,\"a\",\"b\",\"c\")",  // a fourth argument
+      "if(语文<60,\"a\")",               // the chosen else-part is empty
+      "if(语文>=60,,\"b\")",             // the chosen then-part is empty
+      "if(语文>=60,1+,\"b\")",
+      "if(语文>=60,\"" + std::string(80, 'x') + "\",\"b\")",   // text result of 80
+      "if(语文>=60,\"a\",\"" + std::string(250, 'x') + "\")",  // argument of 250
+  };
+  for (const std::string& text : cases) {
+    std::string result = "old";
+    EXPECT_FALSE(engine.EvaluateFormula(text, result, 0)) << text;
+    EXPECT_EQ(result, "old") << text;
+  }
 }
 
-TEST_F(FormulaRowTest, FieldLookupAndOperandText)
-{
-    EXPECT_EQ(engine.FindFieldColumn("语文"), kChinese);
-    EXPECT_EQ(engine.FindFieldColumn("物理"), -1);
-    std::string text = "old";
-    EXPECT_TRUE(engine.GetFieldOperandText(0, "数学", text));
-    EXPECT_EQ(text, "90.5");
-    EXPECT_FALSE(engine.GetFieldOperandText(0, "物理", text));
-    EXPECT_EQ(text, "90.5");
+TEST_F(FormulaRowTest, FieldLookupAndOperandText) {
+  EXPECT_EQ(engine.FindFieldColumn("语文"), kChinese);
+  EXPECT_EQ(engine.FindFieldColumn("物理"), -1);
+  std::string text = "old";
+  EXPECT_TRUE(engine.GetFieldOperandText(0, "数学", text));
+  EXPECT_EQ(text, "90.5");
+  EXPECT_FALSE(engine.GetFieldOperandText(0, "物理", text));
+  EXPECT_EQ(text, "90.5");
 
-    auto twice = MakeTable({{"分", FIELD_NUM, 5, 1, 100, ""}, {"分", FIELD_NUM, 5, 1, 100, ""}}, {{"1", "2"}});
-    CCjTableRowSource twiceSource(*twice);
-    EXPECT_EQ(CFormulaEngine(twiceSource).FindFieldColumn("分"), 1);
+  auto twice = MakeTable({{"分", FIELD_NUM, 5, 1, 100, ""}, {"分", FIELD_NUM, 5, 1, 100, ""}}, {{"1", "2"}});
+  CCjTableRowSource twiceSource(*twice);
+  EXPECT_EQ(CFormulaEngine(twiceSource).FindFieldColumn("分"), 1);
 }
 
-TEST(FormatFieldTextTest, Table)
-{
-    struct Case {
-        char type;
-        int width;
-        int decimals;
-        const char* text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {FIELD_NUM, 5, 1, "7", "7.0"},
-        {FIELD_NUM, 5, 0, "7", "7"},
-        {FIELD_NUM, 5, 1, "7.0000000000", "7.0"},
-        {FIELD_NUM, 5, 1, "85.25", "85.3"},
-        {FIELD_NUM, 5, 1, "abc", "0.0"},
-        {FIELD_NUM, 5, 1, "-0", "0.0"},
-        {FIELD_NUM, 5, 1, "", ""},
-        {FIELD_NUM, 5, 1, "1234.56", "1235"},    // decimals go before digits
-        {FIELD_NUM, 6, 2, "123.456", "123.46"},
-        {FIELD_NUM, 5, 2, "123.456", "123.5"},
-        {FIELD_NUM, 5, 1, "123456", "123456"},   // the integer part stays whole
-        {FIELD_NUM, 3, 0, "99999", "99999"},
-        {FIELD_CHAR, 4, 0, "abcdef", "abcd"},
-        {FIELD_CHAR, 5, 0, "张三丰", "张三"},     // cut at a whole character
-        {FIELD_CHAR, 8, 0, "张三", "张三"},
-        {FIELD_CHAR, 0, 0, "x", ""},
-    };
-    for (const Case& c : cases) {
-        auto table = MakeTable({{"f", c.type, c.width, c.decimals, 100, ""}}, {});
-        CCjTableRowSource source(*table);
-        EXPECT_EQ(CFormulaEngine(source).FormatFieldText(0, c.text), c.expected)
-            << c.type << c.width << "." << c.decimals << " " << c.text;
-    }
-    auto table = MakeTable({{"f", FIELD_NUM, 5, 1, 100, ""}}, {});
+TEST(FormatFieldTextTest, Table) {
+  struct Case {
+    char type;
+    int width;
+    int decimals;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {FIELD_NUM, 5, 1, "7", "7.0"},
+      {FIELD_NUM, 5, 0, "7", "7"},
+      {FIELD_NUM, 5, 1, "7.0000000000", "7.0"},
+      {FIELD_NUM, 5, 1, "85.25", "85.3"},
+      {FIELD_NUM, 5, 1, "abc", "0.0"},
+      {FIELD_NUM, 5, 1, "-0", "0.0"},
+      {FIELD_NUM, 5, 1, "", ""},
+      {FIELD_NUM, 5, 1, "1234.56", "1235"},  // decimals go before digits
+      {FIELD_NUM, 6, 2, "123.456", "123.46"},
+      {FIELD_NUM, 5, 2, "123.456", "123.5"},
+      {FIELD_NUM, 5, 1, "123456", "123456"},  // the integer part stays whole
+      {FIELD_NUM, 3, 0, "99999", "99999"},
+      {FIELD_CHAR, 4, 0, "abcdef", "abcd"},
+      {FIELD_CHAR, 5, 0, "张三丰", "张三"},  // cut at a whole character
+      {FIELD_CHAR, 8, 0, "张三", "张三"},
+      {FIELD_CHAR, 0, 0, "x", ""},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable({{"f", c.type, c.width, c.decimals, 100, ""}}, {});
     CCjTableRowSource source(*table);
-    EXPECT_EQ(CFormulaEngine(source).FormatFieldText(3, "7"), "7");  // no such field
+    EXPECT_EQ(CFormulaEngine(source).FormatFieldText(0, c.text), c.expected)
+        << c.type << c.width << "." << c.decimals << " " << c.text;
+  }
+  auto table = MakeTable({{"f", FIELD_NUM, 5, 1, 100, ""}}, {});
+  CCjTableRowSource source(*table);
+  EXPECT_EQ(CFormulaEngine(source).FormatFieldText(3, "7"), "7");  // no such field
 }
 
-TEST_F(FormulaRowTest, FieldFormulasAreFormattedForTheirField)
-{
-    table->SetText(0, kTotal, "");
-    std::string text = "old";
-    ASSERT_TRUE(engine.EvaluateFieldFormula(0, kTotal, text));
-    EXPECT_EQ(text, "175.5");
-    table->SetText(0, kTotal, "256");
-    ASSERT_TRUE(engine.EvaluateFieldFormula(0, kAverage, text));
-    EXPECT_EQ(text, "85.3");
-    ASSERT_TRUE(engine.EvaluateFieldFormula(0, kLevel, text));
-    EXPECT_EQ(text, "优秀");
-    text = "old";
-    EXPECT_FALSE(engine.EvaluateFieldFormula(0, kRank, text));  // ranks come from the table
-    EXPECT_FALSE(engine.EvaluateFieldFormula(0, kChinese, text));
-    EXPECT_FALSE(engine.EvaluateFieldFormula(0, 42, text));
-    EXPECT_EQ(text, "old");
-    // All three scores empty: the total is empty too.
-    ASSERT_TRUE(engine.EvaluateFieldFormula(1, kTotal, text));
-    EXPECT_EQ(text, "");
+TEST_F(FormulaRowTest, FieldFormulasAreFormattedForTheirField) {
+  table->SetText(0, kTotal, "");
+  std::string text = "old";
+  ASSERT_TRUE(engine.EvaluateFieldFormula(0, kTotal, text));
+  EXPECT_EQ(text, "175.5");
+  table->SetText(0, kTotal, "256");
+  ASSERT_TRUE(engine.EvaluateFieldFormula(0, kAverage, text));
+  EXPECT_EQ(text, "85.3");
+  ASSERT_TRUE(engine.EvaluateFieldFormula(0, kLevel, text));
+  EXPECT_EQ(text, "优秀");
+  text = "old";
+  EXPECT_FALSE(engine.EvaluateFieldFormula(0, kRank, text));  // ranks come from the table
+  EXPECT_FALSE(engine.EvaluateFieldFormula(0, kChinese, text));
+  EXPECT_FALSE(engine.EvaluateFieldFormula(0, 42, text));
+  EXPECT_EQ(text, "old");
+  // All three scores empty: the total is empty too.
+  ASSERT_TRUE(engine.EvaluateFieldFormula(1, kTotal, text));
+  EXPECT_EQ(text, "");
 }
 
-TEST(FormulaSourceTest, GridRowsReadTheDataRowAbove)
-{
-    auto table = MakeTable(GradeFields(), {{"001", "张三", "85"}});
-    CCjTableRowSource gridRows(*table, 1);
-    EXPECT_EQ(gridRows.GetCellText(1, kChinese), "85");
-    EXPECT_EQ(gridRows.EvalCondition(1, "语文>=85"), 1);
-    EXPECT_EQ(gridRows.GetCellText(0, kChinese), "");
-    EXPECT_EQ(gridRows.GetField(9), nullptr);
-    std::string result;
-    ASSERT_TRUE(CFormulaEngine(gridRows).EvaluateFormula("语文*2", result, 1));
-    EXPECT_EQ(result, "170.0000000000");
+TEST(FormulaSourceTest, GridRowsReadTheDataRowAbove) {
+  auto table = MakeTable(GradeFields(), {{"001", "张三", "85"}});
+  CCjTableRowSource gridRows(*table, 1);
+  EXPECT_EQ(gridRows.GetCellText(1, kChinese), "85");
+  EXPECT_EQ(gridRows.EvalCondition(1, "语文>=85"), 1);
+  EXPECT_EQ(gridRows.GetCellText(0, kChinese), "");
+  EXPECT_EQ(gridRows.GetField(9), nullptr);
+  std::string result;
+  ASSERT_TRUE(CFormulaEngine(gridRows).EvaluateFormula("语文*2", result, 1));
+  EXPECT_EQ(result, "170.0000000000");
 }
 
-TEST(IsOverFullScoreTest, Table)
-{
-    struct Case {
-        const char* name;
-        char type;
-        int fullScore;
-        const char* text;
-        bool red;
-    };
-    const Case cases[] = {
-        {"语文", FIELD_NUM, 100, "101", true},
-        {"语文", FIELD_NUM, 100, "100.9", false},
-        {"语文", FIELD_NUM, 100, "100", false},
-        {"语文", FIELD_NUM, 150, "151", true},
-        {"排名", FIELD_NUM, 100, "101", false},
-        {"名次", FIELD_NUM, 0, "5", false},  // no full score: nothing is over it
-        {"备注", FIELD_CHAR, 0, "999", false},
-        {"语文", FIELD_NUM, 100, "", false},
-    };
-    for (const Case& c : cases) {
-        const CFieldRecord record =
-            c.type == FIELD_NUM ? CFieldRecord(c.name, 5, 1, c.fullScore) : CFieldRecord(c.name, 5);
-        EXPECT_EQ(IsOverFullScore(record, c.text), c.red) << c.name << " " << c.fullScore << " " << c.text;
-    }
+TEST(IsOverFullScoreTest, Table) {
+  struct Case {
+    const char* name;
+    char type;
+    int fullScore;
+    const char* text;
+    bool red;
+  };
+  const Case cases[] = {
+      {"语文", FIELD_NUM, 100, "101", true},  {"语文", FIELD_NUM, 100, "100.9", false},
+      {"语文", FIELD_NUM, 100, "100", false}, {"语文", FIELD_NUM, 150, "151", true},
+      {"排名", FIELD_NUM, 100, "101", false}, {"名次", FIELD_NUM, 0, "5", false},  // no full score: nothing is over it
+      {"备注", FIELD_CHAR, 0, "999", false},  {"语文", FIELD_NUM, 100, "", false},
+  };
+  for (const Case& c : cases) {
+    const CFieldRecord record = c.type == FIELD_NUM ? CFieldRecord(c.name, 5, 1, c.fullScore) : CFieldRecord(c.name, 5);
+    EXPECT_EQ(IsOverFullScore(record, c.text), c.red) << c.name << " " << c.fullScore << " " << c.text;
+  }
 }
 
-TEST(ColumnWidthsTest, Table)
-{
-    struct Case {
-        std::vector<int> display;
-        int available;
-        std::vector<int> expected;
-    };
-    const Case cases[] = {
-        {{9, 6, 5, 5}, 250, {90, 60, 50, 50}},
-        {{1, 1, 1}, 100, {33, 33, 33}},
-        {{0, 0, 0}, 90, {30, 30, 30}},  // no display width at all
-        {{0, 0}, -5, {0, 0}},
-        {{3, 0}, -5, {0, 0}},
-        {{-2, 2}, 10, {0, 10}},
-        {{}, 100, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ComputeColumnWidths(c.display, c.available), c.expected) << c.available;
+TEST(ColumnWidthsTest, Table) {
+  struct Case {
+    std::vector<int> display;
+    int available;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {{9, 6, 5, 5}, 250, {90, 60, 50, 50}},
+      {{1, 1, 1}, 100, {33, 33, 33}},
+      {{0, 0, 0}, 90, {30, 30, 30}},  // no display width at all
+      {{0, 0}, -5, {0, 0}},
+      {{3, 0}, -5, {0, 0}},
+      {{-2, 2}, 10, {0, 10}},
+      {{}, 100, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ComputeColumnWidths(c.display, c.available), c.expected) << c.available;
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ class Geometry : public ::testing::Test {
 };
 
 TEST_F(Geometry, TopLeftCellFollowsPixelScrollPositions) {
-  struct Case { int sx, sy, row, col; } cases[] = {
-      {0, 0, 1, 1}, {50, 25, 2, 2}, {1, 1, 2, 2}, {49, 24, 2, 2}, {100000, 100000, 20, 10}};
+  struct Case {
+    int sx, sy, row, col;
+  } cases[] = {{0, 0, 1, 1}, {50, 25, 2, 2}, {1, 1, 2, 2}, {49, 24, 2, 2}, {100000, 100000, 20, 10}};
   for (const auto& k : cases) {
     g.SetViewState(k.sx, k.sy, 300, 200);
     EXPECT_EQ(CGridCellAddress(k.row, k.col), g.GetTopleftNonFixedCell()) << k.sx << "," << k.sy;
@@ -45,9 +46,13 @@ TEST_F(Geometry, CellOriginAndRect) {
 }
 
 TEST_F(Geometry, CellFromPoint) {
-  struct Case { int x, y; bool allowFixed; int row, col; } cases[] = {
-      {0, 0, true, 0, 0},       {39, 19, true, 0, 0},   {40, 20, true, 1, 1},   {89, 44, true, 1, 1},
-      {90, 45, true, 2, 2},     {10, 30, false, 1, -1}, {60, 10, false, -1, 1}, {-1, 30, true, 1, -1},
+  struct Case {
+    int x, y;
+    bool allowFixed;
+    int row, col;
+  } cases[] = {
+      {0, 0, true, 0, 0},   {39, 19, true, 0, 0},   {40, 20, true, 1, 1},   {89, 44, true, 1, 1},
+      {90, 45, true, 2, 2}, {10, 30, false, 1, -1}, {60, 10, false, -1, 1}, {-1, 30, true, 1, -1},
   };
   for (const auto& k : cases)
     EXPECT_EQ(CGridCellAddress(k.row, k.col), g.GetCellFromPt(k.x, k.y, k.allowFixed)) << k.x << "," << k.y;
@@ -96,8 +101,8 @@ TEST_F(Geometry, BlockScrolledPartlyOffTopIsDrawnFromFirstVisibleRow) {
   g.SetViewState(0, 50, 300, 200);  // top-left row 3
   GridRect r;
   ASSERT_TRUE(g.GetBlockRect(4, 3, r));
-  EXPECT_EQ(20, r.top);                    // row 3 at the top of the normal area
-  EXPECT_EQ(20 + 75 - 1, r.bottom);        // end row 5
+  EXPECT_EQ(20, r.top);              // row 3 at the top of the normal area
+  EXPECT_EQ(20 + 75 - 1, r.bottom);  // end row 5
   EXPECT_EQ(40 + 50, r.left);
   EXPECT_EQ(40 + 150 - 1, r.right);
 }
@@ -109,7 +114,7 @@ TEST_F(Geometry, ResizeBordersAreTheBlocksOuterEdges) {
   EXPECT_EQ(1, g.GetRowResizeTarget(10, 47));
   EXPECT_FALSE(g.MouseOverRowResizeArea(10, 55));
   EXPECT_FALSE(g.MouseOverRowResizeArea(60, 44));  // not in the fixed columns
-  EXPECT_EQ(-1, g.GetRowResizeTarget(10, 1));     // top of row 0 is no border
+  EXPECT_EQ(-1, g.GetRowResizeTarget(10, 1));      // top of row 0 is no border
   EXPECT_EQ(2, g.GetColumnResizeTarget(140, 10));
   EXPECT_EQ(1, g.GetColumnResizeTarget(92, 10));
   // A plain header block over columns 1 and 2 has no border inside.

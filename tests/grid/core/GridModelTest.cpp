@@ -11,7 +11,9 @@ namespace {
 class RecordingGrid : public CGridModel {
  public:
   using CGridModel::CGridModel;
-  struct Note { int row, col, code; };
+  struct Note {
+    int row, col, code;
+  };
   std::vector<Note> notes;
   int structureChanges = 0;
 
@@ -178,8 +180,10 @@ TEST(GridMerge, BlockOfTwoByTwoSetsSpansCoversAndLineFlags) {
   EXPECT_EQ(1, m->m_nColSpan);
   EXPECT_TRUE(m->m_bNoRightLine && m->m_bNoBottomLine && m->m_bLocked);
   EXPECT_FALSE(m->m_bCovered);
-  struct Case { int r, c; bool noRight, noBottom; } cases[] = {
-      {2, 2, false, true}, {3, 1, true, false}, {3, 2, false, false}};
+  struct Case {
+    int r, c;
+    bool noRight, noBottom;
+  } cases[] = {{2, 2, false, true}, {3, 1, true, false}, {3, 2, false, false}};
   for (const auto& k : cases) {
     const CGridCell* c = g.GetCell(k.r, k.c);
     EXPECT_TRUE(c->m_bCovered) << k.r << "," << k.c;
@@ -192,9 +196,12 @@ TEST(GridMerge, BlockOfTwoByTwoSetsSpansCoversAndLineFlags) {
 }
 
 TEST(GridMerge, RefusedMergesChangeNothing) {
-  struct Case { const char* name; int row, col, rs, cs; } cases[] = {
-      {"overlaps master", 1, 1, 1, 1},   {"overlaps covered", 3, 2, 1, 0}, {"leaves grid", 4, 3, 2, 0},
-      {"fixed master", 0, 1, 1, 0},      {"INT_MIN span", 1, 1, INT_MIN, 0}, {"huge span", 1, 1, INT_MAX, 0},
+  struct Case {
+    const char* name;
+    int row, col, rs, cs;
+  } cases[] = {
+      {"overlaps master", 1, 1, 1, 1}, {"overlaps covered", 3, 2, 1, 0},   {"leaves grid", 4, 3, 2, 0},
+      {"fixed master", 0, 1, 1, 0},    {"INT_MIN span", 1, 1, INT_MIN, 0}, {"huge span", 1, 1, INT_MAX, 0},
   };
   for (const auto& k : cases) {
     CGridModel g;
@@ -285,9 +292,11 @@ TEST(GridMerge, StructuralChangesKeepBlocksWhole) {
     Fill(g, 8, 6);
     g.MergeCells(2, 2, 2, 1, true);
     if (k.insert) {
-      if (k.rows) g.InsertRow("", k.pos); else g.InsertColumn("", 0, k.pos);
+      if (k.rows) g.InsertRow("", k.pos);
+      else g.InsertColumn("", 0, k.pos);
     } else {
-      if (k.rows) g.DeleteRow(k.pos); else g.DeleteColumn(k.pos);
+      if (k.rows) g.DeleteRow(k.pos);
+      else g.DeleteColumn(k.pos);
     }
     const auto blocks = g.GetMergeBlocks();
     ASSERT_EQ(1u, blocks.size()) << k.name;
@@ -347,8 +356,11 @@ TEST(GridMerge, StructuralChangesAskForThePendingEditFirst) {
 TEST(GridModel, ColumnWeightsNeedOneWeightPerColumnAPositiveSumAndWidth) {
   CGridModel g(CGridProfile::Tovik());
   Fill(g, 2, 3);
-  struct Case { std::vector<unsigned> weights; int width; bool applied; } cases[] = {
-      {{1, 1}, 301, false}, {{0, 0, 0}, 301, false}, {{1, 1, 1}, 0, false}, {{1, 2, 1}, 401, true}};
+  struct Case {
+    std::vector<unsigned> weights;
+    int width;
+    bool applied;
+  } cases[] = {{{1, 1}, 301, false}, {{0, 0, 0}, 301, false}, {{1, 1, 1}, 0, false}, {{1, 2, 1}, 401, true}};
   for (const auto& k : cases) {
     g.SetColumnWidth(0, 30);
     g.m_arColWeights = k.weights;

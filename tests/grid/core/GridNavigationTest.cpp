@@ -12,7 +12,13 @@ TEST(GridNavigation, KeyMapMovesWithinTheNormalCells) {
   g.SetColumnCount(4);
   g.SetFixedRowCount(1);
   g.SetFixedColumnCount(1);
-  struct Case { int row, col; unsigned vk; bool shift; int nrow, ncol; bool line, def; } cases[] = {
+  struct Case {
+    int row, col;
+    unsigned vk;
+    bool shift;
+    int nrow, ncol;
+    bool line, def;
+  } cases[] = {
       {2, 1, VK_TAB, false, 2, 2, false, false},  {2, 3, VK_TAB, false, 3, 1, true, false},
       {4, 3, VK_TAB, false, 4, 3, false, true},   {2, 2, VK_TAB, true, 2, 1, false, false},
       {2, 1, VK_TAB, true, 1, 3, true, false},    {1, 1, VK_TAB, true, 1, 1, false, true},
@@ -39,7 +45,11 @@ TEST(GridNavigation, StartKeysNeverCollideWithTypedCharacters) {
 }
 
 TEST(GridNavigation, WheelStepsAccumulatePartialNotches) {
-  struct Case { std::vector<int> deltas; int lines; std::vector<int> steps; } cases[] = {
+  struct Case {
+    std::vector<int> deltas;
+    int lines;
+    std::vector<int> steps;
+  } cases[] = {
       {{-120}, 3, {-3}},
       {{120}, 3, {3}},
       {{240}, -1, {2}},

@@ -34,7 +34,7 @@ TEST(PrintLayoutTest, PaperWithoutSizeGivesNoLayout) {
 }
 
 TEST(PrintLayoutTest, MulDivRoundsHalvesAwayFromZero) {
-  EXPECT_EQ(PrintMulDiv(10, 3, 4), 8);   // 7.5
+  EXPECT_EQ(PrintMulDiv(10, 3, 4), 8);  // 7.5
   EXPECT_EQ(PrintMulDiv(-10, 3, 4), -8);
   EXPECT_EQ(PrintMulDiv(10, 1, 3), 3);
   EXPECT_EQ(PrintMulDiv(5, 5, 0), 0);

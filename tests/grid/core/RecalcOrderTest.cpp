@@ -6,146 +6,134 @@
 
 namespace {
 
-std::vector<FieldSpec> Numbers(const std::vector<std::pair<std::string, std::string>>& fields)
-{
-    std::vector<FieldSpec> specs;
-    for (const auto& [name, formula] : fields)
-        specs.push_back({name, FIELD_NUM, 8, 1, 1000, formula});
-    return specs;
+std::vector<FieldSpec> Numbers(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::vector<FieldSpec> specs;
+  for (const auto& [name, formula] : fields) specs.push_back({name, FIELD_NUM, 8, 1, 1000, formula});
+  return specs;
 }
 
-TEST(FormulaNamesFieldTest, Table)
-{
-    EXPECT_TRUE(FormulaNamesField("=语文+数学", "数学"));
-    EXPECT_TRUE(FormulaNamesField("= 语 文 + 1", "语文"));  // blanks do not hide a name
-    EXPECT_TRUE(FormulaNamesField("=数学2*2", "数学"));     // loose on purpose
-    EXPECT_FALSE(FormulaNamesField("=语文+数学", "英语"));
-    EXPECT_FALSE(FormulaNamesField("=语文", ""));
+TEST(FormulaNamesFieldTest, Table) {
+  EXPECT_TRUE(FormulaNamesField("=语文+数学", "数学"));
+  EXPECT_TRUE(FormulaNamesField("= 语 文 + 1", "语文"));  // blanks do not hide a name
+  EXPECT_TRUE(FormulaNamesField("=数学2*2", "数学"));     // loose on purpose
+  EXPECT_FALSE(FormulaNamesField("=语文+数学", "英语"));
+  EXPECT_FALSE(FormulaNamesField("=语文", ""));
 }
 
-TEST(DependentOrderTest, WizardGrade)
-{
-    auto table = MakeTable(GradeFields(), {});
+TEST(DependentOrderTest, WizardGrade) {
+  auto table = MakeTable(GradeFields(), {});
+  CCjTableRowSource source(*table);
+  struct Case {
+    int edited;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {kChinese, {kTotal, kAverage, kRank, kLevel}},
+      {kTotal, {kAverage, kRank, kLevel}},
+      {kAverage, {}},
+      {kName, {}},
+      {42, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetDependentOrder(source, c.edited), c.order) << c.edited;
+}
+
+TEST(DependentOrderTest, DepthFirstReachesAColumnOnTheLeft) {
+  auto table = MakeTable(Numbers({{"A", ""}, {"X", "=Y+1"}, {"Y", "=A*2"}}), {});
+  CCjTableRowSource source(*table);
+  EXPECT_EQ(GetDependentOrder(source, 0), (std::vector<int>{2, 1}));
+}
+
+TEST(DependentOrderTest, CyclesEnd) {
+  struct Case {
+    std::vector<FieldSpec> fields;
+    int edited;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      // real cycle
+      {Numbers({{"甲", "=乙+1"}, {"乙", "=甲+1"}}), 0, {1}},
+      {Numbers({{"甲", "=丙+1"}, {"乙", "=甲+1"}, {"丙", "=乙+1"}}), 0, {1, 2}},
+      // a formula that names itself
+      {Numbers({{"A", ""}, {"B", "=A+B"}}), 0, {1}},
+      // false cycle: 总分's formula names 分数, which contains the name 分
+      {Numbers({{"语文", ""}, {"分数", ""}, {"分", "=总分/10"}, {"总分", "=语文+分数"}}), 0, {3, 2}},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable(c.fields, {});
     CCjTableRowSource source(*table);
-    struct Case {
-        int edited;
-        std::vector<int> order;
-    };
-    const Case cases[] = {
-        {kChinese, {kTotal, kAverage, kRank, kLevel}},
-        {kTotal, {kAverage, kRank, kLevel}},
-        {kAverage, {}},
-        {kName, {}},
-        {42, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetDependentOrder(source, c.edited), c.order) << c.edited;
+    EXPECT_EQ(GetDependentOrder(source, c.edited), c.order) << c.fields[0].formula;
+  }
 }
 
-TEST(DependentOrderTest, DepthFirstReachesAColumnOnTheLeft)
-{
-    auto table = MakeTable(Numbers({{"A", ""}, {"X", "=Y+1"}, {"Y", "=A*2"}}), {});
+TEST(DependentOrderTest, AFailedOrRankCellStopsItsBranch) {
+  auto table = MakeTable(GradeFields(), {});
+  CCjTableRowSource source(*table);
+  std::vector<int> visited;
+  VisitDependentColumns(source, kChinese, [&](int c) {
+    visited.push_back(c);
+    return c != kTotal;  // the total's formula fails
+  });
+  EXPECT_EQ(visited, (std::vector<int>{kTotal}));
+
+  auto ranked = MakeTable(Numbers({{"A", ""}, {"R", "=index(A)"}, {"B", "=R*2"}}), {});
+  CCjTableRowSource rankedSource(*ranked);
+  EXPECT_EQ(GetDependentOrder(rankedSource, 0), (std::vector<int>{1}));
+}
+
+TEST(RecalcAllOrderTest, Table) {
+  struct Case {
+    std::vector<FieldSpec> fields;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {GradeFields(), {kTotal, kAverage, kRank, kLevel}},
+      // a rank left of what it ranks, which names a column to its right
+      {Numbers({{"R", "=index(X)"}, {"X", "=Y+1"}, {"Y", "=A*2"}, {"A", ""}}), {2, 1, 0}},
+      {Numbers({{"甲", "=乙+1"}, {"乙", "=甲+1"}, {"丙", "=1"}}), {1, 0, 2}},
+      {Numbers({{"A", ""}, {"B", ""}}), {}},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable(c.fields, {});
     CCjTableRowSource source(*table);
-    EXPECT_EQ(GetDependentOrder(source, 0), (std::vector<int>{2, 1}));
+    EXPECT_EQ(GetRecalcAllOrder(source), c.order) << c.fields[0].name;
+  }
 }
 
-TEST(DependentOrderTest, CyclesEnd)
-{
-    struct Case {
-        std::vector<FieldSpec> fields;
-        int edited;
-        std::vector<int> order;
-    };
-    const Case cases[] = {
-        // real cycle
-        {Numbers({{"甲", "=乙+1"}, {"乙", "=甲+1"}}), 0, {1}},
-        {Numbers({{"甲", "=丙+1"}, {"乙", "=甲+1"}, {"丙", "=乙+1"}}), 0, {1, 2}},
-        // a formula that names itself
-        {Numbers({{"A", ""}, {"B", "=A+B"}}), 0, {1}},
-        // false cycle: 总分's formula names 分数, which contains the name 分
-        {Numbers({{"语文", ""}, {"分数", ""}, {"分", "=总分/10"}, {"总分", "=语文+分数"}}), 0, {3, 2}},
-    };
-    for (const Case& c : cases) {
-        auto table = MakeTable(c.fields, {});
-        CCjTableRowSource source(*table);
-        EXPECT_EQ(GetDependentOrder(source, c.edited), c.order) << c.fields[0].formula;
-    }
+TEST(RecalcTableTest, EditingAScoreRecalculatesItsRowAndReranks) {
+  auto table = MakeTable(GradeFields(), {
+                                            {"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"},
+                                            {"002", "李四", "70", "70", "70", "210.0", "70.0", "2", "及格"},
+                                            {"003", "王五", "50", "50", "50", "stale", "", "", ""},
+                                        });
+  table->SetText(1, kChinese, "150");
+  RecalcAfterEdit(*table, 1, kChinese);
+  EXPECT_EQ(table->GetText(1, kTotal), "290.0");
+  EXPECT_EQ(table->GetText(1, kAverage), "96.7");
+  EXPECT_EQ(table->GetText(1, kLevel), "优秀");
+  EXPECT_EQ(table->GetText(0, kRank), "2");
+  EXPECT_EQ(table->GetText(1, kRank), "1");
+  EXPECT_EQ(table->GetText(2, kTotal), "stale");  // other rows keep their totals
 }
 
-TEST(DependentOrderTest, AFailedOrRankCellStopsItsBranch)
-{
-    auto table = MakeTable(GradeFields(), {});
-    CCjTableRowSource source(*table);
-    std::vector<int> visited;
-    VisitDependentColumns(source, kChinese, [&](int c) {
-        visited.push_back(c);
-        return c != kTotal;  // the total's formula fails
-    });
-    EXPECT_EQ(visited, (std::vector<int>{kTotal}));
-
-    auto ranked = MakeTable(Numbers({{"A", ""}, {"R", "=index(A)"}, {"B", "=R*2"}}), {});
-    CCjTableRowSource rankedSource(*ranked);
-    EXPECT_EQ(GetDependentOrder(rankedSource, 0), (std::vector<int>{1}));
+TEST(RecalcTableTest, BlockRecalculationSeesColumnsToTheRight) {
+  auto table = MakeTable(Numbers({{"R", "=index(X)"}, {"X", "=Y+1"}, {"Y", "=A*2"}, {"A", ""}}),
+                         {{"", "", "", "1"}, {"", "", "", "5"}});
+  RecalcAll(*table);
+  EXPECT_EQ(table->GetText(0, 2), "2.0");
+  EXPECT_EQ(table->GetText(0, 1), "3.0");
+  EXPECT_EQ(table->GetText(1, 1), "11.0");
+  EXPECT_EQ(table->GetText(0, 0), "2");
+  EXPECT_EQ(table->GetText(1, 0), "1");
 }
 
-TEST(RecalcAllOrderTest, Table)
-{
-    struct Case {
-        std::vector<FieldSpec> fields;
-        std::vector<int> order;
-    };
-    const Case cases[] = {
-        {GradeFields(), {kTotal, kAverage, kRank, kLevel}},
-        // a rank left of what it ranks, which names a column to its right
-        {Numbers({{"R", "=index(X)"}, {"X", "=Y+1"}, {"Y", "=A*2"}, {"A", ""}}), {2, 1, 0}},
-        {Numbers({{"甲", "=乙+1"}, {"乙", "=甲+1"}, {"丙", "=1"}}), {1, 0, 2}},
-        {Numbers({{"A", ""}, {"B", ""}}), {}},
-    };
-    for (const Case& c : cases) {
-        auto table = MakeTable(c.fields, {});
-        CCjTableRowSource source(*table);
-        EXPECT_EQ(GetRecalcAllOrder(source), c.order) << c.fields[0].name;
-    }
-}
-
-TEST(RecalcTableTest, EditingAScoreRecalculatesItsRowAndReranks)
-{
-    auto table = MakeTable(GradeFields(), {
-                                              {"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"},
-                                              {"002", "李四", "70", "70", "70", "210.0", "70.0", "2", "及格"},
-                                              {"003", "王五", "50", "50", "50", "stale", "", "", ""},
-                                          });
-    table->SetText(1, kChinese, "150");
-    RecalcAfterEdit(*table, 1, kChinese);
-    EXPECT_EQ(table->GetText(1, kTotal), "290.0");
-    EXPECT_EQ(table->GetText(1, kAverage), "96.7");
-    EXPECT_EQ(table->GetText(1, kLevel), "优秀");
-    EXPECT_EQ(table->GetText(0, kRank), "2");
-    EXPECT_EQ(table->GetText(1, kRank), "1");
-    EXPECT_EQ(table->GetText(2, kTotal), "stale");  // other rows keep their totals
-}
-
-TEST(RecalcTableTest, BlockRecalculationSeesColumnsToTheRight)
-{
-    auto table = MakeTable(Numbers({{"R", "=index(X)"}, {"X", "=Y+1"}, {"Y", "=A*2"}, {"A", ""}}),
-                           {{"", "", "", "1"}, {"", "", "", "5"}});
-    RecalcAll(*table);
-    EXPECT_EQ(table->GetText(0, 2), "2.0");
-    EXPECT_EQ(table->GetText(0, 1), "3.0");
-    EXPECT_EQ(table->GetText(1, 1), "11.0");
-    EXPECT_EQ(table->GetText(0, 0), "2");
-    EXPECT_EQ(table->GetText(1, 0), "1");
-}
-
-TEST(RecalcTableTest, CyclicFormulasRecalculateOnceAndEnd)
-{
-    auto table = MakeTable(Numbers({{"语文", ""}, {"分数", ""}, {"分", "=总分/10"}, {"总分", "=语文+分数"}}),
-                           {{"90", "5", "", ""}});
-    RecalcAfterEdit(*table, 0, 0);
-    EXPECT_EQ(table->GetText(0, 3), "95.0");
-    EXPECT_EQ(table->GetText(0, 2), "9.5");
-    RecalcAll(*table);
-    EXPECT_EQ(table->GetText(0, 2), "9.5");
+TEST(RecalcTableTest, CyclicFormulasRecalculateOnceAndEnd) {
+  auto table = MakeTable(Numbers({{"语文", ""}, {"分数", ""}, {"分", "=总分/10"}, {"总分", "=语文+分数"}}),
+                         {{"90", "5", "", ""}});
+  RecalcAfterEdit(*table, 0, 0);
+  EXPECT_EQ(table->GetText(0, 3), "95.0");
+  EXPECT_EQ(table->GetText(0, 2), "9.5");
+  RecalcAll(*table);
+  EXPECT_EQ(table->GetText(0, 2), "9.5");
 }
 
 }  // namespace

@@ -1,129 +1,138 @@
 #include "platform/core/Number.h"
 
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
-#include <gtest/gtest.h>
 
 namespace {
 
 struct ReadCase {
-    const char* text;
-    double value;
+  const char* text;
+  double value;
 };
 
-TEST(ReadNumber, FollowsTheCConventionsWithoutLocaleOrSpecialForms)
-{
-    const ReadCase cases[] = {
-        {"", 0},           {"85", 85},        {"  85.5", 85.5},   {"\t-3.25x", -3.25},
-        {"+7", 7},         {".5", 0.5},       {"5.", 5},          {"1e2", 100},
-        {"1e", 1},         {"1e+", 1},        {"2E-1", 0.2},      {"abc", 0},
-        {"nan", 0},        {"inf", 0},        {"-infinity", 0},   {"0x1A", 0},
-        {"1e999", 0},      {"-", 0},          {".", 0},           {"12,5", 12},
-        {"3000000000123", 3000000000123.0},   {"八十", 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(core::ReadNumber(c.text), c.value) << c.text;
+TEST(ReadNumber, FollowsTheCConventionsWithoutLocaleOrSpecialForms) {
+  const ReadCase cases[] = {
+      {"", 0},
+      {"85", 85},
+      {"  85.5", 85.5},
+      {"\t-3.25x", -3.25},
+      {"+7", 7},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e2", 100},
+      {"1e", 1},
+      {"1e+", 1},
+      {"2E-1", 0.2},
+      {"abc", 0},
+      {"nan", 0},
+      {"inf", 0},
+      {"-infinity", 0},
+      {"0x1A", 0},
+      {"1e999", 0},
+      {"-", 0},
+      {".", 0},
+      {"12,5", 12},
+      {"3000000000123", 3000000000123.0},
+      {"八十", 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(core::ReadNumber(c.text), c.value) << c.text;
 }
 
 // Short plain decimals take a shortcut; these sit on either side of its
 // limits (digit count, mantissa of 2^53, powers of ten up to 22) and must
 // read exactly as the general reader does.
-TEST(ReadNumber, ShortDecimalsReadExactlyAsTheGeneralReader)
-{
-    const ReadCase cases[] = {
-        {"0.1", 0.1},
-        {"85.5", 85.5},
-        {"85.3", 85.3},
-        {"-85.30", -85.3},
-        {"0.05", 0.05},
-        {"123456789012345", 123456789012345.0},        // 15 digits
-        {"1234567890123456", 1234567890123456.0},      // 16 digits
-        {"12345678901234567", 12345678901234567.0},    // 17 digits, beyond 2^53
-        {"9007199254740992", 9007199254740992.0},      // 2^53
-        {"9007199254740993", 9007199254740992.0},      // 2^53 + 1 rounds to even
-        {"1234567890123456789", 1234567890123456789.0},
-        {"12345678901234567890", 12345678901234567890.0},  // 20 digits
-        {"0.1234567890123456789", 0.1234567890123456789},
-        {"3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288},
-        {"85.50000000000000000000000", 85.5},
-        {"0.000000000000000000000000000001", 1e-30},
-        {"1e22", 1e22},
-        {"1e23", 1e23},
-        {"1.5e-22", 1.5e-22},
-        {"1.5e-23", 1.5e-23},
-        {"4.35e1", 43.5},
-        {"2e-400", 0.0},
-        {"0e999999999999", 0.0},
-        {"123.456e-2", 1.23456},
-        {"7.e2", 700},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(core::ReadNumber(c.text), c.value) << c.text;
-    EXPECT_TRUE(std::signbit(core::ReadNumber("-0")));
-    EXPECT_TRUE(std::signbit(core::ReadNumber("-0.0e5")));
-    EXPECT_FALSE(std::signbit(core::ReadNumber("-")));
-    EXPECT_FALSE(std::signbit(core::ReadNumber("0")));
+TEST(ReadNumber, ShortDecimalsReadExactlyAsTheGeneralReader) {
+  const ReadCase cases[] = {
+      {"0.1", 0.1},
+      {"85.5", 85.5},
+      {"85.3", 85.3},
+      {"-85.30", -85.3},
+      {"0.05", 0.05},
+      {"123456789012345", 123456789012345.0},      // 15 digits
+      {"1234567890123456", 1234567890123456.0},    // 16 digits
+      {"12345678901234567", 12345678901234567.0},  // 17 digits, beyond 2^53
+      {"9007199254740992", 9007199254740992.0},    // 2^53
+      {"9007199254740993", 9007199254740992.0},    // 2^53 + 1 rounds to even
+      {"1234567890123456789", 1234567890123456789.0},
+      {"12345678901234567890", 12345678901234567890.0},  // 20 digits
+      {"0.1234567890123456789", 0.1234567890123456789},
+      {"3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288},
+      {"85.50000000000000000000000", 85.5},
+      {"0.000000000000000000000000000001", 1e-30},
+      {"1e22", 1e22},
+      {"1e23", 1e23},
+      {"1.5e-22", 1.5e-22},
+      {"1.5e-23", 1.5e-23},
+      {"4.35e1", 43.5},
+      {"2e-400", 0.0},
+      {"0e999999999999", 0.0},
+      {"123.456e-2", 1.23456},
+      {"7.e2", 700},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::ReadNumber(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::signbit(core::ReadNumber("-0")));
+  EXPECT_TRUE(std::signbit(core::ReadNumber("-0.0e5")));
+  EXPECT_FALSE(std::signbit(core::ReadNumber("-")));
+  EXPECT_FALSE(std::signbit(core::ReadNumber("0")));
 }
 
-TEST(ReadInt, ReadsTheLeadingIntegerAndClamps)
-{
-    const std::pair<const char*, int> cases[] = {
-        {"", 0}, {"42", 42}, {" -7abc", -7}, {"69.5", 69}, {"x1", 0},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
-    };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(core::ReadInt(text), value) << text;
+TEST(ReadInt, ReadsTheLeadingIntegerAndClamps) {
+  const std::pair<const char*, int> cases[] = {
+      {"", 0},
+      {"42", 42},
+      {" -7abc", -7},
+      {"69.5", 69},
+      {"x1", 0},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(core::ReadInt(text), value) << text;
 }
 
-TEST(FloatKey, IsThe32BitValueAndNeverInfinite)
-{
-    EXPECT_EQ(core::FloatKey("80.0"), 80.0f);
-    EXPECT_EQ(core::FloatKey(""), 0.0f);
-    EXPECT_EQ(core::FloatKey(1e300), 3.40282347e38f);
-    EXPECT_EQ(core::FloatKey("2000000000001"), core::FloatKey("2000000000002"));
+TEST(FloatKey, IsThe32BitValueAndNeverInfinite) {
+  EXPECT_EQ(core::FloatKey("80.0"), 80.0f);
+  EXPECT_EQ(core::FloatKey(""), 0.0f);
+  EXPECT_EQ(core::FloatKey(1e300), 3.40282347e38f);
+  EXPECT_EQ(core::FloatKey("2000000000001"), core::FloatKey("2000000000002"));
 }
 
 struct FormatCase {
-    double value;
-    int width;
-    int decimals;
-    const char* text;
+  double value;
+  int width;
+  int decimals;
+  const char* text;
 };
 
-TEST(FormatFixed, RoundsExactTiesAwayFromZeroAndPadsLeft)
-{
-    const FormatCase cases[] = {
-        {85.25, 0, 1, "85.3"},    {-85.25, 0, 1, "-85.3"},   {85.35, 0, 1, "85.3"},  // 85.35 is below the tie
-        {2.5, 0, 0, "3"},         {0.125, 0, 2, "0.13"},     {170.5, 10, 1, "     170.5"},
-        {85.0, 6, 1, "  85.0"},   {0.0, 5, 1, "  0.0"},      {37.5, 5, 1, " 37.5"},
-        {1234567.0, 3, 1, "1234567.0"}, {-0.04, 0, 1, "-0.0"}, {7.0, 0, 0, "7"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(core::FormatFixed(c.value, c.width, c.decimals), c.text) << c.value;
+TEST(FormatFixed, RoundsExactTiesAwayFromZeroAndPadsLeft) {
+  const FormatCase cases[] = {
+      {85.25, 0, 1, "85.3"}, {-85.25, 0, 1, "-85.3"}, {85.35, 0, 1, "85.3"},  // 85.35 is below the tie
+      {2.5, 0, 0, "3"},      {0.125, 0, 2, "0.13"},   {170.5, 10, 1, "     170.5"},   {85.0, 6, 1, "  85.0"},
+      {0.0, 5, 1, "  0.0"},  {37.5, 5, 1, " 37.5"},   {1234567.0, 3, 1, "1234567.0"}, {-0.04, 0, 1, "-0.0"},
+      {7.0, 0, 0, "7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::FormatFixed(c.value, c.width, c.decimals), c.text) << c.value;
 }
 
-TEST(FormatFixed, NonFiniteValuesFormatAsZero)
-{
-    EXPECT_EQ(core::FormatFixed(std::numeric_limits<double>::quiet_NaN(), 0, 1), "0.0");
-    EXPECT_EQ(core::FormatFixed(std::numeric_limits<double>::infinity(), 0, 2), "0.00");
+TEST(FormatFixed, NonFiniteValuesFormatAsZero) {
+  EXPECT_EQ(core::FormatFixed(std::numeric_limits<double>::quiet_NaN(), 0, 1), "0.0");
+  EXPECT_EQ(core::FormatFixed(std::numeric_limits<double>::infinity(), 0, 2), "0.00");
 }
 
-TEST(NumberHelpers, IgnoreADecimalCommaLocale)
-{
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
-    std::string old = std::setlocale(LC_ALL, nullptr);
-    const char* found = nullptr;
-    for (const char* n : names)
-        if (std::setlocale(LC_ALL, n)) {
-            found = n;
-            break;
-        }
-    if (!found)
-        GTEST_SKIP() << "no decimal-comma locale on this machine";
-    EXPECT_DOUBLE_EQ(core::ReadNumber("85.5"), 85.5);
-    EXPECT_DOUBLE_EQ(core::ReadNumber("85,5"), 85.0);
-    EXPECT_EQ(core::FormatFixed(85.25, 6, 1), "  85.3");
-    std::setlocale(LC_ALL, old.c_str());
+TEST(NumberHelpers, IgnoreADecimalCommaLocale) {
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+  std::string old = std::setlocale(LC_ALL, nullptr);
+  const char* found = nullptr;
+  for (const char* n : names)
+    if (std::setlocale(LC_ALL, n)) {
+      found = n;
+      break;
+    }
+  if (!found) GTEST_SKIP() << "no decimal-comma locale on this machine";
+  EXPECT_DOUBLE_EQ(core::ReadNumber("85.5"), 85.5);
+  EXPECT_DOUBLE_EQ(core::ReadNumber("85,5"), 85.0);
+  EXPECT_EQ(core::FormatFixed(85.25, 6, 1), "  85.3");
+  std::setlocale(LC_ALL, old.c_str());
 }
 
 }  // namespace

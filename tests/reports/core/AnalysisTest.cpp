@@ -226,8 +226,16 @@ TEST(SubjectFormulas, FullScorePercentExpansion) {
 
 TEST(SubjectFormulas, RewrittenForTheSubject) {
   CDataTable tmpl;
-  const char* formulas[] = {"ClassName()", "Sum ( )", "aver()", "max()", "MIN()", "count(分数>=满分*80%)",
-                            "per(分数>=满分*60% 且 分数<满分*80%)", "科 目", "count", "per()"};
+  const char* formulas[] = {"ClassName()",
+                            "Sum ( )",
+                            "aver()",
+                            "max()",
+                            "MIN()",
+                            "count(分数>=满分*80%)",
+                            "per(分数>=满分*60% 且 分数<满分*80%)",
+                            "科 目",
+                            "count",
+                            "per()"};
   for (int i = 0; i < 10; ++i) {
     tmpl.SetText(i, 0, "t");
     tmpl.SetText(i, 1, formulas[i]);
@@ -256,8 +264,8 @@ TEST(SubjectAnalysis, OneRowPerClassInSlotOrder) {
   EXPECT_EQ(t.Row(0), (std::vector<std::string>{"班级", "总分", "平均", "最高分", "最低分", "优生数", "优生率",
                                                 "及格数", "及格率", "后进生数", "后进生率"}));
   // 语文 full score 150: excellent >= 120, pass 90..119, behind < 60.
-  EXPECT_EQ(t.Row(1), (std::vector<std::string>{"(2)班", "150.0", "75.00", "120", "30", "1", "50.0 %", "0",
-                                                "0.0 %", "1", "50.0 %"}));
+  EXPECT_EQ(t.Row(1), (std::vector<std::string>{"(2)班", "150.0", "75.00", "120", "30", "1", "50.0 %", "0", "0.0 %",
+                                                "1", "50.0 %"}));
   EXPECT_EQ(t.GetText(2, 0), "(5)班");
   EXPECT_EQ(t.GetText(2, 5), "1");
   EXPECT_EQ(t.m_strTitle, "初一年级各班成绩分析表 [ 语文 ]");
@@ -295,11 +303,11 @@ TEST(TeacherAnalysis, DistinctTeachersThenWholeGradeMergedPerSubject) {
 
   const CReportTable t = BuildTeacherAnalysisTable(*grade);
   ASSERT_EQ(t.GetColumnCount(), 10);
-  EXPECT_EQ(t.Row(0), (std::vector<std::string>{"科目", "教师", "总分", "平均", "优生数", "优生率", "及格数",
-                                                "及格率", "后进生数", "后进生率"}));
+  EXPECT_EQ(t.Row(0), (std::vector<std::string>{"科目", "教师", "总分", "平均", "优生数", "优生率", "及格数", "及格率",
+                                                "后进生数", "后进生率"}));
   ASSERT_EQ(t.GetRowCount(), 5);  // 语文: 3 rows, 数学: 1 row
-  EXPECT_EQ(t.Row(1), (std::vector<std::string>{"语文", "王老师", "210.0", "105.00", "1", "50.0 %", "1", "50.0 %",
-                                                "0", "0.0 %"}));
+  EXPECT_EQ(t.Row(1), (std::vector<std::string>{"语文", "王老师", "210.0", "105.00", "1", "50.0 %", "1", "50.0 %", "0",
+                                                "0.0 %"}));
   EXPECT_EQ(t.GetText(2, 1), "李老师");
   EXPECT_EQ(t.GetText(2, 8), "1");
   EXPECT_EQ(t.GetText(3, 1), "全年级");

@@ -193,10 +193,10 @@ TEST(ReportCard, CellBoxesOnPaper) {
     PixelRect rect;
     bool right, bottom;
   } expected[] = {
-      {0, 0, {0, 0, 100, 200}, true, true},      {0, 1, {100, 0, 400, 100}, false, true},
-      {1, 1, {100, 100, 200, 200}, true, true},  {1, 2, {200, 100, 300, 200}, true, true},
-      {1, 3, {300, 100, 400, 200}, false, true}, {2, 0, {0, 200, 100, 300}, true, false},
-      {2, 1, {100, 200, 200, 300}, true, false}, {2, 2, {200, 200, 300, 300}, true, false},
+      {0, 0, {0, 0, 100, 200}, true, true},       {0, 1, {100, 0, 400, 100}, false, true},
+      {1, 1, {100, 100, 200, 200}, true, true},   {1, 2, {200, 100, 300, 200}, true, true},
+      {1, 3, {300, 100, 400, 200}, false, true},  {2, 0, {0, 200, 100, 300}, true, false},
+      {2, 1, {100, 200, 200, 300}, true, false},  {2, 2, {200, 200, 300, 300}, true, false},
       {2, 3, {300, 200, 400, 300}, false, false},
   };
   ASSERT_EQ(boxes.size(), std::size(expected));
@@ -244,9 +244,14 @@ TEST(CommentLibrary, FileNames) {
   struct {
     int set, tab;
     std::string name;
-  } cases[] = {{0, 0, "01优生评语.txt"}, {0, 1, "02中等生评语.txt"}, {0, 2, "03后进生评语.txt"},
-               {1, 0, "11总体印象.txt"}, {1, 8, "19希望.txt"},       {0, 3, ""},
-               {1, -1, ""},              {2, 0, ""}};
+  } cases[] = {{0, 0, "01优生评语.txt"},
+               {0, 1, "02中等生评语.txt"},
+               {0, 2, "03后进生评语.txt"},
+               {1, 0, "11总体印象.txt"},
+               {1, 8, "19希望.txt"},
+               {0, 3, ""},
+               {1, -1, ""},
+               {2, 0, ""}};
   for (const auto& c : cases) EXPECT_EQ(CommentFileName(c.set, c.tab), c.name) << c.set << c.tab;
   EXPECT_EQ(CommentCategories(0).size(), 3u);
   EXPECT_EQ(CommentCategories(1).size(), 9u);

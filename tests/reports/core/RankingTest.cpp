@@ -20,415 +20,381 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::vector<std::string> RowTexts(const CReportTable& grid, int r)
-{
-    std::vector<std::string> texts;
-    for (int c = 0; c < grid.GetColumnCount(); ++c)
-        texts.push_back(grid.GetText(r, c));
-    return texts;
+std::vector<std::string> RowTexts(const CReportTable& grid, int r) {
+  std::vector<std::string> texts;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) texts.push_back(grid.GetText(r, c));
+  return texts;
 }
 
 // A grade of 学号, 姓名, 语文 (full 100, bands --90--80--70--60--50--), 数学,
 // 总分 and 排名, with one class per entry of `classes` holding the given
 // 语文 scores (总分 = 语文 + 100).
 struct GradeFixture {
-    explicit GradeFixture(const std::vector<std::vector<std::string>>& classes, const std::vector<int>& slots = {})
-    {
-        grade.AddFieldCopy(CFieldRecord("学号", 10));
-        grade.AddFieldCopy(CFieldRecord("姓名", 8));
-        grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
-        grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 100));
-        grade.AddFieldCopy(CFieldRecord("总分", 5, 1, 200));
-        grade.AddFieldCopy(CFieldRecord("排名", 5));
-        grade.SetDefaultBands();
-        for (std::size_t k = 0; k < classes.size(); ++k) {
-            auto table = std::make_unique<CCjTable>();
-            table->SetColumnCount(grade.GetFieldCount());
-            table->SetRowCount(static_cast<int>(classes[k].size()));
-            for (std::size_t r = 0; r < classes[k].size(); ++r) {
-                const int row = static_cast<int>(r);
-                table->SetText(row, 0, "2009" + std::to_string(k) + std::to_string(r));
-                table->SetText(row, 1, "生" + std::to_string(k) + std::to_string(r));
-                table->SetText(row, 2, classes[k][r]);
-                table->SetText(row, 3, "100");
-                if (!classes[k][r].empty())
-                    table->SetText(row, 4, std::to_string(std::stoi(classes[k][r]) + 100));
-            }
-            const int slot = k < slots.size() ? slots[k] : static_cast<int>(k);
-            grade.AttachClass(std::move(table), slot);
-        }
+  explicit GradeFixture(const std::vector<std::vector<std::string>>& classes, const std::vector<int>& slots = {}) {
+    grade.AddFieldCopy(CFieldRecord("学号", 10));
+    grade.AddFieldCopy(CFieldRecord("姓名", 8));
+    grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+    grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 100));
+    grade.AddFieldCopy(CFieldRecord("总分", 5, 1, 200));
+    grade.AddFieldCopy(CFieldRecord("排名", 5));
+    grade.SetDefaultBands();
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+      auto table = std::make_unique<CCjTable>();
+      table->SetColumnCount(grade.GetFieldCount());
+      table->SetRowCount(static_cast<int>(classes[k].size()));
+      for (std::size_t r = 0; r < classes[k].size(); ++r) {
+        const int row = static_cast<int>(r);
+        table->SetText(row, 0, "2009" + std::to_string(k) + std::to_string(r));
+        table->SetText(row, 1, "生" + std::to_string(k) + std::to_string(r));
+        table->SetText(row, 2, classes[k][r]);
+        table->SetText(row, 3, "100");
+        if (!classes[k][r].empty()) table->SetText(row, 4, std::to_string(std::stoi(classes[k][r]) + 100));
+      }
+      const int slot = k < slots.size() ? slots[k] : static_cast<int>(k);
+      grade.AttachClass(std::move(table), slot);
     }
-    CGradeCj grade{"初一年级"};
+  }
+  CGradeCj grade{"初一年级"};
 };
 
 }  // namespace
 
 // ---- band texts -------------------------------------------------------------
 
-TEST(BandText, ParsesBoundsAsWritten)
-{
-    const struct {
-        const char* text;
-        std::vector<int> bounds;
-    } cases[] = {
-        {"--90--80--70--60--50--", {90, 80, 70, 60, 50}},
-        {"90-80-70", {90, 80, 70}},
-        {"90--80", {90, 80}},
-        {"100-60", {100, 60}},
-        {"-660-650-", {660, 650}},
-        {"--", {}},
-        {"", {}},
-        {"-abc-0--70-x", {70}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(bands::ParseBandText(c.text), c.bounds) << c.text;
+TEST(BandText, ParsesBoundsAsWritten) {
+  const struct {
+    const char* text;
+    std::vector<int> bounds;
+  } cases[] = {
+      {"--90--80--70--60--50--", {90, 80, 70, 60, 50}},
+      {"90-80-70", {90, 80, 70}},
+      {"90--80", {90, 80}},
+      {"100-60", {100, 60}},
+      {"-660-650-", {660, 650}},
+      {"--", {}},
+      {"", {}},
+      {"-abc-0--70-x", {70}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bands::ParseBandText(c.text), c.bounds) << c.text;
 }
 
-TEST(BandText, LabelsNameEveryBand)
-{
-    EXPECT_EQ(bands::BandLabels({90, 80, 70, 60, 50}),
-              (std::vector<std::string>{"90以上", "80-89", "70-79", "60-69", "50-59", "50以下"}));
-    EXPECT_EQ(bands::BandLabels({100, 60}), (std::vector<std::string>{"100以上", "60-99", "60以下"}));
-    EXPECT_TRUE(bands::BandLabels({}).empty());
+TEST(BandText, LabelsNameEveryBand) {
+  EXPECT_EQ(bands::BandLabels({90, 80, 70, 60, 50}),
+            (std::vector<std::string>{"90以上", "80-89", "70-79", "60-69", "50-59", "50以下"}));
+  EXPECT_EQ(bands::BandLabels({100, 60}), (std::vector<std::string>{"100以上", "60-99", "60以下"}));
+  EXPECT_TRUE(bands::BandLabels({}).empty());
 }
 
 // ---- band report ------------------------------------------------------------
 
-TEST(BandReport, EveryNonNegativeScoreFallsIntoOneBand)
-{
-    GradeFixture f({{"90", "89", "50", "49", "", "100", "-3", "69.5"}});
-    const CReportTable grid = bands::BuildBandReport(f.grade, 2);
-    EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数", "90以上", "80-89", "70-79", "60-69",
-                                                            "50-59", "50以下"}));
-    ASSERT_EQ(grid.GetRowCount(), 2);  // one class: no 合计 row
-    EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "8", "2", "1", "0", "1", "1", "2"}));
-    EXPECT_EQ(grid.m_nFixedRows, 1);
-    EXPECT_EQ(grid.m_nFixedCols, 0);
+TEST(BandReport, EveryNonNegativeScoreFallsIntoOneBand) {
+  GradeFixture f({{"90", "89", "50", "49", "", "100", "-3", "69.5"}});
+  const CReportTable grid = bands::BuildBandReport(f.grade, 2);
+  EXPECT_EQ(RowTexts(grid, 0),
+            (std::vector<std::string>{"班级", "总人数", "90以上", "80-89", "70-79", "60-69", "50-59", "50以下"}));
+  ASSERT_EQ(grid.GetRowCount(), 2);  // one class: no 合计 row
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "8", "2", "1", "0", "1", "1", "2"}));
+  EXPECT_EQ(grid.m_nFixedRows, 1);
+  EXPECT_EQ(grid.m_nFixedCols, 0);
 }
 
-TEST(BandReport, TotalRowSumsClassesInYellow)
-{
-    GradeFixture f({{"95", "85"}, {"75", "40", "91"}}, {0, 3});
-    const CReportTable grid = bands::BuildBandReport(f.grade, 2);
-    ASSERT_EQ(grid.GetRowCount(), 4);
-    EXPECT_EQ(grid.GetText(1, 0), "(1)班");
-    EXPECT_EQ(grid.GetText(2, 0), "(4)班");
-    EXPECT_EQ(RowTexts(grid, 3), (std::vector<std::string>{"合计", "5", "2", "1", "1", "0", "0", "1"}));
-    for (int c = 0; c < grid.GetColumnCount(); ++c)
-        EXPECT_EQ(grid.Cell(3, c).background, kReportTotalColour);
-    EXPECT_EQ(grid.Cell(2, 0).background, kReportNoColour);
+TEST(BandReport, TotalRowSumsClassesInYellow) {
+  GradeFixture f({{"95", "85"}, {"75", "40", "91"}}, {0, 3});
+  const CReportTable grid = bands::BuildBandReport(f.grade, 2);
+  ASSERT_EQ(grid.GetRowCount(), 4);
+  EXPECT_EQ(grid.GetText(1, 0), "(1)班");
+  EXPECT_EQ(grid.GetText(2, 0), "(4)班");
+  EXPECT_EQ(RowTexts(grid, 3), (std::vector<std::string>{"合计", "5", "2", "1", "1", "0", "0", "1"}));
+  for (int c = 0; c < grid.GetColumnCount(); ++c) EXPECT_EQ(grid.Cell(3, c).background, kReportTotalColour);
+  EXPECT_EQ(grid.Cell(2, 0).background, kReportNoColour);
 }
 
-TEST(BandReport, ShortTextsAndFieldsWithoutBands)
-{
-    GradeFixture f({{"100", "60", "59"}});
-    f.grade.GetField(2)->SetBands("100-60");
-    CReportTable grid = bands::BuildBandReport(f.grade, 2);
-    EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数", "100以上", "60-99", "60以下"}));
-    EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "3", "1", "1", "1"}));
+TEST(BandReport, ShortTextsAndFieldsWithoutBands) {
+  GradeFixture f({{"100", "60", "59"}});
+  f.grade.GetField(2)->SetBands("100-60");
+  CReportTable grid = bands::BuildBandReport(f.grade, 2);
+  EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数", "100以上", "60-99", "60以下"}));
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "3", "1", "1", "1"}));
 
-    // No positive bound: only the class sizes, no band without a name.
-    f.grade.GetField(2)->SetBands("--");
-    grid = bands::BuildBandReport(f.grade, 2);
-    EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数"}));
-    EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "3"}));
+  // No positive bound: only the class sizes, no band without a name.
+  f.grade.GetField(2)->SetBands("--");
+  grid = bands::BuildBandReport(f.grade, 2);
+  EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数"}));
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "3"}));
 
-    // A character field or an index past the fields is no subject.
-    for (int field : {1, 17, -1}) {
-        grid = bands::BuildBandReport(f.grade, field);
-        EXPECT_EQ(grid.GetRowCount(), 1) << field;
-    }
-    EXPECT_EQ(bands::BandReportCaption(f.grade, 2), "分段统计人数表 [ 科目: 语文 满分: 100]");
+  // A character field or an index past the fields is no subject.
+  for (int field : {1, 17, -1}) {
+    grid = bands::BuildBandReport(f.grade, field);
+    EXPECT_EQ(grid.GetRowCount(), 1) << field;
+  }
+  EXPECT_EQ(bands::BandReportCaption(f.grade, 2), "分段统计人数表 [ 科目: 语文 满分: 100]");
 }
 
 // ---- band definitions -------------------------------------------------------
 
-TEST(BandDefinitions, ListSubjectsAndStoreEdits)
-{
-    GradeFixture f({{"90"}});
-    const CReportTable grid = bands::BuildBandDefinitions(f.grade, 700);
-    ASSERT_EQ(grid.GetRowCount(), 4);  // 语文, 数学, 总分
-    EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"科目", "最高分", "分段信息"}));
-    EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"语文", "100", "--90--80--70--60--50--"}));
-    EXPECT_EQ(grid.Cell(1, 2).format, kReportLeft);
-    EXPECT_EQ(grid.m_widths, (std::vector<int>{70, 70, 560}));
+TEST(BandDefinitions, ListSubjectsAndStoreEdits) {
+  GradeFixture f({{"90"}});
+  const CReportTable grid = bands::BuildBandDefinitions(f.grade, 700);
+  ASSERT_EQ(grid.GetRowCount(), 4);  // 语文, 数学, 总分
+  EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"科目", "最高分", "分段信息"}));
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"语文", "100", "--90--80--70--60--50--"}));
+  EXPECT_EQ(grid.Cell(1, 2).format, kReportLeft);
+  EXPECT_EQ(grid.m_widths, (std::vector<int>{70, 70, 560}));
 
-    const std::string refused =
-        bands::SaveBandDefinitions(f.grade, {{"120.5", "100-80"}, {"0", ""}, {"200", std::string(256, '-')}});
-    EXPECT_EQ(refused, "总分");  // longer than a record holds: nothing stored
-    EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 100.0);
+  const std::string refused =
+      bands::SaveBandDefinitions(f.grade, {{"120.5", "100-80"}, {"0", ""}, {"200", std::string(256, '-')}});
+  EXPECT_EQ(refused, "总分");  // longer than a record holds: nothing stored
+  EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 100.0);
 
-    EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{"120.5", "100-80"}, {"0", ""}, {"200", "-150-"}}), "");
-    EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.5);
-    EXPECT_EQ(f.grade.GetField(2)->m_szBands, "100-80");
-    EXPECT_EQ(bands::BuildBandDefinitions(f.grade, 700).GetRowCount(), 3);  // 数学 dropped out
+  EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{"120.5", "100-80"}, {"0", ""}, {"200", "-150-"}}), "");
+  EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.5);
+  EXPECT_EQ(f.grade.GetField(2)->m_szBands, "100-80");
+  EXPECT_EQ(bands::BuildBandDefinitions(f.grade, 700).GetRowCount(), 3);  // 数学 dropped out
 }
 
-TEST(BandDefinitions, NoSubjectKeepsOneEmptyRow)
-{
-    CGradeCj grade("一年级");
-    grade.AddFieldCopy(CFieldRecord("姓名", 8));
-    const CReportTable grid = bands::BuildBandDefinitions(grade, 100);
-    EXPECT_EQ(grid.GetRowCount(), 2);
-    EXPECT_EQ(grid.GetText(1, 0), "");
+TEST(BandDefinitions, NoSubjectKeepsOneEmptyRow) {
+  CGradeCj grade("一年级");
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  const CReportTable grid = bands::BuildBandDefinitions(grade, 100);
+  EXPECT_EQ(grid.GetRowCount(), 2);
+  EXPECT_EQ(grid.GetText(1, 0), "");
 }
 
 // ---- top N ------------------------------------------------------------------
 
-TEST(TopN, CountsPerClassAmongTheFirstN)
-{
-    std::vector<std::string> a(20), b(15);
-    for (int i = 0; i < 20; ++i)
-        a[static_cast<std::size_t>(i)] = std::to_string(40 + i * 3);  // 40 .. 97
-    for (int i = 0; i < 15; ++i)
-        b[static_cast<std::size_t>(i)] = std::to_string(41 + i * 4);  // 41 .. 97
-    GradeFixture f({a, b});
-    CFieldRecord rank("名次", 5);
-    rank.SetFormula("=index(总分)");
-    f.grade.InsertField(f.grade.GetFieldCount(), std::make_unique<CFieldRecord>(rank));
-    const CReportTable grid = topn::BuildTopNReport(f.grade);
-    EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "前10名", "前20名", "前50名", "前100名", "前200名",
-                                                            "前500名"}));
-    ASSERT_EQ(grid.GetRowCount(), 3);
-    // 35 students: from 前50名 on every column holds the class sizes.
-    EXPECT_EQ(RowTexts(grid, 1)[3], "20");
-    EXPECT_EQ(RowTexts(grid, 2)[6], "15");
-    EXPECT_EQ(std::stoi(grid.GetText(1, 1)) + std::stoi(grid.GetText(2, 1)), 10);
-    EXPECT_EQ(std::stoi(grid.GetText(1, 2)) + std::stoi(grid.GetText(2, 2)), 20);
-    const CCjTable& table = *f.grade.m_pGradeTable;
-    EXPECT_EQ(topn::CountClassInTopN(table, "(1)班", 0), 0);
-    EXPECT_EQ(topn::CountClassInTopN(table, "(3)班", 500), 0);
+TEST(TopN, CountsPerClassAmongTheFirstN) {
+  std::vector<std::string> a(20), b(15);
+  for (int i = 0; i < 20; ++i) a[static_cast<std::size_t>(i)] = std::to_string(40 + i * 3);  // 40 .. 97
+  for (int i = 0; i < 15; ++i) b[static_cast<std::size_t>(i)] = std::to_string(41 + i * 4);  // 41 .. 97
+  GradeFixture f({a, b});
+  CFieldRecord rank("名次", 5);
+  rank.SetFormula("=index(总分)");
+  f.grade.InsertField(f.grade.GetFieldCount(), std::make_unique<CFieldRecord>(rank));
+  const CReportTable grid = topn::BuildTopNReport(f.grade);
+  EXPECT_EQ(RowTexts(grid, 0),
+            (std::vector<std::string>{"班级", "前10名", "前20名", "前50名", "前100名", "前200名", "前500名"}));
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  // 35 students: from 前50名 on every column holds the class sizes.
+  EXPECT_EQ(RowTexts(grid, 1)[3], "20");
+  EXPECT_EQ(RowTexts(grid, 2)[6], "15");
+  EXPECT_EQ(std::stoi(grid.GetText(1, 1)) + std::stoi(grid.GetText(2, 1)), 10);
+  EXPECT_EQ(std::stoi(grid.GetText(1, 2)) + std::stoi(grid.GetText(2, 2)), 20);
+  const CCjTable& table = *f.grade.m_pGradeTable;
+  EXPECT_EQ(topn::CountClassInTopN(table, "(1)班", 0), 0);
+  EXPECT_EQ(topn::CountClassInTopN(table, "(3)班", 500), 0);
 }
 
 // ---- ranking table ----------------------------------------------------------
 
-TEST(RankingTable, BothRankKindsAfterEveryNumericField)
-{
-    GradeFixture f({{"90", "85", "", "70"}, {"88"}});
-    f.grade.ComputeGradeRanks();
-    CCjTable& cls = *f.grade.GetClass(0);
-    cls.ComputeClassRanks();
-    CCjTable display;
-    EXPECT_EQ(ranking::BuildDisplayTable(cls, ranking::kRankBoth, false, display), 11);
-    const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankBoth, 300);
-    EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"学号", "姓名", "语文", "", "", "数学", "", "", "总分", "",
-                                                            ""}));
-    EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"", "", "分数", "班排", "校排", "分数", "班排", "校排",
-                                                            "分数", "班排", "校排"}));
-    // 语文 85: second in the class, third in the grade; the empty score has no rank.
-    EXPECT_EQ(RowTexts(grid, 3)[2], "85");
-    EXPECT_EQ(RowTexts(grid, 3)[3], "2");
-    EXPECT_EQ(RowTexts(grid, 3)[4], "3");
-    EXPECT_EQ(RowTexts(grid, 4)[3], "");
-    EXPECT_EQ(RowTexts(grid, 4)[4], "");
-    EXPECT_EQ(grid.m_nFixedRows, 2);
-    EXPECT_EQ(grid.m_nFixedCols, 2);
-    EXPECT_EQ(grid.Cell(2, 1).background, kReportFixedColour);
-    EXPECT_EQ(grid.Cell(2, 2).background, kReportNoColour);
-    ASSERT_GE(grid.m_spans.size(), 3u);
-    EXPECT_EQ(grid.m_spans[0].rowSpan, 1);  // 学号 down two rows
-    EXPECT_EQ(grid.m_spans[2].colSpan, 2);  // 语文 over its rank columns
-    // Widths: the field widths over max(client, 10 x display width).
-    const int d = display.GetDisplayWidth();
-    EXPECT_EQ(grid.m_widths[0], 10 * d * 10 / d);
+TEST(RankingTable, BothRankKindsAfterEveryNumericField) {
+  GradeFixture f({{"90", "85", "", "70"}, {"88"}});
+  f.grade.ComputeGradeRanks();
+  CCjTable& cls = *f.grade.GetClass(0);
+  cls.ComputeClassRanks();
+  CCjTable display;
+  EXPECT_EQ(ranking::BuildDisplayTable(cls, ranking::kRankBoth, false, display), 11);
+  const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankBoth, 300);
+  EXPECT_EQ(RowTexts(grid, 0),
+            (std::vector<std::string>{"学号", "姓名", "语文", "", "", "数学", "", "", "总分", "", ""}));
+  EXPECT_EQ(RowTexts(grid, 1),
+            (std::vector<std::string>{"", "", "分数", "班排", "校排", "分数", "班排", "校排", "分数", "班排", "校排"}));
+  // 语文 85: second in the class, third in the grade; the empty score has no rank.
+  EXPECT_EQ(RowTexts(grid, 3)[2], "85");
+  EXPECT_EQ(RowTexts(grid, 3)[3], "2");
+  EXPECT_EQ(RowTexts(grid, 3)[4], "3");
+  EXPECT_EQ(RowTexts(grid, 4)[3], "");
+  EXPECT_EQ(RowTexts(grid, 4)[4], "");
+  EXPECT_EQ(grid.m_nFixedRows, 2);
+  EXPECT_EQ(grid.m_nFixedCols, 2);
+  EXPECT_EQ(grid.Cell(2, 1).background, kReportFixedColour);
+  EXPECT_EQ(grid.Cell(2, 2).background, kReportNoColour);
+  ASSERT_GE(grid.m_spans.size(), 3u);
+  EXPECT_EQ(grid.m_spans[0].rowSpan, 1);  // 学号 down two rows
+  EXPECT_EQ(grid.m_spans[2].colSpan, 2);  // 语文 over its rank columns
+  // Widths: the field widths over max(client, 10 x display width).
+  const int d = display.GetDisplayWidth();
+  EXPECT_EQ(grid.m_widths[0], 10 * d * 10 / d);
 }
 
-TEST(RankingTable, OneRankColumnIsClassOrGradeRank)
-{
-    GradeFixture f({{"90", "85"}, {"88"}});
-    f.grade.BuildGradeTable();
-    CCjTable& cls = *f.grade.GetClass(0);
-    const struct {
-        const CCjTable* source;
-        std::string rankOf85;
-    } cases[] = {{&cls, "2"}, {f.grade.m_pGradeTable.get(), "3"}};
-    for (const auto& c : cases) {
-        CCjTable display;
-        ranking::BuildDisplayTable(*c.source, ranking::kRankOne, false, display);
-        const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankOne, 300);
-        int col = -1;
-        for (int j = 0; j < grid.GetColumnCount(); ++j)
-            if (grid.GetText(0, j) == "语文")
-                col = j;
-        ASSERT_GE(col, 0);
-        EXPECT_EQ(grid.GetText(1, col + 1), "排名");
-        int row = -1;
-        for (int r = 2; r < grid.GetRowCount(); ++r)
-            if (grid.GetText(r, col) == "85")
-                row = r;
-        ASSERT_GE(row, 0);
-        EXPECT_EQ(grid.GetText(row, col + 1), c.rankOf85);
-    }
+TEST(RankingTable, OneRankColumnIsClassOrGradeRank) {
+  GradeFixture f({{"90", "85"}, {"88"}});
+  f.grade.BuildGradeTable();
+  CCjTable& cls = *f.grade.GetClass(0);
+  const struct {
+    const CCjTable* source;
+    std::string rankOf85;
+  } cases[] = {{&cls, "2"}, {f.grade.m_pGradeTable.get(), "3"}};
+  for (const auto& c : cases) {
+    CCjTable display;
+    ranking::BuildDisplayTable(*c.source, ranking::kRankOne, false, display);
+    const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankOne, 300);
+    int col = -1;
+    for (int j = 0; j < grid.GetColumnCount(); ++j)
+      if (grid.GetText(0, j) == "语文") col = j;
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(grid.GetText(1, col + 1), "排名");
+    int row = -1;
+    for (int r = 2; r < grid.GetRowCount(); ++r)
+      if (grid.GetText(r, col) == "85") row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid.GetText(row, col + 1), c.rankOf85);
+  }
 }
 
-TEST(RankingTable, SelectedRowsInSourceOrder)
-{
-    GradeFixture f({{"90", "85", "80", "75"}});
-    CCjTable& cls = *f.grade.GetClass(0);
-    for (int r : {0, 2, 3})
-        cls.GetRow(r)->m_bSelected = 1;
-    cls.ComputeClassRanks();
-    CCjTable display;
-    ranking::BuildDisplayTable(cls, ranking::kRankBoth, true, display);
-    ASSERT_EQ(display.GetRowCount(), 3);
-    EXPECT_EQ(display.GetText(0, 2), "90");
-    EXPECT_EQ(display.GetText(1, 2), "80");
-    EXPECT_EQ(display.GetText(2, 2), "75");
-    EXPECT_EQ(display.GetText(1, 3), "3");
+TEST(RankingTable, SelectedRowsInSourceOrder) {
+  GradeFixture f({{"90", "85", "80", "75"}});
+  CCjTable& cls = *f.grade.GetClass(0);
+  for (int r : {0, 2, 3}) cls.GetRow(r)->m_bSelected = 1;
+  cls.ComputeClassRanks();
+  CCjTable display;
+  ranking::BuildDisplayTable(cls, ranking::kRankBoth, true, display);
+  ASSERT_EQ(display.GetRowCount(), 3);
+  EXPECT_EQ(display.GetText(0, 2), "90");
+  EXPECT_EQ(display.GetText(1, 2), "80");
+  EXPECT_EQ(display.GetText(2, 2), "75");
+  EXPECT_EQ(display.GetText(1, 3), "3");
 }
 
-TEST(RankingTable, NoColumnsNoWidths)
-{
-    CCjTable source;
-    CCjTable display;
-    EXPECT_EQ(ranking::BuildDisplayTable(source, ranking::kRankBoth, false, display), 0);
-    EXPECT_TRUE(ranking::BuildRankingGrid(display, ranking::kRankBoth, 300).m_widths.empty());
+TEST(RankingTable, NoColumnsNoWidths) {
+  CCjTable source;
+  CCjTable display;
+  EXPECT_EQ(ranking::BuildDisplayTable(source, ranking::kRankBoth, false, display), 0);
+  EXPECT_TRUE(ranking::BuildRankingGrid(display, ranking::kRankBoth, 300).m_widths.empty());
 }
 
 // ---- student selection ------------------------------------------------------
 
-TEST(Selection, MergedTableSharesRowsInTotalOrder)
-{
-    GradeFixture f({{"70", "95"}, {"80"}}, {0, 2});
-    f.grade.ComputeGradeRanks();
-    {
-        auto merged = selection::BuildMergedTable(f.grade);
-        ASSERT_EQ(merged->GetRowCount(), 3);
-        EXPECT_EQ(merged->GetRow(0), f.grade.GetClass(0)->GetRow(1));
-        const auto items = selection::ListItems(f.grade, merged.get(), -1);
-        ASSERT_EQ(items.size(), 3u);
-        // 学号, 姓名, 总分, 排名 (grade rank of 总分), 班级.
-        EXPECT_EQ(items[0].texts, (std::vector<std::string>{"200901", "生01", "195", "1", "(1)班"}));
-        EXPECT_EQ(items[1].texts.back(), "(3)班");
-        EXPECT_EQ(selection::ColumnTitles(f.grade, -1),
-                  (std::vector<std::string>{"学号", "姓名", "总分", "排名", "班级"}));
-        EXPECT_EQ(selection::ColumnTitles(f.grade, 0), (std::vector<std::string>{"学号", "姓名", "总分", "排名"}));
+TEST(Selection, MergedTableSharesRowsInTotalOrder) {
+  GradeFixture f({{"70", "95"}, {"80"}}, {0, 2});
+  f.grade.ComputeGradeRanks();
+  {
+    auto merged = selection::BuildMergedTable(f.grade);
+    ASSERT_EQ(merged->GetRowCount(), 3);
+    EXPECT_EQ(merged->GetRow(0), f.grade.GetClass(0)->GetRow(1));
+    const auto items = selection::ListItems(f.grade, merged.get(), -1);
+    ASSERT_EQ(items.size(), 3u);
+    // 学号, 姓名, 总分, 排名 (grade rank of 总分), 班级.
+    EXPECT_EQ(items[0].texts, (std::vector<std::string>{"200901", "生01", "195", "1", "(1)班"}));
+    EXPECT_EQ(items[1].texts.back(), "(3)班");
+    EXPECT_EQ(selection::ColumnTitles(f.grade, -1), (std::vector<std::string>{"学号", "姓名", "总分", "排名", "班级"}));
+    EXPECT_EQ(selection::ColumnTitles(f.grade, 0), (std::vector<std::string>{"学号", "姓名", "总分", "排名"}));
 
-        // A check in the all-students list reaches the class row itself.
-        EXPECT_EQ(selection::SaveChecks(merged.get(), {true, false, true}), 2);
-        EXPECT_EQ(selection::SaveChecks(merged.get(), {true, false, true}), 0);
-    }
-    // The classes keep their rows after the merged table is gone.
-    EXPECT_EQ(f.grade.GetClass(0)->GetRow(1)->m_bSelected, 1);
-    EXPECT_EQ(f.grade.GetClass(0)->GetRow(0)->m_bSelected, 1);
-    EXPECT_EQ(f.grade.GetClass(2)->GetRow(0)->m_bSelected, 0);
-    const auto items = selection::ListItems(f.grade, nullptr, 0);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_TRUE(items[0].checked);
-    EXPECT_EQ(items[0].texts[3], "");  // a class shows its own 排名 text
+    // A check in the all-students list reaches the class row itself.
+    EXPECT_EQ(selection::SaveChecks(merged.get(), {true, false, true}), 2);
+    EXPECT_EQ(selection::SaveChecks(merged.get(), {true, false, true}), 0);
+  }
+  // The classes keep their rows after the merged table is gone.
+  EXPECT_EQ(f.grade.GetClass(0)->GetRow(1)->m_bSelected, 1);
+  EXPECT_EQ(f.grade.GetClass(0)->GetRow(0)->m_bSelected, 1);
+  EXPECT_EQ(f.grade.GetClass(2)->GetRow(0)->m_bSelected, 0);
+  const auto items = selection::ListItems(f.grade, nullptr, 0);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].checked);
+  EXPECT_EQ(items[0].texts[3], "");  // a class shows its own 排名 text
 }
 
 // ---- display by condition ---------------------------------------------------
 
-TEST(Condition, TermsAndJoins)
-{
-    std::string cond, error;
-    int part = -1;
-    const struct {
-        const char* field;
-        const char* cmp;
-        const char* value;
-        const char* error;
-        int part;
-    } refusals[] = {
-        {" ", ">=", "60", "没有选择科目", 0},
-        {"语文", "", "60", "没有选择比较方法", 1},
-        {"语文", ">=", "  ", "没有输入比较的数值", 2},
-    };
-    for (const auto& r : refusals) {
-        EXPECT_FALSE(condition::AddTerm(cond, r.field, r.cmp, r.value, error, part));
-        EXPECT_EQ(error, r.error);
-        EXPECT_EQ(part, r.part);
-    }
-    EXPECT_FALSE(condition::AppendJoin(cond, "且", error));
-    EXPECT_EQ(error, "条件中没有内容");
-    EXPECT_TRUE(condition::AddTerm(cond, "语 文", ">=", "6 0", error, part));
-    EXPECT_TRUE(condition::AppendJoin(cond, "且", error));
-    EXPECT_TRUE(condition::AddTerm(cond, "数学", ">=", "60", error, part));
-    EXPECT_EQ(cond, "语文>=60 且 数学>=60");
+TEST(Condition, TermsAndJoins) {
+  std::string cond, error;
+  int part = -1;
+  const struct {
+    const char* field;
+    const char* cmp;
+    const char* value;
+    const char* error;
+    int part;
+  } refusals[] = {
+      {" ", ">=", "60", "没有选择科目", 0},
+      {"语文", "", "60", "没有选择比较方法", 1},
+      {"语文", ">=", "  ", "没有输入比较的数值", 2},
+  };
+  for (const auto& r : refusals) {
+    EXPECT_FALSE(condition::AddTerm(cond, r.field, r.cmp, r.value, error, part));
+    EXPECT_EQ(error, r.error);
+    EXPECT_EQ(part, r.part);
+  }
+  EXPECT_FALSE(condition::AppendJoin(cond, "且", error));
+  EXPECT_EQ(error, "条件中没有内容");
+  EXPECT_TRUE(condition::AddTerm(cond, "语 文", ">=", "6 0", error, part));
+  EXPECT_TRUE(condition::AppendJoin(cond, "且", error));
+  EXPECT_TRUE(condition::AddTerm(cond, "数学", ">=", "60", error, part));
+  EXPECT_EQ(cond, "语文>=60 且 数学>=60");
 }
 
-TEST(Condition, MatchesOfClassOrWholeGrade)
-{
-    GradeFixture f({{"90", "50", "70"}, {"65"}});
-    f.grade.m_nCurClass = 0;
-    auto work = condition::CopySourceTable(f.grade);
-    EXPECT_EQ(condition::BuildMatches(*work, "", 100).GetRowCount(), 4);
-    CReportTable grid = condition::BuildMatches(*work, "  语文>=60 且 数学>=60 ", 100);
-    ASSERT_EQ(grid.GetRowCount(), 3);
-    EXPECT_EQ(grid.GetText(0, 2), "语文");
-    EXPECT_EQ(grid.GetText(1, 2), "90");
-    EXPECT_EQ(grid.GetText(2, 2), "70");
-    EXPECT_EQ(condition::BuildMatches(*work, "语文", 100).GetRowCount(), 1);  // malformed: no rows
-    EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级(1)班成绩查询表");
+TEST(Condition, MatchesOfClassOrWholeGrade) {
+  GradeFixture f({{"90", "50", "70"}, {"65"}});
+  f.grade.m_nCurClass = 0;
+  auto work = condition::CopySourceTable(f.grade);
+  EXPECT_EQ(condition::BuildMatches(*work, "", 100).GetRowCount(), 4);
+  CReportTable grid = condition::BuildMatches(*work, "  语文>=60 且 数学>=60 ", 100);
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  EXPECT_EQ(grid.GetText(0, 2), "语文");
+  EXPECT_EQ(grid.GetText(1, 2), "90");
+  EXPECT_EQ(grid.GetText(2, 2), "70");
+  EXPECT_EQ(condition::BuildMatches(*work, "语文", 100).GetRowCount(), 1);  // malformed: no rows
+  EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级(1)班成绩查询表");
 
-    // The whole grade, even before any view built its table.
-    f.grade.m_nCurClass = -1;
-    f.grade.m_pGradeTable.reset();
-    work = condition::CopySourceTable(f.grade);
-    grid = condition::BuildMatches(*work, "语文>=60", 100);
-    EXPECT_EQ(grid.GetText(0, 0), "班级");
-    EXPECT_EQ(grid.GetRowCount(), 4);
-    EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级成绩查询表");
+  // The whole grade, even before any view built its table.
+  f.grade.m_nCurClass = -1;
+  f.grade.m_pGradeTable.reset();
+  work = condition::CopySourceTable(f.grade);
+  grid = condition::BuildMatches(*work, "语文>=60", 100);
+  EXPECT_EQ(grid.GetText(0, 0), "班级");
+  EXPECT_EQ(grid.GetRowCount(), 4);
+  EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级成绩查询表");
 }
 
-TEST(Condition, QueryPresets)
-{
-    const auto& presets = condition::QueryPresets();
-    ASSERT_EQ(presets.size(), 2u);
-    EXPECT_EQ(presets[0].name, "总分600分以上");
-    EXPECT_EQ(presets[1].text, "[条件]\r\n[排序]总分降序\r\n[范围]前100名");
+TEST(Condition, QueryPresets) {
+  const auto& presets = condition::QueryPresets();
+  ASSERT_EQ(presets.size(), 2u);
+  EXPECT_EQ(presets[0].name, "总分600分以上");
+  EXPECT_EQ(presets[1].text, "[条件]\r\n[排序]总分降序\r\n[范围]前100名");
 }
 
 // ---- regroup key ------------------------------------------------------------
 
-TEST(Regroup, KeyRangeFromTickedBoxes)
-{
-    const struct {
-        std::vector<int> ticked;
-        bool ok;
-        int start;
-        int length;
-    } cases[] = {
-        {{6, 7}, true, 6, 2},
-        {{6, 8}, true, 6, 3},
-        {{0}, true, 0, 1},
-        {{}, false, -1, 0},
-    };
-    for (const auto& c : cases) {
-        std::vector<bool> boxes(10, false);
-        for (int i : c.ticked)
-            boxes[static_cast<std::size_t>(i)] = true;
-        int start = -1, length = 0;
-        EXPECT_EQ(regroup::KeyRange(boxes, start, length), c.ok);
-        EXPECT_EQ(start, c.start);
-        EXPECT_EQ(length, c.length);
-    }
+TEST(Regroup, KeyRangeFromTickedBoxes) {
+  const struct {
+    std::vector<int> ticked;
+    bool ok;
+    int start;
+    int length;
+  } cases[] = {
+      {{6, 7}, true, 6, 2},
+      {{6, 8}, true, 6, 3},
+      {{0}, true, 0, 1},
+      {{}, false, -1, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<bool> boxes(10, false);
+    for (int i : c.ticked) boxes[static_cast<std::size_t>(i)] = true;
+    int start = -1, length = 0;
+    EXPECT_EQ(regroup::KeyRange(boxes, start, length), c.ok);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(length, c.length);
+  }
 }
 
-TEST(Regroup, SampleGoesByteByByte)
-{
-    EXPECT_EQ(regroup::SampleBytes("2009"), (std::vector<std::string>{"2", "0", "0", "9"}));
-    EXPECT_EQ(regroup::SampleBytes("A班1"), (std::vector<std::string>{"A", "班", "", "1"}));
+TEST(Regroup, SampleGoesByteByByte) {
+  EXPECT_EQ(regroup::SampleBytes("2009"), (std::vector<std::string>{"2", "0", "0", "9"}));
+  EXPECT_EQ(regroup::SampleBytes("A班1"), (std::vector<std::string>{"A", "班", "", "1"}));
 }
 
-TEST(Regroup, SlotFromKey)
-{
-    const struct {
-        const char* key;
-        int start;
-        int length;
-        int slot;
-    } cases[] = {
-        {"2009010312", 6, 2, 2},   // 03 → class 3, slot 2
-        {"20090", 6, 2, -1},       // too short
-        {"2009010012", 6, 2, -1},  // 00
-        {"2009015112", 6, 2, -1},  // 51
-        {"2009015012", 6, 2, 49},
-        {"20090107", 6, 2, 6},     // exactly long enough
-        {"200901ab12", 6, 2, -1},  // no digits
-        {"200901", -1, 2, -1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CMyDoc::RegroupSlot(c.key, c.start, c.length), c.slot) << c.key;
+TEST(Regroup, SlotFromKey) {
+  const struct {
+    const char* key;
+    int start;
+    int length;
+    int slot;
+  } cases[] = {
+      {"2009010312", 6, 2, 2},                          // 03 → class 3, slot 2
+      {"20090", 6, 2, -1},                              // too short
+      {"2009010012", 6, 2, -1},                         // 00
+      {"2009015112", 6, 2, -1},                         // 51
+      {"2009015012", 6, 2, 49}, {"20090107", 6, 2, 6},  // exactly long enough
+      {"200901ab12", 6, 2, -1},                         // no digits
+      {"200901", -1, 2, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CMyDoc::RegroupSlot(c.key, c.start, c.length), c.slot) << c.key;
 }

@@ -8,241 +8,228 @@ namespace {
 const Rows kClassRows = {{"张三", "120", "110", "230"}, {"李四", "90", "", "90"}};
 
 class ImportTest : public TovikTest {
-protected:
-    void SetUp() override
-    {
-        TovikTest::SetUp();
-        doc.m_nGrade = 11;
-        doc.m_strPath = "新文件";
-        for (const char* name : {"省重点中学", "市重点中学"}) {
-            auto category = std::make_unique<CSchoolGroup>(name);
-            category->m_pFieldSet = doc.m_pFieldSet.get();
-            category->AddSchool("汀州第一中学");
-            doc.m_categories.push_back(std::move(category));
-        }
+ protected:
+  void SetUp() override {
+    TovikTest::SetUp();
+    doc.m_nGrade = 11;
+    doc.m_strPath = "新文件";
+    for (const char* name : {"省重点中学", "市重点中学"}) {
+      auto category = std::make_unique<CSchoolGroup>(name);
+      category->m_pFieldSet = doc.m_pFieldSet.get();
+      category->AddSchool("汀州第一中学");
+      doc.m_categories.push_back(std::move(category));
     }
+  }
 
-    CSchool& School(int c, int s) { return *doc.m_categories[static_cast<std::size_t>(c)]->m_schools[static_cast<std::size_t>(s)]; }
+  CSchool& School(int c, int s) {
+    return *doc.m_categories[static_cast<std::size_t>(c)]->m_schools[static_cast<std::size_t>(s)];
+  }
 };
 
-TEST_F(ImportTest, FirstImportGivesTheFieldsAndDefaultBands)
-{
-    host.schools.push_back({1, "汀州第一中学"});
-    EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows, 3), "a.cj"), 1);
-    EXPECT_EQ(host.choicePaths, std::vector<std::string>{"a.cj"});
-    ASSERT_EQ(doc.m_pFieldSet->GetCount(), 4);
-    EXPECT_EQ(doc.m_pFieldSet->m_bands,
-              (std::vector<std::string>{"", "--140--130--120--110--100--90--80--70--60--50--",
-                                        "--140--130--120--110--100--90--80--70--60--50--", ""}));
-    EXPECT_EQ(doc.m_nCurCategory, 1);
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(host.bandMenuBuilds, 1);
-    EXPECT_EQ(host.treeRefreshes, 1);
+TEST_F(ImportTest, FirstImportGivesTheFieldsAndDefaultBands) {
+  host.schools.push_back({1, "汀州第一中学"});
+  EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows, 3), "a.cj"), 1);
+  EXPECT_EQ(host.choicePaths, std::vector<std::string>{"a.cj"});
+  ASSERT_EQ(doc.m_pFieldSet->GetCount(), 4);
+  EXPECT_EQ(doc.m_pFieldSet->m_bands,
+            (std::vector<std::string>{"", "--140--130--120--110--100--90--80--70--60--50--",
+                                      "--140--130--120--110--100--90--80--70--60--50--", ""}));
+  EXPECT_EQ(doc.m_nCurCategory, 1);
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(host.bandMenuBuilds, 1);
+  EXPECT_EQ(host.treeRefreshes, 1);
 
-    CSchool& school = School(1, 0);
-    ASSERT_EQ(school.m_classes.size(), 1u);
-    const CCjTable& table = *school.m_classes[0];
-    EXPECT_EQ(table.m_nClassNo, -1);  // the slot (3) is not kept
-    EXPECT_EQ(table.m_strLabel, "(4)班");
-    EXPECT_EQ(table.m_strHeadTeacher, "班主任");
-    EXPECT_EQ(table.m_teachers, (std::vector<std::string>{"老师0", "老师1", "老师2", "老师3"}));
-    EXPECT_EQ(table.GetColumnCount(), 4);
-    EXPECT_EQ(table.GetText(1, 1), "90");
-    EXPECT_EQ(table.GetClassRank(1, 2), 2);
-    EXPECT_EQ(table.GetGradeRank(1, 2), 7);
-    EXPECT_EQ(table.GetRow(0)->m_strComment, "评语");
-    EXPECT_EQ(table.GetRow(0)->m_pSchool, &school);
-    EXPECT_EQ(table.GetRow(0)->m_pTable, &table);
-    EXPECT_EQ(table.GetField(1), doc.m_pFieldSet->GetField(1));
-    EXPECT_EQ(school.m_nStudents, 2);
-    EXPECT_EQ(school.m_sortedRows.size(), 2u);
-    EXPECT_EQ(doc.m_categories[1]->m_nStudents, 2);
-    EXPECT_EQ(doc.m_categories[1]->m_sum[3], "320.0");
-    // The other category's lists are sized to the new fields too.
-    EXPECT_EQ(School(0, 0).m_max.size(), 4u);
-    EXPECT_EQ(doc.m_categories[0]->m_avg.size(), 4u);
-    EXPECT_TRUE(doc.HasClassTables());
+  CSchool& school = School(1, 0);
+  ASSERT_EQ(school.m_classes.size(), 1u);
+  const CCjTable& table = *school.m_classes[0];
+  EXPECT_EQ(table.m_nClassNo, -1);  // the slot (3) is not kept
+  EXPECT_EQ(table.m_strLabel, "(4)班");
+  EXPECT_EQ(table.m_strHeadTeacher, "班主任");
+  EXPECT_EQ(table.m_teachers, (std::vector<std::string>{"老师0", "老师1", "老师2", "老师3"}));
+  EXPECT_EQ(table.GetColumnCount(), 4);
+  EXPECT_EQ(table.GetText(1, 1), "90");
+  EXPECT_EQ(table.GetClassRank(1, 2), 2);
+  EXPECT_EQ(table.GetGradeRank(1, 2), 7);
+  EXPECT_EQ(table.GetRow(0)->m_strComment, "评语");
+  EXPECT_EQ(table.GetRow(0)->m_pSchool, &school);
+  EXPECT_EQ(table.GetRow(0)->m_pTable, &table);
+  EXPECT_EQ(table.GetField(1), doc.m_pFieldSet->GetField(1));
+  EXPECT_EQ(school.m_nStudents, 2);
+  EXPECT_EQ(school.m_sortedRows.size(), 2u);
+  EXPECT_EQ(doc.m_categories[1]->m_nStudents, 2);
+  EXPECT_EQ(doc.m_categories[1]->m_sum[3], "320.0");
+  // The other category's lists are sized to the new fields too.
+  EXPECT_EQ(School(0, 0).m_max.size(), 4u);
+  EXPECT_EQ(doc.m_categories[0]->m_avg.size(), 4u);
+  EXPECT_TRUE(doc.HasClassTables());
 }
 
-TEST_F(ImportTest, TheSameFileTwiceGivesTheClassesTwice)
-{
-    const std::string file = StandardGradeFile(kClassRows);
-    host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
-    ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
-    ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
-    EXPECT_EQ(School(0, 0).m_classes.size(), 2u);
-    EXPECT_EQ(School(0, 0).m_nStudents, 4);
-    EXPECT_EQ(School(0, 0).m_sortedRows.size(), 4u);
-    EXPECT_EQ(doc.m_categories[0]->m_nStudents, 4);
+TEST_F(ImportTest, TheSameFileTwiceGivesTheClassesTwice) {
+  const std::string file = StandardGradeFile(kClassRows);
+  host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
+  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
+  EXPECT_EQ(School(0, 0).m_classes.size(), 2u);
+  EXPECT_EQ(School(0, 0).m_nStudents, 4);
+  EXPECT_EQ(School(0, 0).m_sortedRows.size(), 4u);
+  EXPECT_EQ(doc.m_categories[0]->m_nStudents, 4);
 }
 
-TEST_F(ImportTest, RefusedFilesChangeNothing)
-{
-    std::map<int, GradeSectionSpec> otherCurrent;
-    otherCurrent[11].fields = StandardFields();
-    otherCurrent[11].classes.push_back({0, "(1)班", kClassRows});
-    const std::string good = StandardGradeFile(kClassRows);
-    std::string notGrade = good;
-    notGrade[0] = 78;
-    struct {
-        const char* what;
-        std::string bytes;
-        std::vector<std::string> messages;
-    } cases[] = {
-        {"other current grade", BuildGradeFile(10, otherCurrent), {"年级不对"}},
-        {"summary file", notGrade, {"不是成绩文件!"}},
-        {"newer version", BuildGradeFile(11, otherCurrent, "", 1.2f), {"你的软件版本过低，请下载最新软件打开"}},
-        {"truncated", good.substr(0, good.size() - 1), {"文件已损坏，无法读取!"}},
-        {"empty", "", {"不是成绩文件!"}},
-    };
-    for (const auto& c : cases) {
-        host.messages.clear();
-        host.schools = {{0, "青石桥实验中学"}};
-        EXPECT_EQ(doc.ImportGradeFile(c.bytes, "x.cj"), 0) << c.what;
-        EXPECT_EQ(host.messages, c.messages) << c.what;
-        EXPECT_TRUE(host.choicePaths.empty()) << c.what;
-    }
-    EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
-    EXPECT_EQ(doc.m_categories[0]->m_schools.size(), 1u);
-    EXPECT_EQ(doc.m_bModified, 0);
+TEST_F(ImportTest, RefusedFilesChangeNothing) {
+  std::map<int, GradeSectionSpec> otherCurrent;
+  otherCurrent[11].fields = StandardFields();
+  otherCurrent[11].classes.push_back({0, "(1)班", kClassRows});
+  const std::string good = StandardGradeFile(kClassRows);
+  std::string notGrade = good;
+  notGrade[0] = 78;
+  struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"other current grade", BuildGradeFile(10, otherCurrent), {"年级不对"}},
+      {"summary file", notGrade, {"不是成绩文件!"}},
+      {"newer version", BuildGradeFile(11, otherCurrent, "", 1.2f), {"你的软件版本过低，请下载最新软件打开"}},
+      {"truncated", good.substr(0, good.size() - 1), {"文件已损坏，无法读取!"}},
+      {"empty", "", {"不是成绩文件!"}},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    host.schools = {{0, "青石桥实验中学"}};
+    EXPECT_EQ(doc.ImportGradeFile(c.bytes, "x.cj"), 0) << c.what;
+    EXPECT_EQ(host.messages, c.messages) << c.what;
+    EXPECT_TRUE(host.choicePaths.empty()) << c.what;
+  }
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
+  EXPECT_EQ(doc.m_categories[0]->m_schools.size(), 1u);
+  EXPECT_EQ(doc.m_bModified, 0);
 }
 
-TEST_F(ImportTest, EveryProperPrefixOfAGradeFileIsRefused)
-{
-    const std::string good = StandardGradeFile(kClassRows);
-    for (std::size_t n = 0; n < good.size(); ++n) {
-        ImportedGradeFile file;
-        ASSERT_NE(ParseGradeFileForImport(std::string_view(good).substr(0, n), 11, file), ImportStatus::Ok) << n;
-    }
+TEST_F(ImportTest, EveryProperPrefixOfAGradeFileIsRefused) {
+  const std::string good = StandardGradeFile(kClassRows);
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    ImportedGradeFile file;
+    ASSERT_NE(ParseGradeFileForImport(std::string_view(good).substr(0, n), 11, file), ImportStatus::Ok) << n;
+  }
 }
 
-TEST_F(ImportTest, FieldsThatDifferAreRefused)
-{
-    host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
-    ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 1);
-    std::map<int, GradeSectionSpec> sections;
-    sections[11].fields = StandardFields();
-    sections[11].fields[2]->SetName("英语");
-    sections[11].classes.push_back({0, "(1)班", kClassRows});
-    doc.m_bModified = 0;
-    EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "b.cj"), 0);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"班级表的字段与汇总文件的字段不一致,不能导入"});
-    EXPECT_EQ(host.choicePaths.size(), 1u);  // no school was asked for
-    EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
-    EXPECT_EQ(doc.m_bModified, 0);
+TEST_F(ImportTest, FieldsThatDifferAreRefused) {
+  host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 1);
+  std::map<int, GradeSectionSpec> sections;
+  sections[11].fields = StandardFields();
+  sections[11].fields[2]->SetName("英语");
+  sections[11].classes.push_back({0, "(1)班", kClassRows});
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "b.cj"), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"班级表的字段与汇总文件的字段不一致,不能导入"});
+  EXPECT_EQ(host.choicePaths.size(), 1u);  // no school was asked for
+  EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
+  EXPECT_EQ(doc.m_bModified, 0);
 }
 
-TEST_F(ImportTest, CancelledSchoolChoiceKeepsTheFieldsOnly)
-{
-    EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 0);
-    EXPECT_EQ(host.choicePaths.size(), 1u);
-    EXPECT_EQ(doc.m_pFieldSet->GetCount(), 4);
-    EXPECT_EQ(doc.m_pFieldSet->m_bands.size(), 4u);
-    EXPECT_FALSE(doc.HasClassTables());
-    EXPECT_EQ(School(0, 0).m_max.size(), 4u);
-    EXPECT_EQ(doc.m_bModified, 1);
+TEST_F(ImportTest, CancelledSchoolChoiceKeepsTheFieldsOnly) {
+  EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 0);
+  EXPECT_EQ(host.choicePaths.size(), 1u);
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 4);
+  EXPECT_EQ(doc.m_pFieldSet->m_bands.size(), 4u);
+  EXPECT_FALSE(doc.HasClassTables());
+  EXPECT_EQ(School(0, 0).m_max.size(), 4u);
+  EXPECT_EQ(doc.m_bModified, 1);
 }
 
-TEST_F(ImportTest, FileWithoutClassesOfTheSummarysGradeAsksForNoSchool)
-{
-    std::map<int, GradeSectionSpec> sections;
-    sections[8].fields = StandardFields();
-    sections[8].classes.push_back({0, "(1)班", kClassRows});
-    EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 0);
-    EXPECT_TRUE(host.choicePaths.empty());
-    EXPECT_EQ(doc.m_pFieldSet->GetCount(), 4);  // taken from the section that had classes
-    EXPECT_EQ(doc.m_pFieldSet->m_bands.size(), 4u);
-    EXPECT_EQ(host.treeRefreshes, 0);
+TEST_F(ImportTest, FileWithoutClassesOfTheSummarysGradeAsksForNoSchool) {
+  std::map<int, GradeSectionSpec> sections;
+  sections[8].fields = StandardFields();
+  sections[8].classes.push_back({0, "(1)班", kClassRows});
+  EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 0);
+  EXPECT_TRUE(host.choicePaths.empty());
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 4);  // taken from the section that had classes
+  EXPECT_EQ(doc.m_pFieldSet->m_bands.size(), 4u);
+  EXPECT_EQ(host.treeRefreshes, 0);
 }
 
-TEST_F(ImportTest, ClassesOfOtherGradesAreDropped)
-{
-    std::map<int, GradeSectionSpec> sections;
-    sections[10].fields = StandardFields();
-    sections[10].classes.push_back({0, "(1)班", kClassRows});
-    sections[11].fields = StandardFields();
-    sections[11].classes.push_back({1, "(2)班", {{"王五", "1", "2", "3"}}});
-    host.schools = {{0, "汀州第一中学"}};
-    ASSERT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 1);
-    ASSERT_EQ(School(0, 0).m_classes.size(), 1u);
-    EXPECT_EQ(School(0, 0).m_classes[0]->m_strLabel, "(2)班");
+TEST_F(ImportTest, ClassesOfOtherGradesAreDropped) {
+  std::map<int, GradeSectionSpec> sections;
+  sections[10].fields = StandardFields();
+  sections[10].classes.push_back({0, "(1)班", kClassRows});
+  sections[11].fields = StandardFields();
+  sections[11].classes.push_back({1, "(2)班", {{"王五", "1", "2", "3"}}});
+  host.schools = {{0, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 1);
+  ASSERT_EQ(School(0, 0).m_classes.size(), 1u);
+  EXPECT_EQ(School(0, 0).m_classes[0]->m_strLabel, "(2)班");
 }
 
-TEST_F(ImportTest, PasswordAndVersion10)
-{
-    std::map<int, GradeSectionSpec> sections;
-    sections[11].fields = StandardFields();
-    sections[11].classes.push_back({0, "(1)班", kClassRows});
-    const std::string file = BuildGradeFile(11, sections, "pw", 1.0f);
-    host.givePassword = false;
-    EXPECT_EQ(doc.ImportGradeFile(file, "a.cj"), 0);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
-    host.givePassword = true;
-    host.schools = {{0, "汀州第一中学"}};
-    ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
-    EXPECT_EQ(host.asked, (std::vector<std::string>{"pw", "pw"}));
-    EXPECT_EQ(doc.m_pFieldSet->GetField(3)->m_szName, "总分");
-    EXPECT_EQ(doc.m_pFieldSet->GetField(3)->m_dFullScore, 300.0);
-    EXPECT_EQ(doc.m_strPassword, "");  // not taken into the summary
+TEST_F(ImportTest, PasswordAndVersion10) {
+  std::map<int, GradeSectionSpec> sections;
+  sections[11].fields = StandardFields();
+  sections[11].classes.push_back({0, "(1)班", kClassRows});
+  const std::string file = BuildGradeFile(11, sections, "pw", 1.0f);
+  host.givePassword = false;
+  EXPECT_EQ(doc.ImportGradeFile(file, "a.cj"), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
+  host.givePassword = true;
+  host.schools = {{0, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
+  EXPECT_EQ(host.asked, (std::vector<std::string>{"pw", "pw"}));
+  EXPECT_EQ(doc.m_pFieldSet->GetField(3)->m_szName, "总分");
+  EXPECT_EQ(doc.m_pFieldSet->GetField(3)->m_dFullScore, 300.0);
+  EXPECT_EQ(doc.m_strPassword, "");  // not taken into the summary
 }
 
 struct NameCase {
-    const char* typed;
-    const char* message;  // "" = accepted
+  const char* typed;
+  const char* message;  // "" = accepted
 };
 
-TEST_F(ImportTest, SchoolNamesAreCheckedInGbkBytes)
-{
-    const NameCase cases[] = {
-        {"青石中学", ""},
-        {"  青石中学  ", ""},
-        {"一中", "学校名不规范,请重输"},
-        {"ABCDEFG", "学校名不规范,请重输"},
-        {"ABCDEFGH", ""},
-        {"   ", "请选择或输入学校名"},
-        {"", "请选择或输入学校名"},
-    };
-    for (const NameCase& c : cases)
-        EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(c.typed), c.message) << c.typed;
-    std::string longest;
-    for (int i = 0; i < 127; ++i)
-        longest += "中";
-    EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(longest + "A"), "");
-    EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(longest + "中"), "学校名不规范,请重输");
-    std::string trimmed;
-    tovik::CMyDoc::CheckSchoolName(" 青石中学\t", &trimmed);
-    EXPECT_EQ(trimmed, "青石中学");
+TEST_F(ImportTest, SchoolNamesAreCheckedInGbkBytes) {
+  const NameCase cases[] = {
+      {"青石中学", ""},
+      {"  青石中学  ", ""},
+      {"一中", "学校名不规范,请重输"},
+      {"ABCDEFG", "学校名不规范,请重输"},
+      {"ABCDEFGH", ""},
+      {"   ", "请选择或输入学校名"},
+      {"", "请选择或输入学校名"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(c.typed), c.message) << c.typed;
+  std::string longest;
+  for (int i = 0; i < 127; ++i) longest += "中";
+  EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(longest + "A"), "");
+  EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(longest + "中"), "学校名不规范,请重输");
+  std::string trimmed;
+  tovik::CMyDoc::CheckSchoolName(" 青石中学\t", &trimmed);
+  EXPECT_EQ(trimmed, "青石中学");
 }
 
-TEST_F(ImportTest, SchoolChoicePicksTheLastOfEqualNamesOrAddsOne)
-{
-    doc.m_categories[0]->AddSchool("汀州第一中学");
-    CSchool* later = doc.m_categories[0]->m_schools[1];
-    host.schools = {{0, " 汀州第一中学 "}, {0, "青石桥实验中学"}, {0, "一中"}, {5, "青石桥实验中学"}};
-    EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), later);
-    EXPECT_EQ(doc.m_bModified, 0);
-    CSchool* added = doc.ChooseSchoolForFile("a.cj");
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->m_strName, "青石桥实验中学");
-    EXPECT_EQ(added->m_pFieldSet, doc.m_pFieldSet.get());
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), nullptr);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"学校名不规范,请重输"});
-    EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), nullptr);  // no such category
-    EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), nullptr);  // cancelled
+TEST_F(ImportTest, SchoolChoicePicksTheLastOfEqualNamesOrAddsOne) {
+  doc.m_categories[0]->AddSchool("汀州第一中学");
+  CSchool* later = doc.m_categories[0]->m_schools[1];
+  host.schools = {{0, " 汀州第一中学 "}, {0, "青石桥实验中学"}, {0, "一中"}, {5, "青石桥实验中学"}};
+  EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), later);
+  EXPECT_EQ(doc.m_bModified, 0);
+  CSchool* added = doc.ChooseSchoolForFile("a.cj");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->m_strName, "青石桥实验中学");
+  EXPECT_EQ(added->m_pFieldSet, doc.m_pFieldSet.get());
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), nullptr);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"学校名不规范,请重输"});
+  EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), nullptr);  // no such category
+  EXPECT_EQ(doc.ChooseSchoolForFile("a.cj"), nullptr);  // cancelled
 }
 
-TEST_F(ImportTest, ImportCommandOpensWhenNothingIsOpen)
-{
-    doc.m_strPath.clear();
-    host.openPaths = {""};
-    EXPECT_EQ(doc.OnImportClasses(), 0);
-    EXPECT_TRUE(host.openPaths.empty());  // the open dialog was asked, with the summary filter
-    doc.m_strPath = "新文件";
-    host.openPaths = {"/nonexistent/a.cj"};
-    EXPECT_EQ(doc.OnImportClasses(), 0);
-    EXPECT_TRUE(host.messages.empty());  // a file that cannot be read: no message
+TEST_F(ImportTest, ImportCommandOpensWhenNothingIsOpen) {
+  doc.m_strPath.clear();
+  host.openPaths = {""};
+  EXPECT_EQ(doc.OnImportClasses(), 0);
+  EXPECT_TRUE(host.openPaths.empty());  // the open dialog was asked, with the summary filter
+  doc.m_strPath = "新文件";
+  host.openPaths = {"/nonexistent/a.cj"};
+  EXPECT_EQ(doc.OnImportClasses(), 0);
+  EXPECT_TRUE(host.messages.empty());  // a file that cannot be read: no message
 }
 
 }  // namespace

@@ -12,289 +12,270 @@ namespace fs = std::filesystem;
 
 // A file without fields: one category, one school, one class of `rows`
 // rows, the stored total `total`.
-std::string FileWithRows(int total, int rows)
-{
-    core::ByteWriter out;
-    out.WriteInt32(78), out.WriteFloat(1.1f);
-    WriteLengthString(out, "");
-    out.WriteInt32(11), out.WriteInt32(0), out.WriteInt32(1), out.WriteInt32(total);
-    WriteLengthString(out, "省重点中学");
-    out.WriteInt32(1);
-    WriteLengthString(out, "汀州第一中学");
-    out.WriteInt32(1), out.WriteInt32(-1);
-    WriteLengthString(out, "(1)班");
-    WriteLengthString(out, "");
-    out.WriteInt32(rows);
-    for (int r = 0; r < rows; ++r)
-        out.WriteInt32(0);
-    return out.Take();
+std::string FileWithRows(int total, int rows) {
+  core::ByteWriter out;
+  out.WriteInt32(78), out.WriteFloat(1.1f);
+  WriteLengthString(out, "");
+  out.WriteInt32(11), out.WriteInt32(0), out.WriteInt32(1), out.WriteInt32(total);
+  WriteLengthString(out, "省重点中学");
+  out.WriteInt32(1);
+  WriteLengthString(out, "汀州第一中学");
+  out.WriteInt32(1), out.WriteInt32(-1);
+  WriteLengthString(out, "(1)班");
+  WriteLengthString(out, "");
+  out.WriteInt32(rows);
+  for (int r = 0; r < rows; ++r) out.WriteInt32(0);
+  return out.Take();
 }
 
 class SummaryFileTest : public TovikTest {
-protected:
-    void SetUp() override
-    {
-        TovikTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("tovik-summary-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        TovikTest::TearDown();
-    }
+ protected:
+  void SetUp() override {
+    TovikTest::SetUp();
+    dir = fs::temp_directory_path() /
+          ("tovik-summary-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    TovikTest::TearDown();
+  }
 
-    // Two categories, three schools (one without classes), with ranks.
-    void FillSample(tovik::CMyDoc& d)
-    {
-        d.m_nGrade = 11;
-        UseStandardFields(d);
-        CSchoolGroup& first = AddCategory(d, "省重点中学",
-                                          {{"汀州第一中学", {{"张三", "120", "110", "230"}, {"李四", "", "95.5", "95.5"}}},
-                                           {"汀州第二中学", {}}});
-        AddCategory(d, "市重点中学", {{"汀州第四中学", {{"王五", "130", "140", "270"}}}});
-        CCjTable* extra = AddClass(*first.m_schools[0], *d.m_pFieldSet, "(4)班", {{"赵六", "88", "99", "187"}});
-        extra->m_nClassNo = 3;
-        extra->GetRow(0)->m_bSelected = 1;
-        extra->GetRow(0)->m_strComment = "不存";
-        extra->SetClassRank(0, 1, 2);
-        first.m_schools[0]->BuildSortedRows();
-        first.ComputeStatistics();
-        d.BuildAllStudentsTable();
-    }
+  // Two categories, three schools (one without classes), with ranks.
+  void FillSample(tovik::CMyDoc& d) {
+    d.m_nGrade = 11;
+    UseStandardFields(d);
+    CSchoolGroup& first = AddCategory(
+        d, "省重点中学",
+        {{"汀州第一中学", {{"张三", "120", "110", "230"}, {"李四", "", "95.5", "95.5"}}}, {"汀州第二中学", {}}});
+    AddCategory(d, "市重点中学", {{"汀州第四中学", {{"王五", "130", "140", "270"}}}});
+    CCjTable* extra = AddClass(*first.m_schools[0], *d.m_pFieldSet, "(4)班", {{"赵六", "88", "99", "187"}});
+    extra->m_nClassNo = 3;
+    extra->GetRow(0)->m_bSelected = 1;
+    extra->GetRow(0)->m_strComment = "不存";
+    extra->SetClassRank(0, 1, 2);
+    first.m_schools[0]->BuildSortedRows();
+    first.ComputeStatistics();
+    d.BuildAllStudentsTable();
+  }
 
-    std::string Encode(const tovik::CMyDoc& d) const
-    {
-        return EncodeSummaryFile(d.m_strPassword, d.m_nGrade, *d.m_pFieldSet, d.m_categories);
-    }
-    std::string Path(const char* name) const { return (dir / name).string(); }
+  std::string Encode(const tovik::CMyDoc& d) const {
+    return EncodeSummaryFile(d.m_strPassword, d.m_nGrade, *d.m_pFieldSet, d.m_categories);
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
 
-    fs::path dir;
+  fs::path dir;
 };
 
-TEST_F(SummaryFileTest, EmptySummaryIs28Bytes)
-{
-    doc.m_nGrade = 11;
-    const std::string bytes = Encode(doc);
-    ASSERT_EQ(bytes.size(), 28u);
-    const unsigned char head[20] = {0x4E, 0, 0, 0, 0xCD, 0xCC, 0x8C, 0x3F, 0, 0, 0, 0, 0x0B, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(bytes.substr(0, 20), std::string(reinterpret_cast<const char*>(head), 20));
-    doc.m_strPassword = "abc";
-    const std::string withPassword = Encode(doc);
-    EXPECT_EQ(withPassword.size(), 31u);
-    EXPECT_EQ(withPassword.substr(15), bytes.substr(12));
+TEST_F(SummaryFileTest, EmptySummaryIs28Bytes) {
+  doc.m_nGrade = 11;
+  const std::string bytes = Encode(doc);
+  ASSERT_EQ(bytes.size(), 28u);
+  const unsigned char head[20] = {0x4E, 0, 0, 0, 0xCD, 0xCC, 0x8C, 0x3F, 0, 0, 0, 0, 0x0B, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(bytes.substr(0, 20), std::string(reinterpret_cast<const char*>(head), 20));
+  doc.m_strPassword = "abc";
+  const std::string withPassword = Encode(doc);
+  EXPECT_EQ(withPassword.size(), 31u);
+  EXPECT_EQ(withPassword.substr(15), bytes.substr(12));
 }
 
-TEST_F(SummaryFileTest, WriteReadWriteGivesTheSameBytes)
-{
-    FillSample(doc);
-    doc.m_strPassword = "密码";
-    doc.m_bModified = 1;
-    const std::string path = Path("a.cjl");
-    ASSERT_EQ(doc.WriteSummaryFile(path), 1);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(host.recent, std::vector<std::string>{path});
-    std::string first;
-    ASSERT_TRUE(core::ReadWholeFile(path, first));
+TEST_F(SummaryFileTest, WriteReadWriteGivesTheSameBytes) {
+  FillSample(doc);
+  doc.m_strPassword = "密码";
+  doc.m_bModified = 1;
+  const std::string path = Path("a.cjl");
+  ASSERT_EQ(doc.WriteSummaryFile(path), 1);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.recent, std::vector<std::string>{path});
+  std::string first;
+  ASSERT_TRUE(core::ReadWholeFile(path, first));
 
-    ScriptedHost otherHost;
-    tovik::CMyDoc other;
-    other.SetHost(&otherHost);
-    ASSERT_EQ(other.OpenFile(path), 1);
-    EXPECT_EQ(otherHost.asked, std::vector<std::string>{"密码"});
-    EXPECT_EQ(Encode(other), first);
+  ScriptedHost otherHost;
+  tovik::CMyDoc other;
+  other.SetHost(&otherHost);
+  ASSERT_EQ(other.OpenFile(path), 1);
+  EXPECT_EQ(otherHost.asked, std::vector<std::string>{"密码"});
+  EXPECT_EQ(Encode(other), first);
 
-    EXPECT_EQ(other.m_strPassword, "密码");
-    EXPECT_EQ(other.m_nGrade, 11);
-    ASSERT_EQ(other.m_categories.size(), 2u);
-    const CSchoolGroup& cat = *other.m_categories[0];
-    EXPECT_EQ(cat.m_strName, "省重点中学");
-    ASSERT_EQ(cat.m_schools.size(), 2u);
-    EXPECT_EQ(cat.m_schools[1]->m_nStudents, 0);  // the school without classes
-    EXPECT_EQ(cat.m_nStudents, 3);
-    const CCjTable& extra = *cat.m_schools[0]->m_classes[1];
-    EXPECT_EQ(extra.m_nClassNo, 3);
-    EXPECT_EQ(extra.m_strLabel, "(4)班");
-    EXPECT_EQ(extra.GetText(0, 0), "赵六");
-    EXPECT_EQ(extra.GetRow(0)->m_bSelected, 1);
-    EXPECT_EQ(extra.GetRow(0)->m_strComment, "");  // comments are not stored
-    EXPECT_EQ(extra.GetClassRank(0, 1), 2);
-    EXPECT_EQ(extra.GetGradeRank(0, 3), 3);  // 270, 230, 187: the all-students rank
-    EXPECT_EQ(extra.GetRow(0)->m_pSchool, cat.m_schools[0]);
-    EXPECT_EQ(cat.m_schools[0]->m_sortedRows.size(), 3u);
-    EXPECT_EQ(cat.m_sum[1], "208.0");
-    EXPECT_EQ(other.m_pFieldSet->m_bands, doc.m_pFieldSet->m_bands);
-    EXPECT_EQ(otherHost.bandMenuBuilds, 1);
-    EXPECT_EQ(otherHost.progress.front(), "begin:正在打开学生汇总文件");
-    EXPECT_EQ(otherHost.progress[1], "text:正在读取的学校:  汀州第一中学");
-    EXPECT_EQ(otherHost.progress.back(), "end");
+  EXPECT_EQ(other.m_strPassword, "密码");
+  EXPECT_EQ(other.m_nGrade, 11);
+  ASSERT_EQ(other.m_categories.size(), 2u);
+  const CSchoolGroup& cat = *other.m_categories[0];
+  EXPECT_EQ(cat.m_strName, "省重点中学");
+  ASSERT_EQ(cat.m_schools.size(), 2u);
+  EXPECT_EQ(cat.m_schools[1]->m_nStudents, 0);  // the school without classes
+  EXPECT_EQ(cat.m_nStudents, 3);
+  const CCjTable& extra = *cat.m_schools[0]->m_classes[1];
+  EXPECT_EQ(extra.m_nClassNo, 3);
+  EXPECT_EQ(extra.m_strLabel, "(4)班");
+  EXPECT_EQ(extra.GetText(0, 0), "赵六");
+  EXPECT_EQ(extra.GetRow(0)->m_bSelected, 1);
+  EXPECT_EQ(extra.GetRow(0)->m_strComment, "");  // comments are not stored
+  EXPECT_EQ(extra.GetClassRank(0, 1), 2);
+  EXPECT_EQ(extra.GetGradeRank(0, 3), 3);  // 270, 230, 187: the all-students rank
+  EXPECT_EQ(extra.GetRow(0)->m_pSchool, cat.m_schools[0]);
+  EXPECT_EQ(cat.m_schools[0]->m_sortedRows.size(), 3u);
+  EXPECT_EQ(cat.m_sum[1], "208.0");
+  EXPECT_EQ(other.m_pFieldSet->m_bands, doc.m_pFieldSet->m_bands);
+  EXPECT_EQ(otherHost.bandMenuBuilds, 1);
+  EXPECT_EQ(otherHost.progress.front(), "begin:正在打开学生汇总文件");
+  EXPECT_EQ(otherHost.progress[1], "text:正在读取的学校:  汀州第一中学");
+  EXPECT_EQ(otherHost.progress.back(), "end");
 }
 
-TEST_F(SummaryFileTest, EveryProperPrefixIsRefusedAndChangesNothing)
-{
-    FillSample(doc);
-    const std::string bytes = Encode(doc);
-    ScriptedHost otherHost;
-    tovik::CMyDoc other;
-    other.SetHost(&otherHost);
-    FillSample(other);
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        SummaryContent content;
-        const SummaryStatus status = ParseSummaryFile(std::string_view(bytes).substr(0, n), content);
-        ASSERT_EQ(status, n < 4 ? SummaryStatus::NotSummaryFile : SummaryStatus::Corrupt) << n;
-        ASSERT_EQ(other.ReadSummaryFile(std::string_view(bytes).substr(0, n)), 0);
-    }
-    EXPECT_EQ(otherHost.messages.back(), "文件已损坏，无法读取!");
-    EXPECT_EQ(Encode(other), bytes);
-    EXPECT_EQ(other.m_categories[0]->m_nStudents, 3);
+TEST_F(SummaryFileTest, EveryProperPrefixIsRefusedAndChangesNothing) {
+  FillSample(doc);
+  const std::string bytes = Encode(doc);
+  ScriptedHost otherHost;
+  tovik::CMyDoc other;
+  other.SetHost(&otherHost);
+  FillSample(other);
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    SummaryContent content;
+    const SummaryStatus status = ParseSummaryFile(std::string_view(bytes).substr(0, n), content);
+    ASSERT_EQ(status, n < 4 ? SummaryStatus::NotSummaryFile : SummaryStatus::Corrupt) << n;
+    ASSERT_EQ(other.ReadSummaryFile(std::string_view(bytes).substr(0, n)), 0);
+  }
+  EXPECT_EQ(otherHost.messages.back(), "文件已损坏，无法读取!");
+  EXPECT_EQ(Encode(other), bytes);
+  EXPECT_EQ(other.m_categories[0]->m_nStudents, 3);
 }
 
 // Writes over the bytes at `at`.
-std::string Patched(std::string bytes, std::size_t at, std::int32_t value)
-{
-    core::ByteWriter w;
-    w.WriteInt32(value);
-    bytes.replace(at, 4, w.Bytes());
-    return bytes;
+std::string Patched(std::string bytes, std::size_t at, std::int32_t value) {
+  core::ByteWriter w;
+  w.WriteInt32(value);
+  bytes.replace(at, 4, w.Bytes());
+  return bytes;
 }
 
-TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused)
-{
-    const std::string good = FileWithRows(2, 2);
-    // Offsets in FileWithRows: grade 12, N 16, C 20, T 24, category name 28
-    // (10 GBK bytes), school count 42, school name 46 (12 bytes), class
-    // count 62, slot 66, label 70 (5 bytes), head teacher 79, rows 83.
-    const std::size_t rows = 83;
-    ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
-    struct {
-        const char* what;
-        std::string bytes;
-        SummaryStatus status;
-    } cases[] = {
-        {"grade file magic", Patched(good, 0, 75), SummaryStatus::NotSummaryFile},
-        {"newer version", Patched(good, 4, 0x3F99999A), SummaryStatus::TooNew},
-        {"not a number", Patched(good, 4, 0x7FC00000), SummaryStatus::TooNew},
-        {"grade 12", Patched(good, 12, 12), SummaryStatus::Corrupt},
-        {"grade -1", Patched(good, 12, -1), SummaryStatus::Corrupt},
-        {"huge field count", Patched(good, 16, 0x7FFFFFFF), SummaryStatus::Corrupt},
-        {"negative field count", Patched(good, 16, -1), SummaryStatus::Corrupt},
-        {"huge category count", Patched(good, 20, 0x40000000), SummaryStatus::Corrupt},
-        {"negative total", Patched(good, 24, -5), SummaryStatus::Corrupt},
-        {"long name", Patched(good, 28, 256), SummaryStatus::Corrupt},
-        {"negative name", Patched(good, 28, -1), SummaryStatus::Corrupt},
-        {"huge school count", Patched(good, 42, 0x7FFFFFFF), SummaryStatus::Corrupt},
-        {"huge class count", Patched(good, 62, 0x7FFFFFFF), SummaryStatus::Corrupt},
-        {"huge row count", Patched(good, rows, 0x7FFFFFFF), SummaryStatus::Corrupt},
-        {"negative row count", Patched(good, rows, -1), SummaryStatus::Corrupt},
-        {"one row too many", Patched(good, rows, 3), SummaryStatus::Corrupt},
-        {"long label", Patched(good, 70, 300), SummaryStatus::Corrupt},
-    };
-    for (const auto& c : cases) {
-        SummaryContent content;
-        EXPECT_EQ(ParseSummaryFile(c.bytes, content), c.status) << c.what;
-    }
-    EXPECT_EQ(ParseSummaryFile(good + "trailing", *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
-}
-
-TEST_F(SummaryFileTest, RefusalMessages)
-{
-    const std::string good = FileWithRows(0, 0);
-    struct {
-        std::string bytes;
-        const char* message;
-    } cases[] = {
-        {Patched(good, 0, 75), "不是各校成绩汇总文件!"},
-        {Patched(good, 4, 0x3F99999A), "你的软件版本过低，请下载最新软件打开"},
-        {good.substr(0, 30), "文件已损坏，无法读取!"},
-    };
-    for (const auto& c : cases) {
-        host.messages.clear();
-        EXPECT_EQ(doc.ReadSummaryFile(c.bytes), 0);
-        EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
-    }
-    EXPECT_TRUE(doc.m_categories.empty());
-}
-
-TEST_F(SummaryFileTest, CancelledPasswordReadsNothing)
-{
-    doc.m_nGrade = 10;
-    doc.m_strPassword = "abc";
-    const std::string bytes = Encode(doc);
-    tovik::CMyDoc other;
-    ScriptedHost otherHost;
-    otherHost.givePassword = false;
-    other.SetHost(&otherHost);
-    EXPECT_EQ(other.ReadSummaryFile(bytes), 0);
-    EXPECT_TRUE(otherHost.messages.empty());
-    EXPECT_EQ(other.m_strPassword, "");
-    EXPECT_EQ(other.m_nGrade, -1);
-}
-
-TEST_F(SummaryFileTest, Version10ReadsShortRecords)
-{
-    core::ByteWriter out;
-    out.WriteInt32(78), out.WriteFloat(1.0f);
-    WriteLengthString(out, "");
-    out.WriteInt32(9), out.WriteInt32(1);
-    out.WriteBytes(Num("语文", 120)->ToImage().substr(0, 256));
-    WriteLengthString(out, "-100-");
-    out.WriteInt32(0), out.WriteInt32(0);
-    ASSERT_EQ(doc.ReadSummaryFile(out.Bytes()), 1);
-    ASSERT_EQ(doc.m_pFieldSet->GetCount(), 1);
-    EXPECT_EQ(doc.m_pFieldSet->GetField(0)->m_szName, "语文");
-    EXPECT_EQ(doc.m_pFieldSet->GetField(0)->m_dFullScore, 120.0);
-    EXPECT_EQ(doc.m_pFieldSet->m_bands, std::vector<std::string>{"-100-"});
-    // Written again as a current file.
-    const std::string again = Encode(doc);
-    EXPECT_EQ(again.size(), 20u + 512 + 4 + 5 + 8);
-}
-
-TEST_F(SummaryFileTest, ProgressMovesInWholePercentsUpTo100)
-{
-    ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(300, 300)), 1);
-    ASSERT_EQ(host.percents.size(), 100u);
-    for (std::size_t i = 0; i < host.percents.size(); ++i)
-        EXPECT_EQ(host.percents[i], static_cast<int>(i) + 1);
-    EXPECT_EQ(host.progress[host.progress.size() - 2], "text:打开完毕!");
-}
-
-TEST_F(SummaryFileTest, StoredTotalThatDoesNotMatchTheRows)
-{
-    ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(0, 5)), 1);
-    EXPECT_TRUE(host.percents.empty());
-    EXPECT_EQ(doc.m_categories[0]->m_nStudents, 5);
-    host.percents.clear();
-    ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(1, 3)), 1);
-    EXPECT_EQ(host.percents, std::vector<int>{100});
-}
-
-TEST_F(SummaryFileTest, WriterRefusesClassesWhoseTeachersDoNotMatch)
-{
-    FillSample(doc);
-    doc.m_bModified = 1;
-    const std::string path = Path("b.cjl");
-    ASSERT_TRUE(core::SaveFileAtomically(path, "old"));
-    doc.m_categories[1]->m_schools[0]->m_classes[0]->m_teachers.pop_back();
-    EXPECT_EQ(doc.WriteSummaryFile(path), 0);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"字段数与教师数不一致"});
+TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
+  const std::string good = FileWithRows(2, 2);
+  // Offsets in FileWithRows: grade 12, N 16, C 20, T 24, category name 28
+  // (10 GBK bytes), school count 42, school name 46 (12 bytes), class
+  // count 62, slot 66, label 70 (5 bytes), head teacher 79, rows 83.
+  const std::size_t rows = 83;
+  ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
+  struct {
+    const char* what;
     std::string bytes;
-    ASSERT_TRUE(core::ReadWholeFile(path, bytes));
-    EXPECT_EQ(bytes, "old");
-    EXPECT_EQ(doc.m_bModified, 1);
+    SummaryStatus status;
+  } cases[] = {
+      {"grade file magic", Patched(good, 0, 75), SummaryStatus::NotSummaryFile},
+      {"newer version", Patched(good, 4, 0x3F99999A), SummaryStatus::TooNew},
+      {"not a number", Patched(good, 4, 0x7FC00000), SummaryStatus::TooNew},
+      {"grade 12", Patched(good, 12, 12), SummaryStatus::Corrupt},
+      {"grade -1", Patched(good, 12, -1), SummaryStatus::Corrupt},
+      {"huge field count", Patched(good, 16, 0x7FFFFFFF), SummaryStatus::Corrupt},
+      {"negative field count", Patched(good, 16, -1), SummaryStatus::Corrupt},
+      {"huge category count", Patched(good, 20, 0x40000000), SummaryStatus::Corrupt},
+      {"negative total", Patched(good, 24, -5), SummaryStatus::Corrupt},
+      {"long name", Patched(good, 28, 256), SummaryStatus::Corrupt},
+      {"negative name", Patched(good, 28, -1), SummaryStatus::Corrupt},
+      {"huge school count", Patched(good, 42, 0x7FFFFFFF), SummaryStatus::Corrupt},
+      {"huge class count", Patched(good, 62, 0x7FFFFFFF), SummaryStatus::Corrupt},
+      {"huge row count", Patched(good, rows, 0x7FFFFFFF), SummaryStatus::Corrupt},
+      {"negative row count", Patched(good, rows, -1), SummaryStatus::Corrupt},
+      {"one row too many", Patched(good, rows, 3), SummaryStatus::Corrupt},
+      {"long label", Patched(good, 70, 300), SummaryStatus::Corrupt},
+  };
+  for (const auto& c : cases) {
+    SummaryContent content;
+    EXPECT_EQ(ParseSummaryFile(c.bytes, content), c.status) << c.what;
+  }
+  EXPECT_EQ(ParseSummaryFile(good + "trailing", *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
 }
 
-TEST_F(SummaryFileTest, WriterReportsAFileThatCannotBeWritten)
-{
-    FillSample(doc);
-    doc.m_bModified = 1;
-    const std::string path = Path("missing/c.cjl");
-    EXPECT_EQ(doc.WriteSummaryFile(path), 0);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_TRUE(core::StartsWith(host.messages[0], "无法保存文件 " + path));
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_TRUE(host.recent.empty());
+TEST_F(SummaryFileTest, RefusalMessages) {
+  const std::string good = FileWithRows(0, 0);
+  struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {Patched(good, 0, 75), "不是各校成绩汇总文件!"},
+      {Patched(good, 4, 0x3F99999A), "你的软件版本过低，请下载最新软件打开"},
+      {good.substr(0, 30), "文件已损坏，无法读取!"},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    EXPECT_EQ(doc.ReadSummaryFile(c.bytes), 0);
+    EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+  }
+  EXPECT_TRUE(doc.m_categories.empty());
+}
+
+TEST_F(SummaryFileTest, CancelledPasswordReadsNothing) {
+  doc.m_nGrade = 10;
+  doc.m_strPassword = "abc";
+  const std::string bytes = Encode(doc);
+  tovik::CMyDoc other;
+  ScriptedHost otherHost;
+  otherHost.givePassword = false;
+  other.SetHost(&otherHost);
+  EXPECT_EQ(other.ReadSummaryFile(bytes), 0);
+  EXPECT_TRUE(otherHost.messages.empty());
+  EXPECT_EQ(other.m_strPassword, "");
+  EXPECT_EQ(other.m_nGrade, -1);
+}
+
+TEST_F(SummaryFileTest, Version10ReadsShortRecords) {
+  core::ByteWriter out;
+  out.WriteInt32(78), out.WriteFloat(1.0f);
+  WriteLengthString(out, "");
+  out.WriteInt32(9), out.WriteInt32(1);
+  out.WriteBytes(Num("语文", 120)->ToImage().substr(0, 256));
+  WriteLengthString(out, "-100-");
+  out.WriteInt32(0), out.WriteInt32(0);
+  ASSERT_EQ(doc.ReadSummaryFile(out.Bytes()), 1);
+  ASSERT_EQ(doc.m_pFieldSet->GetCount(), 1);
+  EXPECT_EQ(doc.m_pFieldSet->GetField(0)->m_szName, "语文");
+  EXPECT_EQ(doc.m_pFieldSet->GetField(0)->m_dFullScore, 120.0);
+  EXPECT_EQ(doc.m_pFieldSet->m_bands, std::vector<std::string>{"-100-"});
+  // Written again as a current file.
+  const std::string again = Encode(doc);
+  EXPECT_EQ(again.size(), 20u + 512 + 4 + 5 + 8);
+}
+
+TEST_F(SummaryFileTest, ProgressMovesInWholePercentsUpTo100) {
+  ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(300, 300)), 1);
+  ASSERT_EQ(host.percents.size(), 100u);
+  for (std::size_t i = 0; i < host.percents.size(); ++i) EXPECT_EQ(host.percents[i], static_cast<int>(i) + 1);
+  EXPECT_EQ(host.progress[host.progress.size() - 2], "text:打开完毕!");
+}
+
+TEST_F(SummaryFileTest, StoredTotalThatDoesNotMatchTheRows) {
+  ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(0, 5)), 1);
+  EXPECT_TRUE(host.percents.empty());
+  EXPECT_EQ(doc.m_categories[0]->m_nStudents, 5);
+  host.percents.clear();
+  ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(1, 3)), 1);
+  EXPECT_EQ(host.percents, std::vector<int>{100});
+}
+
+TEST_F(SummaryFileTest, WriterRefusesClassesWhoseTeachersDoNotMatch) {
+  FillSample(doc);
+  doc.m_bModified = 1;
+  const std::string path = Path("b.cjl");
+  ASSERT_TRUE(core::SaveFileAtomically(path, "old"));
+  doc.m_categories[1]->m_schools[0]->m_classes[0]->m_teachers.pop_back();
+  EXPECT_EQ(doc.WriteSummaryFile(path), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"字段数与教师数不一致"});
+  std::string bytes;
+  ASSERT_TRUE(core::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "old");
+  EXPECT_EQ(doc.m_bModified, 1);
+}
+
+TEST_F(SummaryFileTest, WriterReportsAFileThatCannotBeWritten) {
+  FillSample(doc);
+  doc.m_bModified = 1;
+  const std::string path = Path("missing/c.cjl");
+  EXPECT_EQ(doc.WriteSummaryFile(path), 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_TRUE(core::StartsWith(host.messages[0], "无法保存文件 " + path));
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_TRUE(host.recent.empty());
 }
 
 }  // namespace

@@ -10,198 +10,182 @@ namespace {
 namespace fs = std::filesystem;
 
 class TovikDocTest : public TovikTest {
-protected:
-    void SetUp() override
-    {
-        TovikTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("tovik-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        TovikTest::TearDown();
-    }
-    std::string Path(const char* name) const { return (dir / name).string(); }
+ protected:
+  void SetUp() override {
+    TovikTest::SetUp();
+    dir = fs::temp_directory_path() /
+          ("tovik-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    TovikTest::TearDown();
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
 
-    // A new summary of 高三年级 with one imported class.
-    void NewWithClass()
-    {
-        host.newGrade = 11;
-        ASSERT_EQ(doc.OnFileNew(), 1);
-        host.schools.push_back({0, "汀州第一中学"});
-        ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile({{"张三", "1", "2", "3"}}), "a.cj"), 1);
-    }
-
-    fs::path dir;
-};
-
-TEST_F(TovikDocTest, ConstructionMakesTenComparisonGroups)
-{
-    ASSERT_EQ(doc.m_groups.size(), 10u);
-    EXPECT_EQ(doc.m_groups[0]->m_strName, "第一分组");
-    EXPECT_EQ(doc.m_groups[9]->m_strName, "第十分组");
-    EXPECT_EQ(doc.m_groups[4]->m_strKind, "index");
-    EXPECT_EQ(doc.m_groups[4]->m_pFieldSet, nullptr);
-    EXPECT_EQ(doc.GetTitleText(), "成绩统计");
-    EXPECT_FALSE(doc.HasClassTables());
-}
-
-TEST_F(TovikDocTest, NewBuildsTheCategoriesOfTheDialog)
-{
+  // A new summary of 高三年级 with one imported class.
+  void NewWithClass() {
     host.newGrade = 11;
     ASSERT_EQ(doc.OnFileNew(), 1);
-    EXPECT_EQ(host.offered.m_categoryNames, (std::vector<std::string>{"省重点中学", "市重点中学"}));
-    EXPECT_EQ(host.offered.m_schoolNames[0].size(), 14u);
-    EXPECT_EQ(host.offered.m_schoolNames[1].size(), 10u);
-    EXPECT_EQ(host.title, "高三年级成绩统计 [ 新文件 ]");
-    EXPECT_EQ(doc.m_strPath, "新文件");
-    EXPECT_EQ(doc.m_bModified, 1);
-    ASSERT_EQ(doc.m_categories.size(), 2u);
-    EXPECT_EQ(doc.m_categories[0]->m_schools.size(), 14u);
-    EXPECT_EQ(doc.m_categories[1]->m_pFieldSet, doc.m_pFieldSet.get());
-    EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
-    for (const auto& names : host.offered.m_schoolNames)
-        for (const auto& name : names)
-            EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(name), "") << name;
+    host.schools.push_back({0, "汀州第一中学"});
+    ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile({{"张三", "1", "2", "3"}}), "a.cj"), 1);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(TovikDocTest, ConstructionMakesTenComparisonGroups) {
+  ASSERT_EQ(doc.m_groups.size(), 10u);
+  EXPECT_EQ(doc.m_groups[0]->m_strName, "第一分组");
+  EXPECT_EQ(doc.m_groups[9]->m_strName, "第十分组");
+  EXPECT_EQ(doc.m_groups[4]->m_strKind, "index");
+  EXPECT_EQ(doc.m_groups[4]->m_pFieldSet, nullptr);
+  EXPECT_EQ(doc.GetTitleText(), "成绩统计");
+  EXPECT_FALSE(doc.HasClassTables());
 }
 
-TEST_F(TovikDocTest, NewCancelledChangesNothing)
-{
-    EXPECT_EQ(doc.OnFileNew(), 0);
-    EXPECT_TRUE(doc.m_strPath.empty());
-    EXPECT_TRUE(doc.m_categories.empty());
+TEST_F(TovikDocTest, NewBuildsTheCategoriesOfTheDialog) {
+  host.newGrade = 11;
+  ASSERT_EQ(doc.OnFileNew(), 1);
+  EXPECT_EQ(host.offered.m_categoryNames, (std::vector<std::string>{"省重点中学", "市重点中学"}));
+  EXPECT_EQ(host.offered.m_schoolNames[0].size(), 14u);
+  EXPECT_EQ(host.offered.m_schoolNames[1].size(), 10u);
+  EXPECT_EQ(host.title, "高三年级成绩统计 [ 新文件 ]");
+  EXPECT_EQ(doc.m_strPath, "新文件");
+  EXPECT_EQ(doc.m_bModified, 1);
+  ASSERT_EQ(doc.m_categories.size(), 2u);
+  EXPECT_EQ(doc.m_categories[0]->m_schools.size(), 14u);
+  EXPECT_EQ(doc.m_categories[1]->m_pFieldSet, doc.m_pFieldSet.get());
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
+  for (const auto& names : host.offered.m_schoolNames)
+    for (const auto& name : names) EXPECT_EQ(tovik::CMyDoc::CheckSchoolName(name), "") << name;
 }
 
-TEST_F(TovikDocTest, SaveOfANewSummaryAsksForAName)
-{
-    NewWithClass();
-    host.savePaths = {Path("summary")};
-    ASSERT_EQ(doc.OnFileSave(), 1);
-    EXPECT_EQ(doc.m_strPath, Path("summary.cjl"));
-    EXPECT_TRUE(core::FileExists(Path("summary.cjl")));
-    EXPECT_EQ(host.title, "高三年级成绩统计 [ " + Path("summary.cjl") + " ]");
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(host.recent, std::vector<std::string>{Path("summary.cjl")});
+TEST_F(TovikDocTest, NewCancelledChangesNothing) {
+  EXPECT_EQ(doc.OnFileNew(), 0);
+  EXPECT_TRUE(doc.m_strPath.empty());
+  EXPECT_TRUE(doc.m_categories.empty());
 }
 
-TEST_F(TovikDocTest, SaveAsKeepsTheChosenPathWhenTheWriterFails)
-{
-    NewWithClass();
-    host.savePaths = {Path("missing/s.cjl")};
-    EXPECT_EQ(doc.OnFileSaveAs(), 0);
-    EXPECT_EQ(doc.m_strPath, Path("missing/s.cjl"));
-    EXPECT_EQ(doc.m_bModified, 1);
+TEST_F(TovikDocTest, SaveOfANewSummaryAsksForAName) {
+  NewWithClass();
+  host.savePaths = {Path("summary")};
+  ASSERT_EQ(doc.OnFileSave(), 1);
+  EXPECT_EQ(doc.m_strPath, Path("summary.cjl"));
+  EXPECT_TRUE(core::FileExists(Path("summary.cjl")));
+  EXPECT_EQ(host.title, "高三年级成绩统计 [ " + Path("summary.cjl") + " ]");
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.recent, std::vector<std::string>{Path("summary.cjl")});
 }
 
-TEST_F(TovikDocTest, CloseEmptiesTheDocument)
-{
-    NewWithClass();
-    doc.m_groups[0]->AddMember(doc.m_categories[0]->m_schools[0]);
-    doc.BuildAllStudentsTable();
-    host.answers = {ISummaryHost::IDCANCEL};
-    ASSERT_EQ(doc.OnFileClose(), 1);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"是否存盘?"});
-    EXPECT_TRUE(doc.m_strPath.empty());
-    EXPECT_EQ(doc.m_nGrade, -1);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_TRUE(doc.m_categories.empty());
-    EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
-    EXPECT_TRUE(doc.m_groups[0]->m_schools.empty());
-    EXPECT_EQ(doc.m_groups.size(), 10u);
-    EXPECT_EQ(doc.m_pAllStudents->GetRowCount(), 0);
-    EXPECT_EQ(host.title, "成绩统计");
-    EXPECT_EQ(host.viewClears, 1);
-    EXPECT_GE(host.bandMenuClears, 1);
-    EXPECT_EQ(doc.m_nCurCategory, 0);  // survives Close
+TEST_F(TovikDocTest, SaveAsKeepsTheChosenPathWhenTheWriterFails) {
+  NewWithClass();
+  host.savePaths = {Path("missing/s.cjl")};
+  EXPECT_EQ(doc.OnFileSaveAs(), 0);
+  EXPECT_EQ(doc.m_strPath, Path("missing/s.cjl"));
+  EXPECT_EQ(doc.m_bModified, 1);
 }
 
-TEST_F(TovikDocTest, AFailedSaveAtTheSavePromptKeepsTheDocument)
-{
-    NewWithClass();
-    doc.m_strPath = Path("missing/s.cjl");
-    EXPECT_EQ(doc.OnFileClose(), 0);
-    EXPECT_EQ(host.messages.size(), 2u);  // the prompt, then the writer's failure
-    EXPECT_FALSE(doc.m_categories.empty());
-    EXPECT_EQ(doc.m_bModified, 1);
+TEST_F(TovikDocTest, CloseEmptiesTheDocument) {
+  NewWithClass();
+  doc.m_groups[0]->AddMember(doc.m_categories[0]->m_schools[0]);
+  doc.BuildAllStudentsTable();
+  host.answers = {ISummaryHost::IDCANCEL};
+  ASSERT_EQ(doc.OnFileClose(), 1);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"是否存盘?"});
+  EXPECT_TRUE(doc.m_strPath.empty());
+  EXPECT_EQ(doc.m_nGrade, -1);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_TRUE(doc.m_categories.empty());
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
+  EXPECT_TRUE(doc.m_groups[0]->m_schools.empty());
+  EXPECT_EQ(doc.m_groups.size(), 10u);
+  EXPECT_EQ(doc.m_pAllStudents->GetRowCount(), 0);
+  EXPECT_EQ(host.title, "成绩统计");
+  EXPECT_EQ(host.viewClears, 1);
+  EXPECT_GE(host.bandMenuClears, 1);
+  EXPECT_EQ(doc.m_nCurCategory, 0);  // survives Close
 }
 
-TEST_F(TovikDocTest, OpenThroughTheDialogClosesFirstAndOpens)
-{
-    NewWithClass();
-    const std::string path = Path("o.cjl");
-    host.savePaths = {path};
-    ASSERT_EQ(doc.OnFileSave(), 1);
-    host.newGrade = 10;
-    host.answers = {ISummaryHost::IDCANCEL};
-    ASSERT_EQ(doc.OnFileNew(), 1);  // a second summary, modified
-    host.openPaths = {path};
-    host.messages.clear();
-    ASSERT_EQ(doc.OnFileOpen(), 1);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"是否存盘?"});
-    EXPECT_EQ(doc.m_strPath, path);
-    EXPECT_EQ(doc.m_nGrade, 11);
-    EXPECT_EQ(doc.m_bModified, 0);
-    EXPECT_EQ(doc.m_categories.size(), 2u);
-    EXPECT_TRUE(doc.HasClassTables());
-    EXPECT_EQ(host.title, "高三年级成绩统计 [ " + path + " ]");
+TEST_F(TovikDocTest, AFailedSaveAtTheSavePromptKeepsTheDocument) {
+  NewWithClass();
+  doc.m_strPath = Path("missing/s.cjl");
+  EXPECT_EQ(doc.OnFileClose(), 0);
+  EXPECT_EQ(host.messages.size(), 2u);  // the prompt, then the writer's failure
+  EXPECT_FALSE(doc.m_categories.empty());
+  EXPECT_EQ(doc.m_bModified, 1);
 }
 
-TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument)
-{
-    const std::string missing = Path("none.cjl");
-    EXPECT_EQ(doc.OpenFileByPath(missing), 0);
-    EXPECT_EQ(host.messages, std::vector<std::string>{missing + " 不存在!"});
-    const std::string velmar = Path("grade.cj");
-    ASSERT_TRUE(core::SaveFileAtomically(velmar, StandardGradeFile({})));
-    host.messages.clear();
-    EXPECT_EQ(doc.OpenFileByPath(velmar), 0);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"不是各校成绩汇总文件!"});
-    EXPECT_TRUE(doc.m_strPath.empty());
-    EXPECT_EQ(doc.OnFileSave(), 0);  // nothing open: nothing to save
+TEST_F(TovikDocTest, OpenThroughTheDialogClosesFirstAndOpens) {
+  NewWithClass();
+  const std::string path = Path("o.cjl");
+  host.savePaths = {path};
+  ASSERT_EQ(doc.OnFileSave(), 1);
+  host.newGrade = 10;
+  host.answers = {ISummaryHost::IDCANCEL};
+  ASSERT_EQ(doc.OnFileNew(), 1);  // a second summary, modified
+  host.openPaths = {path};
+  host.messages.clear();
+  ASSERT_EQ(doc.OnFileOpen(), 1);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"是否存盘?"});
+  EXPECT_EQ(doc.m_strPath, path);
+  EXPECT_EQ(doc.m_nGrade, 11);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(doc.m_categories.size(), 2u);
+  EXPECT_TRUE(doc.HasClassTables());
+  EXPECT_EQ(host.title, "高三年级成绩统计 [ " + path + " ]");
 }
 
-TEST_F(TovikDocTest, StartDialogChoices)
-{
-    host.startOk = true;
-    host.start = {2, 0};
-    host.startList = {Path("none.cjl")};
-    EXPECT_EQ(doc.ShowStartDialog(), 0);
-    EXPECT_EQ(host.messages, std::vector<std::string>{Path("none.cjl") + " 不存在!"});
-    host.start = {0, -1};
-    host.newGrade = 9;
-    EXPECT_EQ(doc.ShowStartDialog(), 1);
-    EXPECT_EQ(doc.m_nGrade, 9);
-    EXPECT_EQ(host.bandMenuClears, 2);
+TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument) {
+  const std::string missing = Path("none.cjl");
+  EXPECT_EQ(doc.OpenFileByPath(missing), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{missing + " 不存在!"});
+  const std::string velmar = Path("grade.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(velmar, StandardGradeFile({})));
+  host.messages.clear();
+  EXPECT_EQ(doc.OpenFileByPath(velmar), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"不是各校成绩汇总文件!"});
+  EXPECT_TRUE(doc.m_strPath.empty());
+  EXPECT_EQ(doc.OnFileSave(), 0);  // nothing open: nothing to save
 }
 
-TEST_F(TovikDocTest, PasswordAndBandSettingsMarkTheDocumentModified)
-{
-    NewWithClass();
-    doc.m_bModified = 0;
-    const std::string password = "abc";
-    host.newPassword = &password;
-    ASSERT_EQ(doc.OnSetPassword(), 1);
-    EXPECT_EQ(doc.m_strPassword, "abc");
-    EXPECT_EQ(doc.m_bModified, 1);
-
-    doc.m_bModified = 0;
-    EXPECT_EQ(doc.ApplyBandSettings({0, 100, 100}, {"", "", ""}), 0);
-    EXPECT_EQ(doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""}), 1);
-    EXPECT_EQ(doc.m_bModified, 1);
-    EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "-1-");
-    // The statistics follow the new full score at once.
-    EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 1u);
+TEST_F(TovikDocTest, StartDialogChoices) {
+  host.startOk = true;
+  host.start = {2, 0};
+  host.startList = {Path("none.cjl")};
+  EXPECT_EQ(doc.ShowStartDialog(), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{Path("none.cjl") + " 不存在!"});
+  host.start = {0, -1};
+  host.newGrade = 9;
+  EXPECT_EQ(doc.ShowStartDialog(), 1);
+  EXPECT_EQ(doc.m_nGrade, 9);
+  EXPECT_EQ(host.bandMenuClears, 2);
 }
 
-TEST_F(TovikDocTest, ExportStubOnlyShapesThePath)
-{
-    host.savePaths = {"/tmp/Table", "/tmp/T.XLS"};
-    EXPECT_EQ(doc.OnExportExcel(), "/tmp/table.xls");
-    EXPECT_EQ(doc.OnExportExcel(), "/tmp/t.xls");
-    EXPECT_EQ(doc.OnExportExcel(), "");
+TEST_F(TovikDocTest, PasswordAndBandSettingsMarkTheDocumentModified) {
+  NewWithClass();
+  doc.m_bModified = 0;
+  const std::string password = "abc";
+  host.newPassword = &password;
+  ASSERT_EQ(doc.OnSetPassword(), 1);
+  EXPECT_EQ(doc.m_strPassword, "abc");
+  EXPECT_EQ(doc.m_bModified, 1);
+
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.ApplyBandSettings({0, 100, 100}, {"", "", ""}), 0);
+  EXPECT_EQ(doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""}), 1);
+  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "-1-");
+  // The statistics follow the new full score at once.
+  EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 1u);
+}
+
+TEST_F(TovikDocTest, ExportStubOnlyShapesThePath) {
+  host.savePaths = {"/tmp/Table", "/tmp/T.XLS"};
+  EXPECT_EQ(doc.OnExportExcel(), "/tmp/table.xls");
+  EXPECT_EQ(doc.OnExportExcel(), "/tmp/t.xls");
+  EXPECT_EQ(doc.OnExportExcel(), "");
 }
 
 }  // namespace
