@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/WinApp.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/ui/CommandIds.h"
@@ -24,7 +25,6 @@
 #include "shell/ShellDialogs.h"
 #include "shell/VelmarApp.h"
 #include "shell/VelmarView.h"
-#include "shell/WinApp.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <QFileDialog>
 
+#include "app/InputPassword.h"
+#include "app/ModiPassword.h"
+#include "app/NewWizard.h"
 #include "model/FieldRecord.h"
 #include "platform/core/Text.h"
 #include "platform/ui/KeySound.h"
 #include "shell/CjInputWnd.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/FieldDefine.h"
-#include "shell/InputPassword.h"
 #include "shell/MainFrm.h"
-#include "shell/ModiPassword.h"
-#include "shell/NewWizard.h"
 #include "shell/VelmarNew.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/NewWizard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/NewWizard.h"
 #include "shell/ShellDialogs.h"
 #include "summary/LeftView.h"
 #include "summary/MessageShow.h"

@@ -11,14 +11,14 @@
 #include <QTreeWidget>
 
 #include "ShellTestSupport.h"
+#include "app/InputPassword.h"
+#include "app/ModiPassword.h"
+#include "app/NewWizard.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/CjInputWnd.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/GridCalls.h"
-#include "shell/InputPassword.h"
-#include "shell/ModiPassword.h"
-#include "shell/NewWizard.h"
 #include "shell/VelmarNew.h"
 
 namespace {

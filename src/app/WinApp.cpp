@@ -1,4 +1,4 @@
-#include "shell/WinApp.h"
+#include "app/WinApp.h"
 
 #include <QApplication>
 #include <QDir>
