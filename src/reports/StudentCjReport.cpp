@@ -23,7 +23,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDriver.h"
-#include "reports/ChartFont.h"
+#include "reports/charts/ChartFont.h"
 #include "reports/core/CommentLibrary.h"
 #include "shell/PrintFrm.h"
 

@@ -3,7 +3,7 @@
 // the document carries, with their enabling rules. The document itself has
 // no windows; this target gives it its place in the command route and opens
 // the dialogs its commands need.
-#include "shell/DocFileCommands.h"
+#include "app/DocFileCommands.h"
 
 class CMyDoc;
 

@@ -1,25 +1,18 @@
 #include "shell/ShellDialogs.h"
 
-#include <QFileDialog>
-
 #include "model/FieldRecord.h"
 #include "platform/core/Text.h"
 #include "platform/ui/KeySound.h"
 #include "shell/CjInputWnd.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/FieldDefine.h"
-#include "shell/InputPassword.h"
 #include "shell/MainFrm.h"
-#include "shell/ModiPassword.h"
-#include "shell/NewWizard.h"
 #include "shell/VelmarNew.h"
 
 namespace {
 
 CDefaultShellDialogs g_defaults;
 IShellDialogs* g_installed = nullptr;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The frame's grade input window: a CCjInputWnd owned here (the frame lets
 // go of this object before its own children go), whose sounds go to the
@@ -48,29 +41,11 @@ class CInputWndAdapter : public IInputWnd, private IKeySoundSink {
 
 }  // namespace
 
-void SetShellDialogs(IShellDialogs* dialogs) { g_installed = dialogs; }
-IShellDialogs& GetShellDialogs() { return g_installed ? *g_installed : g_defaults; }
-
-std::string ToQtFilter(const std::string& filter) {
-  // Pairs of "name|pattern", ended by "||"; Qt shows the name only.
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : filter) {
-    if (c == '|') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  std::string out;
-  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].empty()) break;
-    if (!out.empty()) out += ";;";
-    out += parts[i];
-  }
-  return out;
+void SetShellDialogs(IShellDialogs* dialogs) {
+  g_installed = dialogs;
+  SetAppDialogs(dialogs);
 }
+IShellDialogs& GetShellDialogs() { return g_installed ? *g_installed : g_defaults; }
 
 std::string CheckFieldDefinition(const std::string& name, const std::string& formula) {
   if (core::Trim(name).empty()) return "字段名不能为空!";
@@ -78,16 +53,6 @@ std::string CheckFieldDefinition(const std::string& name, const std::string& for
   if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
   if (core::GbkLength(formula) > CFieldRecord::kFormulaBytes) return "计算公式不能超过199个字节!";
   return std::string();
-}
-
-bool CDefaultShellDialogs::RunStartDialog(QWidget* parent, const std::vector<std::string>& startList,
-                                          CStartChoice& choice) {
-  CNewWizard dialog(parent);
-  dialog.m_startList = startList;
-  if (dialog.exec() != QDialog::Accepted) return false;
-  choice.m_nMode = dialog.m_nMode;
-  choice.m_nResult = dialog.m_nResult;
-  return true;
 }
 
 bool CDefaultShellDialogs::RunNewFileWizard(QWidget* parent, CNewFileSettings& settings) {
@@ -112,38 +77,6 @@ bool CDefaultShellDialogs::RunClassDialog(QWidget* parent, CClassDialogData& dat
   if (dialog.exec() != QDialog::Accepted) return false;
   data = dialog;
   return true;
-}
-
-bool CDefaultShellDialogs::AskPassword(QWidget* parent, const std::string& expected) {
-  CInputPassword dialog(parent);
-  dialog.m_strExpected = expected;
-  return dialog.exec() == QDialog::Accepted;
-}
-
-bool CDefaultShellDialogs::RunPasswordDialog(QWidget* parent, std::string& password) {
-  CModiPassword dialog(parent);
-  dialog.m_strPassword = password;
-  if (dialog.exec() != QDialog::Accepted) return false;
-  password = dialog.m_strPassword;
-  return true;
-}
-
-std::string CDefaultShellDialogs::ChooseOpenFile(QWidget* parent, const std::string& filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), Q(ToQtFilter(filter))).toStdString();
-}
-
-std::string CDefaultShellDialogs::ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
-                                                 const std::string& filter) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(Q(ToQtFilter(filter)));
-  if (!defaultExtension.empty()) dialog.setDefaultSuffix(Q(defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-  return dialog.selectedFiles().first().toStdString();
-}
-
-std::string CDefaultShellDialogs::BrowseFolder(QWidget* parent, const std::string& prompt) {
-  return QFileDialog::getExistingDirectory(parent, Q(prompt)).toStdString();
 }
 
 std::unique_ptr<IInputWnd> CDefaultShellDialogs::CreateInputWnd(CMainFrame* frame) {

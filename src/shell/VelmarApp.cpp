@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QIcon>
 
+#include "app/AboutDlg.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
 #include "platform/ui/PrintDriver.h"
-#include "shell/AboutDlg.h"
 #include "shell/MainFrm.h"
 #include "shell/QtUserInterface.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/WinApp.h"
+#include "app/WinApp.h"
 
 class CMainFrame;
 class CMyDoc;

@@ -153,7 +153,7 @@ int CMyView::ShowCurrentTable() {
       gridcalls::UnloadTable(*m_pInputGrid);
       m_frame.SetInputTable(nullptr, nullptr);
       grade->BuildGradeTable();
-      gridcalls::LoadTable(*m_pGradeGrid, grade->m_pGradeTable.get());
+      m_pGradeGrid->LoadTable(grade->m_pGradeTable.get());
       m_pGradeGrid->show();
       m_pInputGrid->hide();
       title = name + "学生成绩汇总表";
@@ -169,7 +169,7 @@ int CMyView::ShowCurrentTable() {
       return 0;
     }
     gridcalls::UnloadTable(*m_pGradeGrid);
-    gridcalls::LoadTable(*m_pInputGrid, cls);
+    m_pInputGrid->LoadTable(cls);
     m_pGradeGrid->hide();
     m_pInputGrid->show();
     title = name + cls->m_strLabel + "成绩登分统计表";
@@ -237,7 +237,7 @@ void CMyView::ReloadClassGrid() {
   if (!grade || !m_pInputGrid) return;
   CCjTable* cls = grade->GetClass(grade->m_nCurClass);
   if (!cls) return;
-  gridcalls::LoadTable(*m_pInputGrid, cls);
+  m_pInputGrid->LoadTable(cls);
   LayoutGrids();
   m_pInputGrid->viewport()->update();
 }
@@ -316,7 +316,7 @@ bool CMyView::GridCmdMsg(unsigned id, CCmdUI* ui) {
 // ---- rows -----------------------------------------------------------------------------------
 
 void CMyView::AfterRowChange() {
-  gridcalls::RecalcAllFormulas(*m_pInputGrid);
+  m_pInputGrid->RecalcAllFormulas();
   m_pInputGrid->ResetScrollBars();
   m_pInputGrid->viewport()->update();
   m_doc.m_bModified = 1;
@@ -363,7 +363,7 @@ void CMyView::OnDeleteRow() {
 
 void CMyView::OnFillSeriesDown() {
   if (!ShownClassTable()) return;
-  gridcalls::FillSeriesDown(*m_pInputGrid);
+  m_pInputGrid->FillSeriesDown();
 }
 
 // ---- subjects ---------------------------------------------------------------------------------
@@ -460,14 +460,14 @@ void CMyView::OnSort(int order) {
   if (!table) return;
   table->Sort(col, order);
   table->ApplySortOrder();
-  gridcalls::LoadTable(*grid, table);
+  grid->LoadTable(table);
   grid->viewport()->update();
 }
 
 void CMyView::OnFilePrint() {
-  if (CGridCtrl* grid = GetShownGrid()) gridcalls::Print(*grid);
+  if (CGridCtrl* grid = GetShownGrid()) grid->Print();
 }
 
 void CMyView::OnFilePrintPreview() {
-  if (CGridCtrl* grid = GetShownGrid()) gridcalls::PrintPreview(*grid);
+  if (CGridCtrl* grid = GetShownGrid()) grid->PrintPreview();
 }

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <string>
 
+#include "app/Title.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/WinTypes.h"
-#include "shell/Title.h"
 
 class CGridCtrl;
 class CMainFrame;

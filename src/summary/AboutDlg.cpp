@@ -1,7 +1,7 @@
 #include "summary/AboutDlg.h"
 
+#include "app/AboutDlg.h"
 #include "grid/StatLink.h"
-#include "shell/AboutDlg.h"
 
 namespace tovik {
 

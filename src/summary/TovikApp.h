@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/WinApp.h"
+#include "app/WinApp.h"
 
 namespace tovik {
 class CMainFrame;

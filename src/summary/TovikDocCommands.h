@@ -4,7 +4,7 @@
 // all-students ranking, the comparison groups and the custom comparison.
 // The per-school report tables, the band settings and the chart join the
 // route after these (CFrameWnd::AddDocumentCommands).
-#include "shell/DocFileCommands.h"
+#include "app/DocFileCommands.h"
 
 namespace tovik {
 

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/AppDialogs.h"
+#include "app/NewWizard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/NewWizard.h"
-#include "shell/ShellDialogs.h"
 #include "summary/LeftView.h"
 #include "summary/MessageShow.h"
 #include "summary/NewDlg.h"
@@ -117,16 +117,16 @@ int CMainFrame::MessageBox(const std::string& text, int buttons) {
   return answer == ::IDCANCEL ? IDCANCEL : IDOK;
 }
 
-bool CMainFrame::AskPassword(const std::string& stored) { return GetShellDialogs().AskPassword(this, stored); }
+bool CMainFrame::AskPassword(const std::string& stored) { return GetAppDialogs().AskPassword(this, stored); }
 
-bool CMainFrame::RunSetPassword(std::string& password) { return GetShellDialogs().RunPasswordDialog(this, password); }
+bool CMainFrame::RunSetPassword(std::string& password) { return GetAppDialogs().RunPasswordDialog(this, password); }
 
 std::string CMainFrame::ChooseOpenFile(const std::string& filter) {
-  return GetShellDialogs().ChooseOpenFile(this, filter);
+  return GetAppDialogs().ChooseOpenFile(this, filter);
 }
 
 std::string CMainFrame::ChooseSaveFile(const std::string& defaultExtension, const std::string& filter) {
-  return GetShellDialogs().ChooseSaveFile(this, defaultExtension, filter);
+  return GetAppDialogs().ChooseSaveFile(this, defaultExtension, filter);
 }
 
 bool CMainFrame::RunNewDialog(CNewSummarySettings& settings) {

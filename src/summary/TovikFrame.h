@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/MainFrm.h"
+#include "app/FrameWnd.h"
 #include "summary/model/SummaryHost.h"
 
 class CMessageShow;

@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "platform/ui/CommandIds.h"
-#include "reports/ImageReport.h"
+#include "reports/charts/ImageReport.h"
 #include "reports/core/ReportLayout.h"
 #include "summary/CjSubInfoDefine.h"
 #include "summary/CjfxTable.h"

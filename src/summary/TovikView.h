@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Title.h"
 #include "platform/ui/CmdTarget.h"
-#include "shell/Title.h"
 
 class CCjTable;
 class CGridCtrl;

@@ -6,12 +6,12 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "app/NewWizard.h"
 #include "model/CjTable.h"
 #include "platform/core/Edition.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FieldDefine.h"
-#include "shell/NewWizard.h"
 
 namespace {
 

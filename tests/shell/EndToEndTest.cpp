@@ -4,11 +4,8 @@
 // with identical cells, and the close prompt asked once.
 #include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
-#include "shell/GridCalls.h"
 
 namespace {
-
-constexpr bool kBound = gridcalls::HasLoadTable<CGridCtrl>::value;
 
 // Two classes of 姓名, 语文, 数学, 总分 (=语文+数学) and 名次 (=index(总分)).
 std::string WriteRankedFile(const QTemporaryDir& dir) {
@@ -80,7 +77,6 @@ class EndToEndTest : public QObject {
       PressInFocus(Qt::Key_Return);
       QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, 1)).startsWith(QStringLiteral("99")));
       QTRY_COMPARE_WITH_TIMEOUT(v.played, (std::vector<int>{183, 183}), 2000);
-      if (!kBound) QSKIP("the grid's binding to the class table is not built yet");
 
       // Student 0 now leads the class: 99 + 80.
       QVERIFY(QString::fromStdString(table->GetText(0, 1)).startsWith(QStringLiteral("99")));

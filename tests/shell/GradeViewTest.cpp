@@ -5,10 +5,8 @@
 
 #include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
-#include "shell/GridCalls.h"
 
 namespace {
-constexpr bool kBound = gridcalls::HasLoadTable<CGridCtrl>::value;
 
 // Texts of column c of the table.
 std::vector<std::string> Column(const CCjTable* t, int c) {
@@ -53,7 +51,7 @@ class GradeViewTest : public QObject {
     QCOMPARE(Column(t, 0), (std::vector<std::string>{"学生10", "", "学生11", "学生12"}));
     for (int r = 0; r < t->GetRowCount(); ++r) QCOMPARE(v->classGrid()->GetItemText(r + 1, 0), t->GetText(r, 0));
     // The bound grid stores the score in the field's format.
-    if (kBound) QCOMPARE(QString::fromStdString(t->GetText(2, 1)).trimmed(), QStringLiteral("99.0"));
+    QCOMPARE(QString::fromStdString(t->GetText(2, 1)).trimmed(), QStringLiteral("99.0"));
     QCOMPARE(t->GetText(0, 1), std::string("71"));
     QCOMPARE(v->doc->m_bModified, 1);
   }

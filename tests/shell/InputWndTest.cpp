@@ -12,7 +12,6 @@
 #include "platform/ui/KeySound.h"
 #include "shell/CjInputWnd.h"
 #include "shell/DialogTestSupport.h"
-#include "shell/GridCalls.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ struct Fixture {
     layout->addWidget(grid);
     view->resize(500, 300);
     view->show();
-    gridcalls::LoadTable(*grid, table);
+    grid->LoadTable(table);
 
     wnd.SetKeySoundSink(&sink);
     wnd.SetInputTable(table, grid);
@@ -158,7 +157,7 @@ void InputWndTest::findsTheStudentAndWritesTheScore() {
   TypeText(f.wnd.m_editScore, "85.25");
   f.Enter();
   QCOMPARE(f.Cell(2, 2), Q("85.3"));
-  if (gridcalls::HasLoadTable<CGridCtrl>::value) QCOMPARE(f.table->GetText(1, 2), std::string("85.3"));
+  QCOMPARE(f.table->GetText(1, 2), std::string("85.3"));
   QCOMPARE(f.sink.sounds, std::string("t"));  // a stored score makes no sound
   QVERIFY(f.wnd.m_editScore->text().isEmpty());
   QVERIFY(f.wnd.m_editNumber->text().isEmpty());

@@ -11,14 +11,13 @@
 #include <QTreeWidget>
 
 #include "ShellTestSupport.h"
+#include "app/InputPassword.h"
+#include "app/ModiPassword.h"
+#include "app/NewWizard.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/CjInputWnd.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/DialogTestSupport.h"
-#include "shell/GridCalls.h"
-#include "shell/InputPassword.h"
-#include "shell/ModiPassword.h"
-#include "shell/NewWizard.h"
 #include "shell/VelmarNew.h"
 
 namespace {
@@ -27,7 +26,7 @@ template <class G, class = void>
 struct GridRecalculates : std::false_type {};
 template <class G>
 struct GridRecalculates<G, std::void_t<decltype(std::declval<G&>().RecalcDependentCells(0, 0))>> : std::true_type {};
-constexpr bool kRecalculates = gridcalls::HasLoadTable<CGridCtrl>::value && GridRecalculates<CGridCtrl>::value;
+constexpr bool kRecalculates = GridRecalculates<CGridCtrl>::value;
 
 void Activate(QWidget* w) {
   QApplication::setActiveWindow(w);

@@ -4,10 +4,10 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "app/InputPassword.h"
+#include "app/ModiPassword.h"
 #include "model/VelmarDoc.h"
 #include "shell/DialogTestSupport.h"
-#include "shell/InputPassword.h"
-#include "shell/ModiPassword.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/NewWizard.h"
 #include "grid/ComboGridCtrl.h"
 #include "grid/InPlaceList.h"
 #include "model/VelmarDoc.h"
 #include "shell/DialogTestSupport.h"
-#include "shell/NewWizard.h"
 #include "shell/VelmarNew.h"
 
 namespace {

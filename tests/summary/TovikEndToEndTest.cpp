@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 #include "TovikTestSupport.h"
+#include "app/InputPassword.h"
 #include "platform/ui/CommandIds.h"
-#include "shell/InputPassword.h"
 #include "summary/AllStudentList.h"
 #include "summary/MessageShow.h"
 #include "summary/NewDlg.h"

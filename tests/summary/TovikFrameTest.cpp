@@ -14,10 +14,10 @@
 #include <QToolBar>
 
 #include "TovikTestSupport.h"
+#include "app/NewWizard.h"
 #include "grid/StatLink.h"
 #include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
-#include "shell/NewWizard.h"
 #include "summary/AboutDlg.h"
 #include "summary/SummaryCommandIds.h"
 

@@ -13,9 +13,9 @@
 
 #include "TovikTestSupport.h"
 #include "platform/ui/CommandIds.h"
-#include "reports/ImageReport.h"
-#include "reports/SchoolCjMap.h"
-#include "reports/ScrollBmp.h"
+#include "reports/charts/ImageReport.h"
+#include "reports/charts/SchoolCjMap.h"
+#include "reports/charts/ScrollBmp.h"
 #include "summary/CjSubInfoDefine.h"
 #include "summary/CjfxTable.h"
 #include "summary/NewDlg.h"

@@ -4,6 +4,7 @@
 // and grade files made through Velmar's model.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDialogs.h"
 #include "grid/GridCtrl.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/ShellDialogs.h"
 #include "summary/LeftView.h"
 #include "summary/TovikApp.h"
 #include "summary/TovikFrame.h"
@@ -33,10 +34,10 @@
 #include "support/ProgramTestSupport.h"
 
 // The program's own dialogs, but the file choices come from queues.
-class ScriptedFiles : public CDefaultShellDialogs {
+class ScriptedFiles : public CDefaultAppDialogs {
  public:
-  ScriptedFiles() { SetShellDialogs(this); }
-  ~ScriptedFiles() override { SetShellDialogs(nullptr); }
+  ScriptedFiles() { SetAppDialogs(this); }
+  ~ScriptedFiles() override { SetAppDialogs(nullptr); }
   std::string ChooseOpenFile(QWidget*, const std::string& filter) override {
     filters.push_back(filter);
     return TakeFront(openPaths);

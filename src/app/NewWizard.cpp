@@ -1,4 +1,4 @@
-#include "shell/NewWizard.h"
+#include "app/NewWizard.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "shell/Title.h"
+#include "app/Title.h"
 
 #include <QFont>
 #include <QPainter>

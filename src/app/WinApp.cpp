@@ -1,4 +1,4 @@
-#include "shell/WinApp.h"
+#include "app/WinApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,12 +7,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "app/FrameWnd.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
-#include "shell/MainFrm.h"
 
 CWinApp::CWinApp(const char* appName) : m_recent(kRegistryKey, appName, kRecentFiles), m_appName(appName) {
   OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });

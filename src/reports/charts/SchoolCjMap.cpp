@@ -1,10 +1,10 @@
-#include "reports/SchoolCjMap.h"
+#include "reports/charts/SchoolCjMap.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
 
-#include "reports/ChartFont.h"
+#include "reports/charts/ChartFont.h"
 
 using cardchart::CChartBar;
 using cardchart::CChartGeometry;

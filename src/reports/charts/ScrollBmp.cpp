@@ -1,9 +1,9 @@
-#include "reports/ScrollBmp.h"
+#include "reports/charts/ScrollBmp.h"
 
 #include <QScrollBar>
 #include <QStyle>
 
-#include "reports/SchoolCjMap.h"
+#include "reports/charts/SchoolCjMap.h"
 
 CScrollBmp::CScrollBmp(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -1,4 +1,4 @@
-#include "reports/ImageReportDispSet.h"
+#include "reports/charts/ImageReportDispSet.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QSlider>
 
-#include "reports/SchoolCjMap.h"
-#include "reports/ScrollBmp.h"
+#include "reports/charts/SchoolCjMap.h"
+#include "reports/charts/ScrollBmp.h"
 #include "reports/core/CardChartGeometry.h"
 
 CImageReportDispSet::CImageReportDispSet(CScrollBmp* host, QWidget* owner)

@@ -1,13 +1,13 @@
-#include "reports/ImageReport.h"
+#include "reports/charts/ImageReport.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 
 #include "model/VelmarDoc.h"
-#include "reports/ImageReportDispSet.h"
-#include "reports/SchoolCjMap.h"
-#include "reports/ScrollBmp.h"
+#include "reports/charts/ImageReportDispSet.h"
+#include "reports/charts/SchoolCjMap.h"
+#include "reports/charts/ScrollBmp.h"
 
 CImageReport::CImageReport(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("图表分析"));

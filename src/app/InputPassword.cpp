@@ -1,4 +1,4 @@
-#include "shell/InputPassword.h"
+#include "app/InputPassword.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "shell/ModiPassword.h"
+#include "app/ModiPassword.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AboutDlg.h"
 #include "grid/StatLink.h"
 #include "platform/ui/ShellOpen.h"
-#include "shell/AboutDlg.h"
 
 class AboutDlgTest : public QObject {
   Q_OBJECT

@@ -1,0 +1,82 @@
+#include "app/AppDialogs.h"
+
+#include <QFileDialog>
+
+#include "app/InputPassword.h"
+#include "app/ModiPassword.h"
+#include "app/NewWizard.h"
+
+namespace {
+
+CDefaultAppDialogs g_defaults;
+IAppDialogs* g_installed = nullptr;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void SetAppDialogs(IAppDialogs* dialogs) { g_installed = dialogs; }
+IAppDialogs& GetAppDialogs() { return g_installed ? *g_installed : g_defaults; }
+
+std::string ToQtFilter(const std::string& filter) {
+  // Pairs of "name|pattern", ended by "||"; Qt shows the name only.
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : filter) {
+    if (c == '|') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty()) break;
+    if (!out.empty()) out += ";;";
+    out += parts[i];
+  }
+  return out;
+}
+
+bool CDefaultAppDialogs::RunStartDialog(QWidget* parent, const std::vector<std::string>& startList,
+                                        CStartChoice& choice) {
+  CNewWizard dialog(parent);
+  dialog.m_startList = startList;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice.m_nMode = dialog.m_nMode;
+  choice.m_nResult = dialog.m_nResult;
+  return true;
+}
+
+bool CDefaultAppDialogs::AskPassword(QWidget* parent, const std::string& expected) {
+  CInputPassword dialog(parent);
+  dialog.m_strExpected = expected;
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool CDefaultAppDialogs::RunPasswordDialog(QWidget* parent, std::string& password) {
+  CModiPassword dialog(parent);
+  dialog.m_strPassword = password;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  password = dialog.m_strPassword;
+  return true;
+}
+
+std::string CDefaultAppDialogs::ChooseOpenFile(QWidget* parent, const std::string& filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), Q(ToQtFilter(filter))).toStdString();
+}
+
+std::string CDefaultAppDialogs::ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
+                                               const std::string& filter) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(Q(ToQtFilter(filter)));
+  if (!defaultExtension.empty()) dialog.setDefaultSuffix(Q(defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  return dialog.selectedFiles().first().toStdString();
+}
+
+std::string CDefaultAppDialogs::BrowseFolder(QWidget* parent, const std::string& prompt) {
+  return QFileDialog::getExistingDirectory(parent, Q(prompt)).toStdString();
+}
