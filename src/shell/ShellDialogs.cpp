@@ -1,6 +1,8 @@
 #include "shell/ShellDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "model/FieldRecord.h"
 #include "platform/core/Text.h"
@@ -18,6 +20,7 @@ namespace {
 
 CDefaultShellDialogs g_defaults;
 IShellDialogs* g_installed = nullptr;
+std::string g_lastFolder;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -46,7 +49,29 @@ class CInputWndAdapter : public IInputWnd, private IKeySoundSink {
   std::unique_ptr<CCjInputWnd> m_wnd;
 };
 
+// The chosen path of an accepted dialog, noted as the folder last used;
+// empty when cancelled.
+std::string RunFileDialog(QFileDialog& dialog, bool folder) {
+  dialog.setDirectory(Q(FileDialogFolder()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  const std::string chosen = dialog.selectedFiles().first().toStdString();
+  if (folder) NoteUsedFolder(chosen);
+  else NoteUsedFile(chosen);
+  return chosen;
+}
+
 }  // namespace
+
+void NoteUsedFile(const std::string& path) {
+  if (!path.empty()) NoteUsedFolder(QFileInfo(Q(path)).absolutePath().toStdString());
+}
+
+void NoteUsedFolder(const std::string& folder) { g_lastFolder = folder; }
+
+std::string FileDialogFolder() {
+  if (!g_lastFolder.empty() && QFileInfo(Q(g_lastFolder)).isDir()) return g_lastFolder;
+  return QDir::homePath().toStdString();
+}
 
 void SetShellDialogs(IShellDialogs* dialogs) { g_installed = dialogs; }
 IShellDialogs& GetShellDialogs() { return g_installed ? *g_installed : g_defaults; }
@@ -129,7 +154,11 @@ bool CDefaultShellDialogs::RunPasswordDialog(QWidget* parent, std::string& passw
 }
 
 std::string CDefaultShellDialogs::ChooseOpenFile(QWidget* parent, const std::string& filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), Q(ToQtFilter(filter))).toStdString();
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(Q(ToQtFilter(filter)));
+  return RunFileDialog(dialog, false);
 }
 
 std::string CDefaultShellDialogs::ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
@@ -138,12 +167,14 @@ std::string CDefaultShellDialogs::ChooseSaveFile(QWidget* parent, const std::str
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(Q(ToQtFilter(filter)));
   if (!defaultExtension.empty()) dialog.setDefaultSuffix(Q(defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-  return dialog.selectedFiles().first().toStdString();
+  return RunFileDialog(dialog, false);
 }
 
 std::string CDefaultShellDialogs::BrowseFolder(QWidget* parent, const std::string& prompt) {
-  return QFileDialog::getExistingDirectory(parent, Q(prompt)).toStdString();
+  QFileDialog dialog(parent, Q(prompt));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return RunFileDialog(dialog, true);
 }
 
 std::unique_ptr<IInputWnd> CDefaultShellDialogs::CreateInputWnd(CMainFrame* frame) {

@@ -68,6 +68,14 @@ class CDefaultShellDialogs : public IShellDialogs {
   std::unique_ptr<IInputWnd> CreateInputWnd(CMainFrame* frame) override;
 };
 
+// Where the program's file and folder dialogs open: the folder last used,
+// that is the folder of the file last chosen in one of them, or of the
+// document last opened or saved; the home folder before any. Never the
+// folder the program happened to be started from.
+void NoteUsedFile(const std::string& path);
+void NoteUsedFolder(const std::string& folder);
+std::string FileDialogFolder();
+
 // Installs the dialogs (not owned); null restores the program's own.
 void SetShellDialogs(IShellDialogs* dialogs);
 IShellDialogs& GetShellDialogs();

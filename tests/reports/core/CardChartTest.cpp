@@ -258,14 +258,15 @@ TEST(CommentLibrary, FileNames) {
   EXPECT_EQ(CommentFilePath("/opt/app/pyk", 0, 0), "/opt/app/pyk/01优生评语.txt");
 }
 
-TEST(CommentLibrary, FolderBesideProgramFirst) {
+TEST(CommentLibrary, FirstDataFolderWithALibrary) {
   const std::string program = TempFolder("program");
   const std::string installed = TempFolder("installed");
-  EXPECT_EQ(ChooseCommentFolder(program, installed), installed);
-  EXPECT_EQ(ChooseCommentFolder(program, ""), program + "/pyk");
-  EXPECT_EQ(ChooseCommentFolder(program, installed + "/none"), program + "/pyk");
+  // Neither has one: the path beside the program, reported missing later.
+  EXPECT_EQ(ChooseCommentFolder({program, installed}), program + "/pyk");
+  std::filesystem::create_directories(installed + "/pyk");
+  EXPECT_EQ(ChooseCommentFolder({program, installed}), installed + "/pyk");
   std::filesystem::create_directories(program + "/pyk");
-  EXPECT_EQ(ChooseCommentFolder(program, installed), program + "/pyk");
+  EXPECT_EQ(ChooseCommentFolder({program, installed}), program + "/pyk");
 }
 
 TEST(CommentLibrary, ReadsGbkLines) {
