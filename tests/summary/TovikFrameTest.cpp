@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -183,6 +185,36 @@ class TovikFrameTest : public QObject {
     StartedTovik missing(answers, {QStringLiteral("/nonexistent/缺.cjl")});
     QCOMPARE(messages.texts.back(), std::string("/nonexistent/缺.cjl 不存在!"));
     QVERIFY(missing.doc->m_strPath.empty());
+  }
+
+  // Every file dialog opens in the folder of the open summary, not in the
+  // folder the program was started from.
+  void fileDialogsOpenInTheOpenFilesFolder_data() {
+    QTest::addColumn<unsigned>("id");
+    QTest::newRow("open") << unsigned{ID_FILE_OPEN};
+    QTest::newRow("save as") << unsigned{ID_FILE_SAVE_AS};
+    QTest::newRow("import classes") << unsigned{ID_IMPORT_CLASSES};
+    QTest::newRow("export to Excel") << unsigned{ID_EXPORT_EXCEL};
+  }
+  void fileDialogsOpenInTheOpenFilesFolder() {
+    QFETCH(unsigned, id);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("汇总.cjl"));
+    QVERIFY(QFile::copy(kSampleResource, path));
+    QVERIFY(QFileInfo(QDir::currentPath()).canonicalFilePath() != QFileInfo(dir.path()).canonicalFilePath());
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers, {path});
+    QCOMPARE(QString::fromStdString(t.doc->m_strPath), path);
+    QString seen;
+    answers.When<QFileDialog>([&seen](QFileDialog* d) {
+      seen = QFileInfo(d->directory().absolutePath()).canonicalFilePath();
+      d->reject();
+    });
+    t.frame->UpdateCommandStates();
+    QVERIFY(t.frame->ExecuteCommand(id));
+    QVERIFY(answers.Done());
+    QCOMPARE(seen, QFileInfo(dir.path()).canonicalFilePath());
   }
 
   void sampleFileIsWhatItsRecipeMakes() {
