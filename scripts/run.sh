@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds and starts Velmar.
+# Sets up what is missing, builds and starts Velmar. The program starts in
+# the folder this script was called from: that is its start-up folder, where
+# it writes web pages and sites, and a relative FILE.cj is read from there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
 
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMAR_BENCH=OFF >/dev/null
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMAR_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmar tovik
 
 if [ ! -x "$build/apps/velmar/velmar" ]; then

@@ -1,6 +1,8 @@
 #include "app/AppDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/InputPassword.h"
 #include "app/ModiPassword.h"
@@ -10,10 +12,33 @@ namespace {
 
 CDefaultAppDialogs g_defaults;
 IAppDialogs* g_installed = nullptr;
+std::string g_lastFolder;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The chosen path of an accepted dialog, noted as the folder last used;
+// empty when cancelled.
+std::string RunFileDialog(QFileDialog& dialog, bool folder) {
+  dialog.setDirectory(Q(FileDialogFolder()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  const std::string chosen = dialog.selectedFiles().first().toStdString();
+  if (folder) NoteUsedFolder(chosen);
+  else NoteUsedFile(chosen);
+  return chosen;
+}
+
 }  // namespace
+
+void NoteUsedFile(const std::string& path) {
+  if (!path.empty()) NoteUsedFolder(QFileInfo(Q(path)).absolutePath().toStdString());
+}
+
+void NoteUsedFolder(const std::string& folder) { g_lastFolder = folder; }
+
+std::string FileDialogFolder() {
+  if (!g_lastFolder.empty() && QFileInfo(Q(g_lastFolder)).isDir()) return g_lastFolder;
+  return QDir::homePath().toStdString();
+}
 
 void SetAppDialogs(IAppDialogs* dialogs) { g_installed = dialogs; }
 IAppDialogs& GetAppDialogs() { return g_installed ? *g_installed : g_defaults; }
@@ -64,7 +89,11 @@ bool CDefaultAppDialogs::RunPasswordDialog(QWidget* parent, std::string& passwor
 }
 
 std::string CDefaultAppDialogs::ChooseOpenFile(QWidget* parent, const std::string& filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), Q(ToQtFilter(filter))).toStdString();
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(Q(ToQtFilter(filter)));
+  return RunFileDialog(dialog, false);
 }
 
 std::string CDefaultAppDialogs::ChooseSaveFile(QWidget* parent, const std::string& defaultExtension,
@@ -73,10 +102,12 @@ std::string CDefaultAppDialogs::ChooseSaveFile(QWidget* parent, const std::strin
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(Q(ToQtFilter(filter)));
   if (!defaultExtension.empty()) dialog.setDefaultSuffix(Q(defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-  return dialog.selectedFiles().first().toStdString();
+  return RunFileDialog(dialog, false);
 }
 
 std::string CDefaultAppDialogs::BrowseFolder(QWidget* parent, const std::string& prompt) {
-  return QFileDialog::getExistingDirectory(parent, Q(prompt)).toStdString();
+  QFileDialog dialog(parent, Q(prompt));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return RunFileDialog(dialog, true);
 }

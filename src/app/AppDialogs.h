@@ -42,6 +42,14 @@ class CDefaultAppDialogs : public virtual IAppDialogs {
   std::string BrowseFolder(QWidget* parent, const std::string& prompt) override;
 };
 
+// Where the programs' file and folder dialogs open: the folder last used,
+// that is the folder of the file last chosen in one of them, or of the
+// document last opened or saved; the home folder before any. Never the
+// folder the program happened to be started from.
+void NoteUsedFile(const std::string& path);
+void NoteUsedFolder(const std::string& folder);
+std::string FileDialogFolder();
+
 // Installs the dialogs (not owned); null restores the program's own.
 void SetAppDialogs(IAppDialogs* dialogs);
 IAppDialogs& GetAppDialogs();

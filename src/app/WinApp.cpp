@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "app/AppDialogs.h"
 #include "app/FrameWnd.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
@@ -44,6 +45,9 @@ void CWinApp::LoadSettings() {
   QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
   QCoreApplication::setApplicationName(QString::fromUtf8(m_appName));
   m_recent.ReadList();
+  // File dialogs start where the user last worked, not in the start-up folder.
+  NoteUsedFolder(std::string());
+  NoteUsedFile(m_recent.GetEntry(0));
 }
 
 std::string CWinApp::CommandLinePath(const QStringList& arguments) {
@@ -55,7 +59,10 @@ std::string CWinApp::CommandLinePath(const QStringList& arguments) {
   return std::string();
 }
 
-void CWinApp::AddRecentFile(const std::string& path) { m_recent.Add(path); }
+void CWinApp::AddRecentFile(const std::string& path) {
+  m_recent.Add(path);
+  NoteUsedFile(path);
+}
 
 std::string CWinApp::GetStartListEntry(int index) const {
   return index >= 0 && index < static_cast<int>(m_startList.size()) ? m_startList[static_cast<std::size_t>(index)]

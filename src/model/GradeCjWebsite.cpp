@@ -111,6 +111,19 @@ bool CopyFile(const std::string& from, const std::string& to) {
 std::string CGradeCj::SiteFolder(const std::string& startDir) const { return startDir + "/" + m_strName + "成绩查询"; }
 
 int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& templateDir) {
+  // Every template is found before anything is made, so a missing one
+  // leaves no empty site folder behind.
+  std::vector<std::string> sources;
+  for (const SiteFile& file : kSiteFiles) {
+    std::string from = startDir + "/" + file.templateName;
+    if (!core::FileExists(from) && !templateDir.empty() && core::FileExists(templateDir + "/" + file.templateName))
+      from = templateDir + "/" + file.templateName;
+    if (!core::FileExists(from)) {
+      Message(from + "不存在!");
+      return 0;
+    }
+    sources.push_back(from);
+  }
   const std::string site = SiteFolder(startDir);
   if (!core::DirectoryExists(site)) {
     std::error_code error;
@@ -122,12 +135,8 @@ int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& temp
     std::error_code error;
     std::filesystem::remove(std::filesystem::u8path(site + "/" + kDatabaseName + suffix), error);
   }
-  for (const SiteFile& file : kSiteFiles) {
-    std::string from = startDir + "/" + file.templateName;
-    if (!core::FileExists(from) && !templateDir.empty() && core::FileExists(templateDir + "/" + file.templateName))
-      from = templateDir + "/" + file.templateName;
-    if (!CopyFile(from, site + "/" + file.siteName)) return 0;
-  }
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    if (!CopyFile(sources[i], site + "/" + kSiteFiles[i].siteName)) return 0;
   return 1;
 }
 

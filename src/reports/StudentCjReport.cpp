@@ -1,8 +1,6 @@
 #include "reports/StudentCjReport.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -23,6 +21,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDriver.h"
+#include "platform/ui/ProgramFolders.h"
 #include "reports/charts/ChartFont.h"
 #include "reports/core/CommentLibrary.h"
 #include "shell/PrintFrm.h"
@@ -96,9 +95,7 @@ void CStudentCjReport::SetCommentLibraryFolder(const std::string& folder) { Libr
 
 std::string CStudentCjReport::CommentLibraryFolder() {
   if (!LibraryFolderOverride().empty()) return LibraryFolderOverride();
-  const QString program = QCoreApplication::applicationDirPath();
-  const QString installed = QDir(program + QStringLiteral("/../share/velmar/pyk")).absolutePath();
-  return ChooseCommentFolder(program.toStdString(), installed.toStdString());
+  return ChooseCommentFolder(ProgramDataFolders("velmar"));
 }
 
 int CStudentCjReport::DoModal() {

@@ -44,7 +44,7 @@ class CStudentCjReport : public QDialog {
   void SaveComment();
   void LoadCommentLibrary();
   // The library's folder: the one given here when not empty (packaging and
-  // tests), else "pyk" beside the program, else the installed one.
+  // tests), else the first "pyk" of the program's shipped-data folders.
   static void SetCommentLibraryFolder(const std::string& folder);
   static std::string CommentLibraryFolder();
 

@@ -1,12 +1,13 @@
 #include "shell/DocCommands.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/ShippedData.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ProgramFolders.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/ExcelExportCommand.h"
 #include "shell/ShellDialogs.h"
@@ -20,13 +21,9 @@ std::string StartDir() {
   return app ? app->m_szStartDir : QDir::currentPath().toStdString();
 }
 
-// The web-site templates as installed beside the program, used when the
-// start-up folder has none.
-std::string InstalledWebTemplates() {
-  return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmar/web"))
-      .absolutePath()
-      .toStdString();
-}
+// The web-site templates the program ships, used when the start-up folder
+// has none.
+std::string ShippedWebTemplates() { return core::FindShippedFile(ProgramDataFolders("velmar"), "web"); }
 
 }  // namespace
 
@@ -44,7 +41,7 @@ CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : CDocFileCommands(doc,
   OnUpdateCommand(ID_SET_PASSWORD, needsPath);
   OnCommand(ID_HTML_PAGES, [this] { m_doc.OnHtmlPages(StartDir()); });
   OnUpdateCommand(ID_HTML_PAGES, needsPath);
-  OnCommand(ID_QUERY_WEBSITE, [this] { m_doc.OnQueryWebsite(StartDir(), InstalledWebTemplates()); });
+  OnCommand(ID_QUERY_WEBSITE, [this] { m_doc.OnQueryWebsite(StartDir(), ShippedWebTemplates()); });
   OnUpdateCommand(ID_QUERY_WEBSITE, needsPath);
   OnCommand(ID_EXPORT_EXCEL, [this] { OnExportExcel(m_doc, ShownGridOf(m_pParent), m_pParent); });
 }

@@ -1,12 +1,13 @@
 #include "summary/TovikApp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 
 #include "platform/core/Edition.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/ShippedData.h"
+#include "platform/ui/ProgramFolders.h"
 #include "summary/AboutDlg.h"
 #include "summary/TovikFrame.h"
 #include "summary/TovikView.h"
@@ -51,8 +52,9 @@ bool CTovikApp::InitInstance(const QStringList& arguments) {
   return true;
 }
 
-std::string CTovikApp::InstalledSampleDir() {
-  return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tovik")).absolutePath().toStdString();
+std::string CTovikApp::ShippedSampleDir() {
+  const std::string sample = core::FindShippedFile(ProgramDataFolders("tovik"), kSampleFile);
+  return sample.empty() ? std::string() : sample.substr(0, sample.rfind('/'));
 }
 
 void CTovikApp::BuildStartList() {
@@ -61,10 +63,10 @@ void CTovikApp::BuildStartList() {
   std::string sampleDir = m_szStartDir;
   std::string sample = sampleDir + "/" + kSampleFile;
   if (!core::FileExists(sample)) {
-    // An installed program finds its sample among its data, not in the
-    // folder it was started from.
-    sampleDir = InstalledSampleDir();
-    sample = sampleDir + "/" + kSampleFile;
+    // Started from elsewhere, the program finds the sample among its own
+    // data.
+    sampleDir = ShippedSampleDir();
+    sample = sampleDir.empty() ? std::string() : sampleDir + "/" + kSampleFile;
   }
   bool listed = false;
   for (int i = 0; i < m_recent.GetSize(); ++i) {

@@ -28,14 +28,14 @@ class CTovikApp : public CWinApp {
 
   // The recent files, then the sample file when there is room for it and
   // it exists. The sample is looked for in the start-up directory, then
-  // among the installed program data.
+  // among the data the program ships (ShippedSampleDir).
   void BuildStartList();
   void OnAppAbout() override;
 
   tovik::CMyDoc* GetDocument() const { return m_pDoc.get(); }
   tovik::CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
-  // Where the installed program keeps its sample file.
-  static std::string InstalledSampleDir();
+  // The folder of the sample file the program ships; "" when it has none.
+  static std::string ShippedSampleDir();
 
   // The folder of the sample file in the start list ("" without one); the
   // start dialog names the sample by it.

@@ -298,7 +298,8 @@ TEST_F(WebExportTest, MissingTemplateEndsTheSiteWithItsPath) {
   EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 0);
 
   EXPECT_EQ(ui.messages, std::vector<std::string>{Start() + "/成绩查询模板2.asp不存在!"});
-  EXPECT_TRUE(Query(Db(), "select name from sqlite_master").empty());
+  // Checked before anything is made: no empty site folder is left behind.
+  EXPECT_FALSE(fs::exists(fs::u8path(Site())));
 }
 
 TEST_F(WebExportTest, ConnectionFailures) {

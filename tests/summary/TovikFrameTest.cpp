@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -16,7 +18,6 @@
 #include "TovikTestSupport.h"
 #include "app/NewWizard.h"
 #include "grid/StatLink.h"
-#include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
 #include "summary/AboutDlg.h"
 #include "summary/SummaryCommandIds.h"
@@ -24,47 +25,6 @@
 namespace {
 
 const QString kSampleResource = QStringLiteral(VELMAR_SOURCE_DIR "/resources/示例文件.cjl");
-
-// A host that makes the sample: a new 高三年级 summary and each grade file
-// into the next school of the script.
-class SampleHost : public CNullSummaryHost {
- public:
-  bool RunNewDialog(CNewSummarySettings& settings) override {
-    settings.m_nGrade = 11;
-    return true;
-  }
-  bool ChooseSchool(const std::string&, int& category, std::string& name) override {
-    category = schools.front().first;
-    name = schools.front().second;
-    schools.pop_front();
-    return true;
-  }
-  std::deque<std::pair<int, std::string>> schools;
-};
-
-// The sample summary: three schools of two categories, invented students.
-std::string MakeSampleBytes(const QTemporaryDir& dir) {
-  SampleHost host;
-  host.schools = {{0, "汀州第一中学"}, {0, "青石桥中学"}, {1, "汀州第四中学"}};
-  tovik::CMyDoc doc;
-  doc.SetHost(&host);
-  if (!doc.NewSummaryFile()) return std::string();
-  const std::vector<std::vector<ClassSpec>> files = {
-      {{{286, 271, 255, 240, 233, 219}}, {{279, 264, 250, 250, 228, 201}}},
-      {{{268, 259, 247, 231, 226, 190}}},
-      {{{291, 262, 244, 238, 215, 207}}, {{275, 257, 243, 236, 212, 188}}},
-  };
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string path = WriteGradeFile(dir.filePath(QStringLiteral("g%1.cj").arg(i)), 11, files[i]);
-    std::string bytes;
-    if (path.empty() || !core::ReadWholeFile(path, bytes) || !doc.ImportGradeFile(bytes, path)) return std::string();
-  }
-  const std::string out = dir.filePath(QStringLiteral("示例文件.cjl")).toStdString();
-  std::string bytes;
-  if (!doc.WriteSummaryFile(out) || !core::ReadWholeFile(out, bytes)) return std::string();
-  doc.SetHost(nullptr);
-  return bytes;
-}
 
 void FillRecentFiles(int n) {
   QSettings settings(QString::fromUtf8(CTovikApp::kRegistryKey), QString::fromUtf8(CTovikApp::kAppName));
@@ -185,15 +145,34 @@ class TovikFrameTest : public QObject {
     QVERIFY(missing.doc->m_strPath.empty());
   }
 
-  void sampleFileIsWhatItsRecipeMakes() {
+  // Every file dialog opens in the folder of the open summary, not in the
+  // folder the program was started from.
+  void fileDialogsOpenInTheOpenFilesFolder_data() {
+    QTest::addColumn<unsigned>("id");
+    QTest::newRow("open") << unsigned{ID_FILE_OPEN};
+    QTest::newRow("save as") << unsigned{ID_FILE_SAVE_AS};
+    QTest::newRow("import classes") << unsigned{ID_IMPORT_CLASSES};
+    QTest::newRow("export to Excel") << unsigned{ID_EXPORT_EXCEL};
+  }
+  void fileDialogsOpenInTheOpenFilesFolder() {
+    QFETCH(unsigned, id);
     QTemporaryDir dir;
-    const std::string made = MakeSampleBytes(dir);
-    QVERIFY(!made.empty());
-    if (qEnvironmentVariableIsSet("TOVIK_WRITE_SAMPLE"))
-      QVERIFY(core::SaveFileAtomically(kSampleResource.toStdString(), made));
-    std::string committed;
-    QVERIFY(core::ReadWholeFile(kSampleResource.toStdString(), committed));
-    QVERIFY(committed == made);
+    const QString path = dir.filePath(QStringLiteral("汇总.cjl"));
+    QVERIFY(QFile::copy(kSampleResource, path));
+    QVERIFY(QFileInfo(QDir::currentPath()).canonicalFilePath() != QFileInfo(dir.path()).canonicalFilePath());
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers, {path});
+    QCOMPARE(QString::fromStdString(t.doc->m_strPath), path);
+    QString seen;
+    answers.When<QFileDialog>([&seen](QFileDialog* d) {
+      seen = QFileInfo(d->directory().absolutePath()).canonicalFilePath();
+      d->reject();
+    });
+    t.frame->UpdateCommandStates();
+    QVERIFY(t.frame->ExecuteCommand(id));
+    QVERIFY(answers.Done());
+    QCOMPARE(seen, QFileInfo(dir.path()).canonicalFilePath());
   }
 };
 

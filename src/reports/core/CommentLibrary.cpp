@@ -3,6 +3,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Number.h"
+#include "platform/core/ShippedData.h"
 
 namespace cardchart {
 
@@ -24,11 +25,10 @@ std::string CommentFilePath(const std::string& folder, int set, int tab) {
   return folder + "/" + CommentFileName(set, tab);
 }
 
-std::string ChooseCommentFolder(const std::string& programDir, const std::string& installedDir) {
-  const std::string beside = programDir + "/pyk";
-  if (core::DirectoryExists(beside)) return beside;
-  if (!installedDir.empty() && core::DirectoryExists(installedDir)) return installedDir;
-  return beside;
+std::string ChooseCommentFolder(const std::vector<std::string>& dataFolders) {
+  const std::string found = core::FindShippedFile(dataFolders, "pyk");
+  if (!found.empty()) return found;
+  return (dataFolders.empty() ? std::string(".") : dataFolders.front()) + "/pyk";
 }
 
 CCommentLibraryText LoadCommentLibrary(const std::string& path) {

@@ -16,10 +16,11 @@ const std::vector<std::string>& CommentCategories(int set);
 std::string CommentFileName(int set, int tab);
 std::string CommentFilePath(const std::string& folder, int set, int tab);
 
-// The "pyk" folder beside the program when it exists; else the installed
-// one when that exists; else the one beside the program (whose files are
-// then reported missing).
-std::string ChooseCommentFolder(const std::string& programDir, const std::string& installedDir);
+// The first "pyk" folder among the program's shipped-data folders (see
+// platform/core/ShippedData.h; the first one is the program's own folder);
+// when none has one, "pyk" in the first folder, whose files are then
+// reported missing.
+std::string ChooseCommentFolder(const std::vector<std::string>& dataFolders);
 
 enum class CommentLoad { Missing, Unreadable, Loaded };
 

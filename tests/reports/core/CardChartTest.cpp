@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
@@ -258,14 +259,33 @@ TEST(CommentLibrary, FileNames) {
   EXPECT_EQ(CommentFilePath("/opt/app/pyk", 0, 0), "/opt/app/pyk/01优生评语.txt");
 }
 
-TEST(CommentLibrary, FolderBesideProgramFirst) {
+TEST(CommentLibrary, FirstDataFolderWithALibrary) {
   const std::string program = TempFolder("program");
   const std::string installed = TempFolder("installed");
-  EXPECT_EQ(ChooseCommentFolder(program, installed), installed);
-  EXPECT_EQ(ChooseCommentFolder(program, ""), program + "/pyk");
-  EXPECT_EQ(ChooseCommentFolder(program, installed + "/none"), program + "/pyk");
+  // Neither has one: the path beside the program, reported missing later.
+  EXPECT_EQ(ChooseCommentFolder({program, installed}), program + "/pyk");
+  std::filesystem::create_directories(installed + "/pyk");
+  EXPECT_EQ(ChooseCommentFolder({program, installed}), installed + "/pyk");
   std::filesystem::create_directories(program + "/pyk");
-  EXPECT_EQ(ChooseCommentFolder(program, installed), program + "/pyk");
+  EXPECT_EQ(ChooseCommentFolder({program, installed}), program + "/pyk");
+}
+
+// The library the programs ship: every tab of both sets reads a file with a
+// term's worth of distinct phrases, all of it valid GBK.
+TEST(CommentLibrary, ShippedLibraryHasPhrasesForEveryTab) {
+  const std::string folder = std::string(VELMAR_SOURCE_DIR) + "/resources/pyk";
+  for (int set = 0; set < kCommentTabSets; ++set) {
+    for (int tab = 0; tab < static_cast<int>(CommentCategories(set).size()); ++tab) {
+      const CCommentLibraryText library = LoadCommentLibrary(CommentFilePath(folder, set, tab));
+      ASSERT_EQ(library.state, CommentLoad::Loaded) << library.text;
+      EXPECT_EQ(library.text.find("\xEF\xBF\xBD"), std::string::npos) << CommentFileName(set, tab);
+      std::set<std::string> phrases;
+      std::size_t start = 0;
+      for (std::size_t end; (end = library.text.find('\n', start)) != std::string::npos; start = end + 1)
+        if (end > start) phrases.insert(library.text.substr(start, end - start));
+      EXPECT_GE(phrases.size(), 15u) << CommentFileName(set, tab);
+    }
+  }
 }
 
 TEST(CommentLibrary, ReadsGbkLines) {
