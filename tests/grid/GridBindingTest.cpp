@@ -173,7 +173,7 @@ class GridBindingTest : public QObject {
     QCOMPARE(b.doc.m_bModified, 1);
   }
 
-  void malformedFormulasWriteNothingAndDivisionByZeroGivesZero() {
+  void malformedFormulasEmptyTheirCellAndDivisionByZeroGivesZero() {
     BoundClass b({{"甲", FIELD_NUM, 5, 1, 0, ""},
                   {"乙", FIELD_NUM, 5, 1, 0, ""},
                   {"商", FIELD_NUM, 5, 1, 0, "=甲/乙"},
@@ -181,7 +181,8 @@ class GridBindingTest : public QObject {
                   {"等", FIELD_CHAR, 6, 0, 0, "=if(甲>1,\"是\",\"否\""}},
                  {{"", "", "old", "old", "old"}});
     b.Type(1, 0, QStringLiteral("5"));
-    QCOMPARE(b.Row(1), Q({"5.0", "", "0.0", "old", "old"}));
+    // A formula that gives no result leaves no older result behind.
+    QCOMPARE(b.Row(1), Q({"5.0", "", "0.0", "", ""}));
     b.Type(1, 1, QStringLiteral("0"));
     QCOMPARE(b.Text(1, 2), std::string("0.0"));
     b.Type(1, 1, QStringLiteral("2"));

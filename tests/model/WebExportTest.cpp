@@ -229,12 +229,13 @@ TEST_F(WebExportTest, SiteFillsCj2WithOneRecordPerStudentAndNumericField) {
             (std::vector<std::string>{"班级 char(16)", "学籍号 char(13)", "姓名 char(8)", "性别 char(2)",
                                       "科目 char(20)", "成绩 char(15)", "班级排名 char(4)", "年级排名 char(4)"}));
   EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"12"}});
-  // Three subjects and 总分: four records; ranks as stored in the cells.
+  // Three subjects and 总分: four records; ranks computed from the scores
+  // published beside them, not the stale ones the cells held.
   EXPECT_EQ(Query(Db(), "select * from cj2 where 姓名 = '张三' order by rowid"),
-            (Rows{{"(1)班", "2009001", "张三", "男", "语文", " 85.5", "2", "3"},
-                  {"(1)班", "2009001", "张三", "男", "数学", "90", "0", "0"},
+            (Rows{{"(1)班", "2009001", "张三", "男", "语文", " 85.5", "1", "1"},
+                  {"(1)班", "2009001", "张三", "男", "数学", "90", "1", "1"},
                   {"(1)班", "2009001", "张三", "男", "英语", "NULL", "0", "0"},
-                  {"(1)班", "2009001", "张三", "男", "总分", "175.5", "0", "0"}}));
+                  {"(1)班", "2009001", "张三", "男", "总分", "175.5", "2", "3"}}));
   EXPECT_EQ(Column(Query(Db(), "select 性别 from cj2 where 班级 = '(3)班'"), 0), (std::vector<std::string>(4, "NULL")));
 }
 
