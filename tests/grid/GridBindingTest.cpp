@@ -119,6 +119,25 @@ class GridBindingTest : public QObject {
     QCOMPARE(b.Row(2), Q({"002", "李四", "70", "70", "", "140.0", "46.7", "3", "不及格"}));
   }
 
+  void rowsNobodyFilledStayBlank() {
+    auto rows = FourStudents();
+    rows[1] = {"", "", "", "", "", "0.0", "0.0", "4", "不及格"};  // left by an older recalculation
+    rows[3] = {"", "", "", "", "", "", "", "", ""};
+    BoundClass b(GradeFields(), rows);
+    QGuiApplication::clipboard()->setText(QStringLiteral("80\t80\t80"));
+    b.Click(1, kChinese);
+    QTest::keyClick(b.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b.Column(kTotal), Q({"240.0", "", "", ""}));
+    QCOMPARE(b.Column(kRank), Q({"1", "", "", ""}));
+    QCOMPARE(b.Column(kLevel), Q({"优秀", "", "不及格", ""}));  // 王五 has a name: calculated
+    // Emptying a row's only entry takes its results too.
+    b.Click(3, kName);
+    QTest::keyClick(b.grid, Qt::Key_Delete);
+    b.Click(3, kId);
+    QTest::keyClick(b.grid, Qt::Key_Delete);
+    QCOMPARE(b.Row(3), Q({"", "", "", "", "", "", "", "", ""}));
+  }
+
   void endEditRules_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
