@@ -414,7 +414,11 @@ int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
   if (!grade || pos < 0 || pos >= grade->GetFieldCount()) return 0;
   const std::string mask = grade->ModifyField(pos, record);
   if (mask != "0000000") m_bModified = 1;
-  if (mask.compare(0, 5, "00000") == 0) return 0;
+  if (mask.compare(0, 5, "00000") == 0) {
+    // The columns stay; a new formula changes only results.
+    if (formula::RecalcGrade(*grade) && grade->m_nCurClass >= 0) m_pHost->ReloadClassGrid();
+    return 0;
+  }
   AfterFieldEdit(*grade);
   return 1;
 }
