@@ -12,7 +12,6 @@
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
-#include "platform/core/Text.h"
 
 namespace {
 
@@ -40,6 +39,9 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
     return true;
   }
   if (table->m_pGrade) m_strTitle = table->m_pGrade->m_strName + table->m_strLabel + "成绩表";
+  // The class shown again (its fields or results changed) keeps the user's
+  // place; another class starts afresh.
+  const CGridCellAddress focus = table == m_pTable ? GetFocusCell() : CGridCellAddress(-1, -1);
   m_pTable = table;
   // The old rows go before the table's texts come in, so that no old text
   // is ever written into the new table.
@@ -65,6 +67,7 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
       SetItemFormat(r + 1, c, kCellFormat);
     }
   }
+  if (IsValid(focus) && focus.row >= GetFixedRowCount()) SetFocusCell(focus);
   return true;
 }
 
