@@ -20,6 +20,9 @@
 #include "platform/ui/WinTypes.h"
 
 class CCjTable;
+namespace formula {
+class CClassRecalc;
+}
 class CTitleTip;
 class CInPlaceEditor;
 class CGridDropTarget;
@@ -349,7 +352,8 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   static unsigned MouseFlags(const QMouseEvent* e);
   bool IsBound() const;
   bool Recalculates() const;
-  bool RecalcOneCell(int nRow, int nCol);
+  // Shows the cells a recalculation of the bound table changed.
+  void ShowRecalculated(const formula::CClassRecalc& recalc);
   void MarkDocumentModified();
   int PasteText(const CGridCellAddress& start, const std::string& text, bool* allPlaced);
   void SetDropHighlight(const CGridCellAddress& cell, bool on);

@@ -1,16 +1,17 @@
 // A grid bound to a class table: every stored text is written through into
-// the table, and the formula columns of the edited row are recalculated.
+// the table. The table recalculates its own formula columns
+// (formula::CClassRecalc); the grid shows the cells that changed.
 #include <algorithm>
 
 #include "grid/GridCtrl.h"
-#include "grid/core/FormulaEngine.h"
-#include "grid/core/RecalcOrder.h"
+#include "grid/core/BindingRules.h"
 #include "model/CjTable.h"
+#include "model/ClassRecalc.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
-#include "platform/core/Text.h"
 
 namespace {
 
@@ -18,28 +19,13 @@ constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END
 constexpr COLORREF kOverFullScore = RGB(255, 0, 0);
 constexpr COLORREF kScoreText = RGB(0, 0, 0);
 
-// The row a formula reads is the grid's row (data row r - 1); the field
-// records and the conditions come from the bound table.
-class CGridRowSource : public IFormulaRowSource {
- public:
-  CGridRowSource(const CGridCtrl& grid, const CCjTable& table) : m_grid(grid), m_table(table, 1) {}
-  int GetFieldCount() const override { return std::min(m_table.GetFieldCount(), m_grid.GetColumnCount()); }
-  const CFieldRecord* GetField(int i) const override { return i < GetFieldCount() ? m_table.GetField(i) : nullptr; }
-  std::string GetCellText(int row, int col) const override { return m_grid.GetItemText(row, col); }
-  int EvalCondition(int row, const std::string& condition) const override {
-    return m_table.EvalCondition(row, condition);
-  }
-
- private:
-  const CGridCtrl& m_grid;
-  CCjTableRowSource m_table;
-};
-
 }  // namespace
 
 bool CGridCtrl::IsBound() const { return m_pTable && GetProfile().bBinding && !core::InTovik(); }
 
-bool CGridCtrl::Recalculates() const { return IsBound() && GetProfile().bRecalculation; }
+// A table without owner grade is shown but never written back, so nothing is
+// recalculated in it either.
+bool CGridCtrl::Recalculates() const { return IsBound() && m_pTable->m_pGrade && GetProfile().bRecalculation; }
 
 void CGridCtrl::MarkDocumentModified() {
   if (m_pTable && m_pTable->m_pGrade && m_pTable->m_pGrade->m_pDoc) m_pTable->m_pGrade->m_pDoc->m_bModified = 1;
@@ -53,6 +39,9 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
     return true;
   }
   if (table->m_pGrade) m_strTitle = table->m_pGrade->m_strName + table->m_strLabel + "成绩表";
+  // The class shown again (its fields or results changed) keeps the user's
+  // place; another class starts afresh.
+  const CGridCellAddress focus = table == m_pTable ? GetFocusCell() : CGridCellAddress(-1, -1);
   m_pTable = table;
   // The old rows go before the table's texts come in, so that no old text
   // is ever written into the new table.
@@ -65,7 +54,7 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
   std::vector<int> display(static_cast<std::size_t>(table->GetColumnCount()));
   for (int c = 0; c < table->GetColumnCount(); ++c)
     display[static_cast<std::size_t>(c)] = table->GetColumnDisplayWidth(c);
-  const std::vector<int> widths = ComputeColumnWidths(display, frameGeometry().width() - 20);
+  const std::vector<int> widths = binding::ComputeColumnWidths(display, frameGeometry().width() - 20);
   for (int c = 0; c < table->GetColumnCount(); ++c) {
     SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     const CFieldRecord* field = table->GetField(c);
@@ -78,6 +67,7 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
       SetItemFormat(r + 1, c, kCellFormat);
     }
   }
+  if (IsValid(focus) && focus.row >= GetFixedRowCount()) SetFocusCell(focus);
   return true;
 }
 
@@ -88,7 +78,7 @@ bool CGridCtrl::FitColumnsToFieldWidths() {
   const int cols = std::min(GetColumnCount(), m_pTable->GetColumnCount());
   std::vector<int> display(static_cast<std::size_t>(std::max(cols, 0)));
   for (int c = 0; c < cols; ++c) display[static_cast<std::size_t>(c)] = m_pTable->GetColumnDisplayWidth(c);
-  const std::vector<int> widths = ComputeColumnWidths(display, GetClientWidth() - 1);
+  const std::vector<int> widths = binding::ComputeColumnWidths(display, GetClientWidth() - 1);
   for (int c = 0; c < cols; ++c) SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
   viewport()->update();
   return true;
@@ -115,13 +105,13 @@ bool CGridCtrl::OnItemTextStored(int row, int col) {
   }
   const CFieldRecord* field = m_pTable->GetField(col);
   if (field && field->IsNumeric())
-    SetItemFgColour(row, col, IsOverFullScore(*field, text) ? kOverFullScore : kScoreText);
+    SetItemFgColour(row, col, binding::IsOverFullScore(*field, text) ? kOverFullScore : kScoreText);
   return true;
 }
 
 std::string CGridCtrl::FormatFieldText(int nCol, const std::string& text) const {
   if (!IsBound()) return text;
-  return CFormulaEngine(CGridRowSource(*this, *m_pTable)).FormatFieldText(nCol, text);
+  return formula::CFormulaEngine(formula::CCjTableRowSource(*m_pTable, 1)).FormatFieldText(nCol, text);
 }
 
 void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
@@ -149,58 +139,42 @@ void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
   if (IsBound()) RecalcDependentCells(nRow, nCol);
 }
 
-bool CGridCtrl::RecalcOneCell(int nRow, int nCol) {
-  if (!Recalculates()) return false;
-  const CFieldRecord* field = m_pTable->GetField(nCol);
-  if (!field || nCol >= GetColumnCount()) return false;
-  const std::string formula = core::RemoveBlanks(field->m_szFormula);
-  switch (GetFormulaKind(formula)) {
-    case FormulaKind::Rank: return FillRankColumn(nCol, formula);
-    case FormulaKind::Expression:
-    case FormulaKind::Conditional: {
-      std::string text;
-      if (!CFormulaEngine(CGridRowSource(*this, *m_pTable)).EvaluateFieldFormula(nRow, nCol, text)) return false;
-      SetItemText(nRow, nCol, text);
-      RedrawCell(nRow, nCol);
-      return true;
-    }
-    default: return false;
+void CGridCtrl::ShowRecalculated(const formula::CClassRecalc& recalc) {
+  if (!recalc.Changed()) return;
+  for (const auto& [row, col] : recalc.Changes()) {
+    if (row + 1 >= GetRowCount() || col >= GetColumnCount()) continue;
+    SetItemText(row + 1, col, m_pTable->GetText(row, col));
+    RedrawCell(row + 1, col);
   }
+  MarkDocumentModified();
 }
 
 void CGridCtrl::RecalcDependentCells(int nRow, int nCol) {
   if (!Recalculates() || !IsValid(nRow, nCol) || nRow < GetFixedRowCount()) return;
-  VisitDependentColumns(CGridRowSource(*this, *m_pTable), nCol, [&](int c) { return RecalcOneCell(nRow, c); });
+  formula::CClassRecalc recalc(*m_pTable);
+  recalc.RecalcAfterEdit(nRow - 1, nCol);
+  ShowRecalculated(recalc);
 }
 
 void CGridCtrl::RecalcFormulaCell(int nRow, int nCol) {
   if (!Recalculates() || !IsValid(nRow, nCol) || nRow < GetFixedRowCount()) return;
-  if (!RecalcOneCell(nRow, nCol) || GetFormulaKind(m_pTable->GetField(nCol)->m_szFormula) == FormulaKind::Rank) return;
-  RecalcDependentCells(nRow, nCol);
+  formula::CClassRecalc recalc(*m_pTable);
+  recalc.RecalcFormulaCell(nRow - 1, nCol);
+  ShowRecalculated(recalc);
 }
 
 void CGridCtrl::RecalcAllFormulas() {
   if (!Recalculates()) return;
-  const CGridRowSource source(*this, *m_pTable);
-  const CFormulaEngine engine(source);
-  for (int c : GetRecalcAllOrder(source)) {
-    const std::string formula = core::RemoveBlanks(source.GetField(c)->m_szFormula);
-    if (GetFormulaKind(formula) == FormulaKind::Rank) {
-      FillRankColumn(c, formula);
-      continue;
-    }
-    for (int r = GetFixedRowCount(); r < GetRowCount(); ++r) {
-      std::string text;
-      if (engine.EvaluateFieldFormula(r, c, text)) SetItemText(r, c, text);
-    }
-  }
+  formula::CClassRecalc recalc(*m_pTable);
+  recalc.RecalcAll();
+  ShowRecalculated(recalc);
 }
 
-bool CGridCtrl::FillRankColumn(int nCol, const std::string& formula) {
-  if (!IsBound()) return true;
-  m_pTable->FillRankColumn(RankFieldName(formula), nCol);
-  const int rows = std::min(m_pTable->GetRowCount(), GetRowCount() - 1);
-  for (int r = 0; r < rows; ++r) SetItemText(r + 1, nCol, m_pTable->GetText(r, nCol));
+bool CGridCtrl::FillRankColumn(int nCol, const std::string&) {
+  if (!Recalculates()) return true;
+  formula::CClassRecalc recalc(*m_pTable);
+  recalc.FillRankColumn(nCol);
+  ShowRecalculated(recalc);
   RedrawColumn(nCol);
   return true;
 }
@@ -212,10 +186,10 @@ bool CGridCtrl::SetFormulaResult(int nRow, int nCol, const std::string& text) {
 
 bool CGridCtrl::EvaluateFormula(const std::string& text, std::string& result, int nRow) const {
   if (!IsBound()) return false;
-  return CFormulaEngine(CGridRowSource(*this, *m_pTable)).EvaluateFormula(text, result, nRow);
+  return formula::CFormulaEngine(formula::CCjTableRowSource(*m_pTable, 1)).EvaluateFormula(text, result, nRow);
 }
 
 int CGridCtrl::FindFieldColumn(const std::string& name) const {
   if (!IsBound()) return -1;
-  return CFormulaEngine(CGridRowSource(*this, *m_pTable)).FindFieldColumn(name);
+  return formula::CFormulaEngine(formula::CCjTableRowSource(*m_pTable, 1)).FindFieldColumn(name);
 }

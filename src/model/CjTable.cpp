@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "model/FormulaEngine.h"
 #include "model/UserInterface.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
@@ -194,6 +195,21 @@ int CCjTable::AddFieldCopy(const CFieldRecord& record) {
 }
 
 void CCjTable::DeleteAllRows() { SetRowCount(0); }
+
+bool CCjTable::IsRowFilled(int row) const {
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const CFieldRecord* field = GetField(c);
+    if (field && formula::GetFormulaKind(field->m_szFormula) != formula::FormulaKind::None) continue;
+    if (!core::Trim(GetText(row, c)).empty()) return true;
+  }
+  return false;
+}
+
+int CCjTable::CountFilledRows() const {
+  for (int r = GetRowCount() - 1; r >= 0; --r)
+    if (IsRowFilled(r)) return r + 1;
+  return 0;
+}
 
 int CCjTable::EvalClassTemplate() {
   const CDataTable* layout = m_pOwner ? m_pOwner->ClassTemplate() : nullptr;

@@ -62,6 +62,11 @@ class CCjTable : public CDataTable {
   int AddCharField(const std::string& name, int width);    // 1 / 0 (name too long)
   int AddFieldCopy(const CFieldRecord& record);            // 1
   void DeleteAllRows();
+  // Whether somebody has filled the row: a cell outside the formula columns
+  // holds more than blanks. What formulas put into a row does not count.
+  bool IsRowFilled(int row) const;
+  // The rows up to and including the last filled one; 0 when none is.
+  int CountFilledRows() const;
   int EvalClassTemplate();  // 1 done, 0 no grade or no template
 
   // The class's static page: a heading with the grade name and label, the

@@ -265,6 +265,12 @@ int CGradeCj::FillTableCj2() {
 }
 
 int CGradeCj::MakeQueryWebsite(const std::string& startDir, const std::string& templateDir) {
+  // The ranks beside the scores are computed from them now, as the grade
+  // file's writer does; ranks of the last save would disagree with scores
+  // edited since.
+  ComputeGradeRanks();
+  for (auto& cls : m_classes)
+    if (cls) cls->ComputeClassRanks();
   if (!CopySiteFiles(startDir, templateDir)) return 0;
   const std::string site = SiteFolder(startDir);
   if (!ConnectDatabase(site + "/" + kDatabaseName)) return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/CjTable.h"
+#include "model/ClassRecalc.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
@@ -314,6 +315,9 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
         continue;
       }
       target.AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
+      // Imported rows keep the same rules as typed ones (no results in rows
+      // nobody filled).
+      formula::CClassRecalc(*target.GetClass(cls.m_nSlot)).RecalcAll();
       ++attached;
     }
     target.SetDefaultBands();

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "model/CjTable.h"
+#include "model/ClassRecalc.h"
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
 #include "platform/core/FileIo.h"
@@ -275,6 +276,8 @@ int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std:
   if (!moves && count == table->GetRowCount() && headTeacher == table->m_strHeadTeacher) return CLASS_UNCHANGED;
 
   table->SetRowCount(count);
+  // Students cut off leave the ranking.
+  formula::CClassRecalc(*table).RecalcAll();
   table->m_strHeadTeacher = headTeacher;
   if (moves) {
     std::unique_ptr<CCjTable> moved = from->DetachClass(current);
@@ -369,6 +372,8 @@ int CMyDoc::ExecuteCommand(const std::string& command) {
 void CMyDoc::AfterFieldEdit(CGradeCj& grade) {
   // The field list is part of the file: an edit must not be lost at Close.
   m_bModified = 1;
+  // A new, changed or removed formula changes results in every class.
+  formula::RecalcGrade(grade);
   if (grade.m_nCurClass >= 0) m_pHost->ReloadClassGrid();
 }
 
@@ -409,7 +414,11 @@ int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
   if (!grade || pos < 0 || pos >= grade->GetFieldCount()) return 0;
   const std::string mask = grade->ModifyField(pos, record);
   if (mask != "0000000") m_bModified = 1;
-  if (mask.compare(0, 5, "00000") == 0) return 0;
+  if (mask.compare(0, 5, "00000") == 0) {
+    // The columns stay; a new formula changes only results.
+    if (formula::RecalcGrade(*grade) && grade->m_nCurClass >= 0) m_pHost->ReloadClassGrid();
+    return 0;
+  }
   AfterFieldEdit(*grade);
   return 1;
 }

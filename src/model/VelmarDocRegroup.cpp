@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "model/CjTable.h"
+#include "model/ClassRecalc.h"
 #include "model/UserInterface.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Gbk.h"
@@ -95,6 +96,8 @@ int CMyDoc::RegroupClasses(int key, int start, int length) {
   for (int s = 0; s < CGradeCj::kSlots; ++s) grade->DetachClass(s);
   grade->m_nClassCount = 0;
   for (int slot : order) grade->AttachClass(std::move(made[static_cast<std::size_t>(slot)]), slot);
+  // Every class now ranks other students.
+  formula::RecalcGrade(*grade);
   ShowDocument();
   RefreshTree();
   m_bModified = 1;
@@ -114,6 +117,8 @@ void CMyDoc::ClearAllGrades() {
         for (int c : cleared)
           if (CDataCell* cell = cls->GetCell(r, c)) cell->m_strText.clear();
     }
+    // Results of character formulas (a level) must not outlive their scores.
+    formula::RecalcGrade(*grade);
   }
   m_bModified = 1;
   if (GetCurGrade()) m_pHost->ShowCurrentTable();

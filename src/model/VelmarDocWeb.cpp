@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/ClassRecalc.h"
 #include "model/UserInterface.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/FileIo.h"
@@ -11,9 +12,21 @@ namespace {
 
 void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
+// What is published agrees with the formulas: a class that no grid has shown
+// since its scores changed is recalculated first.
+void RecalcBeforePublishing(CMyDoc& doc) {
+  bool changed = false;
+  for (const auto& grade : doc.m_grades)
+    if (grade->m_nClassCount > 0 && formula::RecalcGrade(*grade)) changed = true;
+  if (!changed) return;
+  doc.m_bModified = 1;
+  doc.RefreshView();
+}
+
 }  // namespace
 
 int CMyDoc::OnHtmlPages(const std::string& startDir) {
+  RecalcBeforePublishing(*this);
   int published = 0;
   for (const auto& grade : m_grades) {
     if (grade->m_nClassCount == 0) continue;
@@ -43,6 +56,7 @@ int CMyDoc::OnHtmlPages(const std::string& startDir) {
 }
 
 int CMyDoc::OnQueryWebsite(const std::string& startDir, const std::string& templateDir) {
+  RecalcBeforePublishing(*this);
   int published = 0;
   for (const auto& grade : m_grades) {
     if (grade->m_nClassCount <= 0) continue;

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "grid/GridCtrl.h"
-#include "grid/core/FormulaEngine.h"
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "platform/core/Text.h"
 #include "platform/ui/KeySound.h"
@@ -61,7 +61,7 @@ std::string FormatForField(G& grid, const CCjTable& table, int col, const std::s
   if constexpr (HasFormatFieldText<G>::value) {
     return std::string(grid.FormatFieldText(col, text));
   } else {
-    return CFormulaEngine(CCjTableRowSource(table, 1)).FormatFieldText(col, text);
+    return formula::CFormulaEngine(formula::CCjTableRowSource(table, 1)).FormatFieldText(col, text);
   }
 }
 

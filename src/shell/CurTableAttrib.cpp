@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "model/DataTable.h"
+#include "model/CjTable.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
@@ -38,12 +38,7 @@ CCurTableAttrib::CCurTableAttrib(QWidget* parent)
   layout->addWidget(buttons);
 }
 
-int CCurTableAttrib::CountFilledRows(const CDataTable& table) {
-  for (int r = table.GetRowCount() - 1; r >= 0; --r)
-    for (int c = 0; c < table.GetColumnCount(); ++c)
-      if (!core::Trim(table.GetText(r, c)).empty()) return r + 1;
-  return 0;
-}
+int CCurTableAttrib::CountFilledRows(const CCjTable& table) { return table.CountFilledRows(); }
 
 void CCurTableAttrib::showEvent(QShowEvent* event) {
   if (!m_bInitialised) {

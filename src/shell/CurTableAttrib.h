@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CDataTable;
+class CCjTable;
 class QComboBox;
 class QLineEdit;
 
@@ -37,9 +37,9 @@ class CCurTableAttrib : public QDialog, public CClassDialogData {
 
   explicit CCurTableAttrib(QWidget* parent = nullptr);
 
-  // The rows up to the last one that holds any text: a smaller count would
-  // drop students with data.
-  static int CountFilledRows(const CDataTable& table);
+  // The rows up to the last one somebody filled (formula results do not
+  // count): a smaller count would drop students with data.
+  static int CountFilledRows(const CCjTable& table);
 
   QComboBox* m_comboGrade;
   QComboBox* m_comboClass;

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "model/FormulaEngine.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
@@ -105,12 +106,21 @@ bool CFieldDefine::ControlsToMembers() {
     m_spinDecimals->setFocus();
     return false;
   }
+  // Stored in the engine's ASCII punctuation, and only when the engine can
+  // read it: a column that silently computes nothing helps nobody.
+  const std::string stored = formula::ToAsciiFormula(dlg::Text(m_editFormula));
+  const std::string fault = formula::CheckFormula(stored);
+  if (!fault.empty()) {
+    AfxMessageBox("计算公式有误：" + fault);
+    m_editFormula->setFocus();
+    return false;
+  }
   m_chType = m_comboType->currentIndex() == 1 ? 'N' : 'C';
   m_strName = dlg::Text(m_editName);
   m_nLength = length;
   m_nDecimals = decimals;
   m_nMaximum = maximum;
-  m_strFormula = dlg::Text(m_editFormula);
+  m_strFormula = stored;
   m_strTeacher = dlg::Text(m_editTeacher);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "grid/ComboGridCtrl.h"
 #include "grid/core/GridKeys.h"
 #include "model/DocumentHost.h"
+#include "model/FormulaEngine.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -46,7 +47,14 @@ constexpr int kUnitPixels = 15;
 constexpr int kGridId = 100;
 
 // Column of the field grid.
-enum FieldColumn { COL_NAME = 0, COL_TYPE, COL_WIDTH, COL_DECIMALS, COL_FULL, COL_FORMULA };
+enum FieldColumn {
+  COL_NAME = 0,  // 字段名
+  COL_TYPE,      // 类型: 字符型 or 数值型
+  COL_WIDTH,     // 长度
+  COL_DECIMALS,  // 小数位 (locked for 字符型)
+  COL_FULL,      // 最大值, the full score (locked for 字符型)
+  COL_FORMULA,   // 计算公式
+};
 
 std::string Int(long long v) { return core::FormatInt(v); }
 
@@ -57,8 +65,10 @@ struct RowFaults {
   bool decimalsOutOfRange = false;
   bool negativeFullScore = false;
   bool textTooLong = false;
+  bool formulaUnreadable = false;
   bool Any() const {
-    return decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange || negativeFullScore || textTooLong;
+    return decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange || negativeFullScore || textTooLong ||
+           formulaUnreadable;
   }
 };
 
@@ -395,6 +405,7 @@ bool CVelmarNew::CheckFieldRows() {
   const CComboGridCtrl& grid = *m_pGrid;
   std::string names;
   RowFaults all;
+  std::string formulaFaults;
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const int width = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
     const int decimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
@@ -406,13 +417,20 @@ bool CVelmarNew::CheckFieldRows() {
     f.negativeFullScore = numeric && core::ReadNumber(grid.GetItemText(row, COL_FULL)) < 0;
     f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_NAME)) > CFieldRecord::kNameBytes ||
                     core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
+    // A formula too long to store is told so; its form is not judged.
+    const std::string formulaFault =
+        f.textTooLong ? std::string()
+                      : formula::CheckFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
+    f.formulaUnreadable = !formulaFault.empty();
+    if (f.formulaUnreadable)
+      formulaFaults += grid.GetItemText(row, COL_NAME) + "的计算公式有误：" + formulaFault + "\n";
     const bool sizeBad = f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
     const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
     m_pGrid->SetItemFgColour(row, COL_WIDTH, sizeBad ? red : black);
     m_pGrid->SetItemFgColour(row, COL_DECIMALS, sizeBad ? red : black);
     m_pGrid->SetItemFgColour(row, COL_FULL, f.negativeFullScore ? red : black);
     m_pGrid->SetItemFgColour(row, COL_NAME, f.textTooLong ? red : black);
-    m_pGrid->SetItemFgColour(row, COL_FORMULA, f.textTooLong ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_FORMULA, f.textTooLong || f.formulaUnreadable ? red : black);
     m_pGrid->RedrawRow(row);
     if (!f.Any()) continue;
     names += (names.empty() ? "" : "、") + grid.GetItemText(row, COL_NAME);
@@ -421,6 +439,7 @@ bool CVelmarNew::CheckFieldRows() {
     all.decimalsOutOfRange |= f.decimalsOutOfRange;
     all.negativeFullScore |= f.negativeFullScore;
     all.textTooLong |= f.textTooLong;
+    all.formulaUnreadable |= f.formulaUnreadable;
   }
   if (!all.Any()) return true;
   std::string message = "科目:" + names + "错误!\n\n";
@@ -429,6 +448,7 @@ bool CVelmarNew::CheckFieldRows() {
   if (all.decimalsOutOfRange) message += "小数位数必须在0到9之间!\n";
   if (all.negativeFullScore) message += "最大值不能小于0!\n";
   if (all.textTooLong) message += "字段名不能超过19个字节，计算公式不能超过199个字节!\n";
+  message += formulaFaults;
   AfxMessageBox(message);
   return false;
 }
@@ -443,7 +463,7 @@ void CVelmarNew::TakeFieldRows() {
     f.m_nWidth = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
     f.m_nDecimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
     f.m_dFullScore = core::ReadNumber(grid.GetItemText(row, COL_FULL));
-    f.SetFormula(grid.GetItemText(row, COL_FORMULA));
+    f.SetFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
   }
 }
 

@@ -11,9 +11,9 @@
 
 #include "grid/GridCtrl.h"
 #include "grid/InPlaceEdit.h"
-#include "grid/core/GradeFormulaFixture.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
+#include "model/GradeFormulaFixture.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
 

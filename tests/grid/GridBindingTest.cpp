@@ -119,6 +119,25 @@ class GridBindingTest : public QObject {
     QCOMPARE(b.Row(2), Q({"002", "李四", "70", "70", "", "140.0", "46.7", "3", "不及格"}));
   }
 
+  void rowsNobodyFilledStayBlank() {
+    auto rows = FourStudents();
+    rows[1] = {"", "", "", "", "", "0.0", "0.0", "4", "不及格"};  // left by an older recalculation
+    rows[3] = {"", "", "", "", "", "", "", "", ""};
+    BoundClass b(GradeFields(), rows);
+    QGuiApplication::clipboard()->setText(QStringLiteral("80\t80\t80"));
+    b.Click(1, kChinese);
+    QTest::keyClick(b.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b.Column(kTotal), Q({"240.0", "", "", ""}));
+    QCOMPARE(b.Column(kRank), Q({"1", "", "", ""}));
+    QCOMPARE(b.Column(kLevel), Q({"优秀", "", "不及格", ""}));  // 王五 has a name: calculated
+    // Emptying a row's only entry takes its results too.
+    b.Click(3, kName);
+    QTest::keyClick(b.grid, Qt::Key_Delete);
+    b.Click(3, kId);
+    QTest::keyClick(b.grid, Qt::Key_Delete);
+    QCOMPARE(b.Row(3), Q({"", "", "", "", "", "", "", "", ""}));
+  }
+
   void endEditRules_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
@@ -173,7 +192,7 @@ class GridBindingTest : public QObject {
     QCOMPARE(b.doc.m_bModified, 1);
   }
 
-  void malformedFormulasWriteNothingAndDivisionByZeroGivesZero() {
+  void malformedFormulasEmptyTheirCellAndDivisionByZeroGivesZero() {
     BoundClass b({{"甲", FIELD_NUM, 5, 1, 0, ""},
                   {"乙", FIELD_NUM, 5, 1, 0, ""},
                   {"商", FIELD_NUM, 5, 1, 0, "=甲/乙"},
@@ -181,7 +200,8 @@ class GridBindingTest : public QObject {
                   {"等", FIELD_CHAR, 6, 0, 0, "=if(甲>1,\"是\",\"否\""}},
                  {{"", "", "old", "old", "old"}});
     b.Type(1, 0, QStringLiteral("5"));
-    QCOMPARE(b.Row(1), Q({"5.0", "", "0.0", "old", "old"}));
+    // A formula that gives no result leaves no older result behind.
+    QCOMPARE(b.Row(1), Q({"5.0", "", "0.0", "", ""}));
     b.Type(1, 1, QStringLiteral("0"));
     QCOMPARE(b.Text(1, 2), std::string("0.0"));
     b.Type(1, 1, QStringLiteral("2"));

@@ -556,6 +556,31 @@ TEST_F(ImportTest, IntoAnEmptyDocumentMakesANewFile) {
   EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009 [ 新文件 ]");
 }
 
+// A file written by an older version carries results in rows nobody filled.
+TEST_F(ImportTest, ImportedClassesAreRecalculated) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  CFieldRecord level("等级", 6);
+  level.SetFormula("=if(语文>=90,\"优秀\",\"不及格\")");
+  grade.AddFieldCopy(level);
+  AddTestClass(grade, 0, 2);
+  CCjTable& cls = *grade.GetClass(0);
+  cls.SetText(0, 1, "95");
+  cls.SetText(0, 2, "不及格");  // stale
+  cls.SetText(1, 0, "");
+  cls.SetText(1, 1, "");
+  cls.SetText(1, 2, "不及格");  // nobody filled the row
+  const std::string path = dir.File("old.cj");
+  ASSERT_EQ(src.WriteGradeFile(path), 1);
+
+  ASSERT_EQ(Import(path), 1);
+  const CCjTable& imported = *doc.GetGrade(0)->GetClass(0);
+  EXPECT_EQ(imported.GetText(0, 2), "优秀");
+  EXPECT_EQ(imported.GetText(1, 2), "");
+}
+
 TEST_F(ImportTest, TheSameFileTwiceRefusesEveryClass) {
   const std::string path = SourceFile();
   ASSERT_EQ(Import(path), 1);

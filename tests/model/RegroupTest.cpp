@@ -172,3 +172,40 @@ TEST(ClearAllGrades, AsksThenEmptiesScoresAndRankTexts) {
   EXPECT_EQ(empty.OnClearAllGrades(), 0);
   EXPECT_TRUE(ui.messages.empty());
 }
+
+// Both change the scores of classes no grid shows: their rank and level
+// formulas follow.
+TEST(Regroup, RegroupingAndClearingRecalculateTheFormulas) {
+  ScriptedUi ui;
+  CMyDoc doc;
+  doc.m_nCurGrade = 6;
+  CGradeCj& grade = *doc.GetGrade(6);
+  grade.AddFieldCopy(CFieldRecord("学号", 10));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  CFieldRecord rank("名次", 3, 0, 0);
+  rank.SetFormula("=index(语文)");
+  grade.AddFieldCopy(rank);
+  CFieldRecord level("等级", 6);
+  level.SetFormula("=if(语文>=60,\"及格\",\"不及格\")");
+  grade.AddFieldCopy(level);
+  const std::vector<std::vector<std::vector<std::string>>> classes = {
+      {{"2009010201", "90", "1", "及格"}, {"2009010102", "50", "2", "不及格"}}, {{"2009010203", "70", "1", "及格"}}};
+  for (std::size_t k = 0; k < classes.size(); ++k) {
+    auto table = std::make_unique<CCjTable>();
+    table->SetColumnCount(grade.GetFieldCount());
+    for (std::size_t r = 0; r < classes[k].size(); ++r)
+      for (std::size_t c = 0; c < classes[k][r].size(); ++c)
+        table->SetText(static_cast<int>(r), static_cast<int>(c), classes[k][r][c]);
+    grade.AttachClass(std::move(table), static_cast<int>(k));
+  }
+  ASSERT_EQ(doc.RegroupClasses(0, 6, 2), 2);
+  const CCjTable& second = *grade.GetClass(1);
+  EXPECT_EQ(Keys(&second), (std::vector<std::string>{"2009010201", "2009010203"}));
+  EXPECT_EQ(second.GetText(0, 2), "1");
+  EXPECT_EQ(second.GetText(1, 2), "2");
+  EXPECT_EQ(grade.GetClass(0)->GetText(0, 2), "1");
+
+  doc.ClearAllGrades();
+  EXPECT_EQ(second.GetText(0, 2), "");
+  EXPECT_EQ(second.GetText(0, 3), "不及格");  // the row keeps its 学号, so it is calculated
+}

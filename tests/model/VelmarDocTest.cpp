@@ -327,6 +327,23 @@ TEST_F(VelmarDocTest, FieldEditsReloadTheClassGridUnlessOnlyTheFormulaChanged) {
   EXPECT_EQ(doc.m_bModified, 1);  // the formula is stored in the file
 }
 
+// A class no grid shows gets the results of a new or changed formula too.
+TEST_F(VelmarDocTest, FieldEditsRecalculateEveryClassOfTheGrade) {
+  FillTestGrade(doc, 0, {0, 1});
+  doc.m_nCurGrade = 0;
+  CGradeCj& grade = *doc.GetGrade(0);
+  grade.m_nCurClass = 0;
+  EXPECT_EQ(doc.ExecuteCommand("InsertFieldAfter(2,总分,N,5,1,300,=语文+数学)"), 1);
+  const CCjTable& hidden = *grade.GetClass(1);
+  EXPECT_EQ(hidden.GetText(0, 1), "72");
+  EXPECT_EQ(hidden.GetText(0, 2), "77");
+  EXPECT_EQ(hidden.GetText(0, 3), "149.0");
+  host.calls.clear();
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(3,总分,N,5,1,300,=语文)"), 1);
+  EXPECT_EQ(hidden.GetText(0, 3), "72.0");
+  EXPECT_TRUE(host.Called("ReloadClassGrid"));  // the shown class changed as well
+}
+
 TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {
   EXPECT_EQ(doc.ExecuteCommand("MoveLeft(1)"), 0);
   EXPECT_EQ(doc.MoveFieldLeft(1), 0);

@@ -229,13 +229,36 @@ TEST_F(WebExportTest, SiteFillsCj2WithOneRecordPerStudentAndNumericField) {
             (std::vector<std::string>{"班级 char(16)", "学籍号 char(13)", "姓名 char(8)", "性别 char(2)",
                                       "科目 char(20)", "成绩 char(15)", "班级排名 char(4)", "年级排名 char(4)"}));
   EXPECT_EQ(Query(Db(), "select count(*) from cj2"), Rows{{"12"}});
-  // Three subjects and 总分: four records; ranks as stored in the cells.
+  // Three subjects and 总分: four records; ranks computed from the scores
+  // published beside them, not the stale ones the cells held.
   EXPECT_EQ(Query(Db(), "select * from cj2 where 姓名 = '张三' order by rowid"),
-            (Rows{{"(1)班", "2009001", "张三", "男", "语文", " 85.5", "2", "3"},
-                  {"(1)班", "2009001", "张三", "男", "数学", "90", "0", "0"},
+            (Rows{{"(1)班", "2009001", "张三", "男", "语文", " 85.5", "1", "1"},
+                  {"(1)班", "2009001", "张三", "男", "数学", "90", "1", "1"},
                   {"(1)班", "2009001", "张三", "男", "英语", "NULL", "0", "0"},
-                  {"(1)班", "2009001", "张三", "男", "总分", "175.5", "0", "0"}}));
+                  {"(1)班", "2009001", "张三", "男", "总分", "175.5", "2", "3"}}));
   EXPECT_EQ(Column(Query(Db(), "select 性别 from cj2 where 班级 = '(3)班'"), 0), (std::vector<std::string>(4, "NULL")));
+}
+
+TEST_F(WebExportTest, SitePublishesScoresEditedSinceTheLastSaveWithTheirRanks) {
+  PutTemplates(Start());
+  CGradeCj& g = Grade();
+  g.AddFieldCopy(CFieldRecord("姓名", 8));
+  g.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  CFieldRecord total("总分", 6, 1, 200);
+  total.SetFormula("=语文+语文");
+  g.AddFieldCopy(total);
+  AddClass(g, 0, {{"张三", "60.0", "120.0"}, {"李四", "90.0", "180.0"}, {"王五", "80.0", "160.0"}});
+  std::string bytes;
+  ASSERT_EQ(doc.EncodeGradeFile(bytes), 1);  // the last save ranked 张三 third
+  doc.m_bModified = 0;
+  g.GetClass(0)->SetText(0, 1, "100.0");  // typed while no grid showed the class
+
+  ASSERT_EQ(doc.OnQueryWebsite(Start()), 1);
+
+  EXPECT_EQ(Query(Db(), "select 姓名, 语文, 总分 from cj where 姓名 = '张三'"), (Rows{{"张三", "100", "200"}}));
+  EXPECT_EQ(Query(Db(), "select 科目, 成绩, 班级排名, 年级排名 from cj2 where 姓名 = '张三' order by rowid"),
+            (Rows{{"语文", "100.0", "1", "1"}, {"总分", "200.0", "1", "1"}}));
+  EXPECT_EQ(doc.m_bModified, 1);
 }
 
 TEST_F(WebExportTest, Cj2WithoutIdentityFieldsHasFiveColumns) {

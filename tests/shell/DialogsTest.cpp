@@ -73,6 +73,9 @@ class DialogsTest : public QObject {
   void fieldDialogRefuses_data();
   void fieldDialogRefuses();
   void fieldDialogBoundsWhatIsTyped();
+  void fieldDialogStoresFullWidthFormulasInAscii();
+  void fieldDialogRefusesUnreadableFormulas_data();
+  void fieldDialogRefusesUnreadableFormulas();
   void fieldDialogCancelWritesNothingBack();
 
   // class properties
@@ -298,6 +301,43 @@ void DialogsTest::fieldDialogRefuses() {
   QCOMPARE(dlg.m_nMaximum, 150);
 }
 
+void DialogsTest::fieldDialogStoresFullWidthFormulasInAscii() {
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  // As a Chinese input method types it.
+  Retype(dlg.m_editFormula, Q("=if(总分>=600，“优秀”，“良”)"));
+  PressOk(dlg.m_editFormula);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_strFormula, std::string("=if(总分>=600,\"优秀\",\"良\")"));
+}
+
+void DialogsTest::fieldDialogRefusesUnreadableFormulas_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("bracket left open") << Q("=（语文+数学/2") << Q("计算公式有误：括号不配对：缺少“)”");
+  QTest::newRow("two operators") << Q("=语文＋＋数学") << Q("计算公式有误：运算符“+”前面缺少运算数");
+  QTest::newRow("condition without comparison")
+      << Q("=if(总分，“优秀”，“良”)") << Q("计算公式有误：条件“总分”中缺少比较符号（>=、<=、>、=、<）");
+}
+
+void DialogsTest::fieldDialogRefusesUnreadableFormulas() {
+  QFETCH(QString, typed);
+  QFETCH(QString, message);
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  Retype(dlg.m_editFormula, typed);
+  PressOk(dlg.m_editName);
+  QCOMPARE(QString::fromStdString(rec.Last()), message);
+  QVERIFY(dlg.isVisible());
+  // What was typed stays for mending; nothing was written back.
+  QCOMPARE(dlg.m_editFormula->text(), typed);
+  QCOMPARE(dlg.m_strFormula, std::string());
+  QCOMPARE(dlg.focusWidget(), static_cast<QWidget*>(dlg.m_editFormula));
+}
+
 void DialogsTest::fieldDialogBoundsWhatIsTyped() {
   CFieldDefine dlg;
   FillChinese(dlg);
@@ -464,6 +504,14 @@ void DialogsTest::filledRowsAreCounted() {
   QCOMPARE(CCurTableAttrib::CountFilledRows(table), 0);
   table.SetText(3, 2, "88");
   table.SetText(6, 0, "  ");  // blanks hold nothing
+  QCOMPARE(CCurTableAttrib::CountFilledRows(table), 4);
+  // What a formula put into a row is no student.
+  auto level = std::make_unique<CFieldRecord>("等级", 6);
+  level->SetFormula("=if(语文>=60,\"及格\",\"不及格\")");
+  table.m_fields.push_back(std::make_unique<CFieldRecord>("学号", 10));
+  table.m_fields.push_back(std::move(level));
+  table.m_fields.push_back(std::make_unique<CFieldRecord>("语文", 5, 1, 100));
+  table.SetText(8, 1, "不及格");
   QCOMPARE(CCurTableAttrib::CountFilledRows(table), 4);
 }
 

@@ -141,6 +141,7 @@ class WizardTest : public QObject {
   void backToStepOneKeepsTheTicks();
   void stepTwoRefuses_data();
   void stepTwoRefuses();
+  void fullWidthFormulasAreStoredInAscii();
   void cancelCreatesNothing();
   void fromStartDialogToSavedFile();
 };
@@ -396,6 +397,22 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::newRow("formula too long") << "物理" << 5 << "=" + QString(199, 'a')
                                     << head.arg(Q("物理")) + "字段名不能超过19个字节，计算公式不能超过199个字节!\n"
                                     << QList<int>{0, 5};
+  QTest::newRow("formula the engine cannot read")
+      << "物理" << 5 << Q("=（物理+") << head.arg(Q("物理")) + Q("物理的计算公式有误：算式末尾缺少运算数\n")
+      << QList<int>{5};
+}
+
+void WizardTest::fullWidthFormulasAreStoredInAscii() {
+  MessageRecorder rec;
+  Wizard w;
+  w.Ok();
+  const int row = w.Row("物理");
+  w.EditCell(row, 5, Q("=if(物理>=60，“及格”，“补考”)"));
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(w.dlg.m_fields[static_cast<std::size_t>(row - 1)]->m_szFormula,
+           std::string("=if(物理>=60,\"及格\",\"补考\")"));
 }
 
 void WizardTest::stepTwoRefuses() {

@@ -1,8 +1,10 @@
-#include "grid/core/RecalcOrder.h"
+#include "model/RecalcOrder.h"
 
 #include <gtest/gtest.h>
 
-#include "grid/core/GradeFormulaFixture.h"
+#include "model/GradeFormulaFixture.h"
+
+using namespace formula;
 
 namespace {
 
@@ -97,43 +99,6 @@ TEST(RecalcAllOrderTest, Table) {
     CCjTableRowSource source(*table);
     EXPECT_EQ(GetRecalcAllOrder(source), c.order) << c.fields[0].name;
   }
-}
-
-TEST(RecalcTableTest, EditingAScoreRecalculatesItsRowAndReranks) {
-  auto table = MakeTable(GradeFields(), {
-                                            {"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"},
-                                            {"002", "李四", "70", "70", "70", "210.0", "70.0", "2", "及格"},
-                                            {"003", "王五", "50", "50", "50", "stale", "", "", ""},
-                                        });
-  table->SetText(1, kChinese, "150");
-  RecalcAfterEdit(*table, 1, kChinese);
-  EXPECT_EQ(table->GetText(1, kTotal), "290.0");
-  EXPECT_EQ(table->GetText(1, kAverage), "96.7");
-  EXPECT_EQ(table->GetText(1, kLevel), "优秀");
-  EXPECT_EQ(table->GetText(0, kRank), "2");
-  EXPECT_EQ(table->GetText(1, kRank), "1");
-  EXPECT_EQ(table->GetText(2, kTotal), "stale");  // other rows keep their totals
-}
-
-TEST(RecalcTableTest, BlockRecalculationSeesColumnsToTheRight) {
-  auto table = MakeTable(Numbers({{"R", "=index(X)"}, {"X", "=Y+1"}, {"Y", "=A*2"}, {"A", ""}}),
-                         {{"", "", "", "1"}, {"", "", "", "5"}});
-  RecalcAll(*table);
-  EXPECT_EQ(table->GetText(0, 2), "2.0");
-  EXPECT_EQ(table->GetText(0, 1), "3.0");
-  EXPECT_EQ(table->GetText(1, 1), "11.0");
-  EXPECT_EQ(table->GetText(0, 0), "2");
-  EXPECT_EQ(table->GetText(1, 0), "1");
-}
-
-TEST(RecalcTableTest, CyclicFormulasRecalculateOnceAndEnd) {
-  auto table = MakeTable(Numbers({{"语文", ""}, {"分数", ""}, {"分", "=总分/10"}, {"总分", "=语文+分数"}}),
-                         {{"90", "5", "", ""}});
-  RecalcAfterEdit(*table, 0, 0);
-  EXPECT_EQ(table->GetText(0, 3), "95.0");
-  EXPECT_EQ(table->GetText(0, 2), "9.5");
-  RecalcAll(*table);
-  EXPECT_EQ(table->GetText(0, 2), "9.5");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#include "grid/core/RecalcOrder.h"
+#include "model/RecalcOrder.h"
 
 #include <algorithm>
 
 #include "platform/core/Text.h"
+
+namespace formula {
 
 namespace {
 
@@ -79,3 +81,5 @@ std::vector<int> GetRecalcAllOrder(const IFieldSource& fields) {
       AppendInOrder(fields, c, active, done, order);
   return order;
 }
+
+}  // namespace formula

@@ -1,5 +1,5 @@
 #pragma once
-// Which formula columns of a bound grid to recalculate, and in what order.
+// Which formula columns of a class table to recalculate, and in what order.
 //
 // A column depends on a field when its formula text, without blanks, contains
 // the field's name. That test is deliberately loose (a formula naming 数学2
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "grid/core/FormulaEngine.h"
+#include "model/FormulaEngine.h"
+
+namespace formula {
 
 // Whether the formula's blank-free text contains the (non-empty) name.
 bool FormulaNamesField(const std::string& formula, const std::string& name);
@@ -34,3 +36,5 @@ std::vector<int> GetDependentOrder(const IFieldSource& fields, int col);
 // Independent columns keep their left-to-right order; inside a cycle the
 // column reached first goes last.
 std::vector<int> GetRecalcAllOrder(const IFieldSource& fields);
+
+}  // namespace formula

@@ -1,15 +1,13 @@
 #pragma once
-// The per-row formula language of a grid bound to a class table, and the
-// field rules that every value stored in such a grid passes through.
+// The per-row formula language of a class table's formula columns.
 //
 //   "=index(总分)"                      rank column, filled by the class table
 //   "=if(总分>=240,"优秀","及格")"       conditional with text or expression parts
 //   "=(语文+数学)/2"                     arithmetic over the row's field values
 //
 // The engine keeps no state between calls; it reads the current texts of one
-// row through an IFormulaRowSource. The grid implements that interface over
-// its own cells (grid row r shows data row r-1); CCjTableRowSource serves a
-// class table directly.
+// row through an IFormulaRowSource. CCjTableRowSource serves a class table;
+// CClassRecalc (ClassRecalc.h) runs the formulas of a whole class with it.
 //
 // The evaluator works with fixed limits, counted in GBK bytes: an expression
 // of at most 98, a token (field name or number) of at most 31, an operand or
@@ -17,13 +15,25 @@
 // operators, conditional arguments of at most 249 (exactly three of them) and
 // a result of at most 79. Anything beyond them, and anything outside the
 // language (unbalanced parentheses, an operator short of operands, an empty
-// expression), fails: the caller writes nothing.
+// expression), fails: there is no result, and the cell stays empty.
 #include <string>
 #include <vector>
 
 #include "model/FieldRecord.h"
 
 class CCjTable;
+
+// Rows: operator on top of the stack; columns: incoming operator; both in the
+// order + - * / ( ) #. '<' push, '>' apply the top, '=' pop and skip the
+// incoming character, ' ' no valid pairing. The eighth character ends a row.
+extern const char g_operatorPrecedence[7][8];
+
+// 0..6 for "+-*/()#", -1 for any other character.
+int GetOperatorIndex(char c);
+// '+', '-', '*' as usual; '/' by exactly 0 gives 0. False for any other operator.
+bool ApplyOperator(double a, char op, double b, double* out);
+
+namespace formula {
 
 // The field records of the columns: column c is described by record c.
 class IFieldSource {
@@ -59,15 +69,6 @@ class CCjTableRowSource : public IFormulaRowSource {
   int m_nRowOffset;
 };
 
-// Rows: operator on top of the stack; columns: incoming operator; both in the
-// order + - * / ( ) #. '<' push, '>' apply the top, '=' pop and skip the
-// incoming character, ' ' no valid pairing. The eighth character ends a row.
-extern const char g_operatorPrecedence[7][8];
-
-// 0..6 for "+-*/()#", -1 for any other character.
-int GetOperatorIndex(char c);
-// '+', '-', '*' as usual; '/' by exactly 0 gives 0. False for any other operator.
-bool ApplyOperator(double a, char op, double b, double* out);
 // One operation on cell texts. '+' of two empty texts, '*' with an empty
 // factor and '/' with an empty dividend give an empty text; otherwise both
 // read as numbers (empty reads 0) and the result is printed with ten
@@ -75,23 +76,28 @@ bool ApplyOperator(double a, char op, double b, double* out);
 // or a result longer than an operand may be.
 bool ApplyOperatorText(const std::string& left, char op, const std::string& right, std::string& out);
 
-enum class FormulaKind { None, Rank, Conditional, Expression };
+enum class FormulaKind {
+  None,         // no formula: the cell is typed
+  Rank,         // "=index(" field ")": the class table ranks the rows
+  Conditional,  // "=if(" condition, then-part, else-part ")"
+  Expression,   // "=" arithmetic over the row's fields
+};
 // The kind of a field's formula text (blanks are ignored).
 FormulaKind GetFormulaKind(const std::string& formula);
 // The field a rank formula ranks by: the blank-free text after "=index(" with
 // every ")" removed. "" when the text is not a rank formula.
 std::string RankFieldName(const std::string& formula);
 
-// Red marks a score above its field's full score: only numeric fields with a
-// full score above 0, never the field named "排名". The integer part of the
-// text is compared with the full score's integer part (100.9 against 100 is
-// not above).
-bool IsOverFullScore(const CFieldRecord& record, const std::string& text);
-
-// Spreads `available` pixels over the columns in proportion to their display
-// widths (truncating). When every display width is 0 the columns share it
-// equally; a negative `available` counts as 0.
-std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available);
+// A formula as a Chinese input method types it, with ASCII punctuation: the
+// full-width brackets, comma, quotes, operators and comparison signs
+// （）， “”＂ ＋－×÷＊／ ＞＜＝≥≤≧≦ become ( ) , " + - * / > < = >= <=.
+// Everything else, the texts inside quotes included, stays as it is.
+std::string ToAsciiFormula(const std::string& typed);
+// What is wrong with a formula as it would be stored: "" when the engine can
+// read it (an empty text or one without "=" is no formula and always
+// passes), else a sentence for the user. Only the form is checked; names
+// that are no field read as 0 like any other word.
+std::string CheckFormula(const std::string& formula);
 
 class CFormulaEngine {
  public:
@@ -135,3 +141,5 @@ class CFormulaEngine {
 
   const IFormulaRowSource& m_source;
 };
+
+}  // namespace formula

@@ -1,7 +1,10 @@
-#include "grid/core/FormulaEngine.h"
+#include "model/FormulaEngine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "model/CjTable.h"
 #include "platform/core/Number.h"
@@ -10,12 +13,6 @@
 namespace {
 
 constexpr char kOperators[] = "+-*/()#";
-constexpr char kEndMark = '#';
-
-bool Fits(const std::string& text, std::size_t maxBytes) { return core::GbkLength(text) <= maxBytes; }
-
-// A zero result prints as 0, never as -0.
-double Unsigned0(double v) { return v == 0.0 ? 0.0 : v; }
 
 }  // namespace
 
@@ -28,20 +25,6 @@ const char g_operatorPrecedence[7][8] = {
     ">>>> >>",  // )
     "<<<<< =",  // #
 };
-
-CCjTableRowSource::CCjTableRowSource(const CCjTable& table, int rowOffset) : m_table(table), m_nRowOffset(rowOffset) {}
-
-int CCjTableRowSource::GetFieldCount() const { return std::min(m_table.GetColumnCount(), m_table.GetFieldCount()); }
-
-const CFieldRecord* CCjTableRowSource::GetField(int i) const {
-  return i >= 0 && i < GetFieldCount() ? m_table.GetField(i) : nullptr;
-}
-
-std::string CCjTableRowSource::GetCellText(int row, int col) const { return m_table.GetText(row - m_nRowOffset, col); }
-
-int CCjTableRowSource::EvalCondition(int row, const std::string& condition) const {
-  return m_table.EvalCondition(row - m_nRowOffset, condition);
-}
 
 int GetOperatorIndex(char c) {
   for (int i = 0; i < 7; ++i)
@@ -57,6 +40,148 @@ bool ApplyOperator(double a, char op, double b, double* out) {
     case '/': *out = b == 0.0 ? 0.0 : a / b; return true;
     default: return false;
   }
+}
+
+namespace formula {
+
+namespace {
+
+constexpr char kEndMark = '#';
+
+bool Fits(const std::string& text, std::size_t maxBytes) { return core::GbkLength(text) <= maxBytes; }
+
+// A zero result prints as 0, never as -0.
+double Unsigned0(double v) { return v == 0.0 ? 0.0 : v; }
+
+// What a Chinese input method types for the language's punctuation.
+struct AsciiForm {
+  const char* wide;
+  const char* ascii;
+};
+constexpr AsciiForm kAsciiForms[] = {
+    {"（", "("}, {"）", ")"}, {"，", ","}, {"＋", "+"}, {"－", "-"}, {"×", "*"},  {"÷", "/"},  {"＊", "*"},
+    {"／", "/"}, {"＞", ">"}, {"＜", "<"}, {"＝", "="}, {"≥", ">="}, {"≤", "<="}, {"≧", ">="}, {"≦", "<="},
+};
+constexpr const char* kQuotes[] = {"\"", "“", "”", "＂"};
+
+// Matches `wide` at byte `at`; a match can only start on a whole character,
+// since every form begins with a lead byte.
+bool TakeAt(const std::string& text, std::size_t& at, std::string_view wide) {
+  if (text.compare(at, wide.size(), wide) != 0) return false;
+  at += wide.size();
+  return true;
+}
+
+// A row without fields: every name reads as a word, so only the form of an
+// expression decides whether it gives a result.
+class CProbeRow : public IFormulaRowSource {
+ public:
+  int GetFieldCount() const override { return 0; }
+  const CFieldRecord* GetField(int) const override { return nullptr; }
+  std::string GetCellText(int, int) const override { return std::string(); }
+  int EvalCondition(int, const std::string&) const override { return 1; }
+};
+
+std::string CheckExpression(const std::string& expr) {
+  if (expr.empty()) return "算式是空的";
+  if (expr.find(kEndMark) != std::string::npos) return "公式中不能有“#”";
+  if (!Fits(expr, CFormulaEngine::kExpressionBytes)) return "算式太长（最多98个字节）";
+  int depth = 0;
+  bool wantOperand = true;
+  for (std::size_t p = 0; p < expr.size();) {
+    const char c = expr[p];
+    if (GetOperatorIndex(c) < 0) {
+      const std::size_t end = expr.find_first_of("+-*/()", p);
+      const std::string token = expr.substr(p, end - p);
+      if (!wantOperand) return core::FormatMessage("“%s”前面缺少运算符", {token});
+      if (!Fits(token, CFormulaEngine::kTokenBytes))
+        return core::FormatMessage("“%s”太长（名称或数字最多31个字节）", {token});
+      wantOperand = false;
+      p = end;
+      continue;
+    }
+    if (c == '(') {
+      if (!wantOperand) return "“(”前面缺少运算符";
+      ++depth;
+    } else if (c == ')') {
+      if (wantOperand) return "“)”前面缺少运算数";
+      if (--depth < 0) return "括号不配对：多了“)”";
+    } else {
+      if (wantOperand) return core::FormatMessage("运算符“%s”前面缺少运算数", {std::string(1, c)});
+      wantOperand = true;
+    }
+    ++p;
+  }
+  if (wantOperand) return "算式末尾缺少运算数";
+  if (depth > 0) return "括号不配对：缺少“)”";
+  const CProbeRow probe;
+  std::string result;
+  if (!CFormulaEngine(probe).EvaluateExpression(0, expr, result))
+    return "算式太复杂，无法计算（括号或运算数太多，或数字太长）";
+  return std::string();
+}
+
+std::string CheckIf(const std::string& text);
+
+// A then-part or else-part. An empty part gives no result in its rows,
+// which leaves those cells empty: "=if(语文>=90,"A")" marks only some rows.
+std::string CheckPart(const std::string& part) {
+  if (part.empty()) return std::string();
+  if (part[0] == '"')
+    return Fits(core::ReplaceAll(part, "\"", ""), CFormulaEngine::kResultBytes) ? std::string()
+                                                                                : "文字结果太长（最多79个字节）";
+  if (core::StartsWith(part, "if")) return CheckIf(part);
+  return CheckExpression(part);
+}
+
+std::string CheckIf(const std::string& text) {
+  if (!core::StartsWith(text, "if(")) return "条件公式应写成 if(条件,成立时的值,不成立时的值)";
+  std::vector<std::string> args(1);
+  int depth = 0;
+  std::size_t i = 3;
+  bool closed = false;
+  for (; i < text.size() && !closed; ++i) {
+    const char c = text[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth < 0) {
+      closed = true;
+      continue;
+    } else if (c == ',' && depth == 0) {
+      if (args.size() == 3) return "条件公式只有三部分：条件、成立时的值、不成立时的值";
+      args.emplace_back();
+      continue;
+    }
+    args.back() += c;
+  }
+  if (!closed) return "条件公式缺少右括号“)”";
+  if (i != text.size()) return core::FormatMessage("条件公式的“)”后面多了“%s”", {text.substr(i)});
+  for (const std::string& arg : args)
+    if (!Fits(arg, CFormulaEngine::kArgumentBytes)) return "条件公式的一部分太长（最多249个字节）";
+  args.resize(3);
+  if (args[0].empty()) return "条件公式缺少条件";
+  if (CCjTable().EvalCondition(0, args[0]) < 0)
+    return core::FormatMessage("条件“%s”中缺少比较符号（>=、<=、>、=、<）", {args[0]});
+  for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+    std::string fault = CheckPart(args[k]);
+    if (!fault.empty()) return fault;
+  }
+  return std::string();
+}
+}  // namespace
+
+CCjTableRowSource::CCjTableRowSource(const CCjTable& table, int rowOffset) : m_table(table), m_nRowOffset(rowOffset) {}
+
+int CCjTableRowSource::GetFieldCount() const { return std::min(m_table.GetColumnCount(), m_table.GetFieldCount()); }
+
+const CFieldRecord* CCjTableRowSource::GetField(int i) const {
+  return i >= 0 && i < GetFieldCount() ? m_table.GetField(i) : nullptr;
+}
+
+std::string CCjTableRowSource::GetCellText(int row, int col) const { return m_table.GetText(row - m_nRowOffset, col); }
+
+int CCjTableRowSource::EvalCondition(int row, const std::string& condition) const {
+  return m_table.EvalCondition(row - m_nRowOffset, condition);
 }
 
 bool ApplyOperatorText(const std::string& left, char op, const std::string& right, std::string& out) {
@@ -87,23 +212,44 @@ std::string RankFieldName(const std::string& formula) {
   return core::ReplaceAll(core::RemoveBlanks(formula).substr(7), ")", "");
 }
 
-bool IsOverFullScore(const CFieldRecord& record, const std::string& text) {
-  if (!record.IsNumeric() || record.m_szName == "排名" || !(record.m_dFullScore > 0.0)) return false;
-  return static_cast<double>(core::ReadInt(text)) > std::trunc(record.m_dFullScore);
+std::string ToAsciiFormula(const std::string& typed) {
+  std::string out;
+  out.reserve(typed.size());
+  // Inside a quoted text only the closing quote changes: the text is the
+  // cell's value and keeps its own punctuation.
+  bool quoted = false;
+  for (std::size_t i = 0; i < typed.size();) {
+    bool taken = false;
+    for (const char* quote : kQuotes) {
+      if (TakeAt(typed, i, quote)) {
+        out += '"';
+        quoted = !quoted;
+        taken = true;
+        break;
+      }
+    }
+    for (std::size_t f = 0; !taken && !quoted && f < std::size(kAsciiForms); ++f) {
+      if (TakeAt(typed, i, kAsciiForms[f].wide)) {
+        out += kAsciiForms[f].ascii;
+        taken = true;
+      }
+    }
+    if (!taken) out += typed[i++];
+  }
+  return out;
 }
 
-std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available) {
-  std::vector<int> widths(displayWidths.size(), 0);
-  if (widths.empty()) return widths;
-  const long long room = std::max(available, 0);
-  long long total = 0;
-  for (int w : displayWidths) total += std::max(w, 0);
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    const long long share =
-        total > 0 ? room * std::max(displayWidths[c], 0) / total : room / static_cast<long long>(widths.size());
-    widths[c] = static_cast<int>(share);
+std::string CheckFormula(const std::string& formula) {
+  const std::string text = core::RemoveBlanks(formula);
+  switch (GetFormulaKind(text)) {
+    case FormulaKind::None: return std::string();
+    case FormulaKind::Rank:
+      return RankFieldName(text).empty() ? "排名公式缺少字段名，应写成 =index(字段名)" : std::string();
+    default: {
+      const std::string body = text.substr(1);
+      return core::StartsWith(body, "if") ? CheckIf(body) : CheckExpression(body);
+    }
   }
-  return widths;
 }
 
 CFormulaEngine::CFormulaEngine(const IFormulaRowSource& source) : m_source(source) {}
@@ -259,3 +405,5 @@ bool CFormulaEngine::EvaluateFieldFormula(int row, int col, std::string& text) c
   text = FormatFieldText(col, result);
   return true;
 }
+
+}  // namespace formula

@@ -1,8 +1,10 @@
-#include "grid/core/FormulaEngine.h"
+#include "model/FormulaEngine.h"
 
 #include <gtest/gtest.h>
 
-#include "grid/core/GradeFormulaFixture.h"
+#include "model/GradeFormulaFixture.h"
+
+using namespace formula;
 
 namespace {
 
@@ -117,6 +119,23 @@ TEST_F(FormulaRowTest, ExpressionTable) {
       {"数学", "90.5"},
       {"物理+1", "1.0000000000"},  // neither field nor number reads 0
       {"85.5", "85.5"},
+      // Every ordered pair of the four operators.
+      {"8+4+2", "14.0000000000"},
+      {"8+4-2", "10.0000000000"},
+      {"8+4*2", "16.0000000000"},
+      {"8+4/2", "10.0000000000"},
+      {"8-4+2", "6.0000000000"},
+      {"8-4-2", "2.0000000000"},
+      {"8-4*2", "0.0000000000"},
+      {"8-4/2", "6.0000000000"},
+      {"8*4+2", "34.0000000000"},
+      {"8*4-2", "30.0000000000"},
+      {"8*4*2", "64.0000000000"},
+      {"8*4/2", "16.0000000000"},
+      {"8/4+2", "4.0000000000"},
+      {"8/4-2", "0.0000000000"},
+      {"8/4*2", "4.0000000000"},
+      {"8/4/2", "1.0000000000"},
   };
   for (const Case& c : cases) {
     std::string result = "old";
@@ -148,6 +167,68 @@ TEST_F(FormulaRowTest, MalformedExpressionsFailAndWriteNothing) {
     EXPECT_FALSE(engine.EvaluateExpression(0, expr, result)) << expr;
     EXPECT_EQ(result, "old") << expr;
   }
+}
+
+TEST(FormulaEntryTest, FullWidthPunctuationBecomesAscii) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"=if(总分>=600，“优秀”，“良”)", "=if(总分>=600,\"优秀\",\"良\")"},
+      {"=（语文+数学）/2", "=(语文+数学)/2"},
+      {"＝语文＋数学－英语×2÷4＊1／1", "=语文+数学-英语*2/4*1/1"},
+      {"=if(语文≥90且数学≤60或英语＞1或英语＜2或英语＝3,＂A＂,＂B＂)",
+       "=if(语文>=90且数学<=60或英语>1或英语<2或英语=3,\"A\",\"B\")"},
+      {"=if(语文≧90,1,if(语文≦60,2,3))", "=if(语文>=90,1,if(语文<=60,2,3))"},
+      {"=if(语文>=90,“优（甲），好”,\"良\")", "=if(语文>=90,\"优（甲），好\",\"良\")"},  // quoted texts stay
+      {"=index（总分）", "=index(总分)"},
+      {"语文", "语文"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToAsciiFormula(c.typed), c.stored) << c.typed;
+}
+
+TEST(FormulaEntryTest, CheckFormulaSaysWhatIsWrong) {
+  const char* readable[] = {
+      "",
+      "语文",  // no "=": a typed column
+      "=语文+数学",
+      "= ( 语文 + 数学 ) / 2",
+      "=index(总分)",
+      "=if(总分>=240,\"优秀\",if(总分>=180,\"及格\",\"不及格\"))",
+      "=if(语文>=90,\"A\")",  // no else-part: those rows stay empty
+      "=if(语文>=90且数学>=90,总分/2,\"\")",
+  };
+  for (const char* f : readable) EXPECT_EQ(CheckFormula(f), "") << f;
+  struct Case {
+    const char* formula;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"=", "算式是空的"},
+      {"=(语文+数学", "括号不配对：缺少“)”"},
+      {"=(语文+)", "“)”前面缺少运算数"},
+      {"=(语文+数学))/2", "括号不配对：多了“)”"},
+      {"=语文+", "算式末尾缺少运算数"},
+      {"=语文++数学", "运算符“+”前面缺少运算数"},
+      {"=-语文", "运算符“-”前面缺少运算数"},
+      {"=()", "“)”前面缺少运算数"},
+      {"=(语文)2", "“2”前面缺少运算符"},
+      {"=2(语文)", "“(”前面缺少运算符"},
+      {"=语文#2", "公式中不能有“#”"},
+      {"=99999999+1", "算式太复杂，无法计算（括号或运算数太多，或数字太长）"},
+      {"=index()", "排名公式缺少字段名，应写成 =index(字段名)"},
+      {"=if总分>1", "条件公式应写成 if(条件,成立时的值,不成立时的值)"},
+      {"=if(总分>=600,\"优秀\",\"良\"", "条件公式缺少右括号“)”"},
+      {"=if(总分>=600,\"优秀\",\"良\")+1", "条件公式的“)”后面多了“+1”"},
+      {"=if(总分>=600,\"优秀\",\"良\",\"差\")", "条件公式只有三部分：条件、成立时的值、不成立时的值"},
+      {"=if(总分,\"优秀\",\"良\")", "条件“总分”中缺少比较符号（>=、<=、>、=、<）"},
+      {"=if(,\"优秀\",\"良\")", "条件公式缺少条件"},
+      {"=if(总分>=600,总分+,\"良\")", "算式末尾缺少运算数"},
+      {"=if(总分>=600,\"优秀\",if(总分>1,\"良\"", "条件公式缺少右括号“)”"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckFormula(c.formula), c.fault) << c.formula;
 }
 
 TEST_F(FormulaRowTest, ExpressionLimits) {
@@ -298,44 +379,6 @@ TEST(FormulaSourceTest, GridRowsReadTheDataRowAbove) {
   std::string result;
   ASSERT_TRUE(CFormulaEngine(gridRows).EvaluateFormula("语文*2", result, 1));
   EXPECT_EQ(result, "170.0000000000");
-}
-
-TEST(IsOverFullScoreTest, Table) {
-  struct Case {
-    const char* name;
-    char type;
-    int fullScore;
-    const char* text;
-    bool red;
-  };
-  const Case cases[] = {
-      {"语文", FIELD_NUM, 100, "101", true},  {"语文", FIELD_NUM, 100, "100.9", false},
-      {"语文", FIELD_NUM, 100, "100", false}, {"语文", FIELD_NUM, 150, "151", true},
-      {"排名", FIELD_NUM, 100, "101", false}, {"名次", FIELD_NUM, 0, "5", false},  // no full score: nothing is over it
-      {"备注", FIELD_CHAR, 0, "999", false},  {"语文", FIELD_NUM, 100, "", false},
-  };
-  for (const Case& c : cases) {
-    const CFieldRecord record = c.type == FIELD_NUM ? CFieldRecord(c.name, 5, 1, c.fullScore) : CFieldRecord(c.name, 5);
-    EXPECT_EQ(IsOverFullScore(record, c.text), c.red) << c.name << " " << c.fullScore << " " << c.text;
-  }
-}
-
-TEST(ColumnWidthsTest, Table) {
-  struct Case {
-    std::vector<int> display;
-    int available;
-    std::vector<int> expected;
-  };
-  const Case cases[] = {
-      {{9, 6, 5, 5}, 250, {90, 60, 50, 50}},
-      {{1, 1, 1}, 100, {33, 33, 33}},
-      {{0, 0, 0}, 90, {30, 30, 30}},  // no display width at all
-      {{0, 0}, -5, {0, 0}},
-      {{3, 0}, -5, {0, 0}},
-      {{-2, 2}, 10, {0, 10}},
-      {{}, 100, {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ComputeColumnWidths(c.display, c.available), c.expected) << c.available;
 }
 
 }  // namespace

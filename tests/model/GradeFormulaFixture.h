@@ -1,15 +1,12 @@
 #pragma once
 // A class table laid out like the new-file wizard's default grade, without a
-// grade: the table carries its own field records. Also what a bound grid does
-// with the formula engine after an edit and after a block operation, applied
-// straight to the table.
+// grade: the table carries its own field records.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "grid/core/FormulaEngine.h"
-#include "grid/core/RecalcOrder.h"
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 
 struct FieldSpec {
   std::string name;
@@ -51,35 +48,4 @@ inline std::vector<FieldSpec> GradeFields() {
       {"名次", FIELD_NUM, 3, 0, 0, "=index(总分)"},
       {"等级", FIELD_CHAR, 6, 0, 0, "=if(总分>=240,\"优秀\",if(总分>=180,\"及格\",\"不及格\"))"},
   };
-}
-
-// Recalculates one formula cell of a data row as the grid does; answers
-// whether dependents should follow.
-inline bool RecalcCell(CCjTable& table, int row, int col) {
-  CCjTableRowSource source(table);
-  const CFieldRecord* field = source.GetField(col);
-  if (GetFormulaKind(field->m_szFormula) == FormulaKind::Rank) {
-    table.FillRankColumn(RankFieldName(field->m_szFormula), col);
-    return false;
-  }
-  std::string text;
-  if (!CFormulaEngine(source).EvaluateFieldFormula(row, col, text)) return false;
-  table.SetText(row, col, text);
-  return true;
-}
-
-inline void RecalcAfterEdit(CCjTable& table, int row, int col) {
-  CCjTableRowSource source(table);
-  VisitDependentColumns(source, col, [&](int c) { return RecalcCell(table, row, c); });
-}
-
-inline void RecalcAll(CCjTable& table) {
-  CCjTableRowSource source(table);
-  for (int col : GetRecalcAllOrder(source)) {
-    if (GetFormulaKind(source.GetField(col)->m_szFormula) == FormulaKind::Rank) {
-      RecalcCell(table, 0, col);
-      continue;
-    }
-    for (int row = 0; row < table.GetRowCount(); ++row) RecalcCell(table, row, col);
-  }
 }
