@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "grid/core/FormulaEngine.h"
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Number.h"
@@ -132,8 +132,8 @@ void FillClass(CCjTable& cls, int school, int slot, int level, Random& random, N
       cls.SetText(r, kFirstSubject + s, core::FormatInt(full * perMille / 1000));
     }
   }
-  const CCjTableRowSource source(cls);
-  const CFormulaEngine engine(source);
+  const formula::CCjTableRowSource source(cls);
+  const formula::CFormulaEngine engine(source);
   for (int r = 0; r < students; ++r) {
     std::string total;
     if (engine.EvaluateFieldFormula(r, kTotal, total)) cls.SetText(r, kTotal, total);
