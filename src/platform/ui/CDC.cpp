@@ -47,12 +47,14 @@ void CDC::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
 void CDC::FillRule(const CRect& strip, COLORREF colour) {
   if (strip.IsRectEmpty()) return;
   const QTransform t = m_pPainter->deviceTransform();
-  // On a window a unit is a pixel: the strip is filled exactly.
-  if (t.type() <= QTransform::TxTranslate) {
+  // On a window a unit is a pixel: the strip is filled exactly. A printer's
+  // page may still be shown scaled down (the preview), so there it is drawn
+  // as a line even when a unit is a device pixel.
+  if (!m_bPrinting && t.type() <= QTransform::TxTranslate) {
     m_pPainter->fillRect(strip.ToQRect(), ToQColor(colour));
     return;
   }
-  // Scaled (paper, preview): a filled strip thinner than a pixel vanishes
+  // Scaled: a filled strip thinner than a pixel vanishes
   // when rasterised, a stroked line does not. The pen covers the strip and
   // is at least one device pixel wide.
   const bool horizontal = strip.Width() >= strip.Height();
