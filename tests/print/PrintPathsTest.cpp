@@ -83,6 +83,31 @@ std::vector<QRectF> GridBlocks(const CGridCtrl& grid) {
   return out;
 }
 
+// The report card's page, as its print frame prints it.
+PrintPath CardPath(const QString& name, CStudentCjReport* card) {
+  auto hooks = [card] {
+    CPrintCallbacks h;
+    h.beginPrinting = [](CDC*, CPrintInfo* info) { info->SetMaxPage(1); };
+    h.printPage = [card](CDC* dc, CPrintInfo* info) { CStudentCjReport::DrawReportCardCallback(dc, info, card); };
+    return h;
+  };
+  auto blocks = [card](const QPaintDevice& device) {
+    const cardchart::CReportCardPage page = card->PrintedPage(&device);
+    const cardchart::CCardTable table = BuildReportCardTable(
+        *card->m_pClass, cardchart::CReportCardColumns(*card->m_pClass), card->m_nStudent, card->m_nRankMode);
+    const double inset = 2.0 * page.m_nRuleWidth;
+    std::vector<QRectF> out;
+    for (const cardchart::CCardCellBox& box : LayoutCardCells(page.m_rcGrid, table)) {
+      const cardchart::CCardCell& cell = table.At(box.row, box.col);
+      if (cell.rowSpan == 0 && cell.colSpan == 0) continue;
+      out.push_back(QRectF(QPointF(box.rect.left, box.rect.top), QPointF(box.rect.right, box.rect.bottom))
+                        .adjusted(inset, inset, -inset, -inset));
+    }
+    return out;
+  };
+  return PrintPath{name, hooks, blocks};
+}
+
 PrintPath GridPath(const QString& name, CGridCtrl* grid) {
   return PrintPath{name, [grid] { return grid->GetPrintCallbacks(); },
                    [grid](const QPaintDevice&) { return GridBlocks(*grid); }};
@@ -306,7 +331,26 @@ class PrintPathsTest : public QObject {
     card.m_nClassCount = 2;
     card.m_strTitle = "一年级(1)班";
     card.OnInitDialog();
-    CStudentCjReport* pCard = &card;
+    // Twenty subjects: the table reaches its lowest point and its rows are
+    // lower than the student line's font.
+    CGradeCj crowded("初一年级");
+    crowded.AddFieldCopy(CFieldRecord("姓名", 8));
+    for (int k = 0; k < 20; ++k) crowded.AddFieldCopy(CFieldRecord("科目" + std::to_string(k + 1), 5, 1, 100));
+    auto crowdedClass = std::make_unique<CCjTable>();
+    crowdedClass->SetColumnCount(crowded.GetFieldCount());
+    for (int r = 0; r < 3; ++r) {
+      crowdedClass->SetText(r, 0, "学生" + std::to_string(r));
+      for (int k = 1; k <= 20; ++k) crowdedClass->SetText(r, k, std::to_string(60 + r + k));
+    }
+    crowded.AttachClass(std::move(crowdedClass), 0);
+    crowded.ComputeGradeRanks();
+    CStudentCjReport crowdedCard;
+    crowdedCard.m_pClass = crowded.GetClass(0);
+    crowdedCard.m_nStudent = 1;
+    crowdedCard.m_nClassCount = 1;
+    crowdedCard.m_strTitle = "初一年级(1)班";
+    crowdedCard.OnInitDialog();
+    QCOMPARE(crowdedCard.m_pGrid->GetRowCount(), 22);
 
     const std::vector<PrintPath> paths{
         GridPath(QStringLiteral("class grid"), classGrid),
@@ -314,30 +358,8 @@ class PrintPathsTest : public QObject {
         GridPath(QStringLiteral("ranking table"), ranking.grid),
         GridPath(QStringLiteral("analysis table"), analysis.grid),
         GridPath(QStringLiteral("Tovik rate table"), tovikRates.grid),
-        PrintPath{QStringLiteral("report card"),
-                  [pCard] {
-                    CPrintCallbacks hooks;
-                    hooks.beginPrinting = [](CDC*, CPrintInfo* info) { info->SetMaxPage(1); };
-                    hooks.printPage = [pCard](CDC* dc, CPrintInfo* info) {
-                      CStudentCjReport::DrawReportCardCallback(dc, info, pCard);
-                    };
-                    return hooks;
-                  },
-                  [pCard](const QPaintDevice& device) {
-                    const cardchart::CReportCardPage page = pCard->PrintedPage(&device);
-                    std::vector<QRectF> out;
-                    const cardchart::CCardTable table = BuildReportCardTable(
-                        *pCard->m_pClass, cardchart::CReportCardColumns(*pCard->m_pClass), 0, pCard->m_nRankMode);
-                    const double inset = 2.0 * page.m_nRuleWidth;
-                    for (const cardchart::CCardCellBox& box : LayoutCardCells(page.m_rcGrid, table)) {
-                      const cardchart::CCardCell& cell = table.At(box.row, box.col);
-                      if (cell.rowSpan == 0 && cell.colSpan == 0) continue;
-                      out.push_back(
-                          QRectF(QPointF(box.rect.left, box.rect.top), QPointF(box.rect.right, box.rect.bottom))
-                              .adjusted(inset, inset, -inset, -inset));
-                    }
-                    return out;
-                  }},
+        CardPath(QStringLiteral("report card"), &card),
+        CardPath(QStringLiteral("report card of 20 subjects"), &crowdedCard),
     };
     const int previewDpi = PreviewDpi();
     const std::vector<Device> devices{{QStringLiteral("PDF 300 dpi"), 300, false},
