@@ -405,6 +405,29 @@ class PrintPathsTest : public QObject {
     for (const QString& f : failures) qWarning("%s", qPrintable(f));
     QVERIFY2(failures.isEmpty(), "pages that cannot be read: see above");
   }
+
+  // A printer that will not begin is said; a job without pages is not a
+  // failure and says nothing.
+  void aPrinterThatRefusesToBeginIsSaid() {
+    RecordedMessages messages;
+    int drawn = 0;
+    CPrintCallbacks hooks;
+    hooks.beginPrinting = [](CDC*, CPrintInfo* info) { info->SetMaxPage(1); };
+    hooks.printPage = [&](CDC*, CPrintInfo*) { ++drawn; };
+    RecordingPrinter off(300, true);
+    const CPrintResult refused = RunPrintJob(off, PrintDocName(), hooks);
+    QCOMPARE(refused.outcome, PrintOutcome::Failed);
+    ReportPrintFailure(refused);
+    QCOMPARE(messages.texts, std::vector<std::string>{"打印失败: 没有可用的打印机"});
+    QCOMPARE(drawn, 0);
+    QVERIFY(off.engine.pages.empty());
+
+    RecordingPrinter on(300);
+    const CPrintResult nothing = RunPrintJob(on, PrintDocName(), CPrintCallbacks());
+    QCOMPARE(nothing.outcome, PrintOutcome::NothingToPrint);
+    ReportPrintFailure(nothing);
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+  }
 };
 
 QTEST_MAIN(PrintPathsTest)

@@ -23,7 +23,8 @@ CPrintResult Failure(std::string reason) { return CPrintResult{PrintOutcome::Fai
 // Why the printer would not begin: a file that cannot be written, no printer
 // at all, or a printer that refused.
 std::string BeginFailure(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat) return "无法写入文件 " + printer.outputFileName().toStdString();
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return "无法写入文件 " + printer.outputFileName().toStdString();
   if (printer.printerName().isEmpty()) return "没有可用的打印机";
   return "打印机 " + printer.printerName().toStdString() + " 无法开始打印";
 }
