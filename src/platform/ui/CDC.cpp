@@ -54,9 +54,9 @@ void CDC::FillRule(const CRect& strip, COLORREF colour) {
     m_pPainter->fillRect(strip.ToQRect(), ToQColor(colour));
     return;
   }
-  // Scaled: a filled strip thinner than a pixel vanishes
-  // when rasterised, a stroked line does not. The pen covers the strip and
-  // is at least one device pixel wide.
+  // Scaled, a filled strip thinner than a pixel vanishes when rasterised; a
+  // stroked line does not. The pen covers the strip and is at least one
+  // device pixel wide.
   const bool horizontal = strip.Width() >= strip.Height();
   const double thickness = horizontal ? strip.Height() : strip.Width();
   const double scale = DeviceScale(t);

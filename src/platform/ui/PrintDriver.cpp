@@ -14,9 +14,6 @@ namespace {
 PrintDialogHook g_printDialogHook;
 PageSetupHook g_pageSetupHook;
 QPointer<QWidget> g_mainWindow;
-}  // namespace
-
-namespace {
 
 CPrintResult Failure(std::string reason) { return CPrintResult{PrintOutcome::Failed, std::move(reason)}; }
 
