@@ -83,14 +83,15 @@ CPrintCallbacks CGridCtrl::GetPrintCallbacks() {
 
 bool CGridCtrl::PrintTo(QPrinter& printer, bool preview) {
   EndEditing();
-  const char* docName = core::InTovik() ? "各校学生汀州册" : "学生岚溪簿";
-  return RunPrintJob(printer, docName, GetPrintCallbacks(), preview);
+  return RunPrintJob(printer, PrintDocName(), GetPrintCallbacks(), preview).Printed();
 }
 
 void CGridCtrl::Print() {
   QPrinter& printer = GetProgramPrinter();
   if (!RunPrintDialog(printer, this)) return;
-  PrintTo(printer);
+  EndEditing();
+  // A device that will not print is said; the grid stays as it was.
+  ReportPrintFailure(RunPrintJob(printer, PrintDocName(), GetPrintCallbacks()));
 }
 
 void CGridCtrl::PrintPreview() {
@@ -214,7 +215,12 @@ void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, boo
       else DrawCell(pDC, r, c, rect, false);
     }
   }
-  const QColor line = ToQColor(GRID_LINE_COLOUR);
+  // A line is left out where the cells on both sides of it belong to one
+  // merged block, whichever merge made it: plain heading merges set no
+  // line flags of their own.
+  auto oneBlock = [this](int r1, int c1, int r2, int c2) {
+    return r2 < m_nRowCount && c2 < m_nColumnCount && GetMasterCell(r1, c1) == GetMasterCell(r2, c2);
+  };
   for (int r = firstRow; r < lastRow; ++r) {
     const int y = static_cast<int>(RowTop(r)), h = GetRowHeight(r);
     const int bottom = y + h - 1;
@@ -222,13 +228,14 @@ void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, boo
       const int x = static_cast<int>(ColumnLeft(c)), w = GetColumnWidth(c);
       const int right = x + w - 1;
       const CGridCell* cell = GetCell(r, c);
-      const bool noBottom = cell && cell->m_bNoBottomLine, noRight = cell && cell->m_bNoRightLine;
+      const bool noBottom = (cell && cell->m_bNoBottomLine) || oneBlock(r, c, r + 1, c);
+      const bool noRight = (cell && cell->m_bNoRightLine) || oneBlock(r, c, r, c + 1);
       const int lineLeft = c == 0 ? x : x - 1;
-      if (!noBottom) p->fillRect(QRect(lineLeft, bottom, right - lineLeft + 1, 1), line);
-      if (r == 0) p->fillRect(QRect(lineLeft, y, right - lineLeft + 1, 1), line);
+      if (!noBottom) pDC->FillRule(CRect(lineLeft, bottom, right + 1, bottom + 1), GRID_LINE_COLOUR);
+      if (r == 0) pDC->FillRule(CRect(lineLeft, y, right + 1, y + 1), GRID_LINE_COLOUR);
       const int lineTop = r == firstRow ? y : y - 1;
-      if (!noRight) p->fillRect(QRect(right, lineTop, 1, bottom - lineTop + 1), line);
-      if (c == 0) p->fillRect(QRect(x, lineTop, 1, bottom - lineTop + 1), line);
+      if (!noRight) pDC->FillRule(CRect(right, lineTop, right + 1, bottom + 1), GRID_LINE_COLOUR);
+      if (c == 0) pDC->FillRule(CRect(x, lineTop, x + 1, bottom + 1), GRID_LINE_COLOUR);
     }
   }
   p->restore();
@@ -254,7 +261,7 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
   QPainter* p = pDC->GetPainter();
   p->save();
   CRect rect = pInfo->m_rectDraw;
-  p->fillRect(QRect(rect.left, rect.top, rect.Width(), 1), ToQColor(RGB(0, 0, 0)));
+  pDC->FillRule(CRect(rect.left, rect.top, rect.right, rect.top + 1), RGB(0, 0, 0));
   QFont bold = m_fontPrinter;
   bold.setWeight(QFont::Bold);
   pDC->SelectFont(bold);

@@ -45,9 +45,9 @@ CGridProfile CardGridProfile() {
   return p;
 }
 
-// A font `points` high on the device, as a cell height in device pixels.
+// A font whose line is `points` high on the device.
 QFont DeviceFont(int points, const QPaintDevice* device) {
-  const int dpi = device ? device->logicalDpiY() : 96;
+  const int dpi = device ? device->logicalDpiY() : kScreenDpi;
   return ChartFont(std::max(1, points * dpi / 72));
 }
 
@@ -303,45 +303,63 @@ CCardTable CStudentCjReport::GridTable() const {
   return table;
 }
 
+CReportCardPage CStudentCjReport::PrintedPage(const QPaintDevice* device) const {
+  const int horz = device ? device->width() : 0;
+  const int vert = device ? device->height() : 0;
+  const int dpi = device ? device->logicalDpiY() : kScreenDpi;
+  auto height = [device](int points) { return QFontMetrics(DeviceFont(points, device)).height(); };
+  return CReportCardPage(horz, vert, height(32), height(18), height(15), m_pGrid ? m_pGrid->GetRowCount() : 0, dpi);
+}
+
 void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   if (!pDC || !m_pClass) return;
   QPainter* p = pDC->GetPainter();
   const QPaintDevice* device = p->device();
   const int horz = device ? device->width() : 0;
-  const int vert = device ? device->height() : 0;
   const QFont f32 = DeviceFont(32, device), f18 = DeviceFont(18, device), f15 = DeviceFont(15, device);
-  const int h32 = QFontMetrics(f32, device).height();
-  const int h18 = QFontMetrics(f18, device).height();
-  const int h15 = QFontMetrics(f15, device).height();
+  const int h18 = QFontMetrics(f18).height();
   const CCardTable table = GridTable();
-  const CReportCardPage page(horz, vert, h32, h18, h15, table.rows);
+  const CReportCardPage page = PrintedPage(device);
+  const int rule = page.m_nRuleWidth;
+  const COLORREF black = RGB(0, 0, 0);
+  // Rules lie inside the rectangles they outline.
+  auto frame = [&](const PixelRect& r) {
+    pDC->FillRule(CRect(r.left, r.top, r.right, r.top + rule), black);
+    pDC->FillRule(CRect(r.left, r.bottom - rule, r.right, r.bottom), black);
+    pDC->FillRule(CRect(r.left, r.top, r.left + rule, r.bottom), black);
+    pDC->FillRule(CRect(r.right - rule, r.top, r.right, r.bottom), black);
+  };
 
   p->save();
-  p->setPen(QPen(Qt::black, 1));
+  p->setPen(Qt::black);
   p->setBrush(Qt::NoBrush);
   p->setFont(f32);
   p->drawText(ToQRect(page.m_rcTitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
               QString::fromStdString(m_strTitle) + QStringLiteral("成绩报告单"));
-  p->drawLine(page.m_rcTitle.left, page.m_nRuleY, page.m_rcTitle.right, page.m_nRuleY);
+  pDC->FillRule(CRect(page.m_rcTitle.left, page.m_nRuleY, page.m_rcTitle.right, page.m_nRuleY + rule), black);
 
   p->setFont(f18);
   const QString student = QString::fromStdString(ReportCardStudentLine(*m_pClass, *m_pColumns, m_nStudent));
   p->drawText(QRect(page.m_ptStudent.x, page.m_ptStudent.y, horz, h18), Qt::AlignLeft | Qt::AlignTop, student);
 
-  // The table: equal rows and columns; the grid's own sizes are ignored.
+  // The table: equal rows and columns; the grid's own sizes are ignored. Its
+  // texts take the student line's font, smaller when a row is lower.
   const PixelRect& g = page.m_rcGrid;
-  p->drawRect(QRect(g.left, g.top, g.Width() - 1, g.Height() - 1));
+  p->setFont(ChartFont(std::max(1, std::min(18 * page.m_nDpi / 72, page.m_nRowHeight - 4 * rule))));
+  frame(g);
   for (const CCardCellBox& box : LayoutCardCells(g, table)) {
-    if (box.rightEdge) p->drawLine(box.rect.right, box.rect.top, box.rect.right, box.rect.bottom);
-    if (box.bottomEdge) p->drawLine(box.rect.left, box.rect.bottom, box.rect.right, box.rect.bottom);
+    if (box.rightEdge)
+      pDC->FillRule(CRect(box.rect.right - rule, box.rect.top, box.rect.right, box.rect.bottom), black);
+    if (box.bottomEdge)
+      pDC->FillRule(CRect(box.rect.left, box.rect.bottom - rule, box.rect.right, box.rect.bottom), black);
     p->drawText(ToQRect(box.rect), Qt::AlignCenter | Qt::TextSingleLine,
                 QString::fromStdString(table.At(box.row, box.col).text));
   }
 
+  p->setFont(f18);
   p->drawText(QRect(page.m_ptLabel.x, page.m_ptLabel.y, horz, h18), Qt::AlignLeft | Qt::AlignTop,
               QStringLiteral("班主任评语:"));
-  const PixelRect& frame = page.m_rcFrame;
-  p->drawRect(QRect(frame.left, frame.top, frame.Width() - 1, frame.Height() - 1));
+  frame(page.m_rcFrame);
   p->setFont(f15);
   // The comment as stored in the row, not as typed since the last store.
   const std::string comment = HasStudent() ? m_pClass->GetRow(m_nStudent)->m_strComment : std::string();

@@ -11,6 +11,7 @@
 #include "reports/core/ReportCard.h"
 
 class QLineEdit;
+class QPaintDevice;
 class QPushButton;
 class QTabBar;
 class QTextEdit;
@@ -48,8 +49,9 @@ class CStudentCjReport : public QDialog {
   static void SetCommentLibraryFolder(const std::string& folder);
   static std::string CommentLibraryFolder();
 
-  // One printed page.
+  // One printed page, and where its parts lie on a device.
   void DrawReportCard(CDC* pDC, CPrintInfo* pInfo);
+  cardchart::CReportCardPage PrintedPage(const QPaintDevice* device) const;
   static void DrawReportCardCallback(CDC* pDC, CPrintInfo* pInfo, void* context);
 
   int m_bTabSet = 0;

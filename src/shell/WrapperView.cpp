@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
-#include "platform/core/Edition.h"
 #include "platform/ui/CommandIds.h"
 #include "shell/PrintFrm.h"
 
@@ -94,10 +93,8 @@ void CWrapperView::OnFilePrint() {
   const bool direct = frame->m_bDirectPrint != 0;
   if (direct) frame->hide();
   QPrinter& printer = GetProgramPrinter();
-  if (RunPrintDialog(printer, frame)) {
-    const char* docName = core::InTovik() ? "各校学生汀州册" : "学生岚溪簿";
-    RunPrintJob(printer, docName, Callbacks());
-  }
+  // A device that will not print is said; the frame goes on as after a print.
+  if (RunPrintDialog(printer, frame)) ReportPrintFailure(RunPrintJob(printer, PrintDocName(), Callbacks()));
   if (direct) frame->ClosePrintFrame();
 }
 

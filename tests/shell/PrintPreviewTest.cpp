@@ -118,6 +118,54 @@ class PrintPreviewTest : public QObject {
     QVERIFY(v.frame->isVisible());
   }
 
+  // A device that refuses to begin: a PDF file in a folder that does not
+  // exist. Every print path says so, and nothing else changes.
+  void aPrintTheDeviceRefusesIsSaid() {
+    ScriptedDialogs dialogs;
+    RecordedMessages messages;
+    StartedVelmar v(QStringList{QString::fromStdString(m_path)});
+    const QString path = m_dir.filePath("nowhere/refused.pdf");
+    const std::string said = "打印失败: 无法写入文件 " + path.toStdString();
+    PdfDialog refusing(path);
+    const std::string before = v.classGrid()->GetItemText(1, 1);
+
+    QVERIFY(v.frame->ExecuteCommand(ID_FILE_PRINT));
+    QCOMPARE(messages.texts, std::vector<std::string>{said});
+    QVERIFY(v.frame->isVisible());
+
+    // from the grid's preview: said, and the preview ends as after a print
+    QVERIFY(v.frame->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    QPointer<QWidget> preview = GetAppMainWindow();
+    ClickToolButton(preview->findChild<CViewPrintPreview*>()->GetPreviewView(), ID_PREVIEW_PRINT);
+    QCOMPARE(messages.Count(said), 2);
+    QTRY_VERIFY(preview.isNull());
+    QVERIFY(v.frame->isVisible());
+    QCOMPARE(GetAppMainWindow(), static_cast<QWidget*>(v.frame));
+
+    // from a page preview and a direct print of drawn pages
+    QDialog owner;
+    owner.show();
+    auto draw = [](CDC* dc, CPrintInfo* info, void*) {
+      dc->DrawText(QStringLiteral("成绩报告单"), info->m_rectDraw, 0);
+    };
+    QPointer<CPrintFrame> frame = new CPrintFrame(draw, &owner, nullptr, 0);
+    ClickToolButton(frame->GetPreviewView(), ID_PREVIEW_PRINT);
+    QCOMPARE(messages.Count(said), 3);
+    QTRY_VERIFY(frame.isNull());
+    QVERIFY(owner.isVisible());
+    frame = new CPrintFrame(draw, &owner, nullptr, 1);
+    QTRY_VERIFY(frame.isNull());
+    QCOMPARE(messages.Count(said), 4);
+    QVERIFY(owner.isVisible());
+
+    QCOMPARE(refusing.asked, 4);
+    QCOMPARE(messages.texts.size(), std::size_t(4));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(v.classGrid()->GetItemText(1, 1), before);
+    QVERIFY(!v.doc->m_bModified);
+    SetAppMainWindow(v.frame);
+  }
+
   void printAndPrintSetupFromTheMenu() {
     ScriptedDialogs dialogs;
     StartedVelmar v(QStringList{QString::fromStdString(m_path)});

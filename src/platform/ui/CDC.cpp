@@ -1,6 +1,15 @@
 #include "platform/ui/CDC.h"
 
 #include <QFontMetrics>
+#include <cmath>
+
+namespace {
+
+// Device pixels per logical unit along the thinner axis of the painter's
+// mapping (1 on a window).
+double DeviceScale(const QTransform& t) { return std::min(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())); }
+
+}  // namespace
 
 CDC::CDC(QPainter* painter, const CRect& clip, bool printing)
     : m_pPainter(painter), m_rectClip(clip), m_bPrinting(printing) {}
@@ -12,37 +21,68 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
 
 void CDC::FrameRect(const CRect& rect, COLORREF colour) {
   if (rect.IsRectEmpty()) return;
-  const QColor c = ToQColor(colour);
-  m_pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), 1), c);
-  m_pPainter->fillRect(QRect(rect.left, rect.bottom - 1, rect.Width(), 1), c);
-  m_pPainter->fillRect(QRect(rect.left, rect.top, 1, rect.Height()), c);
-  m_pPainter->fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), c);
+  FillRule(CRect(rect.left, rect.top, rect.right, rect.top + 1), colour);
+  FillRule(CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom), colour);
+  FillRule(CRect(rect.left, rect.top, rect.left + 1, rect.bottom), colour);
+  FillRule(CRect(rect.right - 1, rect.top, rect.right, rect.bottom), colour);
 }
 
 void CDC::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
-  const QColor c = ToQColor(colour);
   if (y1 == y2) {
     const int l = std::min(x1, x2), r = std::max(x1, x2);
-    if (r > l) m_pPainter->fillRect(QRect(x1 <= x2 ? l : l + 1, y1, r - l, 1), c);
+    const int from = x1 <= x2 ? l : l + 1;
+    if (r > l) FillRule(CRect(from, y1, from + r - l, y1 + 1), colour);
   } else if (x1 == x2) {
     const int t = std::min(y1, y2), b = std::max(y1, y2);
-    if (b > t) m_pPainter->fillRect(QRect(x1, y1 <= y2 ? t : t + 1, 1, b - t), c);
+    const int from = y1 <= y2 ? t : t + 1;
+    if (b > t) FillRule(CRect(x1, from, x1 + 1, from + b - t), colour);
   } else {
     m_pPainter->save();
-    m_pPainter->setPen(QPen(c, 0));
+    m_pPainter->setPen(QPen(ToQColor(colour), 0));
     m_pPainter->drawLine(x1, y1, x2, y2);
     m_pPainter->restore();
   }
+}
+
+void CDC::FillRule(const CRect& strip, COLORREF colour) {
+  if (strip.IsRectEmpty()) return;
+  const QTransform t = m_pPainter->deviceTransform();
+  // On a window a unit is a pixel: the strip is filled exactly. A printer's
+  // page may still be shown scaled down (the preview), so there it is drawn
+  // as a line even when a unit is a device pixel.
+  if (!m_bPrinting && t.type() <= QTransform::TxTranslate) {
+    m_pPainter->fillRect(strip.ToQRect(), ToQColor(colour));
+    return;
+  }
+  // Scaled, a filled strip thinner than a pixel vanishes when rasterised; a
+  // stroked line does not. The pen covers the strip and is at least one
+  // device pixel wide.
+  const bool horizontal = strip.Width() >= strip.Height();
+  const double thickness = horizontal ? strip.Height() : strip.Width();
+  const double scale = DeviceScale(t);
+  const double width = scale > 0 ? std::max(thickness, 1.0 / scale) : thickness;
+  QPen pen(ToQColor(colour), width, Qt::SolidLine, Qt::FlatCap);
+  m_pPainter->save();
+  m_pPainter->setPen(pen);
+  m_pPainter->setBrush(Qt::NoBrush);
+  if (horizontal) {
+    const double y = strip.top + thickness / 2.0;
+    m_pPainter->drawLine(QPointF(strip.left, y), QPointF(strip.right, y));
+  } else {
+    const double x = strip.left + thickness / 2.0;
+    m_pPainter->drawLine(QPointF(x, strip.top), QPointF(x, strip.bottom));
+  }
+  m_pPainter->restore();
 }
 
 void CDC::DrawSunkenInnerEdge(const CRect& rect) {
   // rect is exclusive: top/left in the shadow colour, bottom/right in the light colour
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-  FillSolidRect(CRect(rect.left, rect.top, rect.right, rect.top + 1), shadow);
-  FillSolidRect(CRect(rect.left, rect.top, rect.left + 1, rect.bottom), shadow);
-  FillSolidRect(CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom), light);
-  FillSolidRect(CRect(rect.right - 1, rect.top, rect.right, rect.bottom), light);
+  FillRule(CRect(rect.left, rect.top, rect.right, rect.top + 1), shadow);
+  FillRule(CRect(rect.left, rect.top, rect.left + 1, rect.bottom), shadow);
+  FillRule(CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom), light);
+  FillRule(CRect(rect.right - 1, rect.top, rect.right, rect.bottom), light);
 }
 
 void CDC::SelectFont(const QFont& font) { m_pPainter->setFont(font); }

@@ -17,10 +17,13 @@ class CDC {
   CRect GetClipBox() const { return m_rectClip; }
 
   void FillSolidRect(const CRect& rect, COLORREF colour);
-  // Outline of the rectangle, one pixel wide, inside it.
+  // Outline of the rectangle, one unit wide, inside it.
   void FrameRect(const CRect& rect, COLORREF colour);
-  // A line from (x1, y1) up to but not including (x2, y2).
+  // A line from (x1, y1) up to but not including (x2, y2), one unit wide.
   void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
+  // A rule covering the given strip of whole units. However the painter
+  // scales, it is never thinner than one pixel of the device it lands on.
+  void FillRule(const CRect& strip, COLORREF colour);
   // A sunken edge: shadow top-left, highlight bottom-right.
   void DrawSunkenInnerEdge(const CRect& rect);
 

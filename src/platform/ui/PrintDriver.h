@@ -39,11 +39,30 @@ struct CPrintCallbacks {
   std::function<void(CDC*, CPrintInfo*)> endPrinting;
 };
 
+// How a print job ended.
+enum class PrintOutcome {
+  Printed,         // every page reached the device
+  NothingToPrint,  // the printed object laid out no page; nothing was sent
+  Failed,          // the device would not begin, take a page or finish
+};
+
+struct CPrintResult {
+  PrintOutcome outcome = PrintOutcome::Failed;
+  std::string reason;  // why it failed, in the user's words
+  bool Printed() const { return outcome == PrintOutcome::Printed; }
+};
+
 // Runs one job on the printer: begin printing, every page from the first to
 // the last the begin hook laid out, end printing. A job without pages, or one
-// whose printer fails to start a page, is aborted. True when every page went
-// to the printer.
-bool RunPrintJob(QPrinter& printer, const std::string& docName, const CPrintCallbacks& hooks, bool preview = false);
+// whose printer fails to start a page, is aborted.
+CPrintResult RunPrintJob(QPrinter& printer, const std::string& docName, const CPrintCallbacks& hooks,
+                         bool preview = false);
+
+// "打印失败: <reason>" in a message box for a failed job; nothing otherwise.
+void ReportPrintFailure(const CPrintResult& result);
+
+// The name print jobs carry: the program's.
+std::string PrintDocName();
 
 // The printer the program prints on; page set-up changes it for later jobs.
 QPrinter& GetProgramPrinter();

@@ -176,20 +176,30 @@ std::string ReportCardStudentLine(const CCjTable& table, const CReportCardColumn
 
 // ---------------------------------------------------------------- paper
 
-CReportCardPage::CReportCardPage(int horzRes, int vertRes, int h32, int h18, int h15, int gridRows) {
-  PixelRect r{100, 0, horzRes - 100, vertRes - 20};
+CReportCardPage::CReportCardPage(int horzRes, int vertRes, int h32, int h18, int h15, int gridRows, int dpi)
+    : m_nDpi(dpi > 0 ? dpi : kScreenDpi) {
+  PixelRect r{Units(100), 0, horzRes - Units(100), vertRes - Units(20)};
   m_rcTitle = PixelRect{r.left, r.top, r.right, r.top + h32};
-  m_nRuleY = r.top + h32 + 10;
-  r.top += h32 + 40;
+  m_nRuleY = r.top + h32 + Units(10);
+  m_nRuleWidth = std::max(1, Units(1));
+  r.top += h32 + Units(40);
   m_ptStudent = PixelPoint{r.left, r.top};
-  r.top += h18 + 40;
+  r.top += h18 + Units(40);
+  const int rows = std::max(0, gridRows);
   m_rcGrid = r;
-  m_rcGrid.bottom = std::min(r.top + 60 * std::max(0, gridRows), 3 * vertRes / 5);
-  m_ptLabel = PixelPoint{r.left, m_rcGrid.bottom + 40};
-  m_rcFrame = PixelRect{r.left, m_rcGrid.bottom + 110, r.right, vertRes - 20};
-  m_rcComment = PixelRect{m_rcFrame.left + 50, m_rcFrame.top + 50, m_rcFrame.right - 50, m_rcFrame.bottom - 10};
-  m_rcSignature = PixelRect{(m_rcComment.left + m_rcComment.right) / 2, m_rcComment.bottom - h15 - 20,
+  m_rcGrid.bottom = std::max(r.top, std::min(r.top + Units(60) * rows, 3 * vertRes / 5));
+  m_nRowHeight = rows > 0 ? m_rcGrid.Height() / rows : 0;
+  m_ptLabel = PixelPoint{r.left, m_rcGrid.bottom + Units(40)};
+  m_rcFrame = PixelRect{r.left, m_rcGrid.bottom + Units(110), r.right, r.bottom};
+  m_rcComment = PixelRect{m_rcFrame.left + Units(50), m_rcFrame.top + Units(50), m_rcFrame.right - Units(50),
+                          m_rcFrame.bottom - Units(10)};
+  m_rcSignature = PixelRect{(m_rcComment.left + m_rcComment.right) / 2, m_rcComment.bottom - h15 - Units(20),
                             m_rcComment.right, m_rcComment.bottom};
+}
+
+int CReportCardPage::Units(int pixels) const {
+  const long long scaled = static_cast<long long>(pixels) * m_nDpi;
+  return static_cast<int>((scaled + kScreenDpi / 2) / kScreenDpi);
 }
 
 std::vector<CCardCellBox> LayoutCardCells(const PixelRect& q, const CCardTable& table) {

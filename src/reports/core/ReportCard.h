@@ -88,15 +88,25 @@ CCardTable BuildReportCardTable(const CCjTable& table, const CReportCardColumns&
 // "学籍号: <number>   姓名: <name>", each part only when its column exists.
 std::string ReportCardStudentLine(const CCjTable& table, const CReportCardColumns& columns, int row);
 
-// The printed page (device units) for the device's size and the heights of
-// the 32-, 18- and 15-point fonts.
+// The printed page (device units) for the device's size and resolution and
+// the heights of the 32-, 18- and 15-point fonts. The page's own distances
+// (margins, gaps, the table's rows, the comment's insets) are screen pixels
+// at 96 dpi, taken to the device's resolution, so that on paper the parts
+// stand apart as they do on screen.
+constexpr int kScreenDpi = 96;
 struct CReportCardPage {
-  CReportCardPage(int horzRes, int vertRes, int h32, int h18, int h15, int gridRows);
+  CReportCardPage(int horzRes, int vertRes, int h32, int h18, int h15, int gridRows, int dpi = kScreenDpi);
 
+  // A distance of `pixels` screen pixels on the device.
+  int Units(int pixels) const;
+
+  int m_nDpi;               // the device's vertical resolution
   PixelRect m_rcTitle;      // the title, centred on one line
   int m_nRuleY;             // rule under the title from m_rcTitle.left to .right
+  int m_nRuleWidth;         // every rule: one screen pixel, at least one device pixel
   PixelPoint m_ptStudent;   // the student line
   PixelRect m_rcGrid;       // the table
+  int m_nRowHeight;         // one row of the table
   PixelPoint m_ptLabel;     // "班主任评语:"
   PixelRect m_rcFrame;      // the comment frame
   PixelRect m_rcComment;    // the comment, word-wrapped

@@ -184,6 +184,20 @@ TEST(ReportCard, PrintedPage) {
   EXPECT_EQ(CReportCardPage(4800, 6600, 400, 240, 200, 80).m_rcGrid.bottom, 3960);
 }
 
+TEST(ReportCard, PrintedPageKeepsTheScreenDistancesAtTheDevicesResolution) {
+  // 300 dpi: a screen pixel is 3.125 device pixels.
+  const CReportCardPage page(2480, 3508, 170, 100, 80, 5, 300);
+  EXPECT_EQ(page.m_rcTitle, (PixelRect{313, 0, 2167, 170}));
+  EXPECT_EQ(page.m_nRuleY, 170 + 31);
+  EXPECT_EQ(page.m_nRuleWidth, 3);
+  EXPECT_EQ(page.m_ptStudent, (PixelPoint{313, 170 + 125}));
+  EXPECT_EQ(page.m_rcGrid, (PixelRect{313, 520, 2167, 520 + 5 * 188}));
+  EXPECT_EQ(page.m_nRowHeight, 188);
+  EXPECT_EQ(page.m_ptLabel, (PixelPoint{313, 1460 + 125}));
+  EXPECT_EQ(page.m_rcFrame, (PixelRect{313, 1460 + 344, 2167, 3508 - 63}));
+  EXPECT_EQ(page.m_rcComment, (PixelRect{313 + 156, 1804 + 156, 2167 - 156, 3445 - 31}));
+}
+
 TEST(ReportCard, CellBoxesOnPaper) {
   CCardTable t(3, 4);
   t.Merge(0, 0, 1, 0);  // two rows

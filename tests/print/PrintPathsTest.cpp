@@ -1,0 +1,434 @@
+// Every print path of the programs drawn at printer resolution: onto PDF
+// printers of 300 and 1200 dpi and onto the print preview's device. What
+// each page drew is read back and must be readable: texts apart from each
+// other and inside the rules around them, no rule inside a merged block, and
+// no rule thinner than a pixel of the device that shows it.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtPrintSupport/QPrinter>
+#include <functional>
+#include <memory>
+
+#include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
+#include "model/CjTable.h"
+#include "model/GradeCj.h"
+#include "platform/core/Edition.h"
+#include "print/PrintRecorder.h"
+#include "reports/StudentCjReport.h"
+#include "reports/core/RankingTable.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/WrapperView.h"
+#include "summary/model/ReportTables.h"
+#include "summary/model/TovikDoc.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// A print path: the hooks its job runs, and where its merged blocks lie on
+// the first page of the device it was last laid out for.
+struct PrintPath {
+  QString name;
+  std::function<CPrintCallbacks()> hooks;
+  std::function<std::vector<QRectF>(const QPaintDevice&)> blocks;
+};
+
+// A device the paths print on: a PDF printer, or the preview, which draws
+// at its printer's resolution and shows the page scaled to the screen.
+struct Device {
+  QString name;
+  int dpi;
+  bool preview;
+};
+
+// ---- grids
+
+// A report table shown in a grid of its own, as the report dialogs show it.
+struct ReportGrid {
+  explicit ReportGrid(const CReportTable& table) {
+    window = std::make_unique<QWidget>();
+    grid = new CGridCtrl(0, 0, 0, 0, CGridProfile(), window.get());
+    grid->resize(800, 400);
+    ShowReportTable(*grid, table, ReportGridCells::FreshCells);
+    for (int r = 0; r < grid->GetRowCount(); ++r) grid->SetRowHeight(r, 25);
+    grid->m_strTitle = table.m_strPrintTitle.empty() ? table.m_strTitle : table.m_strPrintTitle;
+  }
+  std::unique_ptr<QWidget> window;
+  CGridCtrl* grid = nullptr;
+};
+
+// The blocks of a printed grid on its first page: the headings below the
+// header band and gap, the data rows below them, all shifted right by the
+// margin and scaled from the logical page to the paper.
+std::vector<QRectF> GridBlocks(const CGridCtrl& grid) {
+  std::vector<QRectF> out;
+  if (grid.m_sizePrintPage.cx <= 0 || grid.m_sizePrintPage.cy <= 0) return out;
+  const double sx = static_cast<double>(grid.m_sizePaper.cx) / grid.m_sizePrintPage.cx;
+  const double sy = static_cast<double>(grid.m_sizePaper.cy) / grid.m_sizePrintPage.cy;
+  const int cx = grid.m_sizePrintChar.cx, cy = grid.m_sizePrintChar.cy;
+  const int firstPageEnd =
+      grid.m_printPageStarts.size() > 1 ? grid.GetFixedRowCount() + grid.m_printPageStarts[1] : grid.GetRowCount();
+  for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
+    if (b.row + b.rowSpan >= firstPageEnd) continue;
+    const double left = (4 * cx + grid.ColumnLeft(b.col)) * sx;
+    const double right = (4 * cx + grid.ColumnLeft(b.col + b.colSpan) + grid.GetColumnWidth(b.col + b.colSpan)) * sx;
+    const double top = (3 * cy + grid.RowTop(b.row)) * sy;
+    const double bottom = (3 * cy + grid.RowTop(b.row + b.rowSpan) + grid.GetRowHeight(b.row + b.rowSpan)) * sy;
+    out.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(2 * sx, 2 * sy, -2 * sx, -2 * sy));
+  }
+  return out;
+}
+
+// The report card's page, as its print frame prints it.
+PrintPath CardPath(const QString& name, CStudentCjReport* card) {
+  auto hooks = [card] {
+    CPrintCallbacks h;
+    h.beginPrinting = [](CDC*, CPrintInfo* info) { info->SetMaxPage(1); };
+    h.printPage = [card](CDC* dc, CPrintInfo* info) { CStudentCjReport::DrawReportCardCallback(dc, info, card); };
+    return h;
+  };
+  auto blocks = [card](const QPaintDevice& device) {
+    const cardchart::CReportCardPage page = card->PrintedPage(&device);
+    const cardchart::CCardTable table = BuildReportCardTable(
+        *card->m_pClass, cardchart::CReportCardColumns(*card->m_pClass), card->m_nStudent, card->m_nRankMode);
+    const double inset = 2.0 * page.m_nRuleWidth;
+    std::vector<QRectF> out;
+    for (const cardchart::CCardCellBox& box : LayoutCardCells(page.m_rcGrid, table)) {
+      const cardchart::CCardCell& cell = table.At(box.row, box.col);
+      if (cell.rowSpan == 0 && cell.colSpan == 0) continue;
+      out.push_back(QRectF(QPointF(box.rect.left, box.rect.top), QPointF(box.rect.right, box.rect.bottom))
+                        .adjusted(inset, inset, -inset, -inset));
+    }
+    return out;
+  };
+  return PrintPath{name, hooks, blocks};
+}
+
+PrintPath GridPath(const QString& name, CGridCtrl* grid) {
+  return PrintPath{name, [grid] { return grid->GetPrintCallbacks(); },
+                   [grid](const QPaintDevice&) { return GridBlocks(*grid); }};
+}
+
+// The ranking table of a class of 学号, 姓名, 语文, 数学, 总分: two heading
+// rows, the text columns and each subject over its rank columns merged.
+CReportTable RankingTable(CGradeCj& grade) {
+  grade.AddFieldCopy(CFieldRecord("学号", 10));
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 100));
+  grade.AddFieldCopy(CFieldRecord("总分", 5, 1, 200));
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade.GetFieldCount());
+  table->SetRowCount(12);
+  for (int r = 0; r < 12; ++r) {
+    table->SetText(r, 0, "2009010" + std::to_string(r));
+    table->SetText(r, 1, "学生" + std::to_string(r));
+    table->SetText(r, 2, std::to_string(90 - r));
+    table->SetText(r, 3, std::to_string(70 + r % 5));
+    table->SetText(r, 4, std::to_string(160 - r + r % 5));
+  }
+  grade.AttachClass(std::move(table), 0);
+  grade.ComputeGradeRanks();
+  CCjTable display;
+  ranking::BuildDisplayTable(*grade.GetClass(0), ranking::kRankBoth, false, display);
+  CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankBoth, 800);
+  grid.m_strTitle = "初一年级成绩排名情况表";
+  return grid;
+}
+
+// An analysis table: the subject column merged over its teachers' rows and
+// a block of a template's row and column spans below the heading row.
+CReportTable AnalysisTable() {
+  CReportTable t;
+  t.Resize(8, 6);
+  t.m_nFixedRows = 1;
+  const Texts heading{"科目", "任课教师", "平均分", "及格率", "优秀率", "最高分"};
+  for (int c = 0; c < 6; ++c) t.SetText(0, c, heading[static_cast<std::size_t>(c)]);
+  const Texts subjects{"语文", "语文", "语文", "数学", "数学", "英语", "英语"};
+  for (int r = 1; r < 8; ++r) {
+    t.SetText(r, 0, subjects[static_cast<std::size_t>(r - 1)]);
+    t.SetText(r, 1, "教师" + std::to_string(r));
+    for (int c = 2; c < 6; ++c) t.SetText(r, c, std::to_string(60 + r + c) + ".5");
+  }
+  t.m_spans.push_back(CReportSpan{1, 0, 2, 0});
+  t.m_spans.push_back(CReportSpan{4, 0, 1, 0});
+  t.SetText(6, 2, "合并的统计");
+  t.m_spans.push_back(CReportSpan{6, 2, 1, 2});
+  t.m_strTitle = "初一年级各教师成绩分析表";
+  return t;
+}
+
+// Tovik's rate table of a category of two schools: 学校 over both heading
+// rows, each subject over its three rate columns.
+CReportTable TovikRateTable(tovik::CMyDoc& doc) {
+  doc.m_nGrade = 11;
+  FieldSet& fields = *doc.m_pFieldSet;
+  fields.AddCopy(CFieldRecord("姓名", 8));
+  fields.AddCopy(CFieldRecord("语文", 5, 1, 100));
+  fields.AddCopy(CFieldRecord("数学", 5, 1, 100));
+  fields.AddCopy(CFieldRecord("总分", 6, 1, 200));
+  fields.SetDefaultBands();
+  auto category = std::make_unique<CSchoolGroup>("省重点中学");
+  category->m_pFieldSet = doc.m_pFieldSet.get();
+  const std::vector<std::pair<std::string, std::vector<Texts>>> schools{
+      {"一中", {{"甲", "95", "85", "180"}, {"乙", "55", "65", "120"}}}, {"二中", {{"丙", "80", "90", "170"}}}};
+  for (const auto& [name, rows] : schools) {
+    auto school = std::make_unique<CSchool>(name);
+    school->m_pFieldSet = doc.m_pFieldSet.get();
+    auto table = std::make_unique<CCjTable>();
+    table->SetFieldSet(doc.m_pFieldSet.get());
+    table->m_strLabel = "(1)班";
+    table->SetColumnCount(fields.GetCount());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        table->SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+    school->AddClass(std::move(table));
+    school->BuildSortedRows();
+    category->AppendSchool(std::move(school));
+  }
+  category->ComputeStatistics();
+  doc.m_categories.push_back(std::move(category));
+  CReportTable t = tovik::BuildRateTable(doc, 0);
+  t.m_strTitle = tovik::CompareTitle(doc, 0, tovik::CompareMode::Rate);
+  return t;
+}
+
+// ---- reading back
+
+bool Crosses(const QLineF& rule, const QRectF& area) {
+  if (area.isEmpty()) return false;
+  const QRectF r = QRectF(rule.p1(), rule.p2()).normalized();
+  if (r.width() < 1e-6)
+    return r.left() > area.left() && r.left() < area.right() && r.bottom() > area.top() && r.top() < area.bottom();
+  return r.top() > area.top() && r.top() < area.bottom() && r.right() > area.left() && r.left() < area.right();
+}
+
+// Draws one rule as recorded onto a small image scaled by `zoom`, moved by
+// whole pixels so that its middle lies inside: true when some pixel of it
+// shows.
+bool ShowsAt(const RecordedRule& rule, double zoom) {
+  QImage image(9, 9, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  const QPointF mid = (rule.line.p1() + rule.line.p2()) / 2 * zoom;
+  const QTransform view =
+      QTransform::fromScale(zoom, zoom) * QTransform::fromTranslate(4 - std::floor(mid.x()), 4 - std::floor(mid.y()));
+  if (rule.stroked) {
+    QPen pen(rule.colour, rule.penWidth, Qt::SolidLine, Qt::FlatCap);
+    pen.setCosmetic(rule.cosmetic);
+    p.setPen(pen);
+    p.setTransform(rule.transform * view);
+    p.drawLine(rule.transform.inverted().map(rule.line));
+  } else {
+    p.setTransform(view);
+    const bool across = std::abs(rule.line.dy()) < 1e-6;
+    const QRectF r = across ? QRectF(rule.line.x1(), rule.line.y1() - rule.width / 2, rule.line.dx(), rule.width)
+                            : QRectF(rule.line.x1() - rule.width / 2, rule.line.y1(), rule.width, rule.line.dy());
+    p.fillRect(r, rule.colour);
+  }
+  p.end();
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+  return false;
+}
+
+// What is wrong with one page; empty when it is readable. On the preview
+// the page is shown at each of `zooms`.
+QStringList PageFaults(const RecordedPage& page, const std::vector<QRectF>& blocks, const std::vector<double>& zooms) {
+  QStringList faults;
+  std::vector<RecordedText> texts;
+  for (const RecordedText& t : page.texts) {
+    if (t.text.trimmed().isEmpty()) continue;
+    // A merged block draws its text once for each of its cells.
+    const bool again = std::any_of(texts.begin(), texts.end(), [&](const RecordedText& o) {
+      return o.text == t.text && (o.box.topLeft() - t.box.topLeft()).manhattanLength() < 1;
+    });
+    if (!again) texts.push_back(t);
+  }
+  std::vector<RecordedRule> rules;
+  for (const RecordedRule& r : page.rules)
+    if (r.colour != QColor(Qt::white)) rules.push_back(r);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const QRectF both = texts[i].box.intersected(texts[j].box);
+      if (both.width() > 1 && both.height() > 1)
+        faults << QStringLiteral("texts overlap: %1 / %2").arg(texts[i].text, texts[j].text);
+    }
+  for (const RecordedText& t : texts)
+    for (const RecordedRule& r : rules)
+      if (Crosses(r.line, t.box.adjusted(1, 1, -1, -1))) {
+        faults << QStringLiteral("a rule crosses the text %1").arg(t.text);
+        break;
+      }
+  for (const QRectF& b : blocks)
+    for (const RecordedRule& r : rules)
+      if (Crosses(r.line, b)) {
+        faults << QStringLiteral("a rule crosses a merged block at %1,%2").arg(b.left()).arg(b.top());
+        break;
+      }
+  for (const RecordedRule& r : rules) {
+    if (zooms.empty() && r.width < 0.999) faults << QStringLiteral("a rule %1 device pixels wide").arg(r.width);
+    for (double zoom : zooms)
+      if (!ShowsAt(r, zoom)) faults << QStringLiteral("a rule vanishes at zoom %1").arg(zoom);
+  }
+  if (texts.empty()) faults << QStringLiteral("no text");
+  if (rules.empty()) faults << QStringLiteral("no rule");
+  faults.removeDuplicates();
+  return faults;
+}
+
+int PreviewDpi() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  return printer.resolution();
+}
+
+}  // namespace
+
+class PrintPathsTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+
+ private slots:
+  void init() {
+    ClearSettings();
+    core::SetEdition(core::Edition::Velmar);
+  }
+
+  void everyPathIsReadableOnEveryDevice() {
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(WriteGradeFile(m_dir, "打印.cj", {0, 1}, 70))});
+    QVERIFY(v.ok);
+    CGridCtrl* classGrid = v.classGrid();
+    QVERIFY(classGrid->GetRowCount() > 60);
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0));
+    CGridCtrl* gradeGrid = v.gradeGrid();
+    QVERIFY(gradeGrid->GetRowCount() > 130);
+
+    CGradeCj rankingGrade("初一年级");
+    const ReportGrid ranking(RankingTable(rankingGrade));
+    const ReportGrid analysis(AnalysisTable());
+    tovik::CMyDoc tovikDoc;
+    const ReportGrid tovikRates(TovikRateTable(tovikDoc));
+    QVERIFY(ranking.grid->GetMergeBlocks().size() >= 4);
+    QVERIFY(tovikRates.grid->GetMergeBlocks().size() >= 3);
+
+    CGradeCj& grade = *v.doc->GetGrade(0);
+    CCjTable* cls = grade.GetClass(0);
+    cls->m_strHeadTeacher = "王老师";
+    cls->GetRow(0)->m_strComment = "该生学习认真,\r\n成绩优秀。";
+    grade.ComputeGradeRanks();
+    CStudentCjReport card;
+    card.m_pDoc = v.doc;
+    card.m_pClass = cls;
+    card.m_nStudent = 0;
+    card.m_nClassCount = 2;
+    card.m_strTitle = "一年级(1)班";
+    card.OnInitDialog();
+    // Twenty subjects: the table reaches its lowest point and its rows are
+    // lower than the student line's font.
+    CGradeCj crowded("初一年级");
+    crowded.AddFieldCopy(CFieldRecord("姓名", 8));
+    for (int k = 0; k < 20; ++k) crowded.AddFieldCopy(CFieldRecord("科目" + std::to_string(k + 1), 5, 1, 100));
+    auto crowdedClass = std::make_unique<CCjTable>();
+    crowdedClass->SetColumnCount(crowded.GetFieldCount());
+    for (int r = 0; r < 3; ++r) {
+      crowdedClass->SetText(r, 0, "学生" + std::to_string(r));
+      for (int k = 1; k <= 20; ++k) crowdedClass->SetText(r, k, std::to_string(60 + r + k));
+    }
+    crowded.AttachClass(std::move(crowdedClass), 0);
+    crowded.ComputeGradeRanks();
+    CStudentCjReport crowdedCard;
+    crowdedCard.m_pClass = crowded.GetClass(0);
+    crowdedCard.m_nStudent = 1;
+    crowdedCard.m_nClassCount = 1;
+    crowdedCard.m_strTitle = "初一年级(1)班";
+    crowdedCard.OnInitDialog();
+    QCOMPARE(crowdedCard.m_pGrid->GetRowCount(), 22);
+
+    const std::vector<PrintPath> paths{
+        GridPath(QStringLiteral("class grid"), classGrid),
+        GridPath(QStringLiteral("whole-grade grid"), gradeGrid),
+        GridPath(QStringLiteral("ranking table"), ranking.grid),
+        GridPath(QStringLiteral("analysis table"), analysis.grid),
+        GridPath(QStringLiteral("Tovik rate table"), tovikRates.grid),
+        CardPath(QStringLiteral("report card"), &card),
+        CardPath(QStringLiteral("report card of 20 subjects"), &crowdedCard),
+    };
+    const int previewDpi = PreviewDpi();
+    const std::vector<Device> devices{{QStringLiteral("PDF 300 dpi"), 300, false},
+                                      {QStringLiteral("PDF 1200 dpi"), 1200, false},
+                                      {QStringLiteral("preview"), previewDpi, true}};
+
+    QStringList failures;
+    for (const PrintPath& path : paths) {
+      for (const Device& device : devices) {
+        const QString at = path.name + QStringLiteral(" on ") + device.name;
+        // The real device first: the job must go through.
+        if (device.preview) {
+          CMyPreviewView preview(GetProgramPrinter(),
+                                 [&](QPrinter* printer) { RunPrintJob(*printer, std::string(), path.hooks(), true); });
+          preview.UpdatePreview();
+          QVERIFY2(preview.GetPageCount() >= 1, qPrintable(at));
+        } else {
+          QPrinter pdf(QPrinter::HighResolution);
+          pdf.setOutputFormat(QPrinter::PdfFormat);
+          pdf.setPageSize(QPageSize(QPageSize::A4));
+          pdf.setResolution(device.dpi);
+          pdf.setOutputFileName(m_dir.filePath(at + QStringLiteral(".pdf")));
+          QVERIFY2(RunPrintJob(pdf, PrintDocName(), path.hooks()).Printed(), qPrintable(at));
+          QVERIFY2(QFileInfo(pdf.outputFileName()).size() > 1000, qPrintable(at));
+        }
+        // Then the same pages read back.
+        RecordingPrinter recorder(device.dpi);
+        QVERIFY2(RunPrintJob(recorder, PrintDocName(), path.hooks(), device.preview).Printed(), qPrintable(at));
+        const std::vector<RecordedPage>& pages = recorder.engine.pages;
+        QVERIFY2(!pages.empty(), qPrintable(at));
+        // The preview fits the page to about 800 pixels, and shows it at
+        // half that when zoomed out.
+        std::vector<double> zooms;
+        if (device.preview) zooms = {800.0 / recorder.height(), 400.0 / recorder.height()};
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+          const std::vector<QRectF> blocks = p == 0 ? path.blocks(recorder) : std::vector<QRectF>();
+          const QStringList faults = PageFaults(pages[p], blocks, zooms);
+          if (!faults.isEmpty())
+            failures << at + QStringLiteral(", page %1: ").arg(p + 1) + faults.mid(0, 4).join(QStringLiteral("; "));
+        }
+      }
+    }
+    for (const QString& f : failures) qWarning("%s", qPrintable(f));
+    QVERIFY2(failures.isEmpty(), "pages that cannot be read: see above");
+  }
+
+  // A printer that will not begin is said; a job without pages is not a
+  // failure and says nothing.
+  void aPrinterThatRefusesToBeginIsSaid() {
+    RecordedMessages messages;
+    int drawn = 0;
+    CPrintCallbacks hooks;
+    hooks.beginPrinting = [](CDC*, CPrintInfo* info) { info->SetMaxPage(1); };
+    hooks.printPage = [&](CDC*, CPrintInfo*) { ++drawn; };
+    RecordingPrinter off(300, true);
+    const CPrintResult refused = RunPrintJob(off, PrintDocName(), hooks);
+    QCOMPARE(refused.outcome, PrintOutcome::Failed);
+    ReportPrintFailure(refused);
+    QCOMPARE(messages.texts, std::vector<std::string>{"打印失败: 没有可用的打印机"});
+    QCOMPARE(drawn, 0);
+    QVERIFY(off.engine.pages.empty());
+
+    RecordingPrinter on(300);
+    const CPrintResult nothing = RunPrintJob(on, PrintDocName(), CPrintCallbacks());
+    QCOMPARE(nothing.outcome, PrintOutcome::NothingToPrint);
+    ReportPrintFailure(nothing);
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+  }
+};
+
+QTEST_MAIN(PrintPathsTest)
+#include "PrintPathsTest.moc"
