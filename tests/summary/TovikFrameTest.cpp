@@ -109,7 +109,7 @@ class TovikFrameTest : public QObject {
       bool enabled;
     } rows[] = {{ID_FILE_NEW, true},      {ID_FILE_OPEN, true},     {ID_FILE_SAVE, false},
                 {ID_FILE_CLOSE, false},   {ID_SET_PASSWORD, false}, {ID_IMPORT_CLASSES, true},
-                {ID_DELETE_CLASS, false}, {ID_EXPORT_EXCEL, true},  {ID_FILE_PRINT, false},
+                {ID_DELETE_CLASS, false}, {ID_EXPORT_EXCEL, false}, {ID_FILE_PRINT, false},
                 {32836, false},           {32881, false},           {32882, false}};
     for (const Row& row : rows)
       QVERIFY2(t.frame->QueryCommand(row.id).IsEnabled() == row.enabled, qPrintable(QString::number(row.id)));
