@@ -229,9 +229,35 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(t.tree()->topLevelItemCount(), 0);
   }
 
+  // Export is offered only while a table shows, and writes what it shows.
+  void excelExportOfTheShownTable() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+    ClickItem(t.tree(), t.tree()->topLevelItem(0)->child(0)->child(0));
+    QVERIFY(t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+    const QString xls = dir.filePath("班级Out");  // the name keeps its case
+    files.savePaths.push_back(xls.toStdString());
+    QVERIFY(t.frame->ExecuteCommand(ID_EXPORT_EXCEL));
+    std::string bytes;
+    QVERIFY(core::ReadWholeFile((xls + ".xls").toStdString(), bytes));
+    QCOMPARE(bytes.substr(0, 4), std::string("\x09\x08\x08\x00", 4));
+    QVERIFY(bytes.find("\xD3\xEF\xCE\xC4") != std::string::npos);  // 语文 in GBK
+    QVERIFY(messages.texts.empty());
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+  }
+
   // New, Open and Close start from an empty grid without a title; a node
   // without a table (a school where the fields hold no 总分) shows its own
-  // title over an empty grid. Export is offered only while a table shows.
+  // title over an empty grid.
   void viewShowsOnlyWhatIsChosen() {
     QTemporaryDir dir;
     const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});
@@ -256,23 +282,8 @@ class TovikEndToEndTest : public QObject {
     DialogAnswers answers;
     StartedTovik t(answers);
     NewSummary(t, answers);
-    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
     Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
     QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
-    ClickItem(t.tree(), school->child(0));
-    QCOMPARE(t.grid()->GetRowCount(), 4);
-
-    // The shown table goes to a workbook, its name keeping its case.
-    QVERIFY(t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
-    const QString xls = dir.filePath("班级Out");
-    files.savePaths.push_back(xls.toStdString());
-    QVERIFY(t.frame->ExecuteCommand(ID_EXPORT_EXCEL));
-    std::string bytes;
-    QVERIFY(core::ReadWholeFile((xls + ".xls").toStdString(), bytes));
-    QCOMPARE(bytes.substr(0, 4), std::string("\x09\x08\x08\x00", 4));
-    QVERIFY(bytes.find("\xD3\xEF\xCE\xC4") != std::string::npos);  // 语文 in GBK
-    QVERIFY(messages.texts.empty());
-
     const std::string saved = dir.filePath("汇总.cjl").toStdString();
     files.savePaths.push_back(saved);
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
@@ -281,11 +292,11 @@ class TovikEndToEndTest : public QObject {
       QCOMPARE(t.grid()->GetColumnCount(), 0);
       QCOMPARE(t.view()->m_title.m_strText, std::string());
       QCOMPARE(t.grid()->isHidden(), hidden);
-      QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
     };
 
     // Ctrl+N over a shown class: the new summary shows nothing of it.
     ClickItem(t.tree(), school->child(0));
+    QCOMPARE(t.grid()->GetRowCount(), 4);
     answers.When<CNewDlg>([](CNewDlg* d) {
       QTest::mouseClick(d->m_radioGrade[2], Qt::LeftButton);
       QTest::mouseClick(d->m_btnOk, Qt::LeftButton);
@@ -297,17 +308,16 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(t.doc->m_strPath, std::string("新文件"));
     expectEmpty(false);
 
-    // Opening after a shown table, and closing, likewise.
+    // No 总分: the school has no ranked table, only its title.
     Import(t, answers, files, noTotal, 0, QStringLiteral("汀州第一中学"));
     school = t.tree()->topLevelItem(0)->child(0);
     ClickItem(t.tree(), school->child(0));
     QCOMPARE(t.grid()->GetRowCount(), 3);
-    // No 总分: the school has no ranked table, only its title.
     ClickItem(t.tree(), school);
     QCOMPARE(t.view()->m_title.m_strText, std::string("汀州第一中学高三年级成绩分析表"));
     QCOMPARE(t.grid()->GetRowCount(), 0);
-    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
 
+    // Opening after a shown table, and closing, likewise.
     ClickItem(t.tree(), school->child(0));
     messages.answers.push_back(IDCANCEL);  // 是否存盘? of the new summary
     files.openPaths.push_back(saved);
