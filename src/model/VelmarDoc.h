@@ -168,7 +168,11 @@ class CMyDoc {
   std::string m_strPath;
 
  private:
-  enum class SaveOutcome { Saved, Cancelled, Failed };
+  enum class SaveOutcome {
+    Saved,      // written; the modified flag is cleared
+    Cancelled,  // nothing open, or no file name chosen
+    Failed,     // the writer refused or failed, with its message
+  };
   SaveOutcome SaveDocument();
   SaveOutcome SaveDocumentAs();
   void ShowDocument();

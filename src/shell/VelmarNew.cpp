@@ -46,7 +46,14 @@ constexpr int kUnitPixels = 15;
 constexpr int kGridId = 100;
 
 // Column of the field grid.
-enum FieldColumn { COL_NAME = 0, COL_TYPE, COL_WIDTH, COL_DECIMALS, COL_FULL, COL_FORMULA };
+enum FieldColumn {
+  COL_NAME = 0,  // 字段名
+  COL_TYPE,      // 类型: 字符型 or 数值型
+  COL_WIDTH,     // 长度
+  COL_DECIMALS,  // 小数位
+  COL_FULL,      // 最大值 (full score)
+  COL_FORMULA,   // 计算公式
+};
 
 std::string Int(long long v) { return core::FormatInt(v); }
 
