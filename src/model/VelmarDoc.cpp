@@ -248,31 +248,43 @@ bool CMyDoc::SameFields(const CGradeCj& a, const CGradeCj& b) {
   return true;
 }
 
-int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher) {
+bool CMyDoc::CheckClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher) {
   CGradeCj* from = GetCurGrade();
   CGradeCj* to = GetGrade(gradeIndex);
   const int current = from ? from->m_nCurClass : -1;
-  CCjTable* table = from ? from->GetClass(current) : nullptr;
-  if (!table || !to || slot < 0 || slot >= CGradeCj::kSlots || count < 1 || count > kMaxClassStudents)
-    return CLASS_REFUSED;
-  // Everything is checked before anything changes: a refusal keeps the
-  // class's rows as they were.
+  const CCjTable* table = from ? from->GetClass(current) : nullptr;
+  if (!table || !to || slot < 0 || slot >= CGradeCj::kSlots) return false;
+  // The bound is for a new count only: a larger class read from a file
+  // keeps its students while its other properties change.
+  if (count != table->GetRowCount() && (count < 1 || count > kMaxClassStudents)) return false;
   if (!FitsGradeFile(headTeacher)) {
     Message("班主任姓名太长!");
-    return CLASS_REFUSED;
+    return false;
   }
   const bool moves = to != from || slot != current;
   if (moves && to->GetClass(slot)) {
     Message(core::FormatMessage("%s(%d)班己存在", {to->m_strName, core::FormatInt(slot + 1)}));
-    return CLASS_REFUSED;
+    return false;
   }
   // The classes of a grade share its fields: a class only joins classes
   // whose columns mean the same.
-  const bool sameFields = SameFields(*from, *to);
-  if (to != from && to->m_nClassCount > 0 && !sameFields) {
+  if (to != from && to->m_nClassCount > 0 && !SameFields(*from, *to)) {
     Message(core::FormatMessage("%s的科目与本班不同，不能转入该年级!", {to->m_strName}));
-    return CLASS_REFUSED;
+    return false;
   }
+  return true;
+}
+
+int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher) {
+  // Everything is checked before anything changes: a refusal keeps the
+  // class's rows as they were.
+  if (!CheckClassProperties(gradeIndex, slot, count, headTeacher)) return CLASS_REFUSED;
+  CGradeCj* from = GetCurGrade();
+  CGradeCj* to = GetGrade(gradeIndex);
+  const int current = from->m_nCurClass;
+  CCjTable* table = from->GetClass(current);
+  const bool moves = to != from || slot != current;
+  const bool sameFields = SameFields(*from, *to);
   if (!moves && count == table->GetRowCount() && headTeacher == table->m_strHeadTeacher) return CLASS_UNCHANGED;
 
   table->SetRowCount(count);
@@ -375,6 +387,8 @@ void CMyDoc::AfterFieldEdit(CGradeCj& grade) {
   // A new, changed or removed formula changes results in every class.
   formula::RecalcGrade(grade);
   if (grade.m_nCurClass >= 0) m_pHost->ReloadClassGrid();
+  // The band items carry field indexes and names.
+  RebuildBandMenu();
 }
 
 int CMyDoc::MoveFieldLeft(int n) {
@@ -424,5 +438,12 @@ int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
 }
 
 void CMyDoc::RebuildBandMenu() { m_pHost->RebuildBandMenu(); }
+
+void CMyDoc::SetCurGrade(int index) {
+  if (index == m_nCurGrade) return;
+  m_nCurGrade = index;
+  // Each grade has fields of its own: an item must open the subject it names.
+  RebuildBandMenu();
+}
 
 std::string CMyDoc::BrowseFolder(const std::string& prompt) { return m_pHost->BrowseFolder(prompt); }

@@ -73,14 +73,26 @@ class CMyDoc {
   int CountClasses() const;
 
   // ---- current class properties and file password -------------------------
+  // The largest number of students a class can be given in its properties
+  // (a class read from a file or made by the wizard may hold more).
   static constexpr int kMaxClassStudents = 200;
-  enum { CLASS_REFUSED = -1, CLASS_UNCHANGED = 0, CLASS_CHANGED = 1 };
+  enum {
+    CLASS_REFUSED = -1,   // a check failed; nothing changed
+    CLASS_UNCHANGED = 0,  // the same grade, slot, count and head teacher
+    CLASS_CHANGED = 1,    // applied
+  };
+  // Whether ApplyClassProperties would take these values: a count is
+  // checked against 1..kMaxClassStudents only when it differs from the
+  // class's; a head teacher too long for the file, a slot that is taken, or
+  // a grade with classes whose fields differ from the class's are refused
+  // with a message. The dialog asks before it closes, so that a refusal
+  // keeps what was typed.
+  bool CheckClassProperties(int grade, int slot, int count, const std::string& headTeacher);
   // Gives the current class the grade index, class slot, number of
-  // students and head teacher chosen for it. A slot that is taken, or a
-  // grade with classes whose fields differ from the class's, is refused
-  // with a message and nothing changes. A grade without classes takes
-  // copies of the class's fields (default score bands). A change refills
-  // the tree, shows the class and marks the document modified.
+  // students and head teacher chosen for it; refused as the check above
+  // says, and then nothing changes. A grade without classes takes copies of
+  // the class's fields (default score bands). A change refills the tree,
+  // shows the class and marks the document modified.
   int ApplyClassProperties(int grade, int slot, int count, const std::string& headTeacher);
   // The password written with the next save; empty removes it.
   int SetFilePassword(const std::string& password);
@@ -108,7 +120,12 @@ class CMyDoc {
   int OnStoreClassesSeparately();
   std::string BrowseFolder(const std::string& prompt);
   int OnImportClasses();
+  // The score-band submenu lists the current grade's subjects; it follows
+  // every change of the grade and of its fields.
   void RebuildBandMenu();
+  // Makes grade index (0..11, -1 none) current and rebuilds the band
+  // submenu when that changes the grade.
+  void SetCurGrade(int index);
 
   // ---- regrouping and clearing grades (VelmarDocRegroup.cpp) ---------------
   // The regroup key of the current grade: its first field named 学号 or
@@ -151,7 +168,11 @@ class CMyDoc {
   std::string m_strPath;
 
  private:
-  enum class SaveOutcome { Saved, Cancelled, Failed };
+  enum class SaveOutcome {
+    Saved,      // written; the modified flag is cleared
+    Cancelled,  // nothing open, or no file name chosen
+    Failed,     // the writer refused or failed, with its message
+  };
   SaveOutcome SaveDocument();
   SaveOutcome SaveDocumentAs();
   void ShowDocument();

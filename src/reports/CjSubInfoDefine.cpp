@@ -1,6 +1,7 @@
 #include "reports/CjSubInfoDefine.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
@@ -69,7 +70,11 @@ void CCjSubInfoDefine::FillBandReport() {
 }
 
 void CCjSubInfoDefine::FillTopNReport() {
-  ShowReportTable(*m_pGrid, topn::BuildTopNReport(*m_pDoc->GetCurGrade()), ReportGridCells::FreshCells);
+  CGradeCj& grade = *m_pDoc->GetCurGrade();
+  ShowReportTable(*m_pGrid, topn::BuildTopNReport(grade), ReportGridCells::FreshCells);
+  // Shown over the dialog, once it is up, so the user sees what is empty.
+  if (topn::FindTopNOrder(grade) == topn::TopNOrder::None)
+    QTimer::singleShot(0, this, [] { AfxMessageBox(topn::kNeedsOrder, MB_ICONEXCLAMATION); });
 }
 
 bool CCjSubInfoDefine::SaveBandDefinitions() {

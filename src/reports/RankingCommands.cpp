@@ -55,7 +55,11 @@ void CRankingCommands::RunBandDialog(const char* mode, int field) {
   dlg.exec();
 }
 
-void CRankingCommands::OnBandSettings() { RunBandDialog("Define", -1); }
+void CRankingCommands::OnBandSettings() {
+  RunBandDialog("Define", -1);
+  // A full score set to 0 takes a subject out of the band submenu.
+  m_doc.RebuildBandMenu();
+}
 
 void CRankingCommands::OnTopN() { RunBandDialog("PrevN_NUM", -1); }
 

@@ -62,8 +62,9 @@ void CCurTableAttrib::OnCountChanged(const QString& qtext) {
     return;
   }
   // Warns with the same bound that OK checks, so a count it accepts is never
-  // called unreasonable.
-  if (core::ReadInt(text) > kMaxStudents) {
+  // called unreasonable; the class's own count is never a change.
+  const int count = core::ReadInt(text);
+  if (count > kMaxStudents && count != m_nCount) {
     AfxMessageBox("班级人数不合理!");
     m_editCount->setFocus();
   }
@@ -74,7 +75,9 @@ void CCurTableAttrib::accept() {
   if (AfxMessageBox("是否真的要修改!", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   int count = 0;
   if (!dlg::ExchangeInt(m_editCount, count)) return;
-  if (!dlg::CheckRange(m_editCount, count, 1, kMaxStudents)) return;
+  // Only a new count is bounded: a class of more students (read from a file)
+  // must be able to change its head teacher without losing any.
+  if (count != m_nCount && !dlg::CheckRange(m_editCount, count, 1, kMaxStudents)) return;
   if (count < m_nFilledRows &&
       AfxMessageBox(
           core::FormatMessage("学生数减少后，第%d行以后已填写的学生将被删除，是否继续?", {core::FormatInt(count)}),
@@ -82,9 +85,13 @@ void CCurTableAttrib::accept() {
     m_editCount->setFocus();
     return;
   }
-  m_nGrade = m_comboGrade->currentIndex();
-  m_nClass = m_comboClass->currentIndex();
+  const int grade = m_comboGrade->currentIndex();
+  const int slot = m_comboClass->currentIndex();
+  const std::string teacher = dlg::Text(m_editTeacher);
+  if (m_fnCheck && !m_fnCheck(grade, slot, count, teacher)) return;
+  m_nGrade = grade;
+  m_nClass = slot;
   m_nCount = count;
-  m_strHeadTeacher = dlg::Text(m_editTeacher);
+  m_strHeadTeacher = teacher;
   QDialog::accept();
 }

@@ -10,6 +10,7 @@
 //     dlg.m_nFilledRows = CCurTableAttrib::CountFilledRows(table);
 //     if (dlg.exec() == QDialog::Accepted) ...
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,21 @@ struct CClassDialogData {
   std::vector<std::string> m_gradeNames;  // offered in the grade combo
   int m_nGrade = -1;                      // 1025, by index
   int m_nClass = -1;                      // 1026, by index
-  int m_nCount = 0;                       // 1027, 1..200 students
+  int m_nCount = 0;                       // 1027; a new count must be 1..200
   std::string m_strHeadTeacher;           // 1001
   int m_nFilledRows = 0;                  // in only: asks before going below it
+  // In only: the caller's own check of the typed values (grade, slot,
+  // count, head teacher), run before the dialog closes; false (after its
+  // message) keeps the dialog open with what was typed. None: all pass.
+  std::function<bool(int, int, int, const std::string&)> m_fnCheck;
 };
 
 class CCurTableAttrib : public QDialog, public CClassDialogData {
   Q_OBJECT
 
  public:
-  // The largest class; the new-file wizard takes the same bound.
+  // The largest count a class can be given here; a class that holds more
+  // keeps them as long as its count is not changed.
   static constexpr int kMaxStudents = 200;
   static constexpr int kClassSlots = 50;
 

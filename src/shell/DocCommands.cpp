@@ -44,6 +44,7 @@ CDocCommands::CDocCommands(CMyDoc& doc, QWidget* parent) : CDocFileCommands(doc,
   OnCommand(ID_QUERY_WEBSITE, [this] { m_doc.OnQueryWebsite(StartDir(), ShippedWebTemplates()); });
   OnUpdateCommand(ID_QUERY_WEBSITE, needsPath);
   OnCommand(ID_EXPORT_EXCEL, [this] { OnExportExcel(m_doc, ShownGridOf(m_pParent), m_pParent); });
+  OnUpdateCommand(ID_EXPORT_EXCEL, [this](CCmdUI& ui) { ui.Enable(CanExportExcel(m_doc, ShownGridOf(m_pParent))); });
 }
 
 void CDocCommands::OnUpdateNeedsGrade(CCmdUI& ui) const { ui.Enable(m_doc.GetCurGrade() != nullptr); }
@@ -64,6 +65,10 @@ void CDocCommands::OnClassProperties() {
   data.m_nCount = table->GetRowCount();
   data.m_strHeadTeacher = table->m_strHeadTeacher;
   data.m_nFilledRows = CCurTableAttrib::CountFilledRows(*table);
+  // A refusal is told while the dialog is still open with what was typed.
+  data.m_fnCheck = [this](int g, int slot, int count, const std::string& teacher) {
+    return m_doc.CheckClassProperties(g, slot, count, teacher);
+  };
   if (!GetShellDialogs().RunClassDialog(m_pParent, data)) return;
   m_doc.ApplyClassProperties(data.m_nGrade, data.m_nClass, data.m_nCount, data.m_strHeadTeacher);
 }

@@ -11,6 +11,7 @@
 namespace {
 constexpr const char* kExcelFilter = "Excel 数据文件 (*.xls)|*.xls||";
 constexpr const char* kWriteFailed = "%s 无法写入!";
+constexpr const char* kNothingToExport = "没有显示的表，无法导出!";
 }  // namespace
 
 std::string ExcelExportPath(const std::string& chosen) {
@@ -19,11 +20,20 @@ std::string ExcelExportPath(const std::string& chosen) {
   return chosen + ".xls";
 }
 
+bool CanExportExcel(const CMyDoc& doc, const CGridCtrl* shownGrid) {
+  return doc.GetCurGrade() && shownGrid && shownGrid->m_pTable;
+}
+
 void OnExportExcel(CMyDoc& doc, CGridCtrl* shownGrid, QWidget* parent) {
+  // The command is disabled without a table; a call that comes anyway must
+  // not leave the user waiting for a file that is never written.
+  if (!CanExportExcel(doc, shownGrid)) {
+    AfxMessageBox(kNothingToExport, MB_ICONEXCLAMATION);
+    return;
+  }
   const std::string chosen = GetShellDialogs().ChooseSaveFile(parent, std::string(), kExcelFilter);
   if (chosen.empty()) return;
   const std::string path = ExcelExportPath(chosen);
-  if (!doc.GetCurGrade() || !shownGrid || !shownGrid->m_pTable) return;
   if (!shownGrid->ExportTableToExcel(path)) AfxMessageBox(core::FormatMessage(kWriteFailed, {path}), MB_ICONSTOP);
 }
 

@@ -11,9 +11,11 @@ class QWidget;
 // their case: on this system's file systems case matters.
 std::string ExcelExportPath(const std::string& chosen);
 
-// The save dialog, then the shown grid's table to the chosen file. Nothing
-// without a current grade or without a grid; a file that cannot be written
-// is reported.
+// Whether a table is shown that can be written: the command's enabling rule.
+bool CanExportExcel(const CMyDoc& doc, const CGridCtrl* shownGrid);
+// The save dialog, then the shown grid's table to the chosen file. Without a
+// table to write, a message instead of the dialog; a file that cannot be
+// written is reported.
 void OnExportExcel(CMyDoc& doc, CGridCtrl* shownGrid, QWidget* parent);
 
 // The grid the main frame's grade view shows, null when none.

@@ -68,7 +68,7 @@ void CLeftView::FillTree() {
     none->setIcon(0, m_images[0]);
   }
   if (count == 1) {
-    m_doc.m_nCurGrade = lastGrade;
+    m_doc.SetCurGrade(lastGrade);
     m_doc.GetGrade(lastGrade)->m_nCurClass = lastSlot;
   }
   if (count > 0) m_bFilled = true;
@@ -110,7 +110,7 @@ void CLeftView::OnSelchanged(QTreeWidgetItem* selected) {
   if (!FindSelection(grade, cls)) return;
   CGradeCj* g = m_doc.GetGrade(grade);
   if (!g) return;
-  m_doc.m_nCurGrade = grade;
+  m_doc.SetCurGrade(grade);
   g->m_nCurClass = cls;
   if (m_frame.m_pRightView) m_frame.m_pRightView->Refresh();
   m_frame.UpdateCommandStates();

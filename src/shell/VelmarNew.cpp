@@ -277,10 +277,9 @@ bool CVelmarNew::LeaveStepOne() {
     AfxMessageBox("人数一定要大于0!");
     return false;
   }
-  // A class has at most as many students as its properties dialog allows.
+  // Checked here too, so a count out of range is told before the fields.
   int n = 0;
-  if (!dlg::ExchangeInt(m_editCount, n) || !dlg::CheckRange(m_editCount, n, 1, CCurTableAttrib::kMaxStudents))
-    return false;
+  if (!dlg::ExchangeInt(m_editCount, n) || !dlg::CheckRange(m_editCount, n, 1, kMaxStudents)) return false;
   return true;
 }
 
@@ -476,8 +475,7 @@ void CVelmarNew::accept() {
   if (!CheckFieldRows()) return;
   TakeFieldRows();
   int count = 0;
-  if (!dlg::ExchangeInt(m_editCount, count) || !dlg::CheckRange(m_editCount, count, 1, CCurTableAttrib::kMaxStudents))
-    return;
+  if (!dlg::ExchangeInt(m_editCount, count) || !dlg::CheckRange(m_editCount, count, 1, kMaxStudents)) return;
   m_nGrade = m_comboGrade->currentIndex();
   m_nClass = m_comboClass->currentIndex();
   m_nCount = count;

@@ -35,6 +35,8 @@ class CVelmarNew : public QDialog {
   // Field bounds where they are typed (the field dialog has the same).
   static constexpr int kMaxWidth = 64;
   static constexpr int kMaxDecimals = 9;
+  // Students of the first class: 1 to this many.
+  static constexpr int kMaxStudents = 2000;
 
   explicit CVelmarNew(QWidget* parent = nullptr);
   ~CVelmarNew() override;
@@ -60,7 +62,7 @@ class CVelmarNew : public QDialog {
 
   int m_nGrade = -1;  // 1011, by index
   int m_nClass = -1;  // 1012, by index
-  int m_nCount = 0;   // 1000
+  int m_nCount = 0;   // 1000, 1..kMaxStudents
 
   QGroupBox* m_groupSubjects;  // 1040
   QComboBox* m_comboGrade;     // 1011

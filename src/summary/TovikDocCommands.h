@@ -9,6 +9,7 @@
 namespace tovik {
 
 class CMyDoc;
+class CMyView;
 
 class CDocCommands : public CDocFileCommands<CMyDoc> {
  public:
@@ -22,6 +23,11 @@ class CDocCommands : public CDocFileCommands<CMyDoc> {
   void OnAllStudentsRanking();
   // 32881: the comparison-group editor.
   void OnDefineGroups();
+  // 32778: the shown node table to an Excel workbook.
+  void OnExportExcel();
+
+ private:
+  CMyView* ShownView() const;
 };
 
 }  // namespace tovik

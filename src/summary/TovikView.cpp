@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "grid/GridCtrl.h"
+#include "grid/core/ExcelTable.h"
 #include "model/CjTable.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -125,8 +126,19 @@ void CMyView::ShowNodeTable() {
   m_pTable.reset();
   m_pTable = BuildNodeTable(m_doc);
   ShowNodeTitle();
+  // A node without a table (a school without 总分) must not show the
+  // previous node's students under its own title.
   if (m_pTable) FillGrid(*m_pTable);
+  else EmptyGrid();
   LayoutGrid();
+}
+
+void CMyView::EmptyGrid() {
+  if (!m_pGrid) return;
+  m_pGrid->SetRowCount(0);
+  m_pGrid->SetColumnCount(0);
+  m_pGrid->m_arColWeights.clear();
+  m_pGrid->viewport()->update();
 }
 
 int CMyView::FillGrid(const CCjTable& table) {
@@ -177,17 +189,40 @@ int CMyView::FillGrid(const CCjTable& table) {
   return 1;
 }
 
+bool CMyView::ExportShownTable(const std::string& path) const {
+  if (!m_pTable || !m_pGrid) return false;
+  const int first = m_pGrid->GetColumnCount() - m_pTable->GetColumnCount();  // 学校 before the fields
+  CExcelTable excel;
+  if (!excel.Open(path)) return false;
+  excel.WriteBOF();
+  for (int r = 0; r < m_pGrid->GetRowCount(); ++r) {
+    for (int c = 0; c < m_pGrid->GetColumnCount(); ++c) {
+      const std::string text = m_pGrid->GetItemText(r, c);
+      const CFieldRecord* field = c >= first ? m_pTable->GetField(c - first) : nullptr;
+      if (r > 0 && field && field->m_chType == FIELD_NUM && !text.empty())
+        excel.WriteNumber(r, c, core::ReadNumber(text));
+      else if (!text.empty()) excel.WriteLabel(r, c, text);
+    }
+  }
+  return excel.WriteEOFAndClose();
+}
+
 void CMyView::ClearView() {
   // The shown table may borrow rows of classes that are about to go.
   m_pTable.reset();
+  EmptyGrid();
   if (m_pGrid) m_pGrid->hide();
   SetTitleText(std::string());
 }
 
 void CMyView::ShowGrid() {
+  // A new or opened summary shows nothing until a tree item is chosen: the
+  // table and title of the document before belong to it alone.
+  m_pTable.reset();
+  EmptyGrid();
+  SetTitleText(std::string());
   LayoutGrid();
   if (m_pGrid) m_pGrid->show();
-  ShowNodeTitle();
 }
 
 // ---- commands ----------------------------------------------------------------------

@@ -32,14 +32,24 @@ class CMyView : public QWidget, public CCmdTarget {
   ~CMyView() override;
 
   void OnInitialUpdate();
-  // Replaces the shown table by the selected item's; the grid keeps its
-  // contents when there is none.
+  // Replaces the shown table by the selected item's; a node without one
+  // shows its title over an empty grid.
   void ShowNodeTable();
   int FillGrid(const CCjTable& table);
-  // Hides the grid, empties the title and lets go of the shown table.
+  // Empties and hides the grid, empties the title and lets go of the shown
+  // table.
   void ClearView();
-  // The grid shows again after a file was opened or made.
+  // After a file was opened or made: the grid shows again, empty and
+  // untitled until a tree item is chosen.
   void ShowGrid();
+  // No rows, no columns.
+  void EmptyGrid();
+  // Whether a node's table is shown: the Excel export's enabling rule.
+  bool HasShownTable() const { return m_pTable != nullptr; }
+  // What the grid shows, as a one-sheet workbook: headings and text fields
+  // as labels, filled numeric cells as numbers. False when no table is
+  // shown or the file could not be written.
+  bool ExportShownTable(const std::string& path) const;
   void SetTitleText(const std::string& text);
   void ShowNodeTitle();
   void LayoutGrid();

@@ -22,6 +22,7 @@
 #include "reports/SortTable.h"
 #include "reports/SqlReportDefine.h"
 #include "reports/SubClassDefine.h"
+#include "reports/core/TopN.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ShellTestSupport.h"
 
@@ -189,6 +190,91 @@ class RankingReportsTest : public QObject {
     QCOMPARE(rows.size(), std::size_t(3));
     QCOMPARE(rows[0][1], std::string("前10名"));
     QCOMPARE(rows[2], (std::vector<std::string>{"(4)班", "3", "3", "3", "3", "3", "3"}));
+  }
+
+  // A file without a rank column: the first N by 总分, whichever class
+  // comes first in the file; without 总分 either, a message and no counts.
+  void topNWithoutARankColumn() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const std::string path = WriteRankingFile(dir, {0, 1}, 12);
+    StartedVelmar v(QStringList{QString::fromStdString(path)});
+    InstallReportCommands(*v.frame, *v.doc);
+    std::vector<std::vector<std::string>> rows;
+    auto readTopN = [&] {
+      rows.clear();
+      WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+        for (int i = 0; i < dlg->GetGrid()->GetRowCount(); ++i) rows.push_back(GridRow(dlg->GetGrid(), i));
+        QTest::qWait(20);  // the message comes once the dialog is up
+        Click(dlg->GetCancelButton());
+      });
+      QVERIFY(v.frame->ExecuteCommand(ID_TOP_N));
+    };
+    // Row r of (1)班 beats row r of (2)班 by one point, and row r + 1 of
+    // either class by ten: the first ten are five of each.
+    readTopN();
+    QCOMPARE(rows.size(), std::size_t(3));
+    QCOMPARE(rows[1], (std::vector<std::string>{"(1)班", "5", "10", "12", "12", "12", "12"}));
+    QCOMPARE(rows[2], (std::vector<std::string>{"(2)班", "5", "10", "12", "12", "12", "12"}));
+    QVERIFY(messages.texts.empty());
+
+    QVERIFY(v.doc->ExecuteCommand("DeleteField(4)"));  // 总分
+    readTopN();
+    QCOMPARE(rows[1], (std::vector<std::string>{"(1)班", "", "", "", "", "", ""}));
+    QCOMPARE(messages.texts, std::vector<std::string>{topn::kNeedsOrder});
+  }
+
+  // Grades with fields of their own: the submenu follows the grade chosen
+  // in the tree and every field edit, so each item opens what it names.
+  void bandMenuFollowsTheGradeAndItsFields() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    std::string path;
+    {
+      CMyDoc doc;
+      QVERIFY(doc.OpenFile(WriteRankingFile(dir, {0, 1})));
+      CGradeCj& second = *doc.GetGrade(7);  // 初二年级: 数学 before 语文
+      second.AddFieldCopy(CFieldRecord("学号", 10));
+      second.AddFieldCopy(CFieldRecord("姓名", 8));
+      second.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
+      second.AddFieldCopy(CFieldRecord("语文", 5, 1, 120));
+      second.SetDefaultBands();
+      for (int slot : {0, 1}) {
+        auto table = std::make_unique<CCjTable>();
+        table->SetColumnCount(second.GetFieldCount());
+        table->SetRowCount(2);
+        second.AttachClass(std::move(table), slot);
+      }
+      path = dir.filePath(QStringLiteral("两个年级.cj")).toStdString();
+      QVERIFY(doc.WriteGradeFile(path));
+    }
+    StartedVelmar v(QStringList{QString::fromStdString(path)});
+    InstallReportCommands(*v.frame, *v.doc);
+    auto items = [&] {
+      QStringList texts;
+      for (QAction* a : v.frame->GetBandMenu()->actions()) texts << a->text();
+      return texts;
+    };
+    QCOMPARE(items(), (QStringList{Q("语文"), Q("数学"), Q("总分")}));
+
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(1)->child(0));  // 初二年级 (1)班
+    QCOMPARE(v.doc->m_nCurGrade, 7);
+    QCOMPARE(items(), (QStringList{Q("数学"), Q("语文")}));
+    QString caption;
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      caption = dlg->windowTitle();
+      Click(dlg->GetOkButton());
+    });
+    v.frame->GetBandMenu()->actions().value(1)->trigger();
+    QCOMPARE(caption, Q("分段统计人数表 [ 科目: 语文 满分: 120]"));
+
+    QVERIFY(v.doc->ExecuteCommand("MoveLeft(3)"));  // 语文 before 数学
+    QCOMPARE(items(), (QStringList{Q("语文"), Q("数学")}));
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(1));  // 初一年级 (2)班
+    QCOMPARE(items(), (QStringList{Q("语文"), Q("数学"), Q("总分")}));
+    QVERIFY(messages.texts.empty());
   }
 
   void rankingTableOfTheClassSwitchesRankModeAndExports() {

@@ -56,7 +56,7 @@ void Retype(QLineEdit* edit, const QString& text) {
 
 // 一年级: (1)班 and (2)班 over 学号, 姓名, 语文, 数学, 总分 (=语文+数学);
 // 三年级: (1)班 over other fields.
-std::string WriteSchoolFile(const QTemporaryDir& dir) {
+std::string WriteSchoolFile(const QTemporaryDir& dir, int rows = 3) {
   CMyDoc doc;
   CGradeCj& grade = *doc.GetGrade(0);
   grade.AddFieldCopy(CFieldRecord("学号", 8));
@@ -70,8 +70,8 @@ std::string WriteSchoolFile(const QTemporaryDir& dir) {
   for (int slot : {0, 1}) {
     auto table = std::make_unique<CCjTable>();
     table->SetColumnCount(grade.GetFieldCount());
-    table->SetRowCount(3);
-    for (int r = 0; r < 3; ++r) {
+    table->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
       table->SetText(r, 0, "20090" + std::to_string(slot) + std::to_string(r + 1));
       table->SetText(r, 1, "生" + std::to_string(slot) + std::to_string(r));
       table->SetText(r, 2, "80.0");
@@ -118,6 +118,7 @@ class IntegrationTest : public QObject {
   void passwordSetSavedAndAskedFor();
   void classProperties_data();
   void classProperties();
+  void largeClassKeepsItsStudents();
   void inputWindowTypesScores();
 };
 
@@ -314,9 +315,17 @@ void IntegrationTest::classProperties() {
     messages.answers.assign(answers.begin(), answers.end());
     QTest::keyClick(dlg->m_editTeacher, Qt::Key_Return);
     QCOMPARE(messages.messages.front(), std::string("是否真的要修改!"));
-    // No to the question, or Cancel to dropping filled rows, keeps it open.
-    QCOMPARE(dlg->isVisible(), cancel);
-    if (cancel) QTest::keyClick(dlg, Qt::Key_Escape);
+    // No to the question, Cancel to dropping filled rows, or a refusal
+    // keeps it open with what was typed.
+    const bool open = cancel || !refusal.isEmpty();
+    QCOMPARE(dlg->isVisible(), open);
+    if (!refusal.isEmpty()) {
+      QCOMPARE(QString::fromStdString(messages.Last()), refusal);
+      QCOMPARE(dlg->m_comboGrade->currentIndex(), grade);
+      QCOMPARE(dlg->m_comboClass->currentIndex(), slot);
+      QCOMPARE(dlg->m_editTeacher->text(), teacher);
+    }
+    if (open) QTest::keyClick(dlg, Qt::Key_Escape);
   });
   Trigger(v.frame, ID_CLASS_PROPERTIES);
   QVERIFY(seen);
@@ -347,6 +356,43 @@ void IntegrationTest::classProperties() {
     QCOMPARE(back.GetGrade(atGrade)->GetClass(atSlot)->GetRowCount(), rows);
     QCOMPARE(back.GetGrade(atGrade)->GetClass(atSlot)->m_strHeadTeacher, teacher.toStdString());
   }
+}
+
+// A class of more students than the dialog gives a class (a file from
+// elsewhere) changes its head teacher and keeps every student; a new count
+// is still bounded.
+void IntegrationTest::largeClassKeepsItsStudents() {
+  QTemporaryDir dir;
+  const std::string path = WriteSchoolFile(dir, 250);
+  MessageRecorder messages;
+  StartedVelmar v({QString::fromStdString(path)});
+  ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+  CCjTable* table = v.doc->GetGrade(0)->GetClass(0);
+  for (const char* count : {"251", "250"}) {
+    bool seen = false;
+    WhenModal<CCurTableAttrib>([&](CCurTableAttrib* dlg) {
+      seen = true;
+      Activate(dlg);
+      QCOMPARE(dlg->m_editCount->text(), Q("250"));
+      Retype(dlg->m_editCount, Q(count));
+      Retype(dlg->m_editTeacher, Q("张老师"));
+      QTest::keyClick(dlg->m_editTeacher, Qt::Key_Return);
+      if (dlg->isVisible()) {  // refused: what was typed stays
+        QCOMPARE(dlg->m_editCount->text(), Q(count));
+        QCOMPARE(dlg->m_editTeacher->text(), Q("张老师"));
+        QTest::keyClick(dlg, Qt::Key_Escape);
+      }
+    });
+    Trigger(v.frame, ID_CLASS_PROPERTIES);
+    QVERIFY(seen);
+  }
+  QCOMPARE(table->GetRowCount(), 250);
+  QCOMPARE(table->m_strHeadTeacher, std::string("张老师"));
+  QCOMPARE(v.doc->m_bModified, 1);
+  // Only 251 is a change: warned while typed, refused by the range check.
+  auto count = [&](const char* text) { return std::count(messages.messages.begin(), messages.messages.end(), text); };
+  QCOMPARE(count("班级人数不合理!"), 1);
+  QCOMPARE(count("请输入一个介于 1 和 200 之间的整数。"), 1);
 }
 
 void IntegrationTest::inputWindowTypesScores() {

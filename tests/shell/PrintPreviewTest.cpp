@@ -216,6 +216,24 @@ class PrintPreviewTest : public QObject {
     QCOMPARE(dialogs.saveDialogs, 3);
   }
 
+  // Without a table shown the command is disabled; reached anyway, it says
+  // why instead of asking for a file it would not write.
+  void excelExportNeedsAShownTable() {
+    ScriptedDialogs dialogs;
+    RecordedMessages messages;
+    StartedVelmar v({});
+    v.frame->UpdateCommandStates();
+    QVERIFY(!v.frame->GetAction(ID_EXPORT_EXCEL)->isEnabled());
+    QVERIFY(!v.frame->ExecuteCommand(ID_EXPORT_EXCEL));
+    OnExportExcel(*v.doc, ShownGridOf(v.frame), v.frame);
+    QCOMPARE(messages.texts, std::vector<std::string>{"没有显示的表，无法导出!"});
+    QCOMPARE(dialogs.saveDialogs, 0);
+
+    QVERIFY(v.doc->OpenFileByPath(m_path));
+    v.frame->UpdateCommandStates();
+    QVERIFY(v.frame->GetAction(ID_EXPORT_EXCEL)->isEnabled());
+  }
+
   void exportPathGetsItsExtension() {
     const std::pair<const char*, const char*> cases[] = {
         {"/a/B/表", "/a/B/表.xls"}, {"/a/b.xls", "/a/b.xls"}, {"/a/b.XLS", "/a/b.XLS"}, {"/a/b.xlsx", "/a/b.xlsx.xls"}};

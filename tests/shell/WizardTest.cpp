@@ -179,8 +179,8 @@ void WizardTest::stepOneRefuses_data() {
                         << "人数一定要大于0!";
   QTest::newRow("not a number") << false << "abc"
                                 << "人数一定要大于0!";
-  QTest::newRow("above the class bound") << false << "201"
-                                         << "请输入一个介于 1 和 200 之间的整数。";
+  QTest::newRow("above the class bound") << false << "2001"
+                                         << "请输入一个介于 1 和 2000 之间的整数。";
   QTest::newRow("number and letters") << false << "12x"
                                       << "请输入一个整数。";
 }
@@ -483,7 +483,7 @@ void WizardTest::fromStartDialogToSavedFile() {
     dlg->m_comboClass->setFocus();
     for (int i = 0; i < 2; ++i) QTest::keyClick(dlg->m_comboClass, Qt::Key_Down);  // (3)班
     QTest::mouseClick(dlg->m_editCount, Qt::LeftButton);
-    TypeText(dlg->m_editCount, "40");
+    TypeText(dlg->m_editCount, "2000");  // the largest first class
     QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
     QCOMPARE(dlg->GetStep(), 2);
     // 英语 one row up.
@@ -524,7 +524,7 @@ void WizardTest::fromStartDialogToSavedFile() {
   QCOMPARE(grade.m_nClassCount, 1);
   const CCjTable* table = grade.GetClass(2);
   QVERIFY(table);
-  QCOMPARE(table->GetRowCount(), 40);
+  QCOMPARE(table->GetRowCount(), 2000);
   QCOMPARE(table->GetColumnCount(), 10);
   QCOMPARE(table->m_strLabel, std::string("(3)班"));
 }

@@ -10,6 +10,7 @@
 
 #include "TovikTestSupport.h"
 #include "app/InputPassword.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
 #include "summary/AllStudentList.h"
 #include "summary/MessageShow.h"
@@ -226,6 +227,107 @@ class TovikEndToEndTest : public QObject {
     QVERIFY(answers.Done());
     QVERIFY(t.doc->m_strPath.empty());
     QCOMPARE(t.tree()->topLevelItemCount(), 0);
+  }
+
+  // Export is offered only while a table shows, and writes what it shows.
+  void excelExportOfTheShownTable() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+    ClickItem(t.tree(), t.tree()->topLevelItem(0)->child(0)->child(0));
+    QVERIFY(t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+    const QString xls = dir.filePath("班级Out");  // the name keeps its case
+    files.savePaths.push_back(xls.toStdString());
+    QVERIFY(t.frame->ExecuteCommand(ID_EXPORT_EXCEL));
+    std::string bytes;
+    QVERIFY(core::ReadWholeFile((xls + ".xls").toStdString(), bytes));
+    QCOMPARE(bytes.substr(0, 4), std::string("\x09\x08\x08\x00", 4));
+    QVERIFY(bytes.find("\xD3\xEF\xCE\xC4") != std::string::npos);  // 语文 in GBK
+    QVERIFY(messages.texts.empty());
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
+  }
+
+  // New, Open and Close start from an empty grid without a title; a node
+  // without a table (a school where the fields hold no 总分) shows its own
+  // title over an empty grid.
+  void viewShowsOnlyWhatIsChosen() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});
+    std::string noTotal;
+    {
+      ::CMyDoc velmar;
+      CGradeCj& g = *velmar.GetGrade(11);
+      g.AddFieldCopy(CFieldRecord("姓名", 8));
+      g.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+      auto table = std::make_unique<CCjTable>();
+      table->SetColumnCount(2);
+      table->SetRowCount(2);
+      table->SetText(0, 0, "学生甲");
+      table->SetText(0, 1, "120");
+      g.AttachClass(std::move(table), 0);
+      velmar.m_nCurGrade = 11;
+      noTotal = dir.filePath("乙.cj").toStdString();
+      QVERIFY(velmar.WriteGradeFile(noTotal));
+    }
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
+    const std::string saved = dir.filePath("汇总.cjl").toStdString();
+    files.savePaths.push_back(saved);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
+    auto expectEmpty = [&t](bool hidden) {
+      QCOMPARE(t.grid()->GetRowCount(), 0);
+      QCOMPARE(t.grid()->GetColumnCount(), 0);
+      QCOMPARE(t.view()->m_title.m_strText, std::string());
+      QCOMPARE(t.grid()->isHidden(), hidden);
+    };
+
+    // Ctrl+N over a shown class: the new summary shows nothing of it.
+    ClickItem(t.tree(), school->child(0));
+    QCOMPARE(t.grid()->GetRowCount(), 4);
+    answers.When<CNewDlg>([](CNewDlg* d) {
+      QTest::mouseClick(d->m_radioGrade[2], Qt::LeftButton);
+      QTest::mouseClick(d->m_btnOk, Qt::LeftButton);
+    });
+    QApplication::setActiveWindow(t.frame);
+    QVERIFY(QTest::qWaitForWindowActive(t.frame));
+    QTest::keyClick(t.frame, Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.Done(), 5000);
+    QCOMPARE(t.doc->m_strPath, std::string("新文件"));
+    expectEmpty(false);
+
+    // No 总分: the school has no ranked table, only its title.
+    Import(t, answers, files, noTotal, 0, QStringLiteral("汀州第一中学"));
+    school = t.tree()->topLevelItem(0)->child(0);
+    ClickItem(t.tree(), school->child(0));
+    QCOMPARE(t.grid()->GetRowCount(), 3);
+    ClickItem(t.tree(), school);
+    QCOMPARE(t.view()->m_title.m_strText, std::string("汀州第一中学高三年级成绩分析表"));
+    QCOMPARE(t.grid()->GetRowCount(), 0);
+
+    // Opening after a shown table, and closing, likewise.
+    ClickItem(t.tree(), school->child(0));
+    messages.answers.push_back(IDCANCEL);  // 是否存盘? of the new summary
+    files.openPaths.push_back(saved);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
+    QCOMPARE(t.doc->m_strPath, saved);
+    expectEmpty(false);
+    ClickItem(t.tree(), t.tree()->topLevelItem(0)->child(0)->child(0));
+    QCOMPARE(t.grid()->GetRowCount(), 4);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    expectEmpty(true);
   }
 
   void closingAsksToSaveOnce() {

@@ -69,7 +69,7 @@ class TovikFrameTest : public QObject {
       bool enabled;
     } rows[] = {{ID_FILE_NEW, true},      {ID_FILE_OPEN, true},     {ID_FILE_SAVE, false},
                 {ID_FILE_CLOSE, false},   {ID_SET_PASSWORD, false}, {ID_IMPORT_CLASSES, true},
-                {ID_DELETE_CLASS, false}, {ID_EXPORT_EXCEL, true},  {ID_FILE_PRINT, false},
+                {ID_DELETE_CLASS, false}, {ID_EXPORT_EXCEL, false}, {ID_FILE_PRINT, false},
                 {32836, false},           {32881, false},           {32882, false}};
     for (const Row& row : rows)
       QVERIFY2(t.frame->QueryCommand(row.id).IsEnabled() == row.enabled, qPrintable(QString::number(row.id)));
@@ -169,6 +169,8 @@ class TovikFrameTest : public QObject {
       seen = QFileInfo(d->directory().absolutePath()).canonicalFilePath();
       d->reject();
     });
+    // Export needs a table on show: a class of the sample's first school.
+    if (id == ID_EXPORT_EXCEL) ClickItem(t.tree(), t.tree()->topLevelItem(0)->child(0)->child(0));
     t.frame->UpdateCommandStates();
     QVERIFY(t.frame->ExecuteCommand(id));
     QVERIFY(answers.Done());

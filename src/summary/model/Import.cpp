@@ -9,6 +9,7 @@ namespace tovik {
 namespace {
 
 const char* const kFieldsDiffer = "班级表的字段与汇总文件的字段不一致,不能导入";
+const char* const kNoClassOfGrade = "文件中没有%s的班级,不能导入";
 const char* const kNoSchoolName = "请选择或输入学校名";
 const char* const kBadSchoolName = "学校名不规范,请重输";
 constexpr std::size_t kMinSchoolNameBytes = 8;  // four Chinese characters
@@ -84,33 +85,24 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
     return 0;
   }
   ImportedSection* own = FindSection(file, m_nGrade);
-  const bool hasClasses = own && !own->m_classes.empty();
+  if (!own || own->m_classes.empty()) {
+    // Nothing of another grade may shape the summary: its fields would
+    // refuse the right file later.
+    Message(core::FormatMessage(kNoClassOfGrade, {GradeName(m_nGrade)}));
+    return 0;
+  }
   const bool fieldSetEmpty = m_pFieldSet->GetCount() == 0;
   // Every class of the summary has one column per field of the set.
-  if (hasClasses && !fieldSetEmpty && !m_pFieldSet->SameColumns(own->m_fields)) {
+  if (!fieldSetEmpty && !m_pFieldSet->SameColumns(own->m_fields)) {
     Message(kFieldsDiffer);
     return 0;
   }
-  bool fieldsTaken = false;
-  if (fieldSetEmpty) {
-    // The summary's own grade gives the fields; without classes there,
-    // the first section that has some.
-    const ImportedSection* source = own ? own : (file.m_sections.empty() ? nullptr : &file.m_sections.front());
-    if (source && !source->m_fields.empty()) {
-      for (const auto& record : source->m_fields) m_pFieldSet->AddCopy(*record);
-      fieldsTaken = true;
-    }
-  }
-  CSchool* school = hasClasses ? ChooseSchoolForFile(path) : nullptr;
-  if (!school) {
-    if (fieldsTaken) {
-      m_pFieldSet->SetDefaultBands();
-      RecomputeAllCategories();  // every list sized to the new fields
-      RebuildBandMenu();
-      m_bModified = 1;
-    }
-    return 0;
-  }
+  CSchool* school = ChooseSchoolForFile(path);
+  if (!school) return 0;
+  // The fields come with the first classes imported, from their own grade.
+  const bool fieldsTaken = fieldSetEmpty;
+  if (fieldsTaken)
+    for (const auto& record : own->m_fields) m_pFieldSet->AddCopy(*record);
   school->m_pFieldSet = m_pFieldSet.get();
   for (auto& table : own->m_classes) {
     table->SetFieldSet(m_pFieldSet.get());

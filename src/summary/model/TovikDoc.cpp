@@ -221,8 +221,9 @@ int CMyDoc::OnSetPassword() {
 std::string CMyDoc::OnExportExcel() {
   std::string path = m_pHost->ChooseSaveFile("", kExcelFilter);
   if (path.empty()) return path;
-  path = core::AsciiLower(path);
-  if (!core::EndsWith(path, ".xls")) path += ".xls";
+  // Only the extension is compared without case: folders and names keep
+  // theirs, since case matters on this system's file systems.
+  if (!core::EndsWith(core::AsciiLower(path), ".xls")) path += ".xls";
   return path;
 }
 

@@ -61,8 +61,8 @@ class CMyDoc {
   int OnFileSaveAs();
   int ShowStartDialog();
   int OnSetPassword();
-  // The export stub: the chosen path, lower-cased and ending in ".xls";
-  // "" when cancelled. Nothing is written.
+  // The path the shown table is exported to: the chosen one, ending in
+  // ".xls" (in any case of letters); "" when cancelled. The view writes it.
   std::string OnExportExcel();
   int ExecuteCommand(const std::string& text);
   void RebuildBandMenu();

@@ -179,9 +179,61 @@ TEST(TopN, CountsPerClassAmongTheFirstN) {
   EXPECT_EQ(RowTexts(grid, 2)[6], "15");
   EXPECT_EQ(std::stoi(grid.GetText(1, 1)) + std::stoi(grid.GetText(2, 1)), 10);
   EXPECT_EQ(std::stoi(grid.GetText(1, 2)) + std::stoi(grid.GetText(2, 2)), 20);
-  const CCjTable& table = *f.grade.m_pGradeTable;
-  EXPECT_EQ(topn::CountClassInTopN(table, "(1)班", 0), 0);
-  EXPECT_EQ(topn::CountClassInTopN(table, "(3)班", 500), 0);
+  const std::vector<std::string> ranked = topn::RankedLabels(f.grade);
+  EXPECT_EQ(topn::CountClassInTopN(ranked, "(1)班", 0), 0);
+  EXPECT_EQ(topn::CountClassInTopN(ranked, "(3)班", 500), 0);
+}
+
+// Which students count as the first N: the rank column's order, else 总分
+// highest first (many schools keep no rank column), else nothing at all.
+TEST(TopN, CountsFromTheTopOfTheOrder) {
+  std::vector<std::string> low, high, same;
+  for (int i = 0; i < 8; ++i) low.push_back(std::to_string(50 + i));    // totals 150 .. 157
+  for (int i = 0; i < 12; ++i) high.push_back(std::to_string(80 + i));  // totals 180 .. 191
+  for (int i = 0; i < 8; ++i) same.push_back("70");
+  enum Kind { kRankColumn, kTotalOnly, kNeither };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> classes;
+    Kind kind;
+    topn::TopNOrder order;
+    Rows rows;  // 班级, 前10名 .. 前500名
+  } cases[] = {
+      {"two classes whose totals do not overlap, ranked",
+       {low, high},
+       kRankColumn,
+       topn::TopNOrder::RankColumn,
+       {{"(1)班", "0", "8", "8", "8", "8", "8"}, {"(2)班", "10", "12", "12", "12", "12", "12"}}},
+      {"no rank column: by 总分",
+       {low, high},
+       kTotalOnly,
+       topn::TopNOrder::Total,
+       {{"(1)班", "0", "8", "8", "8", "8", "8"}, {"(2)班", "10", "12", "12", "12", "12", "12"}}},
+      {"no rank column, equal totals keep the file's order",
+       {same, same},
+       kTotalOnly,
+       topn::TopNOrder::Total,
+       {{"(1)班", "8", "8", "8", "8", "8", "8"}, {"(2)班", "2", "8", "8", "8", "8", "8"}}},
+      {"neither rank column nor 总分: nothing counted",
+       {low, high},
+       kNeither,
+       topn::TopNOrder::None,
+       {{"(1)班", "", "", "", "", "", ""}, {"(2)班", "", "", "", "", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GradeFixture f(c.classes);
+    if (c.kind == kRankColumn) {
+      CFieldRecord rank("名次", 5);
+      rank.SetFormula("=index(总分)");
+      f.grade.InsertField(f.grade.GetFieldCount(), std::make_unique<CFieldRecord>(rank));
+    }
+    if (c.kind == kNeither) f.grade.DeleteField(f.grade.FindField("总分"));
+    EXPECT_EQ(topn::FindTopNOrder(f.grade), c.order);
+    const CReportTable grid = topn::BuildTopNReport(f.grade);
+    ASSERT_EQ(grid.GetRowCount(), static_cast<int>(c.rows.size()) + 1);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(RowTexts(grid, static_cast<int>(r) + 1), c.rows[r]);
+  }
 }
 
 // ---- ranking table ----------------------------------------------------------

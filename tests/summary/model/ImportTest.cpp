@@ -128,25 +128,34 @@ TEST_F(ImportTest, FieldsThatDifferAreRefused) {
   EXPECT_EQ(doc.m_bModified, 0);
 }
 
-TEST_F(ImportTest, CancelledSchoolChoiceKeepsTheFieldsOnly) {
+TEST_F(ImportTest, CancelledSchoolChoiceChangesNothing) {
   EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 0);
   EXPECT_EQ(host.choicePaths.size(), 1u);
-  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 4);
-  EXPECT_EQ(doc.m_pFieldSet->m_bands.size(), 4u);
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);  // no class came with them
   EXPECT_FALSE(doc.HasClassTables());
-  EXPECT_EQ(School(0, 0).m_max.size(), 4u);
-  EXPECT_EQ(doc.m_bModified, 1);
+  EXPECT_EQ(doc.m_bModified, 0);
 }
 
-TEST_F(ImportTest, FileWithoutClassesOfTheSummarysGradeAsksForNoSchool) {
+// A file saved with the summary's grade current but whose classes are all in
+// another grade: refused with a message, and its fields do not become the
+// summary's, so the right file is still taken afterwards.
+TEST_F(ImportTest, FileWithoutClassesOfTheSummarysGradeIsRefused) {
   std::map<int, GradeSectionSpec> sections;
   sections[8].fields = StandardFields();
+  sections[8].fields[1]->SetName("英语");
   sections[8].classes.push_back({0, "(1)班", kClassRows});
+  sections[11].fields = StandardFields();  // fields, but no class
   EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"文件中没有高三年级的班级,不能导入"});
   EXPECT_TRUE(host.choicePaths.empty());
-  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 4);  // taken from the section that had classes
-  EXPECT_EQ(doc.m_pFieldSet->m_bands.size(), 4u);
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
+  EXPECT_EQ(doc.m_bModified, 0);
   EXPECT_EQ(host.treeRefreshes, 0);
+
+  host.schools.push_back({0, "汀州第一中学"});
+  ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "b.cj"), 1);
+  EXPECT_EQ(doc.m_pFieldSet->GetField(1)->m_szName, StandardFields()[1]->m_szName);
+  EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
 }
 
 TEST_F(ImportTest, ClassesOfOtherGradesAreDropped) {

@@ -181,10 +181,10 @@ TEST_F(TovikDocTest, PasswordAndBandSettingsMarkTheDocumentModified) {
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 1u);
 }
 
-TEST_F(TovikDocTest, ExportStubOnlyShapesThePath) {
+TEST_F(TovikDocTest, ExportPathKeepsItsCase) {
   host.savePaths = {"/tmp/Table", "/tmp/T.XLS"};
-  EXPECT_EQ(doc.OnExportExcel(), "/tmp/table.xls");
-  EXPECT_EQ(doc.OnExportExcel(), "/tmp/t.xls");
+  EXPECT_EQ(doc.OnExportExcel(), "/tmp/Table.xls");
+  EXPECT_EQ(doc.OnExportExcel(), "/tmp/T.XLS");
   EXPECT_EQ(doc.OnExportExcel(), "");
 }
 
