@@ -260,6 +260,8 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
       SortBySlot(parsed.m_classes);
       for (ParsedClass& cls : parsed.m_classes) grade->AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
     }
+    // A stored current class names a class only when one was read.
+    if (grade->m_nClassCount == 0) grade->m_nCurClass = -1;
     grades[static_cast<std::size_t>(g)] = std::move(grade);
   }
   m_grades.swap(grades);
