@@ -276,8 +276,11 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
 int CMyDoc::OnImportClasses() {
   const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
   if (path.empty()) return 0;
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(CannotOpenMessage(path, reason));
+    return 0;
+  }
   return ImportClassesFrom(bytes);
 }
 

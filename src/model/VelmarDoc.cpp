@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "model/CjTable.h"
+#include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
 #include "platform/core/FileIo.h"
@@ -146,8 +147,11 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
 }
 
 int CMyDoc::OpenFile(const std::string& path) {
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(CannotOpenMessage(path, reason));
+    return 0;
+  }
   if (!ReadGradeFile(bytes)) return 0;
   m_pHost->AddRecentFile(path);
   m_strPath = path;

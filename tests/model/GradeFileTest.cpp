@@ -662,7 +662,11 @@ TEST_F(ImportTest, HeaderRefusalsAndCancel) {
   core::SaveFileAtomically(path, std::string("\x4c\0\0\0", 4));
   EXPECT_EQ(Import(path), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"不是成绩文件!"});
+  // A file that cannot be opened is named, with the system's reason.
+  ui.messages.clear();
   EXPECT_EQ(Import(dir.File("none.cj")), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 " + dir.File("none.cj") + "\n" +
+                                                  std::string(std::strerror(ENOENT))});
 }
 
 }  // namespace

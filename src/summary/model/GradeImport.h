@@ -36,6 +36,7 @@ using IImportPassword = IPasswordCheck;
 // kept with their labels, head teachers, teachers, comments, selection and
 // cells (slot numbers are dropped: the tables keep -1); other sections are
 // checked and dropped. Without a password checker a password is accepted.
+// On a refusal `stopped` (when given) tells where the reading stopped.
 ImportStatus ParseGradeFileForImport(std::string_view bytes, int wantedGrade, ImportedGradeFile& file,
-                                     IImportPassword* password = nullptr);
+                                     IImportPassword* password = nullptr, core::ReadPlace* stopped = nullptr);
 std::string ImportStatusMessage(ImportStatus status);

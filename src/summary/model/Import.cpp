@@ -68,8 +68,11 @@ int CMyDoc::OnImportClasses() {
   if (m_strPath.empty()) return OnFileOpen();
   const std::string path = m_pHost->ChooseOpenFile(kGradeFileFilter);
   if (path.empty()) return 0;
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(CannotOpenMessage(path, reason));
+    return 0;
+  }
   return ImportGradeFile(bytes, path);
 }
 
