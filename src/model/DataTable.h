@@ -14,13 +14,6 @@ constexpr int RANK_GRADE = 2;       // a cell's rank within the whole grade
 constexpr int SORT_ASCENDING = 1;   // smallest value first
 constexpr int SORT_DESCENDING = 2;  // largest value first
 
-// Who deletes a table's rows; fixed when the table is made, the same in both
-// programs.
-enum class RowOwnership {
-  Owned,     // the table makes its rows and deletes them
-  Borrowed,  // the rows belong to other tables: the table makes and deletes none
-};
-
 // Cells are held by value in their row: a whole grade has hundreds of
 // thousands of them, and one allocation per row keeps reading and ranking
 // fast. A cell pointer stays valid until its row's columns change.
@@ -61,6 +54,13 @@ class CDataRow {
 // (CDataTableView, CCjTableView), which says so by its type.
 class CDataTable {
  public:
+  // Who deletes a table's rows; fixed when the table is made, the same in
+  // both programs.
+  enum class RowOwnership {
+    Owned,     // the table makes its rows and deletes them
+    Borrowed,  // the rows belong to other tables: the table makes and deletes none
+  };
+
   CDataTable() : CDataTable(RowOwnership::Owned) {}
   virtual ~CDataTable();
   CDataTable(const CDataTable&) = delete;

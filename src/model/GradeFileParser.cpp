@@ -7,6 +7,7 @@
 #include "platform/core/Binary.h"
 #include "platform/core/Text.h"
 
+namespace gradefile {
 namespace {
 
 constexpr float kVersion10 = 1.0f;
@@ -267,3 +268,5 @@ GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password,
   if (stopped) *stopped = status == GradeFileStatus::Ok ? core::ReadPlace() : parser.Place();
   return status;
 }
+
+}  // namespace gradefile

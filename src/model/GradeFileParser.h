@@ -16,6 +16,8 @@
 #include "model/FieldList.h"
 #include "platform/core/ReadPlace.h"
 
+namespace gradefile {
+
 constexpr std::int32_t kGradeFileMagic = 75;
 constexpr int kGradeFileGrades = 12;    // sections in every file, grade 0..11
 constexpr int kGradeFileTemplates = 3;  // class (with spans), subject, teacher analysis
@@ -92,3 +94,5 @@ struct GradeFileParseOptions {
 // given) tells where the reading stopped; after success it is empty.
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options = {}, core::ReadPlace* stopped = nullptr);
+
+}  // namespace gradefile

@@ -149,7 +149,7 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
   if (!core::ReadWholeFile(path, bytes, &reason)) {
-    Message(CannotOpenMessage(path, reason));
+    Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }
   if (!ReadGradeFile(bytes)) return 0;

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace gradefile;
+
 class CountingPassword : public IPasswordCheck {
  public:
   explicit CountingPassword(bool give) : m_give(give) {}

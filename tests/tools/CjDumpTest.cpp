@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace summaryfile;
+
 // Whether the bytes are well-formed UTF-8.
 bool IsUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {

@@ -71,7 +71,7 @@ class InterfaceScope {
 
 // Answers the password prompt with --password; without it the prompt is
 // cancelled.
-class PasswordHost : public CNullDocumentHost, public IPasswordCheck {
+class PasswordHost : public CNullDocumentHost, public gradefile::IPasswordCheck {
  public:
   explicit PasswordHost(const Options& options) : m_options(options) {}
   bool AskPassword(const std::string& stored) override { return m_options.hasPassword && m_options.password == stored; }
@@ -90,13 +90,15 @@ bool IsGradeFile(std::string_view head) {
 // Reads the bytes into the document as the program does. A refused file is
 // told with the program's message and the place where the reader stopped.
 bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
-  ParsedGradeFile parsed;
+  gradefile::ParsedGradeFile parsed;
   core::ReadPlace stopped;
-  GradeFileParseOptions options;
+  gradefile::GradeFileParseOptions options;
   options.m_fOwnVersion = doc.m_fVersion;
-  const GradeFileStatus status = ParseGradeFile(job.bytes, &host, parsed, options, &stopped);
-  if (status != GradeFileStatus::Ok) {
-    job.Refused(status == GradeFileStatus::Cancelled ? "wrong password" : GradeFileStatusMessage(status), stopped);
+  const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(job.bytes, &host, parsed, options, &stopped);
+  if (status != gradefile::GradeFileStatus::Ok) {
+    job.Refused(
+        status == gradefile::GradeFileStatus::Cancelled ? "wrong password" : gradefile::GradeFileStatusMessage(status),
+        stopped);
     return false;
   }
   doc.SetHost(&host);
@@ -208,7 +210,7 @@ int ResaveGradeFile(Job& job) {
 // ---- summary file ".cjl" ------------------------------------------------------
 
 bool IsSummaryFile(std::string_view head) {
-  const char magic[4] = {static_cast<char>(kSummaryMagic), 0, 0, 0};
+  const char magic[4] = {static_cast<char>(summaryfile::kSummaryMagic), 0, 0, 0};
   return head.size() >= 4 && head.substr(0, 4) == std::string_view(magic, 4);
 }
 

@@ -8,6 +8,8 @@
 
 #include "platform/core/Number.h"
 
+namespace cjdump {
+
 class JsonText {
  public:
   JsonText& Raw(std::string_view s) {
@@ -76,3 +78,5 @@ class JsonText {
  private:
   std::string m_text;
 };
+
+}  // namespace cjdump

@@ -1,5 +1,7 @@
 #include "summary/model/GradeImport.h"
 
+using namespace gradefile;
+
 const ImportedSection* ImportedGradeFile::Section(int grade) const {
   for (const ImportedSection& section : m_sections)
     if (section.m_nGrade == grade) return &section;

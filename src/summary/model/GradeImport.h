@@ -27,8 +27,8 @@ struct ImportedGradeFile {
 
 // The grade file's own statuses: Ok, NotGradeFile, TooNew, Cancelled,
 // WrongGrade, Corrupt.
-using ImportStatus = GradeFileStatus;
-using IImportPassword = IPasswordCheck;
+using ImportStatus = gradefile::GradeFileStatus;
+using IImportPassword = gradefile::IPasswordCheck;
 
 // Reads a grade file for the summary of grade `wantedGrade`: magic, version
 // (at most 1.1; 1.0 means 256-byte records), password, then the file's

@@ -70,7 +70,7 @@ int CMyDoc::OnImportClasses() {
   if (path.empty()) return 0;
   std::string bytes, reason;
   if (!core::ReadWholeFile(path, bytes, &reason)) {
-    Message(CannotOpenMessage(path, reason));
+    Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }
   return ImportGradeFile(bytes, path);

@@ -3,6 +3,8 @@
 #include "platform/core/Number.h"
 #include "summary/model/SummaryFile.h"
 
+using namespace summaryfile;
+
 namespace {
 
 class CPasswordCheck : public ISummaryReadObserver {

@@ -6,6 +6,7 @@
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
 
+namespace summaryfile {
 namespace {
 
 constexpr float kVersion10 = 1.0f;
@@ -304,3 +305,5 @@ std::string EncodeSummaryFile(const std::string& password, int grade, const Fiel
   }
   return out.Take();
 }
+
+}  // namespace summaryfile

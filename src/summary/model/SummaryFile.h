@@ -10,6 +10,8 @@
 #include "summary/model/FieldSet.h"
 #include "summary/model/School.h"
 
+namespace summaryfile {
+
 // Everything a summary file holds. The categories share the field set.
 struct SummaryContent {
   SummaryContent();
@@ -65,6 +67,8 @@ bool SummaryTeachersMatch(const FieldSet& fieldSet, const std::vector<std::uniqu
 // sum of the categories' counts as last computed.
 std::string EncodeSummaryFile(const std::string& password, int grade, const FieldSet& fieldSet,
                               const std::vector<std::unique_ptr<CSchoolGroup>>& categories);
+
+}  // namespace summaryfile
 
 namespace summarytext {
 constexpr const char* kNotSummaryFile = "不是各校成绩汇总文件!";

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace summaryfile;
+
 namespace fs = std::filesystem;
 
 // A file without fields: one category, one school, one class of `rows`
