@@ -228,14 +228,14 @@ int RunSummaryTool(Job& job, Tool tool, std::string& result) {
 
 int DumpSummaryFile(Job& job) {
   std::string json;
-  const int rc = RunSummaryTool(job, DumpSummaryJson, json);
+  const int rc = RunSummaryTool(job, summaryfile::DumpSummaryJson, json);
   if (rc == 0) job.out += json + "\n";
   return rc;
 }
 
 int ResaveSummaryFile(Job& job) {
   std::string bytes;
-  const int rc = RunSummaryTool(job, ResaveSummary, bytes);
+  const int rc = RunSummaryTool(job, summaryfile::ResaveSummary, bytes);
   if (rc != 0) return rc;
   std::string reason;
   if (!core::SaveFileAtomically(job.options.out, bytes, &reason)) {

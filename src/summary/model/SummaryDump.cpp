@@ -3,8 +3,7 @@
 #include "platform/core/Number.h"
 #include "summary/model/SummaryFile.h"
 
-using namespace summaryfile;
-
+namespace summaryfile {
 namespace {
 
 class CPasswordCheck : public ISummaryReadObserver {
@@ -177,3 +176,5 @@ bool ResaveSummary(const std::string& bytes, const std::string* password, std::s
   out = EncodeSummaryFile(content.m_strPassword, content.m_nGrade, *content.m_pFieldSet, content.m_categories);
   return true;
 }
+
+}  // namespace summaryfile

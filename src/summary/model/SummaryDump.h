@@ -5,6 +5,8 @@
 
 #include "platform/core/ReadPlace.h"
 
+namespace summaryfile {
+
 // {"kind":"summary","version":…,"password":…,"grade":n,"fields":[…],
 //  "totalStudents":n,"categories":[{"name":…,"schools":[{"name":…,
 //  "classes":[{"slot":n,"label":…,"headTeacher":…,"teachers":[…],
@@ -20,3 +22,5 @@ bool DumpSummaryJson(const std::string& bytes, const std::string* password, std:
 // Reads the file and writes it again (version 1.1, 512-byte records).
 bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error,
                    core::ReadPlace* stopped = nullptr);
+
+}  // namespace summaryfile
