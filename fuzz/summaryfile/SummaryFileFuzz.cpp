@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ImportedGradeFile imported;
   ParseGradeFileForImport(bytes, 11, imported);
 
-  SummaryContent content;
-  if (ParseSummaryFile(bytes, content) != SummaryStatus::Ok) return 0;
-  if (!SummaryTeachersMatch(*content.m_pFieldSet, content.m_categories))
+  summaryfile::SummaryContent content;
+  if (summaryfile::ParseSummaryFile(bytes, content) != summaryfile::SummaryStatus::Ok) return 0;
+  if (!summaryfile::SummaryTeachersMatch(*content.m_pFieldSet, content.m_categories))
     std::abort();  // the reader gives every class one teacher per field
-  const std::string first =
-      EncodeSummaryFile(content.m_strPassword, content.m_nGrade, *content.m_pFieldSet, content.m_categories);
-  SummaryContent again;
-  if (ParseSummaryFile(first, again) != SummaryStatus::Ok) std::abort();
+  const std::string first = summaryfile::EncodeSummaryFile(content.m_strPassword, content.m_nGrade,
+                                                           *content.m_pFieldSet, content.m_categories);
+  summaryfile::SummaryContent again;
+  if (summaryfile::ParseSummaryFile(first, again) != summaryfile::SummaryStatus::Ok) std::abort();
   const std::string second =
-      EncodeSummaryFile(again.m_strPassword, again.m_nGrade, *again.m_pFieldSet, again.m_categories);
+      summaryfile::EncodeSummaryFile(again.m_strPassword, again.m_nGrade, *again.m_pFieldSet, again.m_categories);
   if (second != first) std::abort();
 
   static OpenHost host;

@@ -20,7 +20,8 @@ class CGradeCj;
 // detaches. A table without an owner uses its own m_fields.
 // A temporary table that should see a grade's records without copying them
 // (the grade-rank computation) attaches to that grade the same way, borrows
-// the classes' rows with AppendBorrowedRow and is simply destroyed afterwards.
+// the classes' rows as a view (CCjTableView) and is simply destroyed
+// afterwards.
 class CCjTable : public CDataTable {
  public:
   CCjTable();
@@ -132,4 +133,14 @@ class CCjTable : public CDataTable {
   std::string AverageText(int col, int width, int decimals) const;  // "" over no rows
 
   const IClassOwner* m_pOwner = nullptr;
+
+ protected:
+  explicit CCjTable(RowOwnership ownership);
+};
+
+// A class table over rows that class tables own (the grade-rank table, the
+// merged table of a selection, Tovik's ranked tables): it never deletes a row.
+class CCjTableView : public CCjTable {
+ public:
+  CCjTableView() : CCjTable(RowOwnership::Borrowed) {}
 };

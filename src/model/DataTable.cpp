@@ -4,27 +4,40 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
 
 CDataRow::CDataRow(int cells) { m_cells.resize(static_cast<std::size_t>(std::max(cells, 0))); }
 
-CDataTable::CDataTable() = default;
+CDataTable::CDataTable(RowOwnership ownership)
+    : m_strKind(ownership == RowOwnership::Owned ? "table" : "index"), m_ownership(ownership) {}
 
-CDataTable::~CDataTable() {
-  if (!OwnsRows()) DetachRows();
+CDataTable::~CDataTable() = default;
+
+CDataRow* CDataTable::MakeRow() {
+  m_made.push_back(std::make_unique<CDataRow>(m_nCols));
+  return m_made.back().get();
 }
 
-bool CDataTable::OwnsRows() const {
-  if (m_bBorrowsRows) return false;
-  return !core::InTovik() || m_strKind == "table";
-}
-
-void CDataTable::DisposeRow(std::unique_ptr<CDataRow>& row) {
-  if (OwnsRows()) row.reset();
-  else row.release();  // the row belongs to another table
+void CDataTable::DisposeRows(const std::vector<CDataRow*>& rows) {
+  if (!OwnsRows() || rows.empty()) return;
+  if (rows.size() == m_made.size()) {
+    m_made.clear();
+    return;
+  }
+  if (rows.size() == 1) {
+    auto found = std::find_if(m_made.begin(), m_made.end(), [&](const auto& made) { return made.get() == rows[0]; });
+    if (found == m_made.end()) return;
+    std::swap(*found, m_made.back());
+    m_made.pop_back();
+    return;
+  }
+  std::unordered_set<const CDataRow*> gone(rows.begin(), rows.end());
+  m_made.erase(
+      std::remove_if(m_made.begin(), m_made.end(), [&](const auto& made) { return gone.count(made.get()) != 0; }),
+      m_made.end());
 }
 
 void CDataTable::RowsChanged() {
@@ -33,30 +46,28 @@ void CDataTable::RowsChanged() {
   m_filtered.clear();
 }
 
-CDataRow* CDataTable::GetRow(int i) {
-  return i >= 0 && i < m_nRows ? m_rows[static_cast<std::size_t>(i)].get() : nullptr;
-}
+CDataRow* CDataTable::GetRow(int i) { return i >= 0 && i < m_nRows ? m_rows[static_cast<std::size_t>(i)] : nullptr; }
 
 const CDataRow* CDataTable::GetRow(int i) const { return const_cast<CDataTable*>(this)->GetRow(i); }
 
 int CDataTable::AddRow() {
-  if (m_bBorrowsRows) return m_nRows;
-  m_rows.push_back(std::make_unique<CDataRow>(m_nCols));
+  if (!OwnsRows()) return m_nRows;
+  m_rows.push_back(MakeRow());
   RowsChanged();
   return m_nRows;
 }
 
 int CDataTable::InsertRow(int i) {
   if (i >= m_nRows) return -1;
-  if (i < 0 || m_bBorrowsRows) return 0;
-  m_rows.insert(m_rows.begin() + i, std::make_unique<CDataRow>(m_nCols));
+  if (i < 0 || !OwnsRows()) return 0;
+  m_rows.insert(m_rows.begin() + i, MakeRow());
   RowsChanged();
   return i;
 }
 
 int CDataTable::DeleteRow(int i) {
   if (i < 0 || i >= m_nRows) return 0;
-  DisposeRow(m_rows[static_cast<std::size_t>(i)]);
+  DisposeRows({m_rows[static_cast<std::size_t>(i)]});
   m_rows.erase(m_rows.begin() + i);
   RowsChanged();
   return 1;
@@ -66,12 +77,13 @@ int CDataTable::SetRowCount(int n) {
   if (n < 0) return 0;
   if (n == m_nRows) return 1;
   if (n < m_nRows) {
-    for (std::size_t i = static_cast<std::size_t>(n); i < m_rows.size(); ++i) DisposeRow(m_rows[i]);
+    DisposeRows(std::vector<CDataRow*>(m_rows.begin() + n, m_rows.end()));
     m_rows.resize(static_cast<std::size_t>(n));
   } else {
-    if (m_bBorrowsRows) return 0;
+    if (!OwnsRows()) return 0;
     m_rows.reserve(static_cast<std::size_t>(n));
-    while (static_cast<int>(m_rows.size()) < n) m_rows.push_back(std::make_unique<CDataRow>(m_nCols));
+    m_made.reserve(m_made.size() + static_cast<std::size_t>(n - m_nRows));
+    while (static_cast<int>(m_rows.size()) < n) m_rows.push_back(MakeRow());
   }
   RowsChanged();
   return 1;
@@ -277,7 +289,7 @@ void CDataTable::Sort(int col, int order) {
     // them a few rows ahead of their use, so the memory waits overlap.
     std::vector<const std::string*> texts;
     texts.reserve(m_rows.size());
-    for (const auto& row : m_rows) texts.push_back(&CellText(row.get(), col));
+    for (const CDataRow* row : m_rows) texts.push_back(&CellText(row, col));
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead]);
@@ -288,7 +300,7 @@ void CDataTable::Sort(int col, int order) {
   SortWordsOf(values.data(), values.size(), order, words);
   m_sorted.clear();
   m_sorted.reserve(words.size());
-  for (const SortWord word : words) m_sorted.push_back(m_rows[RowOf(word)].get());
+  for (const SortWord word : words) m_sorted.push_back(m_rows[RowOf(word)]);
 }
 
 void CDataTable::RankColumns(const std::vector<int>& cols, int type) {
@@ -349,27 +361,17 @@ void CDataTable::RankColumns(const std::vector<int>& cols, int type) {
   }
   m_sorted.clear();
   m_sorted.reserve(words.size());
-  for (const SortWord word : words) m_sorted.push_back(m_rows[RowOf(word)].get());
+  for (const SortWord word : words) m_sorted.push_back(m_rows[RowOf(word)]);
 }
 
 int CDataTable::ApplySortOrder() {
   if (m_sorted.size() != m_rows.size()) return 0;
-  std::unordered_map<const CDataRow*, std::size_t> position;
-  position.reserve(m_rows.size());
-  for (std::size_t i = 0; i < m_rows.size(); ++i) position.emplace(m_rows[i].get(), i);
-  std::vector<std::size_t> source;
-  source.reserve(m_sorted.size());
-  std::vector<bool> taken(m_rows.size(), false);
-  for (const CDataRow* row : m_sorted) {
-    auto found = position.find(row);
-    if (found == position.end() || taken[found->second]) return 0;
-    taken[found->second] = true;
-    source.push_back(found->second);
-  }
-  std::vector<std::unique_ptr<CDataRow>> reordered;
-  reordered.reserve(m_rows.size());
-  for (std::size_t from : source) reordered.push_back(std::move(m_rows[from]));
-  m_rows = std::move(reordered);
+  std::vector<CDataRow*> current(m_rows);
+  std::vector<CDataRow*> sorted(m_sorted);
+  std::sort(current.begin(), current.end());
+  std::sort(sorted.begin(), sorted.end());
+  if (current != sorted) return 0;  // not a permutation of the current rows
+  m_rows = m_sorted;
   return 1;
 }
 
@@ -399,7 +401,7 @@ int CDataTable::FillRankColumn(int src, int dst) {
 
 int CDataTable::CountSelectedRows() const {
   return static_cast<int>(
-      std::count_if(m_rows.begin(), m_rows.end(), [](const auto& row) { return row->m_bSelected != 0; }));
+      std::count_if(m_rows.begin(), m_rows.end(), [](const CDataRow* row) { return row->m_bSelected != 0; }));
 }
 
 CDataRow* CDataTable::GetSortedRow(int i) {
@@ -452,17 +454,15 @@ int CDataTable::SetSortedGradeRank(int i, int c, int value) {
 }
 
 int CDataTable::AppendBorrowedRow(CDataRow* row) {
-  if (!row) return 0;
-  if (!m_bBorrowsRows && !m_rows.empty() && OwnsRows())
-    return 0;  // mixing owned and borrowed rows would lose track of ownership
-  m_bBorrowsRows = true;
-  m_rows.emplace_back(row);
+  if (!row || OwnsRows()) return 0;
+  m_rows.push_back(row);
   RowsChanged();
   return 1;
 }
 
-void CDataTable::DetachRows() {
-  for (auto& row : m_rows) row.release();
+int CDataTable::DetachRows() {
+  if (OwnsRows()) return 0;
   m_rows.clear();
   RowsChanged();
+  return 1;
 }

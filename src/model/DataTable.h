@@ -9,10 +9,10 @@
 class CCjTable;
 class CSchool;
 
-constexpr int RANK_CLASS = 1;
-constexpr int RANK_GRADE = 2;
-constexpr int SORT_ASCENDING = 1;
-constexpr int SORT_DESCENDING = 2;
+constexpr int RANK_CLASS = 1;       // a cell's rank within its class
+constexpr int RANK_GRADE = 2;       // a cell's rank within the whole grade
+constexpr int SORT_ASCENDING = 1;   // smallest value first
+constexpr int SORT_DESCENDING = 2;  // largest value first
 
 // Cells are held by value in their row: a whole grade has hundreds of
 // thousands of them, and one allocation per row keeps reading and ranking
@@ -50,9 +50,18 @@ class CDataRow {
   CSchool* m_pSchool = nullptr;  // Tovik: the row's school
 };
 
+// A table that owns its rows. A table over rows of other tables is a view
+// (CDataTableView, CCjTableView), which says so by its type.
 class CDataTable {
  public:
-  CDataTable();
+  // Who deletes a table's rows; fixed when the table is made, the same in
+  // both programs.
+  enum class RowOwnership {
+    Owned,     // the table makes its rows and deletes them
+    Borrowed,  // the rows belong to other tables: the table makes and deletes none
+  };
+
+  CDataTable() : CDataTable(RowOwnership::Owned) {}
   virtual ~CDataTable();
   CDataTable(const CDataTable&) = delete;
   CDataTable& operator=(const CDataTable&) = delete;
@@ -132,24 +141,24 @@ class CDataTable {
   int SetSortedClassRank(int i, int c, int value);
   int SetSortedGradeRank(int i, int c, int value);
 
-  // Appends a row owned by another table (1; 0 when the table already
-  // holds rows of its own). A table either owns all its rows or borrows all
-  // of them: once it borrows, it never deletes a row (removed rows and, at
-  // its destruction, all remaining rows are let go) and creates none (AddRow,
-  // InsertRow, growing SetRowCount and growth by SetText do nothing). The
-  // column count is not changed; the caller gathers rows of the same shape
-  // and sets the column count first.
+  // A view appends a row owned by another table (1). An owning table takes
+  // no borrowed row (0). A view creates no rows (AddRow, InsertRow, growing
+  // SetRowCount and growth by SetText do nothing) and lets go of the rows it
+  // removes. The column count is not changed; the caller gathers rows of the
+  // same shape and sets the column count first.
   int AppendBorrowedRow(CDataRow* row);
-  // Lets go of every row without deleting it; the table is left without rows.
-  void DetachRows();
-  // Whether removed rows are deleted: not for a borrowing table, nor in
-  // Tovik for a table whose kind is not "table".
-  bool OwnsRows() const;
+  // A view lets go of every row and is left without rows (1); an owning
+  // table keeps its rows (0).
+  int DetachRows();
+  bool OwnsRows() const { return m_ownership == RowOwnership::Owned; }
 
   // Tovik: "table" owns its rows, "index" only refers to rows of classes.
-  std::string m_strKind = "table";
+  // Set from the ownership when the table is made; the ownership decides.
+  std::string m_strKind;
 
  protected:
+  explicit CDataTable(RowOwnership ownership);
+
   void ClearFiltered() { m_filtered.clear(); }
   void AppendFiltered(CDataRow* row) { m_filtered.push_back(row); }
   const CDataCell* SortedCell(int i, int c) const { return const_cast<CDataTable*>(this)->SortedCell(i, c); }
@@ -159,15 +168,26 @@ class CDataTable {
   }
 
  private:
-  void DisposeRow(std::unique_ptr<CDataRow>& row);
+  CDataRow* MakeRow();
+  // Deletes the rows of an owning table; a view only lets go of them.
+  void DisposeRows(const std::vector<CDataRow*>& rows);
   void RowsChanged();
   bool InRange(int r, int c) const;
   bool Grow(int r, int c);
 
+  const RowOwnership m_ownership;
   int m_nRows = 0;
   int m_nCols = 0;
-  std::vector<std::unique_ptr<CDataRow>> m_rows;  // display order
+  std::vector<CDataRow*> m_rows;                  // display order
+  std::vector<std::unique_ptr<CDataRow>> m_made;  // the rows an owning table made, in no order; empty in a view
   std::vector<CDataRow*> m_sorted;                // same rows, order of the last Sort
   std::vector<CDataRow*> m_filtered;              // rows chosen by the last filter
-  bool m_bBorrowsRows = false;
+};
+
+// A table over rows that other tables own: a ranking over several classes,
+// a selection merged from a grade. Filled with AppendBorrowedRow; it never
+// deletes a row.
+class CDataTableView : public CDataTable {
+ public:
+  CDataTableView() : CDataTable(RowOwnership::Borrowed) {}
 };

@@ -320,7 +320,7 @@ void CGradeCj::ComputeGradeRanks() {
   if (m_bKeepGradeRanks) return;
   // A table over every student of the grade, sharing the classes' rows and
   // the grade's records; it must let go of the rows before it goes.
-  CCjTable all;
+  CCjTableView all;
   all.AttachGrade(this, this);
   all.SetColumnCount(GetFieldCount());
   for (auto& cls : m_classes) {
@@ -331,7 +331,6 @@ void CGradeCj::ComputeGradeRanks() {
   for (int c = 0; c < GetFieldCount(); ++c)
     if (m_fields[static_cast<std::size_t>(c)]->IsNumeric()) numeric.push_back(c);
   all.RankColumns(numeric, RANK_GRADE);
-  all.DetachRows();
   all.AttachGrade(nullptr, nullptr);
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-static_assert(kGradeFileGrades == CMyDoc::kGrades, "a grade file holds every grade of the document");
+static_assert(gradefile::kGradeFileGrades == CMyDoc::kGrades, "a grade file holds every grade of the document");
 
 const char* const kTeachers = "字段数与教师数不一致";
 const char* const kCannotSave = "无法保存文件 %s";
@@ -28,7 +28,7 @@ const char* const kCannotSave = "无法保存文件 %s";
 void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
 // The document's host asks for a stored password.
-class CHostPassword : public IPasswordCheck {
+class CHostPassword : public gradefile::IPasswordCheck {
  public:
   explicit CHostPassword(IDocumentHost& host) : m_host(host) {}
   bool CheckPassword(const std::string& stored) override { return m_host.AskPassword(stored); }
@@ -39,13 +39,14 @@ class CHostPassword : public IPasswordCheck {
 
 // Parses the whole file, asking for the password on the way. A message for
 // every refusal except a cancelled password prompt.
-bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& host, ParsedGradeFile& file) {
+bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& host,
+                       gradefile::ParsedGradeFile& file) {
   CHostPassword password(host);
-  GradeFileParseOptions options;
+  gradefile::GradeFileParseOptions options;
   options.m_fOwnVersion = ownVersion;
-  const GradeFileStatus status = ParseGradeFile(bytes, &password, file, options);
-  if (status == GradeFileStatus::Ok) return true;
-  const std::string text = GradeFileStatusMessage(status);
+  const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(bytes, &password, file, options);
+  if (status == gradefile::GradeFileStatus::Ok) return true;
+  const std::string text = gradefile::GradeFileStatusMessage(status);
   if (!text.empty()) Message(text);
   return false;
 }
@@ -53,9 +54,9 @@ bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& 
 // Classes are attached in slot order, whatever order the file lists them in,
 // so the last slot becomes the current class as it does after the writer
 // has put them in order.
-void SortBySlot(std::vector<ParsedClass>& classes) {
+void SortBySlot(std::vector<gradefile::ParsedClass>& classes) {
   std::sort(classes.begin(), classes.end(),
-            [](const ParsedClass& a, const ParsedClass& b) { return a.m_nSlot < b.m_nSlot; });
+            [](const gradefile::ParsedClass& a, const gradefile::ParsedClass& b) { return a.m_nSlot < b.m_nSlot; });
 }
 
 // A record from the file goes into the grade as a copy that keeps its stored
@@ -147,7 +148,7 @@ bool CMyDoc::TeachersMatch(int onlyGrade, int onlySlot) const {
 void CMyDoc::EncodeFile(std::string& bytes, int onlyGrade, int onlySlot) {
   core::ByteWriter out;
   out.Reserve(EstimateSize(*this));
-  out.WriteInt32(kGradeFileMagic);
+  out.WriteInt32(gradefile::kGradeFileMagic);
   out.WriteFloat(m_fVersion);
   WriteLengthString(out, m_strPassword);
   out.WriteInt32(onlyGrade >= 0 ? onlyGrade : m_nCurGrade);
@@ -241,12 +242,12 @@ int CMyDoc::OnStoreClassesSeparately() {
 // ---- CMyDoc: reader ------------------------------------------------------------
 
 int CMyDoc::ReadGradeFile(std::string_view bytes) {
-  auto file = std::make_unique<ParsedGradeFile>();
+  auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
 
   std::array<std::unique_ptr<CGradeCj>, kGrades> grades;
   for (int g = 0; g < kGrades; ++g) {
-    ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+    gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
     auto grade = std::make_unique<CGradeCj>(GradeName(g));
     grade->m_nGradeNo = g + 1;
     grade->m_pDoc = this;
@@ -259,8 +260,10 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
       for (const auto& record : parsed.m_fields) AddStoredField(*grade, *record);
       grade->SetDefaultBands();
       SortBySlot(parsed.m_classes);
-      for (ParsedClass& cls : parsed.m_classes) grade->AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
+      for (gradefile::ParsedClass& cls : parsed.m_classes) grade->AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
     }
+    // A stored current class names a class only when one was read.
+    if (grade->m_nClassCount == 0) grade->m_nCurClass = -1;
     grades[static_cast<std::size_t>(g)] = std::move(grade);
   }
   m_grades.swap(grades);
@@ -275,25 +278,28 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
 int CMyDoc::OnImportClasses() {
   const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
   if (path.empty()) return 0;
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(gradefile::CannotOpenMessage(path, reason));
+    return 0;
+  }
   return ImportClassesFrom(bytes);
 }
 
 int CMyDoc::ImportClassesFrom(std::string_view bytes) {
   // The whole source is read first: a damaged file changes nothing.
-  auto file = std::make_unique<ParsedGradeFile>();
+  auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
 
   int attached = 0;
   for (int g = 0; g < kGrades; ++g) {
-    ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+    gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
     if (parsed.m_nClassCount == 0) continue;
     CGradeCj& target = *m_grades[static_cast<std::size_t>(g)];
     if (target.m_nClassCount == 0) {
-      std::unique_ptr<CDataTable>* own[kGradeFileTemplates] = {&target.m_pClassTemplate, &target.m_pSubjectTemplate,
-                                                               &target.m_pTeacherTemplate};
-      for (std::size_t t = 0; t < kGradeFileTemplates; ++t)
+      std::unique_ptr<CDataTable>* own[gradefile::kGradeFileTemplates] = {
+          &target.m_pClassTemplate, &target.m_pSubjectTemplate, &target.m_pTeacherTemplate};
+      for (std::size_t t = 0; t < gradefile::kGradeFileTemplates; ++t)
         if (parsed.m_templates[t] && g != m_nCurGrade) *own[t] = std::move(parsed.m_templates[t]);
       // A grade without classes takes the file's fields in place of
       // any it had, so its classes and its field list agree.
@@ -309,7 +315,7 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
       }
     }
     SortBySlot(parsed.m_classes);
-    for (ParsedClass& cls : parsed.m_classes) {
+    for (gradefile::ParsedClass& cls : parsed.m_classes) {
       if (target.GetClass(cls.m_nSlot)) {
         Message(core::FormatMessage("%s(%d)班己存在", {target.m_strName, core::FormatInt(cls.m_nSlot + 1)}));
         continue;

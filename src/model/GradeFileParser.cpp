@@ -5,7 +5,9 @@
 #include "model/GradeCj.h"
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
+#include "platform/core/Text.h"
 
+namespace gradefile {
 namespace {
 
 constexpr float kVersion10 = 1.0f;
@@ -23,20 +25,25 @@ std::int32_t Int32At(std::string_view b, std::size_t at) {
 
 // Walks a whole file with a bounds-checked cursor. Every count is checked
 // against what remains before anything is allocated, so a damaged file is
-// refused without large allocations.
+// refused without large allocations. Before each item it notes what it reads
+// and where, and which grade, template, field record, class, row and field it
+// is in, so a refusal can say where it stopped.
 class CGradeFileParser {
  public:
   CGradeFileParser(std::string_view bytes, const GradeFileParseOptions& options) : m_in(bytes), m_options(options) {}
 
   GradeFileStatus Parse(IPasswordCheck* password, ParsedGradeFile& file) {
     std::int32_t magic = 0;
+    At("magic");
     if (!m_in.ReadInt32(magic) || magic != kGradeFileMagic) return GradeFileStatus::NotGradeFile;
+    At("version");
     if (!m_in.ReadFloat(file.m_fVersion) || file.m_fVersion != file.m_fVersion) return GradeFileStatus::Corrupt;
     if (file.m_fVersion > m_options.m_fOwnVersion) return GradeFileStatus::TooNew;
-    if (!ReadLengthString(m_in, file.m_strPassword)) return GradeFileStatus::Corrupt;
+    if (!Text(file.m_strPassword, "password")) return GradeFileStatus::Corrupt;
     if (!file.m_strPassword.empty() && password && !password->CheckPassword(file.m_strPassword))
       return GradeFileStatus::Cancelled;
     std::int32_t curGrade = 0;
+    At("current grade");
     if (!m_in.ReadInt32(curGrade)) return GradeFileStatus::Corrupt;
     file.m_nCurGrade = curGrade;
     if (m_options.m_nRequiredGrade != GradeFileParseOptions::kAll && curGrade != m_options.m_nRequiredGrade)
@@ -44,21 +51,51 @@ class CGradeFileParser {
     if (curGrade < -1 || curGrade >= kGradeFileGrades) return GradeFileStatus::Corrupt;
     m_v10 = file.m_fVersion == kVersion10;
     for (int g = 0; g < kGradeFileGrades; ++g) {
+      m_nGrade = g;
       const bool keep = m_options.m_nKeepClassesOf == GradeFileParseOptions::kAll || m_options.m_nKeepClassesOf == g;
       if (!ParseSection(file.m_sections[static_cast<std::size_t>(g)], keep)) return GradeFileStatus::Corrupt;
     }
+    m_nGrade = -1;
     return GradeFileStatus::Ok;
   }
 
+  // Where the last item began, and what it and its enclosing items were.
+  core::ReadPlace Place() const {
+    core::ReadPlace place;
+    place.m_nOffset = m_nItemAt;
+    place.m_strItem = m_pItem;
+    const std::pair<const char*, int> path[] = {
+        {"grade", m_nGrade},     {"template", m_nTemplate}, {"field record", m_nRecord},
+        {"class slot", m_nSlot}, {"row", m_nRow},           {"field", m_nField}};
+    for (const auto& [name, index] : path)
+      if (index >= 0) place.m_path.emplace_back(name, index);
+    return place;
+  }
+
  private:
-  bool ReadRange(int& value, int lo, int hi) {
+  void At(const char* item) {
+    m_pItem = item;
+    m_nItemAt = m_in.Position();
+  }
+
+  bool Int(std::int32_t& value, const char* item) {
+    At(item);
+    return m_in.ReadInt32(value);
+  }
+
+  bool Text(std::string& value, const char* item) {
+    At(item);
+    return ReadLengthString(m_in, value);
+  }
+
+  bool ReadRange(int& value, int lo, int hi, const char* item) {
     std::int32_t v = 0;
-    if (!m_in.ReadInt32(v) || v < lo || v > hi) return false;
+    if (!Int(v, item) || v < lo || v > hi) return false;
     value = v;
     return true;
   }
 
-  bool ReadCount(int& value) { return ReadRange(value, 0, INT32_MAX); }
+  bool ReadCount(int& value, const char* item) { return ReadRange(value, 0, INT32_MAX, item); }
 
   // Whether `count` items of at least `each` bytes can still follow.
   bool Fits(std::uint64_t count, std::uint64_t each) const {
@@ -66,35 +103,42 @@ class CGradeFileParser {
   }
 
   bool ParseSection(ParsedGradeSection& section, bool keepClasses) {
-    if (!ReadRange(section.m_nCurClass, -1, kSlots - 1)) return false;
-    if (!ReadRange(section.m_nClassCount, 0, kSlots)) return false;
+    if (!ReadRange(section.m_nCurClass, -1, kSlots - 1, "current class")) return false;
+    if (!ReadRange(section.m_nClassCount, 0, kSlots, "class count")) return false;
     if (section.m_nClassCount == 0) return true;
     std::int32_t keep = 0;
-    if (!m_in.ReadInt32(keep)) return false;
+    if (!Int(keep, "keep-grade-ranks flag")) return false;
     section.m_bKeepGradeRanks = keep;
-    for (int t = 0; t < kGradeFileTemplates; ++t)
+    for (int t = 0; t < kGradeFileTemplates; ++t) {
+      m_nTemplate = t;
       if (!ParseTemplate(section.m_templates[static_cast<std::size_t>(t)], t == 0)) return false;
+    }
+    m_nTemplate = -1;
     int n = 0;
     if (!ParseFields(section.m_fields, n)) return false;
     bool used[kSlots] = {};
     for (int s = 0; s < kSlots; ++s) {
+      m_nSlot = s;
       std::int32_t present = 0;
-      if (!m_in.ReadInt32(present)) return false;
+      if (!Int(present, "class present flag")) return false;
       if (present == 0) continue;
       ParsedClass cls;
-      if (!ReadRange(cls.m_nSlot, 0, kSlots - 1) || used[cls.m_nSlot]) return false;
+      if (!ReadRange(cls.m_nSlot, 0, kSlots - 1, "slot number") || used[cls.m_nSlot]) return false;
       used[cls.m_nSlot] = true;
       if (!ParseClass(cls, n)) return false;
       if (keepClasses) section.m_classes.push_back(std::move(cls));
     }
+    m_nSlot = -1;
     return true;
   }
 
   bool ParseFields(CFieldRecordArray& fields, int& n) {
     const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
-    if (!ReadCount(n) || !Fits(static_cast<std::uint64_t>(n), imageSize)) return false;
+    if (!ReadCount(n, "field count") || !Fits(static_cast<std::uint64_t>(n), imageSize)) return false;
     fields.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
+      m_nRecord = i;
+      At("field record");
       std::string_view image;
       if (!m_in.ReadBytes(imageSize, image)) return false;
       auto record = std::make_unique<CFieldRecord>();
@@ -107,6 +151,7 @@ class CGradeFileParser {
       }
       fields.push_back(std::move(record));
     }
+    m_nRecord = -1;
     return true;
   }
 
@@ -115,57 +160,71 @@ class CGradeFileParser {
     // from asking for rows that take no bytes.
     constexpr int kMaxDimension = 100000;
     std::int32_t present = 0;
-    if (!m_in.ReadInt32(present) || (present != 0 && present != 1)) return false;
+    if (!Int(present, "template present flag") || (present != 0 && present != 1)) return false;
     if (present == 0) return true;
     int rows = 0;
     int cols = 0;
-    if (!ReadRange(rows, 0, kMaxDimension) || !ReadRange(cols, 0, kMaxDimension)) return false;
+    if (!ReadRange(rows, 0, kMaxDimension, "template rows") || !ReadRange(cols, 0, kMaxDimension, "template columns"))
+      return false;
     const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
     if (!Fits(cells, kMinString + (withSpans ? 8 : 0))) return false;
     auto table = std::make_unique<CDataTable>();
     table->SetColumnCount(cols);
     table->SetRowCount(rows);
     for (int r = 0; r < rows; ++r) {
+      m_nRow = r;
       CDataRow* row = table->GetRow(r);
       for (int c = 0; c < cols; ++c) {
+        m_nField = c;
         CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
-        if (!ReadLengthString(m_in, cell.m_strText)) return false;
+        if (!Text(cell.m_strText, "template cell text")) return false;
         if (withSpans) {
           std::string_view spans;
+          At("template cell spans");
           if (!m_in.ReadBytes(8, spans)) return false;
           cell.m_nRowSpan = Int32At(spans, 0);
           cell.m_nColSpan = Int32At(spans, 4);
         }
       }
     }
+    m_nRow = m_nField = -1;
     if (m_options.m_bKeepTemplates) out = std::move(table);
     return true;
   }
 
   bool ParseClass(ParsedClass& cls, int n) {
     auto table = std::make_unique<CCjTable>();
-    if (!ReadLengthString(m_in, table->m_strLabel) || !ReadLengthString(m_in, table->m_strHeadTeacher)) return false;
+    if (!Text(table->m_strLabel, "class label") || !Text(table->m_strHeadTeacher, "head teacher")) return false;
     if (!Fits(static_cast<std::uint64_t>(n), kMinString)) return false;
     table->m_teachers.resize(static_cast<std::size_t>(n));
-    for (std::string& teacher : table->m_teachers)
-      if (!ReadLengthString(m_in, teacher)) return false;
+    for (int i = 0; i < n; ++i) {
+      m_nField = i;
+      if (!Text(table->m_teachers[static_cast<std::size_t>(i)], "teacher")) return false;
+    }
+    m_nField = -1;
     int rows = 0;
     const std::uint64_t rowBytes = kMinString + 4 + static_cast<std::uint64_t>(n) * (kMinString + 8);
-    if (!ReadCount(rows) || !Fits(static_cast<std::uint64_t>(rows), rowBytes)) return false;
+    if (!ReadCount(rows, "student count") || !Fits(static_cast<std::uint64_t>(rows), rowBytes)) return false;
     table->SetColumnCount(n);
     table->SetRowCount(rows);
     for (int r = 0; r < rows; ++r) {
+      m_nRow = r;
       CDataRow* row = table->GetRow(r);
       std::int32_t selected = 0;
-      if (!ReadLengthString(m_in, row->m_strComment) || !m_in.ReadInt32(selected)) return false;
+      if (!Text(row->m_strComment, "comment") || !Int(selected, "selected flag")) return false;
       row->m_bSelected = selected;
-      for (CDataCell& cell : row->m_cells) {
+      for (int c = 0; c < n; ++c) {
+        m_nField = c;
+        CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
         std::string_view ranks;
-        if (!ReadLengthString(m_in, cell.m_strText) || !m_in.ReadBytes(8, ranks)) return false;
+        if (!Text(cell.m_strText, "cell text")) return false;
+        At("cell ranks");
+        if (!m_in.ReadBytes(8, ranks)) return false;
         cell.m_nClassRank = Int32At(ranks, 0);
         cell.m_nGradeRank = Int32At(ranks, 4);
       }
     }
+    m_nRow = m_nField = -1;
     cls.m_pTable = std::move(table);
     return true;
   }
@@ -173,6 +232,15 @@ class CGradeFileParser {
   core::ByteReader m_in;
   const GradeFileParseOptions& m_options;
   bool m_v10 = false;
+  // What is being read: -1 = not inside such an item.
+  const char* m_pItem = "";
+  std::size_t m_nItemAt = 0;
+  int m_nGrade = -1;
+  int m_nTemplate = -1;
+  int m_nRecord = -1;
+  int m_nSlot = -1;
+  int m_nRow = -1;
+  int m_nField = -1;
 };
 
 }  // namespace
@@ -189,7 +257,16 @@ std::string GradeFileStatusMessage(GradeFileStatus status) {
   return std::string();
 }
 
-GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
-                               const GradeFileParseOptions& options) {
-  return CGradeFileParser(bytes, options).Parse(password, file);
+std::string CannotOpenMessage(const std::string& path, const std::string& reason) {
+  return core::FormatMessage("无法打开文件 %s", {path}) + "\n" + reason;
 }
+
+GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
+                               const GradeFileParseOptions& options, core::ReadPlace* stopped) {
+  CGradeFileParser parser(bytes, options);
+  const GradeFileStatus status = parser.Parse(password, file);
+  if (stopped) *stopped = status == GradeFileStatus::Ok ? core::ReadPlace() : parser.Place();
+  return status;
+}
+
+}  // namespace gradefile

@@ -14,17 +14,31 @@
 #include "model/CjTable.h"
 #include "model/DataTable.h"
 #include "model/FieldList.h"
+#include "platform/core/ReadPlace.h"
+
+namespace gradefile {
 
 constexpr std::int32_t kGradeFileMagic = 75;
 constexpr int kGradeFileGrades = 12;    // sections in every file, grade 0..11
 constexpr int kGradeFileTemplates = 3;  // class (with spans), subject, teacher analysis
 constexpr float kGradeFileVersion = 1.1f;
 
-enum class GradeFileStatus { Ok, NotGradeFile, TooNew, Cancelled, WrongGrade, Corrupt };
+enum class GradeFileStatus {
+  Ok,            // read whole
+  NotGradeFile,  // no grade-file magic number
+  TooNew,        // written by a newer version
+  Cancelled,     // the password prompt was cancelled
+  WrongGrade,    // the stored current grade is not the one required
+  Corrupt,       // ends early, or a count, length, index or slot is out of range
+};
 
 // The message shown for a refused file; empty for Ok and for a cancelled
 // password prompt, which shows nothing.
 std::string GradeFileStatusMessage(GradeFileStatus status);
+
+// The message for a file of either program that cannot be opened or read:
+// its path, and the system's reason on a second line.
+std::string CannotOpenMessage(const std::string& path, const std::string& reason);
 
 class IPasswordCheck {
  public:
@@ -76,6 +90,9 @@ struct GradeFileParseOptions {
 
 // Without a password checker a stored password is accepted. On a refusal the
 // parsed form is partly filled and should be dropped; the header items read
-// so far (version, password, current grade) are set.
+// so far (version, password, current grade) are set, and `stopped` (when
+// given) tells where the reading stopped; after success it is empty.
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
-                               const GradeFileParseOptions& options = {});
+                               const GradeFileParseOptions& options = {}, core::ReadPlace* stopped = nullptr);
+
+}  // namespace gradefile

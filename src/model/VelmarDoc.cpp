@@ -4,6 +4,7 @@
 
 #include "model/CjTable.h"
 #include "model/ClassRecalc.h"
+#include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
 #include "platform/core/FileIo.h"
@@ -147,8 +148,11 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
 }
 
 int CMyDoc::OpenFile(const std::string& path) {
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(gradefile::CannotOpenMessage(path, reason));
+    return 0;
+  }
   if (!ReadGradeFile(bytes)) return 0;
   m_pHost->AddRecentFile(path);
   m_strPath = path;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CjTable.h"
 #include "model/DataTable.h"
 #include "platform/core/Edition.h"
 
@@ -278,7 +279,7 @@ TEST_F(DataTableTest, BorrowedRowsOutliveTheBorrowingTable) {
     CDataTable owner;
     Fill(owner, {"1", "2", "3"});
     {
-      CDataTable view;
+      CDataTableView view;
       view.SetColumnCount(1);
       for (int r = 0; r < owner.GetRowCount(); ++r) EXPECT_EQ(view.AppendBorrowedRow(owner.GetRow(r)), 1);
       EXPECT_FALSE(view.OwnsRows());
@@ -301,12 +302,16 @@ TEST_F(DataTableTest, TableWithOwnRowsRefusesBorrowedOnes) {
   EXPECT_EQ(table.AppendBorrowedRow(owner.GetRow(0)), 0);
   EXPECT_EQ(table.GetRowCount(), 1);
   EXPECT_TRUE(table.OwnsRows());
+  CDataTable empty;  // not even before it has rows of its own
+  EXPECT_EQ(empty.AppendBorrowedRow(owner.GetRow(0)), 0);
+  EXPECT_EQ(empty.GetRowCount(), 0);
+  EXPECT_EQ(empty.DetachRows(), 0);
 }
 
 TEST_F(DataTableTest, DetachRowsLetsGoWithoutDeleting) {
   CDataTable owner;
   Fill(owner, {"1", "2"});
-  CDataTable view;
+  CDataTableView view;
   view.AppendBorrowedRow(owner.GetRow(0));
   view.AppendBorrowedRow(owner.GetRow(1));
   view.DetachRows();
@@ -314,16 +319,29 @@ TEST_F(DataTableTest, DetachRowsLetsGoWithoutDeleting) {
   EXPECT_EQ(owner.GetText(1, 0), "2");
 }
 
-// Tovik's "index" tables refer to rows of class tables and never delete them.
-TEST_F(DataTableTest, TovikIndexTableDoesNotDeleteRows) {
-  core::SetEdition(core::Edition::Tovik);
-  CDataTable table;
-  EXPECT_TRUE(table.OwnsRows());
-  EXPECT_EQ(table.m_strKind, "table");
-  table.m_strKind = "index";
-  EXPECT_FALSE(table.OwnsRows());
-  core::SetEdition(core::Edition::Velmar);
-  EXPECT_TRUE(table.OwnsRows());  // the kind means nothing to Velmar
+// Who deletes the rows is said by the table's type, the same in both
+// programs; the kind text follows it and decides nothing (under ASan a row
+// deleted twice or never fails the test).
+TEST_F(DataTableTest, OwnershipIsTheTypesInBothPrograms) {
+  for (auto edition : {core::Edition::Velmar, core::Edition::Tovik}) {
+    core::SetEdition(edition);
+    CCjTable owner;
+    Fill(owner, {"1", "2"});
+    EXPECT_TRUE(owner.OwnsRows());
+    EXPECT_EQ(owner.m_strKind, "table");
+    owner.m_strKind = "index";  // a kind text alone changes nothing
+    EXPECT_TRUE(owner.OwnsRows());
+    EXPECT_EQ(owner.DeleteRow(0), 1);
+    {
+      CCjTableView view;
+      EXPECT_FALSE(view.OwnsRows());
+      EXPECT_EQ(view.m_strKind, "index");
+      view.m_strKind = "table";
+      EXPECT_EQ(view.AppendBorrowedRow(owner.GetRow(0)), 1);
+      EXPECT_FALSE(view.OwnsRows());
+    }
+    EXPECT_EQ(owner.GetText(0, 0), "2");
+  }
 }
 
 }  // namespace

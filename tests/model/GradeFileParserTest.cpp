@@ -9,8 +9,11 @@
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
+#include "platform/core/Gbk.h"
 
 namespace {
+
+using namespace gradefile;
 
 class CountingPassword : public IPasswordCheck {
  public:
@@ -165,6 +168,47 @@ TEST_F(GradeFileParserTest, DroppedPartsAreCheckedAsStrictly) {
     EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, all), GradeFileStatus::Corrupt) << c.what;
     ParsedGradeFile one;
     EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, one, OnlyGrade(11)), GradeFileStatus::Corrupt) << c.what;
+  }
+}
+
+// A refusal says where it stopped: the offset where the item began, what it
+// was, and the grade, template, class slot, row and field it lies in.
+TEST_F(GradeFileParserTest, RefusalsSayWhereTheyStopped) {
+  // Offsets in BuiltFile: current grade 12, grade 0's current class 16,
+  // class count 20, class template flag 28, its first cell's text 40, the
+  // first class at 68 (slot number 72), the second at 100 (slot number 104).
+  const std::string built = BuiltFile({2, 5});
+  auto patched = [](std::string bytes, std::size_t at, char value) {
+    bytes[at] = value;
+    return bytes;
+  };
+  const std::string two = TwoGradeFile();
+  const std::size_t cell = two.find(core::Utf8ToGbk("学生3-1")) - 4;
+  struct {
+    const char* what;
+    std::string bytes;
+    GradeFileStatus status;
+    std::string place;
+  } cases[] = {
+      {"no magic", "K\0", GradeFileStatus::NotGradeFile, "offset 0: magic"},
+      {"no current grade", built.substr(0, 14), GradeFileStatus::Corrupt, "offset 12: current grade"},
+      {"51 classes", patched(built, 20, 51), GradeFileStatus::Corrupt, "offset 20, grade 0: class count"},
+      {"a slot used twice", BuiltFile({2, 2}), GradeFileStatus::Corrupt,
+       "offset 104, grade 0, class slot 1: slot number"},
+      {"a slot out of range", BuiltFile({50}), GradeFileStatus::Corrupt,
+       "offset 72, grade 0, class slot 0: slot number"},
+      {"a template flag of 2", BuiltFile({2}, 2), GradeFileStatus::Corrupt,
+       "offset 28, grade 0, template 0: template present flag"},
+      {"a template cell text too long", patched(built, 41, 1), GradeFileStatus::Corrupt,
+       "offset 40, grade 0, template 0, row 0, field 0: template cell text"},
+      {"a student's name too long", patched(two, cell + 1, 1), GradeFileStatus::Corrupt,
+       "offset " + std::to_string(cell) + ", grade 0, class slot 3, row 1, field 0: cell text"},
+  };
+  for (const auto& c : cases) {
+    ParsedGradeFile file;
+    core::ReadPlace stopped;
+    EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, file, {}, &stopped), c.status) << c.what;
+    EXPECT_EQ(stopped.Describe(), c.place) << c.what;
   }
 }
 

@@ -162,6 +162,36 @@ TEST_F(GradeFileTest, WriteReadWriteGivesIdenticalBytes) {
   EXPECT_EQ(ReadBytes(path2), first);
 }
 
+// Grades whose classes fill the slots at the ends of the range, up to all
+// fifty, come back whole.
+TEST_F(GradeFileTest, ClassSlotsAtTheLimitsReadBack) {
+  std::vector<int> every;
+  for (int s = 0; s < 50; ++s) every.push_back(s);
+  const struct {
+    const char* what;
+    std::vector<int> slots;
+  } cases[] = {
+      {"first and last slot", {0, 49}},
+      {"all fifty slots", every},
+  };
+  for (const auto& c : cases) {
+    CMyDoc d;
+    FillTestGrade(d, 3, c.slots, 1);
+    const std::string bytes = Save(d, "slots.cj");
+    CMyDoc back;
+    ASSERT_EQ(back.ReadGradeFile(bytes), 1) << c.what;
+    const CGradeCj& grade = *back.GetGrade(3);
+    EXPECT_EQ(grade.m_nClassCount, static_cast<int>(c.slots.size())) << c.what;
+    EXPECT_EQ(grade.m_nCurClass, 49) << c.what;
+    for (int s : c.slots) {
+      ASSERT_NE(grade.GetClass(s), nullptr) << c.what << " " << s;
+      EXPECT_EQ(grade.GetClass(s)->GetText(0, 0), "学生" + std::to_string(s) + "-0") << c.what;
+      EXPECT_EQ(grade.GetClass(s)->m_strLabel, "(" + std::to_string(s + 1) + ")班") << c.what;
+    }
+    EXPECT_EQ(Save(back, "again.cj"), bytes) << c.what;
+  }
+}
+
 TEST_F(GradeFileTest, WriterSucceedsOnlyWhenSavedAndThenClearsTheFlag) {
   FillTestGrade(doc, 0, {0});
   doc.m_bModified = 1;
@@ -467,6 +497,28 @@ TEST_F(GradeFileTest, ClassesListedOutOfOrderAttachInSlotOrder) {
   EXPECT_EQ(Save(back, "second.cj"), first);
 }
 
+// A grade whose section lists no present class has no current class after
+// reading, whatever current class the file stored for it.
+TEST_F(GradeFileTest, AGradeWithoutPresentClassesHasNoCurrentClass) {
+  core::ByteWriter w;
+  WriteHeader(w, 0x3F8CCCCD, "", 0);
+  w.WriteInt32(3);  // grade 0: current class 3, class count 2, but every slot empty
+  w.WriteInt32(2);
+  w.WriteInt32(0);
+  for (int t = 0; t < 3; ++t) w.WriteInt32(0);
+  w.WriteInt32(0);
+  for (int s = 0; s < 50; ++s) w.WriteInt32(0);
+  for (int g = 1; g < 12; ++g) {
+    w.WriteInt32(g == 1 ? 4 : -1);  // grade 1: current class 4 without classes
+    w.WriteInt32(0);
+  }
+  ASSERT_EQ(doc.ReadGradeFile(w.Bytes()), 1);
+  for (int g = 0; g < 12; ++g) {
+    EXPECT_EQ(doc.GetGrade(g)->m_nClassCount, 0) << g;
+    EXPECT_EQ(doc.GetGrade(g)->m_nCurClass, -1) << g;
+  }
+}
+
 TEST_F(GradeFileTest, AbsentTemplatesAreBuiltWhenTheClassesAttach) {
   FillTestGrade(doc, 0, {0});
   doc.GetGrade(0)->m_pSubjectTemplate.reset();
@@ -492,10 +544,22 @@ TEST_F(GradeFileTest, ClassesStoredSeparatelyKeepTheirGradeRanks) {
   EXPECT_EQ(doc.m_bModified, 1);
   EXPECT_TRUE(host.recent.empty());
 
+  // Each file names its own grade, also the one not shown when it was stored.
+  const struct {
+    const char* file;
+    int grade;
+    int slot;
+  } files[] = {{"初一年级/(1)班.cj", 6, 0}, {"初一年级/(3)班.cj", 6, 2}, {"一年级/(2)班.cj", 0, 1}};
+  for (const auto& f : files) {
+    CMyDoc one;
+    ASSERT_EQ(one.ReadGradeFile(ReadBytes(dir.File(f.file))), 1) << f.file;
+    EXPECT_EQ(one.m_nCurGrade, f.grade) << f.file;
+    for (int g = 0; g < 12; ++g) EXPECT_EQ(one.GetGrade(g)->m_nClassCount, g == f.grade ? 1 : 0) << f.file;
+    EXPECT_NE(one.GetGrade(f.grade)->GetClass(f.slot), nullptr) << f.file;
+  }
   const std::string path = dir.File("初一年级/(3)班.cj");
   const std::string bytes = ReadBytes(path);
   ASSERT_FALSE(bytes.empty());
-  EXPECT_FALSE(ReadBytes(dir.File("一年级/(2)班.cj")).empty());
   CMyDoc back;
   ASSERT_EQ(back.ReadGradeFile(bytes), 1);
   EXPECT_EQ(back.m_nCurGrade, 6);
@@ -623,7 +687,11 @@ TEST_F(ImportTest, HeaderRefusalsAndCancel) {
   core::SaveFileAtomically(path, std::string("\x4c\0\0\0", 4));
   EXPECT_EQ(Import(path), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"不是成绩文件!"});
+  // A file that cannot be opened is named, with the system's reason.
+  ui.messages.clear();
   EXPECT_EQ(Import(dir.File("none.cj")), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 " + dir.File("none.cj") + "\n" +
+                                                  std::string(std::strerror(ENOENT))});
 }
 
 }  // namespace

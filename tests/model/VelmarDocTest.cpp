@@ -2,6 +2,9 @@
 // start dialog, the command-line path and the field-edit command texts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "model/DocTestSupport.h"
 
 namespace {
@@ -107,6 +110,12 @@ TEST_F(VelmarDocTest, OpenFailuresLeaveNoDocument) {
   const std::string missing = dir.File("missing.cj");
   EXPECT_EQ(doc.OpenFileByPath(missing), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{missing + " 不存在!"});
+
+  // A file that is there but cannot be read: named, with the system's reason.
+  ui.messages.clear();
+  EXPECT_EQ(doc.OpenFileByPath("/proc/self/mem"), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n" + std::string(std::strerror(EIO))});
+  EXPECT_EQ(doc.m_strPath, "");
 
   // Cancelling the password prompt: no path, nothing read, Save does nothing.
   const std::string locked = SavedFile("locked.cj", "pw");

@@ -2,10 +2,13 @@
 // A small JSON text builder for cjdump: UTF-8 strings, integers and doubles
 // written the same in every locale.
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Number.h"
+
+namespace cjdump {
 
 class JsonText {
  public:
@@ -20,13 +23,16 @@ class JsonText {
     return *this;
   }
   JsonText& Int(long long v) { return Raw(core::FormatInt(v)); }
-  // The shortest text that reads back to the same double (or float).
+  // The shortest text that reads back to the same double (or float);
+  // null for a value that is not finite, which JSON cannot hold.
   JsonText& Double(double v) {
+    if (!std::isfinite(v)) return Raw("null");
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return Raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
   }
   JsonText& Float(float v) {
+    if (!std::isfinite(v)) return Raw("null");
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return Raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
@@ -72,3 +78,5 @@ class JsonText {
  private:
   std::string m_text;
 };
+
+}  // namespace cjdump

@@ -3,7 +3,10 @@
 // tests set it per test.
 namespace core {
 
-enum class Edition { Velmar, Tovik };
+enum class Edition {
+  Velmar,  // one school's grade files
+  Tovik,   // the summary of many schools
+};
 
 Edition CurrentEdition();
 void SetEdition(Edition edition);

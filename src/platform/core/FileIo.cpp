@@ -9,8 +9,9 @@
 namespace core {
 namespace {
 
-void SetError(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + std::strerror(errno);
+// The system's reason for the last failure; the callers name the file.
+void SetError(std::string* error) {
+  if (error) *error = std::strerror(errno);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -50,7 +51,7 @@ bool DirectoryExists(const std::string& path) {
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, path);
+    SetError(error);
     return false;
   }
   std::string out;
@@ -61,7 +62,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(error, path);
+      SetError(error);
       ::close(fd);
       return false;
     }
@@ -77,7 +78,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   std::string tmpl = FolderOf(path) + "/.save-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
-    SetError(error, path);
+    SetError(error);
     return false;
   }
   // Keep the permissions an existing target had; a new file gets the usual ones.
@@ -85,13 +86,13 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   mode_t mode = 0644;
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) SetError(error, path);
+  if (!ok) SetError(error);
   if (::close(fd) != 0 && ok) {
-    SetError(error, path);
+    SetError(error);
     ok = false;
   }
   if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
-    SetError(error, path);
+    SetError(error);
     ok = false;
   }
   if (!ok) {

@@ -6,7 +6,7 @@
 namespace selection {
 
 std::unique_ptr<CCjTable> BuildMergedTable(CGradeCj& grade) {
-  auto merged = std::make_unique<CCjTable>();
+  auto merged = std::make_unique<CCjTableView>();
   merged->AttachGrade(nullptr, &grade);
   merged->SetColumnCount(grade.GetFieldCount());
   for (int slot = grade.FirstClass(); slot >= 0; slot = grade.NextClass(slot)) {

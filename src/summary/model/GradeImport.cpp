@@ -1,5 +1,7 @@
 #include "summary/model/GradeImport.h"
 
+using namespace gradefile;
+
 const ImportedSection* ImportedGradeFile::Section(int grade) const {
   for (const ImportedSection& section : m_sections)
     if (section.m_nGrade == grade) return &section;
@@ -7,7 +9,7 @@ const ImportedSection* ImportedGradeFile::Section(int grade) const {
 }
 
 ImportStatus ParseGradeFileForImport(std::string_view bytes, int wantedGrade, ImportedGradeFile& file,
-                                     IImportPassword* password) {
+                                     IImportPassword* password, core::ReadPlace* stopped) {
   // The templates are Velmar's own, and only the wanted grade's classes
   // enter the summary: neither is kept while parsing.
   GradeFileParseOptions options;
@@ -15,7 +17,7 @@ ImportStatus ParseGradeFileForImport(std::string_view bytes, int wantedGrade, Im
   options.m_nKeepClassesOf = wantedGrade;
   options.m_bKeepTemplates = false;
   auto parsed = std::make_unique<ParsedGradeFile>();
-  const ImportStatus status = ParseGradeFile(bytes, password, *parsed, options);
+  const ImportStatus status = ParseGradeFile(bytes, password, *parsed, options, stopped);
   file.m_strPassword = parsed->m_strPassword;
   file.m_nCurGrade = parsed->m_nCurGrade;
   if (status != ImportStatus::Ok) return status;

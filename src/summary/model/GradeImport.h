@@ -27,8 +27,8 @@ struct ImportedGradeFile {
 
 // The grade file's own statuses: Ok, NotGradeFile, TooNew, Cancelled,
 // WrongGrade, Corrupt.
-using ImportStatus = GradeFileStatus;
-using IImportPassword = IPasswordCheck;
+using ImportStatus = gradefile::GradeFileStatus;
+using IImportPassword = gradefile::IPasswordCheck;
 
 // Reads a grade file for the summary of grade `wantedGrade`: magic, version
 // (at most 1.1; 1.0 means 256-byte records), password, then the file's
@@ -36,6 +36,7 @@ using IImportPassword = IPasswordCheck;
 // kept with their labels, head teachers, teachers, comments, selection and
 // cells (slot numbers are dropped: the tables keep -1); other sections are
 // checked and dropped. Without a password checker a password is accepted.
+// On a refusal `stopped` (when given) tells where the reading stopped.
 ImportStatus ParseGradeFileForImport(std::string_view bytes, int wantedGrade, ImportedGradeFile& file,
-                                     IImportPassword* password = nullptr);
+                                     IImportPassword* password = nullptr, core::ReadPlace* stopped = nullptr);
 std::string ImportStatusMessage(ImportStatus status);

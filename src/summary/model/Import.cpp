@@ -69,8 +69,11 @@ int CMyDoc::OnImportClasses() {
   if (m_strPath.empty()) return OnFileOpen();
   const std::string path = m_pHost->ChooseOpenFile(kGradeFileFilter);
   if (path.empty()) return 0;
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(gradefile::CannotOpenMessage(path, reason));
+    return 0;
+  }
   return ImportGradeFile(bytes, path);
 }
 

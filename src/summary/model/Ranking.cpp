@@ -28,11 +28,10 @@ class CMergeProgress : public IMergeProgress {
 
 int CMyDoc::BuildAllStudentsTable() {
   if (m_categories.empty() || m_pFieldSet->GetCount() == 0) return 0;
-  if (!m_pAllStudents) m_pAllStudents = std::make_unique<CCjTable>();
-  CCjTable& table = *m_pAllStudents;
+  if (!m_pAllStudents) m_pAllStudents = std::make_unique<CCjTableView>();
+  CCjTableView& table = *m_pAllStudents;
   table.m_strOrigin = "outschool";
   table.SetFieldSet(m_pFieldSet.get());
-  table.m_strKind = CSchoolGroup::kIndex;
   table.DetachRows();
   table.SetColumnCount(m_pFieldSet->GetCount());
 

@@ -368,9 +368,8 @@ void WriteCompetitionRanks(const std::vector<CDataRow*>& rows, const std::vector
   }
 }
 
-std::unique_ptr<CCjTable> MakeIndexTable(FieldSet* fieldSet, const std::vector<CDataRow*>& rows) {
-  auto table = std::make_unique<CCjTable>();
-  table->m_strKind = CSchoolGroup::kIndex;
+std::unique_ptr<CCjTableView> MakeIndexTable(FieldSet* fieldSet, const std::vector<CDataRow*>& rows) {
+  auto table = std::make_unique<CCjTableView>();
   table->SetFieldSet(fieldSet);
   table->SetColumnCount(FieldCount(fieldSet));
   for (CDataRow* row : rows) table->AppendBorrowedRow(row);

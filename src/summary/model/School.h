@@ -138,4 +138,4 @@ void MergeRankedRuns(const std::vector<RankedRun>& runs, std::vector<CDataRow*>&
 void WriteCompetitionRanks(const std::vector<CDataRow*>& rows, const std::vector<double>& keys, int col);
 
 // A ranked table of kind "index" over the field set, sharing the rows.
-std::unique_ptr<CCjTable> MakeIndexTable(FieldSet* fieldSet, const std::vector<CDataRow*>& rows);
+std::unique_ptr<CCjTableView> MakeIndexTable(FieldSet* fieldSet, const std::vector<CDataRow*>& rows);

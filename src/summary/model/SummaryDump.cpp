@@ -3,6 +3,7 @@
 #include "platform/core/Number.h"
 #include "summary/model/SummaryFile.h"
 
+namespace summaryfile {
 namespace {
 
 class CPasswordCheck : public ISummaryReadObserver {
@@ -16,9 +17,10 @@ class CPasswordCheck : public ISummaryReadObserver {
   const std::string* m_pPassword;
 };
 
-bool Parse(const std::string& bytes, const std::string* password, SummaryContent& content, std::string& error) {
+bool Parse(const std::string& bytes, const std::string* password, SummaryContent& content, std::string& error,
+           core::ReadPlace* stopped) {
   CPasswordCheck check(password);
-  const SummaryStatus status = ParseSummaryFile(bytes, content, &check);
+  const SummaryStatus status = ParseSummaryFile(bytes, content, &check, stopped);
   if (status == SummaryStatus::Ok) return true;
   error = status == SummaryStatus::Cancelled ? "wrong password" : SummaryStatusMessage(status);
   return false;
@@ -48,6 +50,21 @@ void AppendString(std::string& out, const std::string& text) {
   out += '"';
 }
 
+// A single byte as a one-character string; a byte above 0x7F stands for the
+// character of the same number, so the text stays UTF-8.
+void AppendChar(std::string& out, char ch) {
+  static const char kHex[] = "0123456789abcdef";
+  const auto c = static_cast<unsigned char>(ch);
+  if (c < 0x80) {
+    AppendString(out, std::string(1, ch));
+    return;
+  }
+  out += "\"\\u00";
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+  out += '"';
+}
+
 // A JSON number without needless trailing zeros.
 std::string Number(double value) {
   std::string text = core::FormatFixed(value, 0, 6);
@@ -71,7 +88,7 @@ void AppendFields(std::string& out, const FieldSet& fields) {
     if (i) out += ',';
     out += '{';
     AppendKey(out, "name"), AppendString(out, f.m_szName), out += ',';
-    AppendKey(out, "type"), AppendString(out, std::string(1, f.m_chType)), out += ',';
+    AppendKey(out, "type"), AppendChar(out, f.m_chType), out += ',';
     AppendKey(out, "width"), out += core::FormatInt(f.m_nWidth), out += ',';
     AppendKey(out, "decimals"), out += core::FormatInt(f.m_nDecimals), out += ',';
     AppendKey(out, "fullScore"), out += Number(f.m_dFullScore), out += ',';
@@ -115,9 +132,10 @@ void AppendClass(std::string& out, const CCjTable& table) {
 
 }  // namespace
 
-bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error) {
+bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error,
+                     core::ReadPlace* stopped) {
   SummaryContent content;
-  if (!Parse(bytes, password, content, error)) return false;
+  if (!Parse(bytes, password, content, error, stopped)) return false;
   std::string out = "{";
   AppendKey(out, "kind"), out += "\"summary\",";
   AppendKey(out, "version"), out += Number(content.m_fVersion), out += ',';
@@ -151,9 +169,12 @@ bool DumpSummaryJson(const std::string& bytes, const std::string* password, std:
   return true;
 }
 
-bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error) {
+bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error,
+                   core::ReadPlace* stopped) {
   SummaryContent content;
-  if (!Parse(bytes, password, content, error)) return false;
+  if (!Parse(bytes, password, content, error, stopped)) return false;
   out = EncodeSummaryFile(content.m_strPassword, content.m_nGrade, *content.m_pFieldSet, content.m_categories);
   return true;
 }
+
+}  // namespace summaryfile

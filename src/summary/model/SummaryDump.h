@@ -3,14 +3,24 @@
 // a resave through the reader and the writer.
 #include <string>
 
+#include "platform/core/ReadPlace.h"
+
+namespace summaryfile {
+
 // {"kind":"summary","version":…,"password":…,"grade":n,"fields":[…],
 //  "totalStudents":n,"categories":[{"name":…,"schools":[{"name":…,
 //  "classes":[{"slot":n,"label":…,"headTeacher":…,"teachers":[…],
 //  "rows":[{"selected":n,"cells":[[text,classRank,gradeRank],…]}]}]}]}]}
 // A file with a password is dumped only when `password` is given and
-// matches; without one it is refused as if the prompt had been cancelled. False with `error` set when the file is
-// refused.
-bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error);
+// matches; without one it is refused as if the prompt had been cancelled.
+// False with `error` set when the file is refused, and `stopped` (when given)
+// telling where the reader stopped. The text is valid UTF-8 whatever the
+// file holds: a field type that is not ASCII is escaped.
+bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error,
+                     core::ReadPlace* stopped = nullptr);
 
 // Reads the file and writes it again (version 1.1, 512-byte records).
-bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error);
+bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error,
+                   core::ReadPlace* stopped = nullptr);
+
+}  // namespace summaryfile

@@ -6,22 +6,27 @@
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
 
+namespace summaryfile {
 namespace {
 
 constexpr float kVersion10 = 1.0f;
 constexpr std::uint64_t kMinString = 4;
 
+// Walks a whole file with a bounds-checked cursor, noting before each item
+// what it reads and where, and which field, category, school, class, row and
+// cell it is in, so a refusal can say where it stopped.
 class CSummaryParser {
  public:
   CSummaryParser(std::string_view bytes, ISummaryReadObserver* observer) : m_in(bytes), m_pObserver(observer) {}
 
   SummaryStatus Parse(SummaryContent& content) {
     std::int32_t magic = 0;
-    if (!m_in.ReadInt32(magic) || magic != kSummaryMagic) return SummaryStatus::NotSummaryFile;
+    if (!Int(magic, "magic") || magic != kSummaryMagic) return SummaryStatus::NotSummaryFile;
+    At("version");
     if (!m_in.ReadFloat(content.m_fVersion)) return SummaryStatus::Corrupt;
     if (!(content.m_fVersion <= kSummaryVersion))  // also refuses a version that is not a number
       return SummaryStatus::TooNew;
-    if (!ReadLengthString(m_in, content.m_strPassword)) return SummaryStatus::Corrupt;
+    if (!Text(content.m_strPassword, "password")) return SummaryStatus::Corrupt;
     if (!content.m_strPassword.empty() && m_pObserver && !m_pObserver->CheckPassword(content.m_strPassword))
       return SummaryStatus::Cancelled;
     m_v10 = content.m_fVersion == kVersion10;
@@ -29,29 +34,59 @@ class CSummaryParser {
     return SummaryStatus::Ok;
   }
 
+  // Where the last item began, and what it and its enclosing items were.
+  core::ReadPlace Place() const {
+    core::ReadPlace place;
+    place.m_nOffset = m_nItemAt;
+    place.m_strItem = m_pItem;
+    const std::pair<const char*, int> path[] = {
+        {"field record", m_nRecord}, {"category", m_nCategory}, {"school", m_nSchool},
+        {"class", m_nClass},         {"row", m_nRow},           {"field", m_nField}};
+    for (const auto& [name, index] : path)
+      if (index >= 0) place.m_path.emplace_back(name, index);
+    return place;
+  }
+
  private:
-  bool ReadRange(int& value, std::int32_t lo, std::int32_t hi) {
+  void At(const char* item) {
+    m_pItem = item;
+    m_nItemAt = m_in.Position();
+  }
+
+  bool Int(std::int32_t& value, const char* item) {
+    At(item);
+    return m_in.ReadInt32(value);
+  }
+
+  bool Text(std::string& value, const char* item) {
+    At(item);
+    return ReadLengthString(m_in, value);
+  }
+
+  bool ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item) {
     std::int32_t v = 0;
-    if (!m_in.ReadInt32(v) || v < lo || v > hi) return false;
+    if (!Int(v, item) || v < lo || v > hi) return false;
     value = v;
     return true;
   }
 
   // A count of items that each take at least `each` bytes of what remains.
-  bool ReadCount(int& count, std::uint64_t each) {
-    if (!ReadRange(count, 0, INT32_MAX)) return false;
+  bool ReadCount(int& count, std::uint64_t each, const char* item) {
+    if (!ReadRange(count, 0, INT32_MAX, item)) return false;
     return static_cast<std::uint64_t>(count) <= m_in.Remaining() / each;
   }
 
   bool ParseBody(SummaryContent& content) {
     FieldSet& fields = *content.m_pFieldSet;
-    if (!ReadRange(content.m_nGrade, 0, 11)) return false;
+    if (!ReadRange(content.m_nGrade, 0, 11, "grade")) return false;
     const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
     int n = 0;
-    if (!ReadCount(n, imageSize + kMinString)) return false;
+    if (!ReadCount(n, imageSize + kMinString, "field count")) return false;
     for (int i = 0; i < n; ++i) {
+      m_nRecord = i;
       std::string_view image;
       CFieldRecord record;
+      At("field record");
       if (!m_in.ReadBytes(imageSize, image)) return false;
       if (m_v10) {
         CFieldRecordV10 old;
@@ -62,29 +97,35 @@ class CSummaryParser {
       }
       fields.AddCopy(record);
       std::string bands;
-      if (!ReadLengthString(m_in, bands)) return false;
+      if (!Text(bands, "band text")) return false;
       fields.m_bands.push_back(bands);
     }
+    m_nRecord = -1;
     m_nFields = n;
     int categories = 0;
-    if (!ReadCount(categories, 2 * kMinString) || !ReadRange(content.m_nTotalStudents, 0, INT32_MAX)) return false;
+    if (!ReadCount(categories, 2 * kMinString, "category count") ||
+        !ReadRange(content.m_nTotalStudents, 0, INT32_MAX, "total students"))
+      return false;
     m_nTotal = content.m_nTotalStudents;
     for (int c = 0; c < categories; ++c) {
+      m_nCategory = c;
       auto category = std::make_unique<CSchoolGroup>("");
       category->m_pFieldSet = &fields;
       if (!ParseCategory(*category)) return false;
       category->ComputeStatistics();
       content.m_categories.push_back(std::move(category));
     }
+    m_nCategory = -1;
     return true;
   }
 
   bool ParseCategory(CSchoolGroup& category) {
     int schools = 0;
-    if (!ReadLengthString(m_in, category.m_strName) || !ReadCount(schools, 2 * kMinString)) return false;
+    if (!Text(category.m_strName, "category name") || !ReadCount(schools, 2 * kMinString, "school count")) return false;
     for (int s = 0; s < schools; ++s) {
+      m_nSchool = s;
       std::string name;
-      if (!ReadLengthString(m_in, name)) return false;
+      if (!Text(name, "school name")) return false;
       auto school = std::make_unique<CSchool>(name);
       school->m_pFieldSet = category.m_pFieldSet;
       if (m_pObserver) m_pObserver->ReadingSchool(name);
@@ -92,6 +133,7 @@ class CSummaryParser {
       school->BuildSortedRows();
       category.AppendSchool(std::move(school));
     }
+    m_nSchool = -1;
     return true;
   }
 
@@ -99,45 +141,53 @@ class CSummaryParser {
     const std::uint64_t n = static_cast<std::uint64_t>(m_nFields);
     const std::uint64_t minClass = 4 + 2 * kMinString + n * kMinString + 4;  // slot, label, head, teachers, rows
     int classes = 0;
-    if (!ReadCount(classes, minClass)) return false;
+    if (!ReadCount(classes, minClass, "class count")) return false;
     for (int k = 0; k < classes; ++k) {
+      m_nClass = k;
       auto table = std::make_unique<CCjTable>();
       table->SetFieldSet(school.m_pFieldSet);
       if (!ParseClass(*table)) return false;
       school.AddClass(std::move(table));
     }
+    m_nClass = -1;
     return true;
   }
 
   bool ParseClass(CCjTable& table) {
     std::int32_t slot = 0;
-    if (!m_in.ReadInt32(slot) || !ReadLengthString(m_in, table.m_strLabel) ||
-        !ReadLengthString(m_in, table.m_strHeadTeacher))
+    if (!Int(slot, "slot number") || !Text(table.m_strLabel, "class label") ||
+        !Text(table.m_strHeadTeacher, "head teacher"))
       return false;
     table.m_nClassNo = slot;
     table.m_teachers.resize(static_cast<std::size_t>(m_nFields));
-    for (std::string& teacher : table.m_teachers)
-      if (!ReadLengthString(m_in, teacher)) return false;
+    for (int i = 0; i < m_nFields; ++i) {
+      m_nField = i;
+      if (!Text(table.m_teachers[static_cast<std::size_t>(i)], "teacher")) return false;
+    }
+    m_nField = -1;
     int rows = 0;
-    if (!ReadCount(rows, 4 + static_cast<std::uint64_t>(m_nFields) * (kMinString + 8))) return false;
+    if (!ReadCount(rows, 4 + static_cast<std::uint64_t>(m_nFields) * (kMinString + 8), "student count")) return false;
     table.SetColumnCount(m_nFields);
     table.SetRowCount(rows);
     for (int r = 0; r < rows; ++r) {
+      m_nRow = r;
       CDataRow* row = table.GetRow(r);
       std::int32_t selected = 0;
-      if (!m_in.ReadInt32(selected)) return false;
+      if (!Int(selected, "selected flag")) return false;
       row->m_bSelected = selected;
       for (int c = 0; c < m_nFields; ++c) {
+        m_nField = c;
         CDataCell* cell = row->GetCell(c);
         std::int32_t classRank = 0;
         std::int32_t gradeRank = 0;
-        if (!ReadLengthString(m_in, cell->m_strText) || !m_in.ReadInt32(classRank) || !m_in.ReadInt32(gradeRank))
+        if (!Text(cell->m_strText, "cell text") || !Int(classRank, "class rank") || !Int(gradeRank, "grade rank"))
           return false;
         cell->m_nClassRank = classRank;
         cell->m_nGradeRank = gradeRank;
       }
       RowRead();
     }
+    m_nRow = m_nField = -1;
     return true;
   }
 
@@ -160,6 +210,15 @@ class CSummaryParser {
   int m_nTotal = 0;
   std::uint64_t m_nRowsRead = 0;
   int m_nShown = 0;
+  // What is being read: -1 = not inside such an item.
+  const char* m_pItem = "";
+  std::size_t m_nItemAt = 0;
+  int m_nRecord = -1;
+  int m_nCategory = -1;
+  int m_nSchool = -1;
+  int m_nClass = -1;
+  int m_nRow = -1;
+  int m_nField = -1;
 };
 
 }  // namespace
@@ -172,8 +231,12 @@ SummaryContent::~SummaryContent() {
 SummaryContent::SummaryContent(SummaryContent&&) noexcept = default;
 SummaryContent& SummaryContent::operator=(SummaryContent&&) noexcept = default;
 
-SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, ISummaryReadObserver* observer) {
-  return CSummaryParser(bytes, observer).Parse(content);
+SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, ISummaryReadObserver* observer,
+                               core::ReadPlace* stopped) {
+  CSummaryParser parser(bytes, observer);
+  const SummaryStatus status = parser.Parse(content);
+  if (stopped) *stopped = status == SummaryStatus::Ok ? core::ReadPlace() : parser.Place();
+  return status;
 }
 
 std::string SummaryStatusMessage(SummaryStatus status) {
@@ -242,3 +305,5 @@ std::string EncodeSummaryFile(const std::string& password, int grade, const Fiel
   }
   return out.Take();
 }
+
+}  // namespace summaryfile

@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ReadPlace.h"
 #include "summary/model/FieldSet.h"
 #include "summary/model/School.h"
+
+namespace summaryfile {
 
 // Everything a summary file holds. The categories share the field set.
 struct SummaryContent {
@@ -36,7 +39,13 @@ class ISummaryReadObserver {
   virtual void Progress(int percent) {}
 };
 
-enum class SummaryStatus { Ok, NotSummaryFile, TooNew, Corrupt, Cancelled };
+enum class SummaryStatus {
+  Ok,              // read whole
+  NotSummaryFile,  // no summary-file magic number
+  TooNew,          // written by a newer version
+  Corrupt,         // ends early, or a count or length is out of range
+  Cancelled,       // the password prompt was cancelled
+};
 
 constexpr std::int32_t kSummaryMagic = 78;
 constexpr float kSummaryVersion = 1.1f;
@@ -45,9 +54,10 @@ constexpr float kSummaryVersion = 1.1f;
 // and length is checked against the bytes that remain before anything is
 // allocated. On success the schools' sorted students and the categories'
 // statistics are computed. Without an observer a stored password is
-// accepted.
+// accepted. On a refusal `stopped` (when given) tells where the reading
+// stopped; after success it is empty.
 SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content,
-                               ISummaryReadObserver* observer = nullptr);
+                               ISummaryReadObserver* observer = nullptr, core::ReadPlace* stopped = nullptr);
 // The message for a refused file; "" for Ok and Cancelled.
 std::string SummaryStatusMessage(SummaryStatus status);
 
@@ -57,6 +67,8 @@ bool SummaryTeachersMatch(const FieldSet& fieldSet, const std::vector<std::uniqu
 // sum of the categories' counts as last computed.
 std::string EncodeSummaryFile(const std::string& password, int grade, const FieldSet& fieldSet,
                               const std::vector<std::unique_ptr<CSchoolGroup>>& categories);
+
+}  // namespace summaryfile
 
 namespace summarytext {
 constexpr const char* kNotSummaryFile = "不是各校成绩汇总文件!";

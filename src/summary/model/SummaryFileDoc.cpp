@@ -10,7 +10,7 @@ namespace tovik {
 
 namespace {
 
-class CReadObserver : public ISummaryReadObserver {
+class CReadObserver : public summaryfile::ISummaryReadObserver {
  public:
   explicit CReadObserver(ISummaryHost& host) : m_host(host) {}
   ~CReadObserver() override { Close(false); }
@@ -45,11 +45,11 @@ class CReadObserver : public ISummaryReadObserver {
 }  // namespace
 
 int CMyDoc::WriteSummaryFile(const std::string& path) {
-  if (!SummaryTeachersMatch(*m_pFieldSet, m_categories)) {
+  if (!summaryfile::SummaryTeachersMatch(*m_pFieldSet, m_categories)) {
     Message(summarytext::kTeachers);
     return 0;
   }
-  const std::string bytes = EncodeSummaryFile(m_strPassword, m_nGrade, *m_pFieldSet, m_categories);
+  const std::string bytes = summaryfile::EncodeSummaryFile(m_strPassword, m_nGrade, *m_pFieldSet, m_categories);
   std::string error;
   if (!core::SaveFileAtomically(path, bytes, &error)) {
     std::string text = core::FormatMessage(summarytext::kCannotSave, {path});
@@ -63,13 +63,13 @@ int CMyDoc::WriteSummaryFile(const std::string& path) {
 }
 
 int CMyDoc::ReadSummaryFile(std::string_view bytes) {
-  SummaryContent content;
+  summaryfile::SummaryContent content;
   CReadObserver observer(*m_pHost);
-  const SummaryStatus status = ParseSummaryFile(bytes, content, &observer);
-  if (status == SummaryStatus::Ok) observer.Open();
-  observer.Close(status == SummaryStatus::Ok);
-  if (status != SummaryStatus::Ok) {
-    const std::string text = SummaryStatusMessage(status);
+  const summaryfile::SummaryStatus status = summaryfile::ParseSummaryFile(bytes, content, &observer);
+  if (status == summaryfile::SummaryStatus::Ok) observer.Open();
+  observer.Close(status == summaryfile::SummaryStatus::Ok);
+  if (status != summaryfile::SummaryStatus::Ok) {
+    const std::string text = summaryfile::SummaryStatusMessage(status);
     if (!text.empty()) Message(text);
     return 0;
   }

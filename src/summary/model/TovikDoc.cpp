@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
@@ -153,8 +154,11 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
 }
 
 int CMyDoc::OpenFile(const std::string& path) {
-  std::string bytes;
-  if (!core::ReadWholeFile(path, bytes)) return 0;
+  std::string bytes, reason;
+  if (!core::ReadWholeFile(path, bytes, &reason)) {
+    Message(gradefile::CannotOpenMessage(path, reason));
+    return 0;
+  }
   if (!ReadSummaryFile(bytes)) return 0;
   ShowOpenedFile(path);
   return 1;

@@ -112,7 +112,7 @@ class CMyDoc {
   std::unique_ptr<FieldSet> m_pFieldSet;
   void* m_hSelItem = nullptr;
   std::string m_strTableTitle;
-  std::unique_ptr<CCjTable> m_pAllStudents;
+  std::unique_ptr<CCjTableView> m_pAllStudents;
   std::string m_strPassword;
   int m_bModified = 0;
   float m_fVersion = 1.1f;

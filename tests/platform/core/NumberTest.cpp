@@ -86,6 +86,8 @@ TEST(ReadInt, ReadsTheLeadingIntegerAndClamps) {
       {"x1", 0},
       {"99999999999", 2147483647},
       {"-99999999999", -2147483647 - 1},
+      {"12345678901234567890", 2147483647},  // twenty digits: beyond 64 bits too
+      {"-98765432109876543210", -2147483647 - 1},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(core::ReadInt(text), value) << text;
 }

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace summaryfile;
+
 class DumpTest : public TovikTest {};
 
 TEST_F(DumpTest, JsonShape) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "SummaryTestSupport.h"
 #include "summary/model/GradeImport.h"
 
@@ -238,7 +241,9 @@ TEST_F(ImportTest, ImportCommandOpensWhenNothingIsOpen) {
   doc.m_strPath = "新文件";
   host.openPaths = {"/nonexistent/a.cj"};
   EXPECT_EQ(doc.OnImportClasses(), 0);
-  EXPECT_TRUE(host.messages.empty());  // a file that cannot be read: no message
+  // A file that cannot be read is named, with the system's reason.
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"无法打开文件 /nonexistent/a.cj\n" + std::string(std::strerror(ENOENT))});
 }
 
 }  // namespace

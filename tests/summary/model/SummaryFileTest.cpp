@@ -4,9 +4,12 @@
 
 #include "SummaryTestSupport.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
 #include "summary/model/SummaryFile.h"
 
 namespace {
+
+using namespace summaryfile;
 
 namespace fs = std::filesystem;
 
@@ -157,33 +160,52 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
   // count 62, slot 66, label 70 (5 bytes), head teacher 79, rows 83.
   const std::size_t rows = 83;
   ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
+  // Each refusal says where it stopped: the offset of the item and what it
+  // was, inside which category, school, class and row.
+  const std::string inClass = ", category 0, school 0, class 0";
+  FillSample(doc);
+  const std::string sample = Encode(doc);
+  const std::size_t name = sample.find(core::Utf8ToGbk("李四")) - 4;
   struct {
     const char* what;
     std::string bytes;
     SummaryStatus status;
+    std::string place;
   } cases[] = {
-      {"grade file magic", Patched(good, 0, 75), SummaryStatus::NotSummaryFile},
-      {"newer version", Patched(good, 4, 0x3F99999A), SummaryStatus::TooNew},
-      {"not a number", Patched(good, 4, 0x7FC00000), SummaryStatus::TooNew},
-      {"grade 12", Patched(good, 12, 12), SummaryStatus::Corrupt},
-      {"grade -1", Patched(good, 12, -1), SummaryStatus::Corrupt},
-      {"huge field count", Patched(good, 16, 0x7FFFFFFF), SummaryStatus::Corrupt},
-      {"negative field count", Patched(good, 16, -1), SummaryStatus::Corrupt},
-      {"huge category count", Patched(good, 20, 0x40000000), SummaryStatus::Corrupt},
-      {"negative total", Patched(good, 24, -5), SummaryStatus::Corrupt},
-      {"long name", Patched(good, 28, 256), SummaryStatus::Corrupt},
-      {"negative name", Patched(good, 28, -1), SummaryStatus::Corrupt},
-      {"huge school count", Patched(good, 42, 0x7FFFFFFF), SummaryStatus::Corrupt},
-      {"huge class count", Patched(good, 62, 0x7FFFFFFF), SummaryStatus::Corrupt},
-      {"huge row count", Patched(good, rows, 0x7FFFFFFF), SummaryStatus::Corrupt},
-      {"negative row count", Patched(good, rows, -1), SummaryStatus::Corrupt},
-      {"one row too many", Patched(good, rows, 3), SummaryStatus::Corrupt},
-      {"long label", Patched(good, 70, 300), SummaryStatus::Corrupt},
+      {"grade file magic", Patched(good, 0, 75), SummaryStatus::NotSummaryFile, "offset 0: magic"},
+      {"newer version", Patched(good, 4, 0x3F99999A), SummaryStatus::TooNew, "offset 4: version"},
+      {"not a number", Patched(good, 4, 0x7FC00000), SummaryStatus::TooNew, "offset 4: version"},
+      {"grade 12", Patched(good, 12, 12), SummaryStatus::Corrupt, "offset 12: grade"},
+      {"grade -1", Patched(good, 12, -1), SummaryStatus::Corrupt, "offset 12: grade"},
+      {"huge field count", Patched(good, 16, 0x7FFFFFFF), SummaryStatus::Corrupt, "offset 16: field count"},
+      {"negative field count", Patched(good, 16, -1), SummaryStatus::Corrupt, "offset 16: field count"},
+      {"huge category count", Patched(good, 20, 0x40000000), SummaryStatus::Corrupt, "offset 20: category count"},
+      {"negative total", Patched(good, 24, -5), SummaryStatus::Corrupt, "offset 24: total students"},
+      {"long name", Patched(good, 28, 256), SummaryStatus::Corrupt, "offset 28, category 0: category name"},
+      {"negative name", Patched(good, 28, -1), SummaryStatus::Corrupt, "offset 28, category 0: category name"},
+      {"huge school count", Patched(good, 42, 0x7FFFFFFF), SummaryStatus::Corrupt,
+       "offset 42, category 0: school count"},
+      {"huge class count", Patched(good, 62, 0x7FFFFFFF), SummaryStatus::Corrupt,
+       "offset 62, category 0, school 0: class count"},
+      {"huge row count", Patched(good, rows, 0x7FFFFFFF), SummaryStatus::Corrupt,
+       "offset 83" + inClass + ": student count"},
+      {"negative row count", Patched(good, rows, -1), SummaryStatus::Corrupt,
+       "offset 83" + inClass + ": student count"},
+      {"one row too many", Patched(good, rows, 3), SummaryStatus::Corrupt, "offset 83" + inClass + ": student count"},
+      {"long label", Patched(good, 70, 300), SummaryStatus::Corrupt, "offset 70" + inClass + ": class label"},
+      {"a name too long", Patched(sample, name, 300), SummaryStatus::Corrupt,
+       "offset " + std::to_string(name) + inClass + ", row 1, field 0: cell text"},
   };
   for (const auto& c : cases) {
     SummaryContent content;
-    EXPECT_EQ(ParseSummaryFile(c.bytes, content), c.status) << c.what;
+    core::ReadPlace stopped;
+    EXPECT_EQ(ParseSummaryFile(c.bytes, content, nullptr, &stopped), c.status) << c.what;
+    EXPECT_EQ(stopped.Describe(), c.place) << c.what;
   }
+  core::ReadPlace stopped;
+  stopped.m_strItem = "left over";
+  ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>(), nullptr, &stopped), SummaryStatus::Ok);
+  EXPECT_EQ(stopped.Describe(), "offset 0");  // nothing stopped it
   EXPECT_EQ(ParseSummaryFile(good + "trailing", *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
 }
 

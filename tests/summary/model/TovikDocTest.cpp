@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 
 #include "SummaryTestSupport.h"
@@ -146,6 +149,10 @@ TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument) {
   host.messages.clear();
   EXPECT_EQ(doc.OpenFileByPath(velmar), 0);
   EXPECT_EQ(host.messages, std::vector<std::string>{"不是各校成绩汇总文件!"});
+  // A file that is there but cannot be read: named, with the system's reason.
+  host.messages.clear();
+  EXPECT_EQ(doc.OpenFileByPath("/proc/self/mem"), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n" + std::string(std::strerror(EIO))});
   EXPECT_TRUE(doc.m_strPath.empty());
   EXPECT_EQ(doc.OnFileSave(), 0);  // nothing open: nothing to save
 }

@@ -1,0 +1,157 @@
+// cjdump: JSON that is valid UTF-8 whatever a file holds, files of no known
+// kind, and refusals that say where the reader stopped.
+#include "CjDump.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/DocTestSupport.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
+#include "summary/model/FieldSet.h"
+#include "summary/model/SummaryFile.h"
+
+namespace {
+
+using namespace summaryfile;
+
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
+class CjDumpTest : public ::testing::Test {
+ protected:
+  int Run(const std::vector<std::string>& args) {
+    out.clear();
+    err.clear();
+    return cjdump::Run(args, out, err);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(core::SaveFileAtomically(path, bytes));
+    return path;
+  }
+
+  // A grade file whose 语文 has the field-type byte 0xE9 and a full score
+  // that is not a number.
+  static std::string OddGradeFile() {
+    CMyDoc doc;
+    FillTestGrade(doc, 0, {1}, 2);
+    doc.GetGrade(0)->GetField(1)->m_chType = '\xE9';
+    doc.GetGrade(0)->GetField(2)->m_dFullScore = std::numeric_limits<double>::quiet_NaN();
+    std::string bytes;
+    EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
+    return bytes;
+  }
+
+  TempDir dir;
+  std::string out, err;
+};
+
+TEST_F(CjDumpTest, JsonIsUtf8WhateverTheFileHolds) {
+  FieldSet fields;
+  CFieldRecord odd("姓名", 8);
+  odd.m_chType = '\xE9';
+  fields.AddCopy(odd);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"grade file", OddGradeFile()},
+      {"summary file", EncodeSummaryFile("", 11, fields, {})},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({Write("odd", c.bytes)}), 0) << c.what << err;
+    EXPECT_TRUE(IsUtf8(out)) << c.what;
+    EXPECT_NE(out.find("\"type\":\"\\u00e9\""), std::string::npos) << c.what;
+    EXPECT_EQ(out.find("nan"), std::string::npos) << c.what;
+    EXPECT_EQ(out.find("inf"), std::string::npos) << c.what;
+  }
+  EXPECT_NE(out.find("\"fullScore\":0"), std::string::npos);  // the summary's number
+}
+
+TEST_F(CjDumpTest, GradeFileDumpWritesNullForANumberJsonCannotHold) {
+  ASSERT_EQ(Run({Write("odd.cj", OddGradeFile())}), 0) << err;
+  EXPECT_NE(out.find("\"name\":\"数学\",\"type\":\"N\",\"width\":5,\"decimals\":1,\"fullScore\":null"),
+            std::string::npos);
+}
+
+TEST_F(CjDumpTest, FilesOfNoKnownKindOrUnreadable) {
+  const std::string missing = dir.File("none.cj");
+  const struct {
+    const char* what;
+    std::string path;
+    std::string err;
+  } cases[] = {
+      {"text", Write("text.cj", "hello"), "neither a grade file nor a summary file"},
+      {"empty", Write("empty.cj", ""), "neither a grade file nor a summary file"},
+      {"short", Write("short.cj", "K"), "neither a grade file nor a summary file"},
+      {"missing", missing, std::strerror(ENOENT)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run({c.path}), 1) << c.what;
+    EXPECT_EQ(out, "") << c.what;
+    EXPECT_EQ(err, "cjdump: " + c.path + ": " + c.err + "\n") << c.what;
+    EXPECT_EQ(Run({"--resave", c.path, dir.File("out")}), 1) << c.what;
+    EXPECT_EQ(err, "cjdump: " + c.path + ": " + c.err + "\n") << c.what;
+  }
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({"a", "b"}), 2);
+}
+
+// A damaged file: the program's message, then the offset and the place.
+TEST_F(CjDumpTest, RefusalsSayWhereTheReaderStopped) {
+  std::string grade = OddGradeFile();
+  grade[grade.find(core::Utf8ToGbk("学生1-1")) - 3] = 1;  // the name's length becomes 263
+  const std::size_t name = grade.find(core::Utf8ToGbk("学生1-1")) - 4;
+  FieldSet fields;
+  fields.AddCopy(CFieldRecord("姓名", 8));
+  const std::string summary = EncodeSummaryFile("", 11, fields, {});
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"grade file",
+       grade,
+       {},
+       "文件已损坏，无法读取!\ncjdump: F: stopped at offset " + std::to_string(name) +
+           ", grade 0, class slot 1, row 1, field 0: cell text\n"},
+      {"summary file",
+       summary.substr(0, summary.size() - 1),
+       {},
+       "文件已损坏，无法读取!\ncjdump: F: stopped at offset 540: total students\n"},
+      {"password",
+       OddGradeFile().replace(8, 4, std::string("\x02\0\0\0pw", 6)),
+       {"--password", "x"},
+       "wrong password\ncjdump: F: stopped at offset 8: password\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("damaged", c.bytes);
+    std::vector<std::string> args = c.options;
+    args.push_back(path);
+    EXPECT_EQ(Run(args), 1) << c.what;
+    std::string expected = c.err;
+    expected.replace(expected.find("F:"), 1, path);
+    EXPECT_EQ(err, expected) << c.what;
+    EXPECT_EQ(out, "") << c.what;
+  }
+}
+
+}  // namespace
