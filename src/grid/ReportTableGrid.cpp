@@ -1,6 +1,11 @@
 #include "grid/ReportTableGrid.h"
 
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "grid/GridCtrl.h"
 
@@ -52,4 +57,120 @@ CReportTable ReadReportTable(const CGridCtrl& grid) {
     table.m_spans.push_back(CReportSpan{b.row, b.col, b.rowSpan, b.colSpan, b.plain});
   for (int c = 0; c < grid.GetColumnCount(); ++c) table.m_widths.push_back(grid.GetColumnWidth(c));
   return table;
+}
+
+namespace {
+
+// Columns whose cell (row, col) lies in a block wider than one column.
+std::vector<std::vector<bool>> WideBlockCells(const CGridCtrl& grid) {
+  std::vector<std::vector<bool>> wide;
+  for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
+    if (b.colSpan <= 1) continue;
+    if (wide.empty())
+      wide.assign(static_cast<std::size_t>(grid.GetRowCount()),
+                  std::vector<bool>(static_cast<std::size_t>(grid.GetColumnCount()), false));
+    for (int r = b.row; r < b.row + b.rowSpan && r < grid.GetRowCount(); ++r)
+      for (int c = b.col; c < b.col + b.colSpan && c < grid.GetColumnCount(); ++c)
+        wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+  }
+  return wide;
+}
+
+int ColumnTextWidth(CGridCtrl& grid, int col, const std::vector<std::vector<bool>>& wide) {
+  int width = 0;
+  for (int r = 0; r < grid.GetRowCount(); ++r) {
+    if (!wide.empty() && wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]) continue;
+    if (grid.GetItemText(r, col).empty()) continue;
+    width = std::max(width, grid.GetCellExtent(r, col).cx);
+  }
+  return width;
+}
+
+int ScrollBarExtent(const CGridCtrl& grid) {
+  return grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+}
+
+// Moves the controls beside and below the grid with its right and bottom edges.
+void MoveNeighbours(QWidget& window, const CGridCtrl& grid, int dx, int dy) {
+  const QRect g = grid.geometry();
+  for (QObject* o : window.children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == &grid || w->isWindow()) continue;
+    const QPoint p = w->pos();
+    w->move(p.x() + (p.x() >= g.right() ? dx : 0), p.y() + (p.y() >= g.bottom() ? dy : 0));
+  }
+}
+
+}  // namespace
+
+int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid)); }
+
+int ShareableWidth(const CGridCtrl& grid) {
+  const QRect inside = grid.contentsRect();
+  const bool rowsOverflow = grid.GetVirtualHeight() > inside.height();
+  return std::max(0, inside.width() - (rowsOverflow ? ScrollBarExtent(grid) : 0));
+}
+
+void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
+  const int cols = grid.GetColumnCount();
+  if (cols <= 0) return;
+  const auto wide = WideBlockCells(grid);
+  std::vector<int> need(static_cast<std::size_t>(cols), 0);
+  std::vector<bool> shown(static_cast<std::size_t>(cols), true);
+  int shownCount = 0;
+  for (int c = 0; c < cols; ++c) {
+    shown[static_cast<std::size_t>(c)] = grid.GetColumnWidth(c) > 0;
+    if (!shown[static_cast<std::size_t>(c)]) continue;
+    ++shownCount;
+    need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c, wide);
+  }
+  if (fit == ColumnFit::Widen) {
+    for (int c = 0; c < cols; ++c)
+      if (shown[static_cast<std::size_t>(c)] && need[static_cast<std::size_t>(c)] > grid.GetColumnWidth(c))
+        grid.SetColumnWidth(c, need[static_cast<std::size_t>(c)]);
+  } else if (shownCount > 0) {
+    const int room = ShareableWidth(grid);
+    const int total = std::accumulate(need.begin(), need.end(), 0);
+    const int extra = std::max(0, room - total) / shownCount;
+    const int share = room / shownCount;
+    const bool allFit = *std::max_element(need.begin(), need.end()) <= share;
+    for (int c = 0; c < cols; ++c)
+      if (shown[static_cast<std::size_t>(c)])
+        grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
+  }
+  grid.ResetScrollBars();
+  grid.viewport()->update();
+}
+
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit) {
+  FitColumnsToText(grid, fit);
+  const int frame = 2 * grid.frameWidth();
+  const int bar = ScrollBarExtent(grid);
+  const QScreen* screen = window.screen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const QSize decoration = window.frameGeometry().size() - window.size();
+  const int maxW = area.width() - std::max(0, decoration.width());
+  const int maxH = area.height() - std::max(0, decoration.height());
+  int wantW = grid.GetVirtualWidth() + frame;
+  int wantH = grid.GetVirtualHeight() + frame;
+  if (wantH > grid.height()) wantW += bar;
+  const int dx = std::max(0, std::min(wantW - grid.width(), maxW - window.width()));
+  if (wantW - dx > grid.width()) wantH += bar;
+  const int dy = std::max(0, std::min(wantH - grid.height(), maxH - window.height()));
+  if (dx > 0 || dy > 0) {
+    MoveNeighbours(window, grid, dx, dy);
+    grid.resize(grid.width() + dx, grid.height() + dy);
+    window.resize(window.width() + dx, window.height() + dy);
+    const QRect g = window.frameGeometry();
+    const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
+    const int y = std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height()));
+    if (x != g.left() || y != g.top()) window.move(x, y);
+    if (fit == ColumnFit::Share) FitColumnsToText(grid, fit);
+  }
+  // Sideways scrolling keeps the row headings in view.
+  if (grid.GetFixedColumnCount() == 0 && grid.GetColumnCount() > 1 && grid.GetVirtualWidth() > ShareableWidth(grid)) {
+    grid.SetFixedColumnCount(1);
+    FitColumnsToText(grid, ColumnFit::Widen);
+  }
+  grid.ResetScrollBars();
 }

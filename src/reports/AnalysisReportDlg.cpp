@@ -6,11 +6,14 @@
 #include <QScreen>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "reports/ReportButton.h"
 
 void SpreadColumnsEvenly(CGridCtrl& grid) {
-  const int width = EvenColumnWidth(grid.GetClientWidth(), grid.GetColumnCount());
+  // The scroll bar the rows will need is counted before the width is shared.
+  const int width = EvenColumnWidth(ShareableWidth(grid), grid.GetColumnCount());
   for (int c = 0; c < grid.GetColumnCount(); ++c) grid.SetColumnWidth(c, width);
+  FitColumnsToText(grid, ColumnFit::Widen);
 }
 
 CRect ReportWindowRect() {

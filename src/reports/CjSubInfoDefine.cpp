@@ -57,6 +57,7 @@ void CCjSubInfoDefine::OnInitDialog() {
 void CCjSubInfoDefine::FillBandDefinitions() {
   ShowReportTable(*m_pGrid, bands::BuildBandDefinitions(*m_pDoc->GetCurGrade(), m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);
 }
 
 void CCjSubInfoDefine::FillBandReport() {
@@ -66,10 +67,12 @@ void CCjSubInfoDefine::FillBandReport() {
     for (int b : bands::ParseBandText(grade.GetField(m_nField)->m_szBands))
       m_bounds.push_back(static_cast<unsigned>(b));
   ShowReportTable(*m_pGrid, bands::BuildBandReport(grade, m_nField), ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Share);
 }
 
 void CCjSubInfoDefine::FillTopNReport() {
   ShowReportTable(*m_pGrid, topn::BuildTopNReport(*m_pDoc->GetCurGrade()), ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Share);
 }
 
 bool CCjSubInfoDefine::SaveBandDefinitions() {

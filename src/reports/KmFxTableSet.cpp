@@ -88,6 +88,7 @@ void CKmFxTableSet::SetColumnWidths() {
   m_pGrid->SetColumnWidth(0, (2 * w) / 25);
   m_pGrid->SetColumnWidth(1, (5 * w) / 25);
   m_pGrid->SetColumnWidth(2, (18 * w) / 25);
+  FitColumnsToText(*m_pGrid, ColumnFit::Widen);
 }
 
 void CKmFxTableSet::NumberRows() {

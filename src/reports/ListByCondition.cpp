@@ -119,6 +119,7 @@ void CListByCondition::ShowMatches() {
   const std::string text = m_pCondition->text().toStdString();
   ShowReportTable(*m_pGrid, condition::BuildMatches(*m_pWork, text, m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);
 }
 
 void CListByCondition::OnAddTerm() {

@@ -133,6 +133,7 @@ void CReportSet::SetColumnWidthMode(int mode) {
       const std::size_t i = static_cast<std::size_t>(c - 1);
       m_pGrid->SetColumnWidth(c, ExpandedColumnWidth(i < m_textLengths.size() ? m_textLengths[i] : 0));
     }
+    FitColumnsToText(*m_pGrid, ColumnFit::Widen);
   } else if (mode == 1 && n > 1) {
     const int width = CompressedColumnWidth(m_pGrid->GetClientWidth(), n);
     for (int c = 1; c < n; ++c) m_pGrid->SetColumnWidth(c, width);

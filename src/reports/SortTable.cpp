@@ -97,6 +97,7 @@ void CSortTable::CreateGrid() {
 void CSortTable::FillGrid() {
   ShowReportTable(*m_pGrid, ranking::BuildRankingGrid(*m_pDisplay, m_nRankMode, m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);
 }
 
 void CSortTable::OnRankModeChange(int index) {

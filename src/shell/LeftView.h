@@ -8,6 +8,11 @@
 class CMainFrame;
 class CMyDoc;
 
+// Widens the tree's splitter pane until every shown label fits; a pane that
+// is wide enough (the user may have dragged it) keeps its width. Tovik's
+// tree uses it too.
+void WidenPaneToLabels(QTreeWidget& tree);
+
 class CLeftView : public QTreeWidget {
   Q_OBJECT
 

@@ -105,9 +105,13 @@ void CCjfxTable::Fill() {
 
 void CCjfxTable::FillAverageTable() {
   ShowReportTable(*m_grid, BuildAverageTable(*m_pDoc, m_nPage, m_grid->GetClientWidth()));
+  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
 }
 
-void CCjfxTable::FillRateTable() { ShowReportTable(*m_grid, BuildRateTable(*m_pDoc, m_nPage)); }
+void CCjfxTable::FillRateTable() {
+  ShowReportTable(*m_grid, BuildRateTable(*m_pDoc, m_nPage));
+  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
+}
 
 void CCjfxTable::UpdateTitle() {
   CompareMode mode;
