@@ -9,6 +9,7 @@
 #include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
 #include "reports/AnalysisReportDlg.h"
+#include "reports/ReportButton.h"
 #include "reports/core/ClassAnalysis.h"
 
 namespace {
@@ -106,6 +107,7 @@ void CReportSet::PlaceControls() {
   for (int k = 0; k < 6; ++k) order[k]->setGeometry(w / 7 + 22 + (k * w) / 13, y, w / 16, h / 16);
   m_btnOk->setGeometry(w - w / 4 - 18, y, w / 10, h / 16);
   m_btnCancel->setGeometry(w - w / 8 - 18, y, w / 10, h / 16);
+  FitButtonRow({m_btnOk, m_btnCancel});
 }
 
 void CReportSet::OnInitDialog() {

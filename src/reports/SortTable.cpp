@@ -92,6 +92,7 @@ void CSortTable::CreateGrid() {
   m_btnPreview->setGeometry(250, b + 10, 100, 25);
   m_btnPrint->setGeometry(380, b + 10, 100, 25);
   m_btnExcel->setGeometry(510, b + 10, 100, 25);
+  FitButtonRow({m_btnPreview, m_btnPrint, m_btnExcel});
 }
 
 void CSortTable::FillGrid() {

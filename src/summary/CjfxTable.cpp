@@ -5,6 +5,7 @@
 
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
+#include "reports/ReportButton.h"
 #include "summary/model/ReportTables.h"
 #include "summary/model/TovikDoc.h"
 
@@ -92,6 +93,7 @@ void CCjfxTable::PlaceControls() {
   m_btnPreview->setGeometry(x0 + 2 * w / 8, y, w / 9, bh);
   m_btnPrint->setGeometry(x0 + 3 * w / 8, y, w / 9, bh);
   m_btnClose->setGeometry(w - w / 8 - 18, y, w / 10, bh);
+  FitButtonRow({m_btnCustom, m_btnPrev, m_btnNext, m_btnPreview, m_btnPrint, m_btnClose});
 }
 
 int CCjfxTable::CategoryCount() const { return m_pDoc ? static_cast<int>(m_pDoc->m_categories.size()) : 0; }
