@@ -61,19 +61,35 @@ CReportTable ReadReportTable(const CGridCtrl& grid) {
 
 namespace {
 
-// Columns whose cell (row, col) lies in a block wider than one column.
+// Cells (row, col) that lie in a block wider than one column. A block's
+// spans count the cells beyond its first.
 std::vector<std::vector<bool>> WideBlockCells(const CGridCtrl& grid) {
   std::vector<std::vector<bool>> wide;
   for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
-    if (b.colSpan <= 1) continue;
+    if (b.colSpan < 1) continue;
     if (wide.empty())
       wide.assign(static_cast<std::size_t>(grid.GetRowCount()),
                   std::vector<bool>(static_cast<std::size_t>(grid.GetColumnCount()), false));
-    for (int r = b.row; r < b.row + b.rowSpan && r < grid.GetRowCount(); ++r)
-      for (int c = b.col; c < b.col + b.colSpan && c < grid.GetColumnCount(); ++c)
+    for (int r = b.row; r <= b.row + b.rowSpan && r < grid.GetRowCount(); ++r)
+      for (int c = b.col; c <= b.col + b.colSpan && c < grid.GetColumnCount(); ++c)
         wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
   }
   return wide;
+}
+
+// A text over several columns widens them evenly until it fits.
+void WidenBlocksToText(CGridCtrl& grid) {
+  for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
+    if (b.colSpan < 1 || grid.GetItemText(b.row, b.col).empty()) continue;
+    const int last = std::min(b.col + b.colSpan, grid.GetColumnCount() - 1);
+    int have = 0;
+    for (int c = b.col; c <= last; ++c) have += grid.GetColumnWidth(c);
+    const int missing = grid.GetCellExtent(b.row, b.col).cx - have;
+    if (missing <= 0) continue;
+    const int n = last - b.col + 1;
+    for (int c = b.col; c <= last; ++c)
+      grid.SetColumnWidth(c, grid.GetColumnWidth(c) + missing / n + (c == last ? missing % n : 0));
+  }
 }
 
 int ColumnTextWidth(CGridCtrl& grid, int col, const std::vector<std::vector<bool>>& wide) {
@@ -138,6 +154,7 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
       if (shown[static_cast<std::size_t>(c)])
         grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
   }
+  WidenBlocksToText(grid);
   grid.ResetScrollBars();
   grid.viewport()->update();
 }

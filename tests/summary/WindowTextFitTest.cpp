@@ -106,10 +106,18 @@ void CheckList(QListWidget* list, QStringList& cut) {
 void CheckGrid(CGridCtrl* grid, QStringList& cut) {
   std::vector<std::vector<bool>> wide(static_cast<std::size_t>(grid->GetRowCount()),
                                       std::vector<bool>(static_cast<std::size_t>(grid->GetColumnCount()), false));
-  for (const GridMergeBlock& b : grid->GetMergeBlocks())
-    for (int r = b.row; r < b.row + b.rowSpan && r < grid->GetRowCount(); ++r)
-      for (int c = b.col; c < b.col + b.colSpan && c < grid->GetColumnCount() && b.colSpan > 1; ++c)
+  // A block's spans count the cells beyond its first; a text over several
+  // columns needs their widths together.
+  for (const GridMergeBlock& b : grid->GetMergeBlocks()) {
+    if (b.colSpan < 1) continue;
+    int have = 0;
+    for (int c = b.col; c <= b.col + b.colSpan && c < grid->GetColumnCount(); ++c) have += grid->GetColumnWidth(c);
+    if (!grid->GetItemText(b.row, b.col).empty() && grid->GetCellExtent(b.row, b.col).cx > have)
+      cut << Named(grid, QString::fromStdString(grid->GetItemText(b.row, b.col)));
+    for (int r = b.row; r <= b.row + b.rowSpan && r < grid->GetRowCount(); ++r)
+      for (int c = b.col; c <= b.col + b.colSpan && c < grid->GetColumnCount(); ++c)
         wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+  }
   for (int c = 0; c < grid->GetColumnCount(); ++c) {
     if (grid->GetColumnWidth(c) == 0) continue;
     for (int r = 0; r < grid->GetRowCount() && r < 200; ++r) {
