@@ -117,6 +117,24 @@ void MoveNeighbours(QWidget& window, const CGridCtrl& grid, int dx, int dy) {
   }
 }
 
+// Two scroll bars shown for an old size keep each other up (each takes
+// the room the other measures); the ranges are taken again without them.
+void ResetBothScrollBars(CGridCtrl& grid) {
+  const Qt::ScrollBarPolicy h = grid.horizontalScrollBarPolicy();
+  const Qt::ScrollBarPolicy v = grid.verticalScrollBarPolicy();
+  if (h != Qt::ScrollBarAsNeeded || v != Qt::ScrollBarAsNeeded) {
+    grid.ResetScrollBars();
+    return;
+  }
+  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.ResetScrollBars();
+  grid.setVerticalScrollBarPolicy(v);
+  grid.ResetScrollBars();
+  grid.setHorizontalScrollBarPolicy(h);
+  grid.ResetScrollBars();
+}
+
 }  // namespace
 
 int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid)); }
@@ -159,7 +177,7 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
   grid.viewport()->update();
 }
 
-void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit) {
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, bool freezeFirstColumn) {
   FitColumnsToText(grid, fit);
   const int frame = 2 * grid.frameWidth();
   const int bar = ScrollBarExtent(grid);
@@ -185,9 +203,10 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit) {
     if (fit == ColumnFit::Share) FitColumnsToText(grid, fit);
   }
   // Sideways scrolling keeps the row headings in view.
-  if (grid.GetFixedColumnCount() == 0 && grid.GetColumnCount() > 1 && grid.GetVirtualWidth() > ShareableWidth(grid)) {
+  if (freezeFirstColumn && grid.GetFixedColumnCount() == 0 && grid.GetColumnCount() > 1 &&
+      grid.GetVirtualWidth() > ShareableWidth(grid)) {
     grid.SetFixedColumnCount(1);
     FitColumnsToText(grid, ColumnFit::Widen);
   }
-  grid.ResetScrollBars();
+  ResetBothScrollBars(grid);
 }

@@ -39,5 +39,6 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit);
 // Sizes the columns, then grows the window (up to the screen's available
 // area) until the grid shows its whole table; controls below or right of the
 // grid move with its edges. A table still wider than the grid keeps its first
-// column in view.
-void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit);
+// column in view unless freezeFirstColumn is false (an editor whose first
+// column the user edits).
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, bool freezeFirstColumn = true);

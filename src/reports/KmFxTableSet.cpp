@@ -79,6 +79,8 @@ void CKmFxTableSet::OnInitDialog() {
   ShowReportTable(*m_pGrid, table);
   SetColumnWidths();
   NumberRows();
+  // The formulas show whole: the dialog opens large enough for them.
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, false);
   setWindowTitle(QStringLiteral("修改科目分析表的结构"));
   m_pGrid->ResetScrollBars();
 }

@@ -122,7 +122,8 @@ void CReportSet::OnInitDialog() {
   m_pGrid->SetColumnWidth(0, kHeadingStrip);
   m_pWidthMode->setCurrentIndex(0);
   SetColumnWidthMode(0);
-  m_pGrid->ResetScrollBars();
+  // The template opens whole when the screen has room for it.
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, false);
   m_bShowReport = 0;
 }
 

@@ -134,6 +134,11 @@ void CheckGrid(CGridCtrl* grid, QStringList& cut) {
   const bool scrolls = grid->horizontalScrollBar()->maximum() > 0;
   if (!scrolls && grid->GetVirtualWidth() > grid->GetClientWidth())
     cut << Named(grid, QStringLiteral("last column under the scroll bar"));
+  const QScreen* screen = grid->screen();
+  const bool bars = scrolls || grid->verticalScrollBar()->maximum() > 0;
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 40) : QSize();
+  if (bars && screen && grid->window()->width() < room.width() && grid->window()->height() < room.height())
+    cut << Named(grid, QStringLiteral("scrolls in a window that could grow"));
   if (scrolls && !grid->IsEditable() && grid->GetColumnCount() > 1 && grid->GetFixedColumnCount() == 0)
     cut << Named(grid, QStringLiteral("first column scrolls away %1 %2 %3 %4 %5")
                            .arg(grid->GetVirtualWidth())
@@ -175,6 +180,14 @@ class ModalWalker : public QObject {
     const QString title =
         QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
     seen << title;
+    // For a person to look at: VELMAR_WINDOW_SHOTS names a folder for a picture of each window.
+    const QString shots = qEnvironmentVariable("VELMAR_WINDOW_SHOTS");
+    if (!shots.isEmpty())
+      window->grab().save(
+          QStringLiteral("%1/%2-%3.png")
+              .arg(shots)
+              .arg(seen.size(), 2, 10, QLatin1Char('0'))
+              .arg(QString::fromLatin1(window->metaObject()->className()).remove(QStringLiteral("::"))));
     for (const QString& c : CutTexts(window)) cut << title + QStringLiteral(": ") + c;
   }
   QStringList seen;
