@@ -168,16 +168,23 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
     const int extra = std::max(0, room - total) / shownCount;
     const int share = room / shownCount;
     const bool allFit = *std::max_element(need.begin(), need.end()) <= share;
-    for (int c = 0; c < cols; ++c)
-      if (shown[static_cast<std::size_t>(c)])
-        grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
+    int used = 0;
+    int last = -1;
+    for (int c = 0; c < cols; ++c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
+      used += grid.GetColumnWidth(c);
+      last = c;
+    }
+    // What the even shares leave over goes to the last column, so no strip stays empty.
+    if (used < room) grid.SetColumnWidth(last, grid.GetColumnWidth(last) + room - used);
   }
   WidenBlocksToText(grid);
   grid.ResetScrollBars();
   grid.viewport()->update();
 }
 
-void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, bool freezeFirstColumn) {
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns) {
   FitColumnsToText(grid, fit);
   const int frame = 2 * grid.frameWidth();
   const int bar = ScrollBarExtent(grid);
@@ -203,9 +210,9 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, bool freez
     if (fit == ColumnFit::Share) FitColumnsToText(grid, fit);
   }
   // Sideways scrolling keeps the row headings in view.
-  if (freezeFirstColumn && grid.GetFixedColumnCount() == 0 && grid.GetColumnCount() > 1 &&
+  if (grid.GetFixedColumnCount() < frozenColumns && grid.GetColumnCount() > frozenColumns &&
       grid.GetVirtualWidth() > ShareableWidth(grid)) {
-    grid.SetFixedColumnCount(1);
+    grid.SetFixedColumnCount(frozenColumns);
     FitColumnsToText(grid, ColumnFit::Widen);
   }
   ResetBothScrollBars(grid);

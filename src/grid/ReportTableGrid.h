@@ -38,7 +38,7 @@ int ShareableWidth(const CGridCtrl& grid);
 void FitColumnsToText(CGridCtrl& grid, ColumnFit fit);
 // Sizes the columns, then grows the window (up to the screen's available
 // area) until the grid shows its whole table; controls below or right of the
-// grid move with its edges. A table still wider than the grid keeps its first
-// column in view unless freezeFirstColumn is false (an editor whose first
-// column the user edits).
-void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, bool freezeFirstColumn = true);
+// grid move with its edges. A table still wider than the grid keeps its
+// first `frozenColumns` columns (its row headings) in view; an editor, whose
+// cells the user edits, passes 0.
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns = 1);

@@ -80,7 +80,7 @@ void CKmFxTableSet::OnInitDialog() {
   SetColumnWidths();
   NumberRows();
   // The formulas show whole: the dialog opens large enough for them.
-  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, false);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, 0);
   setWindowTitle(QStringLiteral("修改科目分析表的结构"));
   m_pGrid->ResetScrollBars();
 }

@@ -123,7 +123,7 @@ void CReportSet::OnInitDialog() {
   m_pWidthMode->setCurrentIndex(0);
   SetColumnWidthMode(0);
   // The template opens whole when the screen has room for it.
-  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, false);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, 0);
   m_bShowReport = 0;
 }
 

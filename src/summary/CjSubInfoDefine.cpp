@@ -64,13 +64,14 @@ void CCjSubInfoDefine::FillBandReport() {
                  : std::vector<int>();
   const CReportTable table = BuildBandReport(*m_pDoc, m_nField);
   ShowReportTable(*m_grid, table);
-  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
+  // Category and school stay in view when the bands scroll.
+  FitReportWindow(*this, *m_grid, ColumnFit::Share, 2);
   if (!table.m_strTitle.empty()) setWindowTitle(QString::fromStdString(table.m_strTitle));
 }
 
 void CCjSubInfoDefine::FillTopNReport() {
   ShowReportTable(*m_grid, BuildTopNReport(*m_pDoc));
-  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
+  FitReportWindow(*this, *m_grid, ColumnFit::Share, 2);
 }
 
 void CCjSubInfoDefine::OnOK() {

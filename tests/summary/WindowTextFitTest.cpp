@@ -24,6 +24,7 @@
 #include "reports/ReportCommands.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellTestSupport.h"
+#include "summary/CjSubInfoDefine.h"
 #include "summary/NewDlg.h"
 #include "summary/SchoolChoice.h"
 #include "summary/SummaryCommandIds.h"
@@ -400,14 +401,32 @@ class WindowTextFitTest : public QObject {
                                  tovik::ID_DEFINE_GROUPS,
                                  ID_APP_ABOUT,
                                  ID_FILE_NEW};
+    // Category and school stay in view when the band and top-N tables scroll.
+    int frozenChecked = 0;
+    const auto schoolsStay = [&walker, &frozenChecked](QWidget* w) {
+      const CGridCtrl* grid = static_cast<tovik::CCjSubInfoDefine*>(w)->GetGrid();
+      if (grid->horizontalScrollBar()->maximum() > 0 && grid->GetFixedColumnCount() < 2)
+        walker.cut << QStringLiteral("the school column scrolls away");
+      ++frozenChecked;
+      static_cast<QDialog*>(w)->reject();
+    };
     for (unsigned id : commands) {
       const int before = static_cast<int>(walker.seen.size());
+      if (id == tovik::ID_TOP_N_DISTRIBUTION) walker.Then(schoolsStay);
       t.frame->ExecuteCommand(id);
       QTRY_VERIFY2_WITH_TIMEOUT(walker.seen.size() > before, qPrintable(QString::number(id)), 5000);
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
     }
+    // The band report of 总分.
+    tovik::CCjSubInfoDefine bands;
+    bands.m_pDoc = t.doc;
+    bands.m_strMode = "Report";
+    bands.m_nField = 3;
+    walker.Then(schoolsStay);
+    bands.exec();
+    QCOMPARE(frozenChecked, 2);
     qInfo("%s", qPrintable(walker.seen.join(QLatin1Char('|'))));
-    QVERIFY2(walker.seen.size() >= 11, qPrintable(walker.seen.join(QLatin1Char('|'))));
+    QVERIFY2(walker.seen.size() >= 12, qPrintable(walker.seen.join(QLatin1Char('|'))));
     QVERIFY2(walker.cut.isEmpty(), qPrintable(walker.cut.join(QLatin1Char('\n'))));
   }
 };
