@@ -405,11 +405,19 @@ class WindowTextFitTest : public QObject {
     int frozenChecked = 0;
     const auto schoolsStay = [&walker, &frozenChecked](QWidget* w) {
       const CGridCtrl* grid = static_cast<tovik::CCjSubInfoDefine*>(w)->GetGrid();
+      if (grid->GetRowCount() < 3) walker.cut << QStringLiteral("no schools listed");
       if (grid->horizontalScrollBar()->maximum() > 0 && grid->GetFixedColumnCount() < 2)
         walker.cut << QStringLiteral("the school column scrolls away");
       ++frozenChecked;
       static_cast<QDialog*>(w)->reject();
     };
+    // The band report of 语文 (ten bands).
+    tovik::CCjSubInfoDefine bands;
+    bands.m_pDoc = t.doc;
+    bands.m_strMode = "Report";
+    bands.m_nField = 1;
+    walker.Then(schoolsStay);
+    bands.exec();
     for (unsigned id : commands) {
       const int before = static_cast<int>(walker.seen.size());
       if (id == tovik::ID_TOP_N_DISTRIBUTION) walker.Then(schoolsStay);
@@ -417,13 +425,6 @@ class WindowTextFitTest : public QObject {
       QTRY_VERIFY2_WITH_TIMEOUT(walker.seen.size() > before, qPrintable(QString::number(id)), 5000);
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
     }
-    // The band report of 总分.
-    tovik::CCjSubInfoDefine bands;
-    bands.m_pDoc = t.doc;
-    bands.m_strMode = "Report";
-    bands.m_nField = 3;
-    walker.Then(schoolsStay);
-    bands.exec();
     QCOMPARE(frozenChecked, 2);
     qInfo("%s", qPrintable(walker.seen.join(QLatin1Char('|'))));
     QVERIFY2(walker.seen.size() >= 12, qPrintable(walker.seen.join(QLatin1Char('|'))));
