@@ -355,9 +355,18 @@ class WindowTextFitTest : public QObject {
         "字段名不能超过19个字节，计算公式不能超过199个字节!",
         MB_OK | MB_ICONEXCLAMATION);
     AfxMessageBox("请输入人数!");
+    // The boxes answer as the button pressed: No by mouse, OK by Enter.
+    walker.Then([](QWidget* w) {
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text().contains(QStringLiteral("No")) || b->text().contains(QStringLiteral("否")))
+          QTest::mouseClick(b, Qt::LeftButton);
+    });
+    QCOMPARE(AfxMessageBox("是否保存修改?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    walker.Then([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    QCOMPARE(AfxMessageBox("确实要删除吗?", MB_OKCANCEL | MB_ICONQUESTION), IDOK);
     SetMessageBoxHook(recorded);
 
-    QVERIFY2(walker.seen.size() >= 28, qPrintable(walker.seen.join(QLatin1Char('|'))));
+    QVERIFY2(walker.seen.size() >= 30, qPrintable(walker.seen.join(QLatin1Char('|'))));
     qInfo("%s", qPrintable(walker.seen.join(QLatin1Char('|'))));
     QVERIFY2(walker.cut.isEmpty(), qPrintable(walker.cut.join(QLatin1Char('\n'))));
   }
