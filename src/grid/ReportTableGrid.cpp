@@ -135,6 +135,16 @@ void ResetBothScrollBars(CGridCtrl& grid) {
   grid.ResetScrollBars();
 }
 
+// The frame the window system puts around the window; before the window
+// has one, a title bar of the window's font and thin borders are reserved.
+QSize WindowDecoration(const QWidget& window) {
+  const QSize known = window.frameGeometry().size() - window.size();
+  if (known.height() > 0) return known;
+  const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                             window.fontMetrics().height() + 10);
+  return QSize(8, title + 8);
+}
+
 }  // namespace
 
 int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid)); }
@@ -190,7 +200,7 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozen
   const int bar = ScrollBarExtent(grid);
   const QScreen* screen = window.screen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-  const QSize decoration = window.frameGeometry().size() - window.size();
+  const QSize decoration = WindowDecoration(window);
   const int maxW = area.width() - std::max(0, decoration.width());
   const int maxH = area.height() - std::max(0, decoration.height());
   int wantW = grid.GetVirtualWidth() + frame;
@@ -203,7 +213,7 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozen
     MoveNeighbours(window, grid, dx, dy);
     grid.resize(grid.width() + dx, grid.height() + dy);
     window.resize(window.width() + dx, window.height() + dy);
-    const QRect g = window.frameGeometry();
+    const QRect g(window.frameGeometry().topLeft(), window.size() + decoration);
     const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
     const int y = std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height()));
     if (x != g.left() || y != g.top()) window.move(x, y);
