@@ -122,7 +122,8 @@ void MoveNeighbours(QWidget& window, const CGridCtrl& grid, int dx, int dy) {
 void ResetBothScrollBars(CGridCtrl& grid) {
   const Qt::ScrollBarPolicy h = grid.horizontalScrollBarPolicy();
   const Qt::ScrollBarPolicy v = grid.verticalScrollBarPolicy();
-  if (h != Qt::ScrollBarAsNeeded || v != Qt::ScrollBarAsNeeded) {
+  const bool shown = grid.horizontalScrollBar()->isVisible() || grid.verticalScrollBar()->isVisible();
+  if (!shown || h != Qt::ScrollBarAsNeeded || v != Qt::ScrollBarAsNeeded) {
     grid.ResetScrollBars();
     return;
   }
@@ -169,9 +170,41 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
     need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c, wide);
   }
   if (fit == ColumnFit::Widen) {
-    for (int c = 0; c < cols; ++c)
-      if (shown[static_cast<std::size_t>(c)] && need[static_cast<std::size_t>(c)] > grid.GetColumnWidth(c))
-        grid.SetColumnWidth(c, need[static_cast<std::size_t>(c)]);
+    const int room = ShareableWidth(grid);
+    int before = 0, after = 0, spare = 0;
+    for (int c = 0; c < cols; ++c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      const int w = grid.GetColumnWidth(c);
+      const int n = need[static_cast<std::size_t>(c)];
+      before += w;
+      after += std::max(w, n);
+      spare += std::max(0, w - n);
+    }
+    // A table that fitted its grid keeps fitting: what a narrow column
+    // needs comes out of the room the others have to spare.
+    const int excess = before <= room ? after - room : 0;
+    const int take = std::min(std::max(0, excess), spare);
+    int taken = 0;
+    for (int c = 0; c < cols; ++c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      const int w = grid.GetColumnWidth(c);
+      const int n = need[static_cast<std::size_t>(c)];
+      if (n >= w) {
+        grid.SetColumnWidth(c, n);
+        continue;
+      }
+      const long long share = spare > 0 ? static_cast<long long>(take) * (w - n) / spare : 0;
+      taken += static_cast<int>(share);
+      grid.SetColumnWidth(c, w - static_cast<int>(share));
+    }
+    // Rounding leaves a few pixels: the last columns with room give them.
+    for (int c = cols - 1; c >= 0 && taken < take; --c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      const int give = std::min(take - taken, grid.GetColumnWidth(c) - need[static_cast<std::size_t>(c)]);
+      if (give <= 0) continue;
+      grid.SetColumnWidth(c, grid.GetColumnWidth(c) - give);
+      taken += give;
+    }
   } else if (shownCount > 0) {
     const int room = ShareableWidth(grid);
     const int total = std::accumulate(need.begin(), need.end(), 0);
@@ -225,5 +258,6 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozen
     grid.SetFixedColumnCount(frozenColumns);
     FitColumnsToText(grid, ColumnFit::Widen);
   }
-  ResetBothScrollBars(grid);
+  if (dx > 0 || dy > 0) ResetBothScrollBars(grid);
+  else grid.ResetScrollBars();
 }
