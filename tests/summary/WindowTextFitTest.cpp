@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
-#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
