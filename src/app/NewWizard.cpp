@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/core/Edition.h"
 
@@ -90,6 +93,19 @@ void CNewWizard::FillList() {
     item->setData(kIndexRole, i);
     item->setToolTip(QString::fromStdString(entry));
   }
+  FitListToEntries();
+}
+
+void CNewWizard::FitListToEntries() {
+  // A path still too long for the screen loses its middle, never its file name.
+  m_list->setTextElideMode(Qt::ElideMiddle);
+  int widest = 0;
+  for (int i = 0; i < m_list->count(); ++i)
+    widest = std::max(widest, m_list->sizeHintForIndex(m_list->model()->index(i, 0)).width());
+  const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+  const QScreen* s = screen();
+  const int most = s ? s->availableGeometry().width() * 3 / 4 : 600;
+  m_list->setMinimumWidth(std::min(most, widest + 2 * m_list->frameWidth() + bar + 4));
 }
 
 void CNewWizard::showEvent(QShowEvent* event) {

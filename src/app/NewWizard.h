@@ -46,6 +46,8 @@ class CNewWizard : public QDialog {
 
  private:
   void FillList();
+  // The list is made wide enough for its entries, within the screen.
+  void FitListToEntries();
   void OnOpenChosen();
   void OnNewChosen();
   bool m_bInitialised = false;

@@ -1,6 +1,12 @@
 #include "grid/ReportTableGrid.h"
 
+#include <QAbstractButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "grid/GridCtrl.h"
 
@@ -52,4 +58,239 @@ CReportTable ReadReportTable(const CGridCtrl& grid) {
     table.m_spans.push_back(CReportSpan{b.row, b.col, b.rowSpan, b.colSpan, b.plain});
   for (int c = 0; c < grid.GetColumnCount(); ++c) table.m_widths.push_back(grid.GetColumnWidth(c));
   return table;
+}
+
+namespace {
+
+// Cells (row, col) that lie in a block wider than one column. A block's
+// spans count the cells beyond its first.
+std::vector<std::vector<bool>> WideBlockCells(const CGridCtrl& grid) {
+  std::vector<std::vector<bool>> wide;
+  for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
+    if (b.colSpan < 1) continue;
+    if (wide.empty())
+      wide.assign(static_cast<std::size_t>(grid.GetRowCount()),
+                  std::vector<bool>(static_cast<std::size_t>(grid.GetColumnCount()), false));
+    for (int r = b.row; r <= b.row + b.rowSpan && r < grid.GetRowCount(); ++r)
+      for (int c = b.col; c <= b.col + b.colSpan && c < grid.GetColumnCount(); ++c)
+        wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+  }
+  return wide;
+}
+
+// A text over several columns widens them evenly until it fits.
+void WidenBlocksToText(CGridCtrl& grid) {
+  for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
+    if (b.colSpan < 1 || grid.GetItemText(b.row, b.col).empty()) continue;
+    const int last = std::min(b.col + b.colSpan, grid.GetColumnCount() - 1);
+    int have = 0;
+    for (int c = b.col; c <= last; ++c) have += grid.GetColumnWidth(c);
+    const int missing = grid.GetCellExtent(b.row, b.col).cx - have;
+    if (missing <= 0) continue;
+    const int n = last - b.col + 1;
+    for (int c = b.col; c <= last; ++c)
+      grid.SetColumnWidth(c, grid.GetColumnWidth(c) + missing / n + (c == last ? missing % n : 0));
+  }
+}
+
+int ColumnTextWidth(CGridCtrl& grid, int col, const std::vector<std::vector<bool>>& wide) {
+  int width = 0;
+  for (int r = 0; r < grid.GetRowCount(); ++r) {
+    if (!wide.empty() && wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]) continue;
+    if (grid.GetItemText(r, col).empty()) continue;
+    width = std::max(width, grid.GetCellExtent(r, col).cx);
+  }
+  return width;
+}
+
+int ScrollBarExtent(const CGridCtrl& grid) {
+  return grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+}
+
+// Moves the controls beside and below the grid with its right and bottom edges.
+void MoveNeighbours(QWidget& window, const CGridCtrl& grid, int dx, int dy) {
+  const QRect g = grid.geometry();
+  for (QObject* o : window.children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == &grid || w->isWindow()) continue;
+    const QPoint p = w->pos();
+    w->move(p.x() + (p.x() >= g.right() ? dx : 0), p.y() + (p.y() >= g.bottom() ? dy : 0));
+  }
+}
+
+// Two scroll bars shown for an old size keep each other up (each takes
+// the room the other measures); the ranges are taken again without them.
+void ResetBothScrollBars(CGridCtrl& grid) {
+  const Qt::ScrollBarPolicy h = grid.horizontalScrollBarPolicy();
+  const Qt::ScrollBarPolicy v = grid.verticalScrollBarPolicy();
+  const bool shown = grid.horizontalScrollBar()->isVisible() || grid.verticalScrollBar()->isVisible();
+  if (!shown || h != Qt::ScrollBarAsNeeded || v != Qt::ScrollBarAsNeeded) {
+    grid.ResetScrollBars();
+    return;
+  }
+  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.ResetScrollBars();
+  grid.setVerticalScrollBarPolicy(v);
+  grid.ResetScrollBars();
+  grid.setHorizontalScrollBarPolicy(h);
+  grid.ResetScrollBars();
+}
+
+// The frame the window system puts around the window; before the window
+// has one, a title bar of the window's font and thin borders are reserved.
+QSize WindowDecoration(const QWidget& window) {
+  const QSize known = window.frameGeometry().size() - window.size();
+  if (known.height() > 0) return known;
+  const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                             window.fontMetrics().height() + 10);
+  return QSize(8, title + 8);
+}
+
+}  // namespace
+
+int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid)); }
+
+int ShareableWidth(const CGridCtrl& grid) {
+  const QRect inside = grid.contentsRect();
+  const bool rowsOverflow = grid.GetVirtualHeight() > inside.height();
+  return std::max(0, inside.width() - (rowsOverflow ? ScrollBarExtent(grid) : 0));
+}
+
+void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
+  const int cols = grid.GetColumnCount();
+  if (cols <= 0) return;
+  const auto wide = WideBlockCells(grid);
+  std::vector<int> need(static_cast<std::size_t>(cols), 0);
+  std::vector<bool> shown(static_cast<std::size_t>(cols), true);
+  int shownCount = 0;
+  for (int c = 0; c < cols; ++c) {
+    shown[static_cast<std::size_t>(c)] = grid.GetColumnWidth(c) > 0;
+    if (!shown[static_cast<std::size_t>(c)]) continue;
+    ++shownCount;
+    need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c, wide);
+  }
+  if (fit == ColumnFit::Widen) {
+    const int room = ShareableWidth(grid);
+    int before = 0, after = 0, spare = 0;
+    for (int c = 0; c < cols; ++c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      const int w = grid.GetColumnWidth(c);
+      const int n = need[static_cast<std::size_t>(c)];
+      before += w;
+      after += std::max(w, n);
+      spare += std::max(0, w - n);
+    }
+    // A table that fitted its grid keeps fitting: what a narrow column
+    // needs comes out of the room the others have to spare.
+    const int excess = before <= room ? after - room : 0;
+    const int take = std::min(std::max(0, excess), spare);
+    int taken = 0;
+    for (int c = 0; c < cols; ++c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      const int w = grid.GetColumnWidth(c);
+      const int n = need[static_cast<std::size_t>(c)];
+      if (n >= w) {
+        grid.SetColumnWidth(c, n);
+        continue;
+      }
+      const long long share = spare > 0 ? static_cast<long long>(take) * (w - n) / spare : 0;
+      taken += static_cast<int>(share);
+      grid.SetColumnWidth(c, w - static_cast<int>(share));
+    }
+    // Rounding leaves a few pixels: the last columns with room give them.
+    for (int c = cols - 1; c >= 0 && taken < take; --c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      const int give = std::min(take - taken, grid.GetColumnWidth(c) - need[static_cast<std::size_t>(c)]);
+      if (give <= 0) continue;
+      grid.SetColumnWidth(c, grid.GetColumnWidth(c) - give);
+      taken += give;
+    }
+  } else if (shownCount > 0) {
+    const int room = ShareableWidth(grid);
+    const int total = std::accumulate(need.begin(), need.end(), 0);
+    const int extra = std::max(0, room - total) / shownCount;
+    const int share = room / shownCount;
+    const bool allFit = *std::max_element(need.begin(), need.end()) <= share;
+    int used = 0;
+    int last = -1;
+    for (int c = 0; c < cols; ++c) {
+      if (!shown[static_cast<std::size_t>(c)]) continue;
+      grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
+      used += grid.GetColumnWidth(c);
+      last = c;
+    }
+    // What the even shares leave over goes to the last column, so no strip stays empty.
+    if (used < room) grid.SetColumnWidth(last, grid.GetColumnWidth(last) + room - used);
+  }
+  WidenBlocksToText(grid);
+  grid.ResetScrollBars();
+  grid.viewport()->update();
+}
+
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns) {
+  FitColumnsToText(grid, fit);
+  const int frame = 2 * grid.frameWidth();
+  const int bar = ScrollBarExtent(grid);
+  const QScreen* screen = window.screen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const QSize decoration = WindowDecoration(window);
+  const int maxW = area.width() - std::max(0, decoration.width());
+  const int maxH = area.height() - std::max(0, decoration.height());
+  int wantW = grid.GetVirtualWidth() + frame;
+  int wantH = grid.GetVirtualHeight() + frame;
+  if (wantH > grid.height()) wantW += bar;
+  const int dx = std::max(0, std::min(wantW - grid.width(), maxW - window.width()));
+  if (wantW - dx > grid.width()) wantH += bar;
+  const int dy = std::max(0, std::min(wantH - grid.height(), maxH - window.height()));
+  if (dx > 0 || dy > 0) {
+    MoveNeighbours(window, grid, dx, dy);
+    grid.resize(grid.width() + dx, grid.height() + dy);
+    window.resize(window.width() + dx, window.height() + dy);
+    const QRect g(window.frameGeometry().topLeft(), window.size() + decoration);
+    const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
+    const int y = std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height()));
+    if (x != g.left() || y != g.top()) window.move(x, y);
+    if (fit == ColumnFit::Share) FitColumnsToText(grid, fit);
+  }
+  // Sideways scrolling keeps the row headings in view.
+  if (grid.GetFixedColumnCount() < frozenColumns && grid.GetColumnCount() > frozenColumns &&
+      grid.GetVirtualWidth() > ShareableWidth(grid)) {
+    grid.SetFixedColumnCount(frozenColumns);
+    FitColumnsToText(grid, ColumnFit::Widen);
+  }
+  if (dx > 0 || dy > 0) ResetBothScrollBars(grid);
+  else grid.ResetScrollBars();
+}
+
+namespace {
+int TextWidth(const QAbstractButton& b) {
+  QString text = b.text();
+  text.remove(QLatin1Char('&'));
+  const int margin = b.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b);
+  return b.fontMetrics().horizontalAdvance(text) + 2 * margin + (b.icon().isNull() ? 0 : b.iconSize().width() + 4) + 2;
+}
+}  // namespace
+
+void FitButtonRow(const std::vector<QAbstractButton*>& row) {
+  std::vector<QAbstractButton*> shown;
+  for (QAbstractButton* b : row)
+    if (b && !b->isHidden()) shown.push_back(b);
+  if (shown.empty()) return;
+  std::sort(shown.begin(), shown.end(),
+            [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+  constexpr int kGap = 4;
+  int right = shown.front()->x() - kGap;
+  for (QAbstractButton* b : shown) {
+    const int x = std::max(b->x(), right + kGap);
+    const int w = std::max(b->width(), TextWidth(*b));
+    b->setGeometry(x, b->y(), w, b->height());
+    right = x + w;
+  }
+  QWidget* window = shown.front()->window();
+  const int wanted = right + 12;
+  if (wanted <= window->width()) return;
+  const QScreen* screen = window->screen();
+  const int most = screen ? screen->availableGeometry().width() : wanted;
+  window->resize(std::min(wanted, most), window->height());
 }

@@ -6,11 +6,14 @@
 #include <QScreen>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "reports/ReportButton.h"
 
 void SpreadColumnsEvenly(CGridCtrl& grid) {
-  const int width = EvenColumnWidth(grid.GetClientWidth(), grid.GetColumnCount());
+  // The scroll bar the rows will need is counted before the width is shared.
+  const int width = EvenColumnWidth(ShareableWidth(grid), grid.GetColumnCount());
   for (int c = 0; c < grid.GetColumnCount(); ++c) grid.SetColumnWidth(c, width);
+  FitReportWindow(*grid.window(), grid, ColumnFit::Widen);
 }
 
 CRect ReportWindowRect() {
@@ -72,6 +75,7 @@ void CAnalysisReportDlg::PlaceControls() {
   m_btnPreview->setGeometry(w / 6 + (2 * w) / 8 + 40, y, w / 9, bh);
   m_btnPrint->setGeometry(w / 6 + (3 * w) / 8 + 40, y, w / 9, bh);
   m_btnClose->setGeometry(w - w / 8 - 18, y, w / 10, bh);
+  FitButtonRow({m_btnCustom, m_btnPrev, m_btnNext, m_btnPreview, m_btnPrint, m_btnClose});
 }
 
 bool CAnalysisReportDlg::HasOwnRole() const { return m_pGrid->m_strRole == m_strRole; }

@@ -58,6 +58,7 @@ void CCjSubInfoDefine::OnInitDialog() {
 void CCjSubInfoDefine::FillBandDefinitions() {
   ShowReportTable(*m_pGrid, bands::BuildBandDefinitions(*m_pDoc->GetCurGrade(), m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);
 }
 
 void CCjSubInfoDefine::FillBandReport() {
@@ -67,11 +68,13 @@ void CCjSubInfoDefine::FillBandReport() {
     for (int b : bands::ParseBandText(grade.GetField(m_nField)->m_szBands))
       m_bounds.push_back(static_cast<unsigned>(b));
   ShowReportTable(*m_pGrid, bands::BuildBandReport(grade, m_nField), ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Share);
 }
 
 void CCjSubInfoDefine::FillTopNReport() {
   CGradeCj& grade = *m_pDoc->GetCurGrade();
   ShowReportTable(*m_pGrid, topn::BuildTopNReport(grade), ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Share);
   // Shown over the dialog, once it is up, so the user sees what is empty.
   if (topn::FindTopNOrder(grade) == topn::TopNOrder::None)
     QTimer::singleShot(0, this, [] { AfxMessageBox(topn::kNeedsOrder, MB_ICONEXCLAMATION); });

@@ -79,6 +79,8 @@ void CKmFxTableSet::OnInitDialog() {
   ShowReportTable(*m_pGrid, table);
   SetColumnWidths();
   NumberRows();
+  // The formulas show whole: the dialog opens large enough for them.
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, 0);
   setWindowTitle(QStringLiteral("修改科目分析表的结构"));
   m_pGrid->ResetScrollBars();
 }
@@ -88,6 +90,7 @@ void CKmFxTableSet::SetColumnWidths() {
   m_pGrid->SetColumnWidth(0, (2 * w) / 25);
   m_pGrid->SetColumnWidth(1, (5 * w) / 25);
   m_pGrid->SetColumnWidth(2, (18 * w) / 25);
+  FitColumnsToText(*m_pGrid, ColumnFit::Widen);
 }
 
 void CKmFxTableSet::NumberRows() {

@@ -46,6 +46,7 @@ CListByCondition::CListByCondition(QWidget* parent) : QDialog(parent) {
   m_btnPreview->setGeometry(480, 12, 75, 24);
   m_btnPrint = MakeReportButton("打印", this);
   m_btnPrint->setGeometry(560, 12, 60, 24);
+  FitButtonRow({m_btnAdd, m_btnAnd, m_btnOr, m_btnShow, m_btnPreview, m_btnPrint});
   auto* label = new QLabel(QStringLiteral("条件"), this);
   label->setGeometry(15, kConditionBottom - 24, 40, 24);
   m_pCondition = new QLineEdit(this);
@@ -119,6 +120,7 @@ void CListByCondition::ShowMatches() {
   const std::string text = m_pCondition->text().toStdString();
   ShowReportTable(*m_pGrid, condition::BuildMatches(*m_pWork, text, m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);
 }
 
 void CListByCondition::OnAddTerm() {

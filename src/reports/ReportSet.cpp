@@ -9,6 +9,7 @@
 #include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
 #include "reports/AnalysisReportDlg.h"
+#include "reports/ReportButton.h"
 #include "reports/core/ClassAnalysis.h"
 
 namespace {
@@ -106,6 +107,7 @@ void CReportSet::PlaceControls() {
   for (int k = 0; k < 6; ++k) order[k]->setGeometry(w / 7 + 22 + (k * w) / 13, y, w / 16, h / 16);
   m_btnOk->setGeometry(w - w / 4 - 18, y, w / 10, h / 16);
   m_btnCancel->setGeometry(w - w / 8 - 18, y, w / 10, h / 16);
+  FitButtonRow({m_btnOk, m_btnCancel});
 }
 
 void CReportSet::OnInitDialog() {
@@ -120,7 +122,8 @@ void CReportSet::OnInitDialog() {
   m_pGrid->SetColumnWidth(0, kHeadingStrip);
   m_pWidthMode->setCurrentIndex(0);
   SetColumnWidthMode(0);
-  m_pGrid->ResetScrollBars();
+  // The template opens whole when the screen has room for it.
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, 0);
   m_bShowReport = 0;
 }
 
@@ -133,6 +136,7 @@ void CReportSet::SetColumnWidthMode(int mode) {
       const std::size_t i = static_cast<std::size_t>(c - 1);
       m_pGrid->SetColumnWidth(c, ExpandedColumnWidth(i < m_textLengths.size() ? m_textLengths[i] : 0));
     }
+    FitColumnsToText(*m_pGrid, ColumnFit::Widen);
   } else if (mode == 1 && n > 1) {
     const int width = CompressedColumnWidth(m_pGrid->GetClientWidth(), n);
     for (int c = 1; c < n; ++c) m_pGrid->SetColumnWidth(c, width);

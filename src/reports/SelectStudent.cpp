@@ -3,7 +3,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
@@ -115,8 +121,50 @@ void CSelectStudent::ListAllStudents() { FillList(-1); }
 void CSelectStudent::SpreadColumns() {
   const int n = m_pList->columnCount();
   if (n <= 0) return;
-  const int w = m_pList->viewport()->width() / n;
-  for (int c = 0; c < n; ++c) m_pList->setColumnWidth(c, w);
+  std::vector<int> need(static_cast<std::size_t>(n));
+  const QAbstractItemModel* model = m_pList->model();
+  for (int c = 0; c < n; ++c) {
+    int widest = m_pList->header()->sectionSizeHint(c);
+    for (int r = 0; r < model->rowCount(); ++r)
+      widest = std::max(widest, m_pList->sizeHintForIndex(model->index(r, c)).width());
+    need[static_cast<std::size_t>(c)] = widest;
+  }
+  const int total = std::accumulate(need.begin(), need.end(), 0);
+  int room = ListRoom();
+  if (total > room) {
+    WidenBy(total - room);
+    room = ListRoom();
+  }
+  // The columns share the list evenly while every text fits its share;
+  // otherwise each gets its widest text and what is left is shared.
+  const int share = room / n;
+  const bool allFit = *std::max_element(need.begin(), need.end()) <= share;
+  const int extra = std::max(0, room - total) / n;
+  for (int c = 0; c < n; ++c) m_pList->setColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
+}
+
+int CSelectStudent::ListRoom() const {
+  // The scroll bar the rows will need is counted before the width is shared.
+  const QRect inside = m_pList->contentsRect();
+  const int rows = m_pList->topLevelItemCount();
+  const int rowHeight = rows > 0 ? m_pList->sizeHintForRow(0) : 0;
+  const bool overflow = rows * rowHeight > inside.height() - m_pList->header()->sizeHint().height();
+  const int bar = m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
+  return std::max(0, inside.width() - (overflow ? bar : 0));
+}
+
+void CSelectStudent::WidenBy(int dx) {
+  const QScreen* s = screen();
+  const QRect area = s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+  const int decoration = std::max(0, frameGeometry().width() - width());
+  dx = std::max(0, std::min(dx, area.width() - decoration - width()));
+  if (dx == 0) return;
+  resize(width() + dx, height());
+  m_pList->resize(m_pList->width() + dx, m_pList->height());
+  m_btnSave->move(m_btnSave->x() + dx / 2, m_btnSave->y());
+  const QRect g = frameGeometry();
+  const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
+  if (x != g.left()) move(x, g.top());
 }
 
 void CSelectStudent::SaveChecks() {

@@ -53,6 +53,10 @@ class CSelectStudent : public QDialog {
  private:
   void FillList(int slot);
   void SpreadColumns();
+  // Width the list's columns can share (its scroll bar counted).
+  int ListRoom() const;
+  // Makes the dialog and its list wider, within the screen's available area.
+  void WidenBy(int dx);
 
   QTreeWidget* m_pTree = nullptr;
   QTreeWidget* m_pList = nullptr;

@@ -92,11 +92,13 @@ void CSortTable::CreateGrid() {
   m_btnPreview->setGeometry(250, b + 10, 100, 25);
   m_btnPrint->setGeometry(380, b + 10, 100, 25);
   m_btnExcel->setGeometry(510, b + 10, 100, 25);
+  FitButtonRow({m_btnPreview, m_btnPrint, m_btnExcel});
 }
 
 void CSortTable::FillGrid() {
   ShowReportTable(*m_pGrid, ranking::BuildRankingGrid(*m_pDisplay, m_nRankMode, m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
+  FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);
 }
 
 void CSortTable::OnRankModeChange(int index) {

@@ -12,8 +12,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
+#include <vector>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
 #include "model/LengthString.h"
 #include "model/VelmarDoc.h"
@@ -90,6 +92,32 @@ CStudentCjReport::CStudentCjReport(QWidget* parent) : QDialog(parent, Qt::Framel
 }
 
 CStudentCjReport::~CStudentCjReport() = default;
+
+namespace {
+// The card's columns share the page's width; a column whose text needs more
+// takes it from the others, and the grid grows right only when the page's
+// width is not enough for all of them. Paper keeps its own equal columns.
+void FitCardColumns(CGridCtrl& grid) {
+  const int cols = grid.GetColumnCount();
+  if (cols <= 0) return;
+  std::vector<int> need(static_cast<std::size_t>(cols));
+  const int room = grid.GetClientWidth();
+  int used = 0, needed = 0;
+  bool fits = true;
+  for (int c = 0; c < cols; ++c) {
+    need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c);
+    used += grid.GetColumnWidth(c);
+    needed += need[static_cast<std::size_t>(c)];
+    fits = fits && need[static_cast<std::size_t>(c)] <= grid.GetColumnWidth(c);
+  }
+  if (fits && used <= room) return;
+  const int spare = std::max(0, room - needed);
+  for (int c = 0; c < cols; ++c)
+    grid.SetColumnWidth(c, need[static_cast<std::size_t>(c)] + spare / cols + (c == cols - 1 ? spare % cols : 0));
+  if (needed > room) grid.resize(grid.width() + needed - room, grid.height());
+  grid.ResetScrollBars();
+}
+}  // namespace
 
 void CStudentCjReport::SetCommentLibraryFolder(const std::string& folder) { LibraryFolderOverride() = folder; }
 
@@ -198,6 +226,7 @@ void CStudentCjReport::ShowStudent() {
       if (!table.At(r, c).covered) m_pGrid->SetItemText(r, c, table.At(r, c).text);
       m_pGrid->SetItemFormat(r, c, kCardCellFormat);
     }
+  FitCardColumns(*m_pGrid);
   for (int c = 1; c <= m_nRankMode; ++c) m_pGrid->RedrawColumn(c);
   m_pGrid->viewport()->update();
   const QString comment =

@@ -37,6 +37,10 @@ CFieldDefine::CFieldDefine(QWidget* parent)
   m_spinLength->setRange(kMinLength, kMaxLength);
   m_spinDecimals->setRange(0, kMaxDecimals);
 
+  // A grade formula of three levels shows whole.
+  const QString typical = QStringLiteral(R"(=if(总分>=600,"优秀",if(总分>=480,"良好",if(总分>=360,"及格","不及格"))))");
+  m_editFormula->setMinimumWidth(m_editFormula->fontMetrics().horizontalAdvance(typical) +
+                                 m_editFormula->fontMetrics().averageCharWidth() * 2 + 8);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("字段名:"), m_editName);
   form->addRow(QStringLiteral("字段类型:"), m_comboType);

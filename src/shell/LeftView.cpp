@@ -1,5 +1,11 @@
 #include "shell/LeftView.h"
 
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <algorithm>
+
+#include "app/TreePane.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "shell/MainFrm.h"
@@ -74,6 +80,7 @@ void CLeftView::FillTree() {
   if (count > 0) m_bFilled = true;
   setCurrentItem(nullptr);
   m_bFilling = false;
+  WidenPaneToLabels(*this);
 }
 
 bool CLeftView::FindSelection(int& grade, int& cls) const {

@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "grid/ComboGridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "grid/core/GridKeys.h"
 #include "model/DocumentHost.h"
 #include "model/FormulaEngine.h"
@@ -355,6 +359,13 @@ void CVelmarNew::FillFieldGrid() {
     }
     ApplyTypeLock(row);
   }
+  // The generated formulas show whole: the grid, and with it the dialog,
+  // grows to the columns' texts within the screen.
+  FitColumnsToText(grid, ColumnFit::Widen);
+  const QScreen* s = screen();
+  const int most = s ? s->availableGeometry().width() * 9 / 10 - 40 : 760;
+  const int bar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+  grid.setMinimumWidth(std::min(most, grid.GetVirtualWidth() + 2 * grid.frameWidth() + bar));
   grid.ResetScrollBars();
   grid.viewport()->update();
 }

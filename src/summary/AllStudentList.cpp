@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "grid/GridCtrl.h"
+#include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
 #include "platform/core/Text.h"
 #include "summary/model/School.h"
@@ -37,7 +38,10 @@ void CAllStudentList::OnInitDialog() {
   const int h = height();
   m_grid->setGeometry(CRect(12, 12, w - 30, h - 55).ToQRect());
   m_grid->SetEditable(false);
-  if (m_pTable) FillGrid(*m_grid, *m_pTable);
+  if (m_pTable) {
+    FillGrid(*m_grid, *m_pTable);
+    FitReportWindow(*this, *m_grid, ColumnFit::Widen);
+  }
   m_btnOk->hide();
   m_btnCancel->hide();
 }

@@ -47,6 +47,7 @@ void CCjSubInfoDefine::OnInitDialog() {
 
 void CCjSubInfoDefine::FillBandDefinitions() {
   ShowReportTable(*m_grid, BuildBandDefinitions(*m_pDoc->m_pFieldSet, m_grid->GetClientWidth()));
+  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
 }
 
 void CCjSubInfoDefine::SaveBandDefinitions() {
@@ -63,10 +64,15 @@ void CCjSubInfoDefine::FillBandReport() {
                  : std::vector<int>();
   const CReportTable table = BuildBandReport(*m_pDoc, m_nField);
   ShowReportTable(*m_grid, table);
+  // Category and school stay in view when the bands scroll.
+  FitReportWindow(*this, *m_grid, ColumnFit::Share, 2);
   if (!table.m_strTitle.empty()) setWindowTitle(QString::fromStdString(table.m_strTitle));
 }
 
-void CCjSubInfoDefine::FillTopNReport() { ShowReportTable(*m_grid, BuildTopNReport(*m_pDoc)); }
+void CCjSubInfoDefine::FillTopNReport() {
+  ShowReportTable(*m_grid, BuildTopNReport(*m_pDoc));
+  FitReportWindow(*this, *m_grid, ColumnFit::Share, 2);
+}
 
 void CCjSubInfoDefine::OnOK() {
   // A cell still being edited counts with the text typed so far.

@@ -92,6 +92,7 @@ void CCjfxTable::PlaceControls() {
   m_btnPreview->setGeometry(x0 + 2 * w / 8, y, w / 9, bh);
   m_btnPrint->setGeometry(x0 + 3 * w / 8, y, w / 9, bh);
   m_btnClose->setGeometry(w - w / 8 - 18, y, w / 10, bh);
+  FitButtonRow({m_btnCustom, m_btnPrev, m_btnNext, m_btnPreview, m_btnPrint, m_btnClose});
 }
 
 int CCjfxTable::CategoryCount() const { return m_pDoc ? static_cast<int>(m_pDoc->m_categories.size()) : 0; }
@@ -105,9 +106,13 @@ void CCjfxTable::Fill() {
 
 void CCjfxTable::FillAverageTable() {
   ShowReportTable(*m_grid, BuildAverageTable(*m_pDoc, m_nPage, m_grid->GetClientWidth()));
+  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
 }
 
-void CCjfxTable::FillRateTable() { ShowReportTable(*m_grid, BuildRateTable(*m_pDoc, m_nPage)); }
+void CCjfxTable::FillRateTable() {
+  ShowReportTable(*m_grid, BuildRateTable(*m_pDoc, m_nPage));
+  FitReportWindow(*this, *m_grid, ColumnFit::Widen);
+}
 
 void CCjfxTable::UpdateTitle() {
   CompareMode mode;

@@ -1,5 +1,7 @@
 #include "summary/LeftView.h"
 
+#include "app/TreePane.h"
+
 #include "summary/TovikFrame.h"
 #include "summary/TovikView.h"
 #include "summary/model/TovikDoc.h"
@@ -42,6 +44,7 @@ void CLeftView::FillTree() {
   }
   m_bFilling = false;
   m_bFilled = 1;
+  ::WidenPaneToLabels(*this);
 }
 
 void CLeftView::OnSelchanged(QTreeWidgetItem* selected) {

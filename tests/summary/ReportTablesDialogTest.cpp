@@ -153,7 +153,9 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(head.GetMaxCol(), 3);
     QCOMPARE(grid.GetMergedRange(1, 0).GetMinRow(), 0);
     QCOMPARE(grid.GetColumnWidth(0), 90);
-    QCOMPARE(grid.GetColumnWidth(5), 54);
+    // 54 px is the least; "100.00%" shows whole.
+    QVERIFY(grid.GetColumnWidth(5) >= 54);
+    QVERIFY(grid.GetColumnWidth(5) >= grid.GetCellExtent(2, 5).cx);
   }
 
   void bandReportGroupsSchoolsByCategory() {

@@ -1,12 +1,49 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 MessageBoxHook& Hook() {
   static MessageBoxHook hook;
   return hook;
+}
+
+QStyle::StandardPixmap IconOf(unsigned type) {
+  switch (type & 0xF0) {
+    case MB_ICONSTOP: return QStyle::SP_MessageBoxCritical;
+    case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
+    case MB_ICONEXCLAMATION: return QStyle::SP_MessageBoxWarning;
+    case MB_ICONINFORMATION: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_CustomBase;
+  }
+}
+
+QDialogButtonBox::StandardButtons ButtonsOf(unsigned type) {
+  switch (type & 0x0F) {
+    case MB_OKCANCEL: return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    case MB_YESNO: return QDialogButtonBox::Yes | QDialogButtonBox::No;
+    default: return QDialogButtonBox::Ok;
+  }
+}
+
+// The text's own width, but a long text wraps at about half the screen's
+// width: Chinese lines break between any two characters.
+int TextWidth(const QLabel& label, const QString& text) {
+  const QFontMetrics fm = label.fontMetrics();
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+  const QScreen* screen = label.screen();
+  const int most = std::max(fm.averageCharWidth() * 40, (screen ? screen->availableGeometry().width() : 800) / 2);
+  return std::min(widest + 2, most);
 }
 }  // namespace
 
@@ -18,25 +55,49 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
 
 int AfxMessageBox(const std::string& text, unsigned type) {
   if (Hook()) return Hook()(text, type);
-  QMessageBox box(QApplication::activeWindow());
+  QDialog box(QApplication::activeWindow());
   box.setWindowTitle(QApplication::applicationDisplayName());
-  box.setText(QString::fromStdString(text));
-  switch (type & 0xF0) {
-    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+  const QString message = QString::fromStdString(text);
+  auto* label = new QLabel(message, &box);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setMinimumWidth(TextWidth(*label, message));
+  const int margin = label->fontMetrics().height();
+  auto* row = new QHBoxLayout;
+  row->setSpacing(margin);
+  const QStyle::StandardPixmap icon = IconOf(type);
+  if (icon != QStyle::SP_CustomBase) {
+    const int extent = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    auto* picture = new QLabel(&box);
+    picture->setPixmap(box.style()->standardIcon(icon, nullptr, &box).pixmap(extent, extent));
+    picture->setAlignment(Qt::AlignTop);
+    row->addWidget(picture, 0, Qt::AlignTop);
   }
-  switch (type & 0x0F) {
-    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
-  }
-  switch (box.exec()) {
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return IDOK;
-  }
+  row->addWidget(label, 1);
+  auto* buttons = new QDialogButtonBox(ButtonsOf(type), &box);
+  buttons->setCenterButtons(true);
+  int answer = IDOK;
+  QObject::connect(buttons, &QDialogButtonBox::clicked, &box, [&](QAbstractButton* b) {
+    switch (buttons->standardButton(b)) {
+      case QDialogButtonBox::Cancel: answer = IDCANCEL; break;
+      case QDialogButtonBox::Yes: answer = IDYES; break;
+      case QDialogButtonBox::No: answer = IDNO; break;
+      default: answer = IDOK; break;
+    }
+    box.done(answer);
+  });
+  auto* layout = new QVBoxLayout(&box);
+  layout->setContentsMargins(margin, margin, margin, margin * 2 / 3);
+  layout->setSpacing(margin);
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Enter answers OK or Yes, as it always has.
+  QPushButton* first = buttons->button((type & 0x0F) == MB_YESNO ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+  first->setDefault(true);
+  first->setFocus();
+  // Closing the box by Esc or its window button answers as Cancel or No would.
+  const int closed = (type & 0x0F) == MB_YESNO ? IDNO : (type & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
+  return box.exec() == QDialog::Rejected ? closed : answer;
 }
