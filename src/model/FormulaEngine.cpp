@@ -121,6 +121,47 @@ std::string CheckExpression(const std::string& expr) {
   return std::string();
 }
 
+enum class IfSplit {
+  Ok,
+  TooManyParts,  // a fourth argument begins
+  NotClosed,     // no ")" closes "if("
+  TextAfter,     // something follows the ")" that closes "if("
+  PartTooLong,   // an argument is longer than CFormulaEngine::kArgumentBytes
+};
+
+// Splits "if(condition,then,else)" into its three arguments; the missing
+// ones are empty. Commas and parentheses of a nested conditional stay in
+// their argument; the ")" that closes "if(" ends the last one, and `end` is
+// the position after it. The scan is byte-wise, which is safe: ASCII bytes
+// never occur inside a multi-byte UTF-8 character. `text` begins "if(".
+IfSplit SplitIf(const std::string& text, std::vector<std::string>& args, std::size_t& end) {
+  args.assign(1, std::string());
+  int depth = 0;
+  std::size_t i = 3;
+  bool closed = false;
+  for (; i < text.size() && !closed; ++i) {
+    const char c = text[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth < 0) {
+      closed = true;
+      continue;
+    } else if (c == ',' && depth == 0) {
+      if (args.size() == 3) return IfSplit::TooManyParts;
+      args.emplace_back();
+      continue;
+    }
+    args.back() += c;
+  }
+  end = i;
+  if (!closed) return IfSplit::NotClosed;
+  if (i != text.size()) return IfSplit::TextAfter;
+  for (const std::string& arg : args)
+    if (!Fits(arg, CFormulaEngine::kArgumentBytes)) return IfSplit::PartTooLong;
+  args.resize(3);
+  return IfSplit::Ok;
+}
+
 std::string CheckIf(const std::string& text);
 
 // A then-part or else-part. An empty part gives no result in its rows,
@@ -136,29 +177,15 @@ std::string CheckPart(const std::string& part) {
 
 std::string CheckIf(const std::string& text) {
   if (!core::StartsWith(text, "if(")) return "条件公式应写成 if(条件,成立时的值,不成立时的值)";
-  std::vector<std::string> args(1);
-  int depth = 0;
-  std::size_t i = 3;
-  bool closed = false;
-  for (; i < text.size() && !closed; ++i) {
-    const char c = text[i];
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')' && --depth < 0) {
-      closed = true;
-      continue;
-    } else if (c == ',' && depth == 0) {
-      if (args.size() == 3) return "条件公式只有三部分：条件、成立时的值、不成立时的值";
-      args.emplace_back();
-      continue;
-    }
-    args.back() += c;
+  std::vector<std::string> args;
+  std::size_t end = 0;
+  switch (SplitIf(text, args, end)) {
+    case IfSplit::TooManyParts: return "条件公式只有三部分：条件、成立时的值、不成立时的值";
+    case IfSplit::NotClosed: return "条件公式缺少右括号“)”";
+    case IfSplit::TextAfter: return core::FormatMessage("条件公式的“)”后面多了“%s”", {text.substr(end)});
+    case IfSplit::PartTooLong: return "条件公式的一部分太长（最多249个字节）";
+    case IfSplit::Ok: break;
   }
-  if (!closed) return "条件公式缺少右括号“)”";
-  if (i != text.size()) return core::FormatMessage("条件公式的“)”后面多了“%s”", {text.substr(i)});
-  for (const std::string& arg : args)
-    if (!Fits(arg, CFormulaEngine::kArgumentBytes)) return "条件公式的一部分太长（最多249个字节）";
-  args.resize(3);
   if (args[0].empty()) return "条件公式缺少条件";
   if (CCjTable().EvalCondition(0, args[0]) < 0)
     return core::FormatMessage("条件“%s”中缺少比较符号（>=、<=、>、=、<）", {args[0]});
@@ -324,31 +351,9 @@ bool CFormulaEngine::PushOperand(int row, const std::string& token, std::vector<
 
 bool CFormulaEngine::EvaluateIf(int row, const std::string& text, std::string& result) const {
   if (!core::StartsWith(text, "if(")) return false;
-  // Commas and parentheses of a nested conditional stay in their argument;
-  // the ")" that closes "if(" ends the last one. The scan is byte-wise, which
-  // is safe: ASCII bytes never occur inside a multi-byte UTF-8 character.
-  std::vector<std::string> args(1);
-  int depth = 0;
-  std::size_t i = 3;
-  bool closed = false;
-  for (; i < text.size() && !closed; ++i) {
-    const char c = text[i];
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')' && --depth < 0) {
-      closed = true;
-      continue;
-    } else if (c == ',' && depth == 0) {
-      if (args.size() == 3) return false;
-      args.emplace_back();
-      continue;
-    }
-    args.back() += c;
-  }
-  if (!closed || i != text.size()) return false;
-  for (const std::string& arg : args)
-    if (!Fits(arg, kArgumentBytes)) return false;
-  args.resize(3);
+  std::vector<std::string> args;
+  std::size_t end = 0;
+  if (SplitIf(text, args, end) != IfSplit::Ok) return false;
   const int condition = m_source.EvalCondition(row, args[0]);
   if (condition < 0) return false;
   return EvaluatePart(row, condition != 0 ? args[1] : args[2], result);

@@ -28,23 +28,24 @@ std::int32_t Int32At(std::string_view b, std::size_t at) {
 // refused without large allocations. Before each item it notes what it reads
 // and where, and which grade, template, field record, class, row and field it
 // is in, so a refusal can say where it stopped.
-class CGradeFileParser {
+class CGradeFileParser : private core::PlacedReader {
  public:
-  CGradeFileParser(std::string_view bytes, const GradeFileParseOptions& options) : m_in(bytes), m_options(options) {}
+  CGradeFileParser(std::string_view bytes, const GradeFileParseOptions& options)
+      : PlacedReader(bytes), m_options(options) {}
 
   GradeFileStatus Parse(IPasswordCheck* password, ParsedGradeFile& file) {
     std::int32_t magic = 0;
     At("magic");
-    if (!m_in.ReadInt32(magic) || magic != kGradeFileMagic) return GradeFileStatus::NotGradeFile;
+    if (!In().ReadInt32(magic) || magic != kGradeFileMagic) return GradeFileStatus::NotGradeFile;
     At("version");
-    if (!m_in.ReadFloat(file.m_fVersion) || file.m_fVersion != file.m_fVersion) return GradeFileStatus::Corrupt;
+    if (!In().ReadFloat(file.m_fVersion) || file.m_fVersion != file.m_fVersion) return GradeFileStatus::Corrupt;
     if (file.m_fVersion > m_options.m_fOwnVersion) return GradeFileStatus::TooNew;
     if (!Text(file.m_strPassword, "password")) return GradeFileStatus::Corrupt;
     if (!file.m_strPassword.empty() && password && !password->CheckPassword(file.m_strPassword))
       return GradeFileStatus::Cancelled;
     std::int32_t curGrade = 0;
     At("current grade");
-    if (!m_in.ReadInt32(curGrade)) return GradeFileStatus::Corrupt;
+    if (!In().ReadInt32(curGrade)) return GradeFileStatus::Corrupt;
     file.m_nCurGrade = curGrade;
     if (m_options.m_nRequiredGrade != GradeFileParseOptions::kAll && curGrade != m_options.m_nRequiredGrade)
       return GradeFileStatus::WrongGrade;
@@ -61,45 +62,25 @@ class CGradeFileParser {
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
-    core::ReadPlace place;
-    place.m_nOffset = m_nItemAt;
-    place.m_strItem = m_pItem;
-    const std::pair<const char*, int> path[] = {
-        {"grade", m_nGrade},     {"template", m_nTemplate}, {"field record", m_nRecord},
-        {"class slot", m_nSlot}, {"row", m_nRow},           {"field", m_nField}};
-    for (const auto& [name, index] : path)
-      if (index >= 0) place.m_path.emplace_back(name, index);
-    return place;
+    return PlacedReader::Place({{"grade", m_nGrade},
+                                {"template", m_nTemplate},
+                                {"field record", m_nRecord},
+                                {"class slot", m_nSlot},
+                                {"row", m_nRow},
+                                {"field", m_nField}});
   }
 
  private:
-  void At(const char* item) {
-    m_pItem = item;
-    m_nItemAt = m_in.Position();
-  }
-
-  bool Int(std::int32_t& value, const char* item) {
-    At(item);
-    return m_in.ReadInt32(value);
-  }
-
   bool Text(std::string& value, const char* item) {
     At(item);
-    return ReadLengthString(m_in, value);
-  }
-
-  bool ReadRange(int& value, int lo, int hi, const char* item) {
-    std::int32_t v = 0;
-    if (!Int(v, item) || v < lo || v > hi) return false;
-    value = v;
-    return true;
+    return ReadLengthString(In(), value);
   }
 
   bool ReadCount(int& value, const char* item) { return ReadRange(value, 0, INT32_MAX, item); }
 
   // Whether `count` items of at least `each` bytes can still follow.
   bool Fits(std::uint64_t count, std::uint64_t each) const {
-    return each == 0 ? count <= m_in.Remaining() : count <= m_in.Remaining() / each;
+    return each == 0 ? count <= In().Remaining() : count <= In().Remaining() / each;
   }
 
   bool ParseSection(ParsedGradeSection& section, bool keepClasses) {
@@ -140,7 +121,7 @@ class CGradeFileParser {
       m_nRecord = i;
       At("field record");
       std::string_view image;
-      if (!m_in.ReadBytes(imageSize, image)) return false;
+      if (!In().ReadBytes(imageSize, image)) return false;
       auto record = std::make_unique<CFieldRecord>();
       if (m_v10) {
         CFieldRecordV10 old;
@@ -181,7 +162,7 @@ class CGradeFileParser {
         if (withSpans) {
           std::string_view spans;
           At("template cell spans");
-          if (!m_in.ReadBytes(8, spans)) return false;
+          if (!In().ReadBytes(8, spans)) return false;
           cell.m_nRowSpan = Int32At(spans, 0);
           cell.m_nColSpan = Int32At(spans, 4);
         }
@@ -219,7 +200,7 @@ class CGradeFileParser {
         std::string_view ranks;
         if (!Text(cell.m_strText, "cell text")) return false;
         At("cell ranks");
-        if (!m_in.ReadBytes(8, ranks)) return false;
+        if (!In().ReadBytes(8, ranks)) return false;
         cell.m_nClassRank = Int32At(ranks, 0);
         cell.m_nGradeRank = Int32At(ranks, 4);
       }
@@ -229,12 +210,9 @@ class CGradeFileParser {
     return true;
   }
 
-  core::ByteReader m_in;
   const GradeFileParseOptions& m_options;
   bool m_v10 = false;
   // What is being read: -1 = not inside such an item.
-  const char* m_pItem = "";
-  std::size_t m_nItemAt = 0;
   int m_nGrade = -1;
   int m_nTemplate = -1;
   int m_nRecord = -1;

@@ -15,15 +15,15 @@ constexpr std::uint64_t kMinString = 4;
 // Walks a whole file with a bounds-checked cursor, noting before each item
 // what it reads and where, and which field, category, school, class, row and
 // cell it is in, so a refusal can say where it stopped.
-class CSummaryParser {
+class CSummaryParser : private core::PlacedReader {
  public:
-  CSummaryParser(std::string_view bytes, ISummaryReadObserver* observer) : m_in(bytes), m_pObserver(observer) {}
+  CSummaryParser(std::string_view bytes, ISummaryReadObserver* observer) : PlacedReader(bytes), m_pObserver(observer) {}
 
   SummaryStatus Parse(SummaryContent& content) {
     std::int32_t magic = 0;
     if (!Int(magic, "magic") || magic != kSummaryMagic) return SummaryStatus::NotSummaryFile;
     At("version");
-    if (!m_in.ReadFloat(content.m_fVersion)) return SummaryStatus::Corrupt;
+    if (!In().ReadFloat(content.m_fVersion)) return SummaryStatus::Corrupt;
     if (!(content.m_fVersion <= kSummaryVersion))  // also refuses a version that is not a number
       return SummaryStatus::TooNew;
     if (!Text(content.m_strPassword, "password")) return SummaryStatus::Corrupt;
@@ -36,44 +36,24 @@ class CSummaryParser {
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
-    core::ReadPlace place;
-    place.m_nOffset = m_nItemAt;
-    place.m_strItem = m_pItem;
-    const std::pair<const char*, int> path[] = {
-        {"field record", m_nRecord}, {"category", m_nCategory}, {"school", m_nSchool},
-        {"class", m_nClass},         {"row", m_nRow},           {"field", m_nField}};
-    for (const auto& [name, index] : path)
-      if (index >= 0) place.m_path.emplace_back(name, index);
-    return place;
+    return PlacedReader::Place({{"field record", m_nRecord},
+                                {"category", m_nCategory},
+                                {"school", m_nSchool},
+                                {"class", m_nClass},
+                                {"row", m_nRow},
+                                {"field", m_nField}});
   }
 
  private:
-  void At(const char* item) {
-    m_pItem = item;
-    m_nItemAt = m_in.Position();
-  }
-
-  bool Int(std::int32_t& value, const char* item) {
-    At(item);
-    return m_in.ReadInt32(value);
-  }
-
   bool Text(std::string& value, const char* item) {
     At(item);
-    return ReadLengthString(m_in, value);
-  }
-
-  bool ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item) {
-    std::int32_t v = 0;
-    if (!Int(v, item) || v < lo || v > hi) return false;
-    value = v;
-    return true;
+    return ReadLengthString(In(), value);
   }
 
   // A count of items that each take at least `each` bytes of what remains.
   bool ReadCount(int& count, std::uint64_t each, const char* item) {
     if (!ReadRange(count, 0, INT32_MAX, item)) return false;
-    return static_cast<std::uint64_t>(count) <= m_in.Remaining() / each;
+    return static_cast<std::uint64_t>(count) <= In().Remaining() / each;
   }
 
   bool ParseBody(SummaryContent& content) {
@@ -87,7 +67,7 @@ class CSummaryParser {
       std::string_view image;
       CFieldRecord record;
       At("field record");
-      if (!m_in.ReadBytes(imageSize, image)) return false;
+      if (!In().ReadBytes(imageSize, image)) return false;
       if (m_v10) {
         CFieldRecordV10 old;
         old.FromImage(image);
@@ -203,7 +183,6 @@ class CSummaryParser {
     }
   }
 
-  core::ByteReader m_in;
   ISummaryReadObserver* m_pObserver;
   bool m_v10 = false;
   int m_nFields = 0;
@@ -211,8 +190,6 @@ class CSummaryParser {
   std::uint64_t m_nRowsRead = 0;
   int m_nShown = 0;
   // What is being read: -1 = not inside such an item.
-  const char* m_pItem = "";
-  std::size_t m_nItemAt = 0;
   int m_nRecord = -1;
   int m_nCategory = -1;
   int m_nSchool = -1;
