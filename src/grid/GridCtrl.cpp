@@ -1,6 +1,7 @@
 #include "grid/GridCtrl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -190,8 +191,9 @@ bool IsGridOwnedKey(const QKeyEvent* k) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: return true;
+    case Qt::Key_Enter: return true;
+    // Esc is the window's (a dialog closes on it) unless an editor is open,
+    // and then the editor has the focus and takes it first.
     default: return false;
   }
 }
@@ -226,7 +228,11 @@ bool CGridCtrl::viewportEvent(QEvent* e) {
     OnSize(0, viewport()->width(), viewport()->height());
     return r;
   }
-  if (e->type() == QEvent::Leave && m_nMouseMode == MOUSE_NOTHING) HideTitleTip();
+  // The tip mapping under the pointer makes the window system report a
+  // Leave; only a pointer really outside the hover area takes the tip away.
+  if (e->type() == QEvent::Leave && m_nMouseMode == MOUSE_NOTHING &&
+      !m_pTitleTip->HoverRect().PtInRect(CPoint(viewport()->mapFromGlobal(QCursor::pos()))))
+    HideTitleTip();
   return QAbstractScrollArea::viewportEvent(e);
 }
 

@@ -355,6 +355,11 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void SetDropHighlight(const CGridCellAddress& cell, bool on);
 
   int m_nID = 100;
+  // The user has set a column's width (border drag or double click): a bound
+  // grid keeps the widths until its table is loaded again or the grid itself
+  // is resized. A scroll bar coming or going resizes only the viewport.
+  bool m_bUserColumnWidths = false;
+  QSize m_sizeLastOuter;
   bool m_bDestroying = false;
   bool m_bCommitting = false;
   QPointer<QWidget> m_pEditor;

@@ -340,13 +340,12 @@ void CGridCtrl::OnScroll(int bar, int code) {
   const int page = vert ? GetClientHeight() - GetFixedRowHeight() : GetClientWidth() - GetFixedColumnWidth();
   const int tlIndex = vert ? tl.row : tl.col;
   const int firstNonFixed = vert ? m_nFixedRowCount : m_nFixedColumnCount;
-  auto size = [&](int i) { return vert ? GetRowHeight(i) : GetColumnWidth(i); };
   switch (code) {
     case SB_LINEDOWN:
-      if (p < maximum) SetScrollPos32(bar, p + std::max(0, size(tlIndex)));
+      if (p < maximum) SetScrollPos32(bar, std::min(maximum, p + LineScrollStep(bar, true)));
       break;
     case SB_LINEUP:
-      if (p > 0 && tlIndex > firstNonFixed) SetScrollPos32(bar, std::max(0, p - std::max(0, size(tlIndex - 1))));
+      if (p > 0 && tlIndex > firstNonFixed) SetScrollPos32(bar, std::max(0, p - LineScrollStep(bar, false)));
       break;
     case SB_PAGEDOWN:
       if (p < maximum) SetScrollPos32(bar, std::min(maximum, p + std::max(0, page)));
@@ -368,13 +367,19 @@ void CGridCtrl::OnSize(int, int cx, int) {
   if (g_bInSize || m_bDestroying) return;
   g_bInSize = true;
   if (m_pEditor) TakeFocusEndingEdit();
+  if (size() != m_sizeLastOuter) {
+    m_sizeLastOuter = size();
+    m_bUserColumnWidths = false;
+  }
   ResetScrollBars();
   g_bInSize = false;
   if (GetProfile().bColumnWeights) {
     if (ApplyColumnWeights(cx)) ResetScrollBars();
     return;
   }
-  FitColumnsToFieldWidths();
+  if (m_bUserColumnWidths) return;
+  // The fitted widths decide the scroll bars, not the widths before them.
+  if (FitColumnsToFieldWidths()) ResetScrollBars();
 }
 
 // ---------------------------------------------------------------- extents, fonts, colours

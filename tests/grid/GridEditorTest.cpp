@@ -270,6 +270,36 @@ class GridEditorTest : public QObject {
     QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, h.Center(2, 2));
     QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 2));
   }
+
+  // With the real pointer resting on a cut-off cell, the tip that maps under
+  // the pointer must not take itself away: the window system's crossing
+  // events it causes do not count, only leaving the cell does.
+  void titleTipStaysUnderTheRealPointer() {
+    GridHost h;
+    h.grid->SetItemText(2, 2, "一段放不下的很长的评语文字");
+    CTitleTip* tip = h.grid->GetTitleTip();
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(4, 4)));
+    QTest::mouseMove(h.vp(), h.Center(4, 4));
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(2, 2)));
+    QTest::mouseMove(h.vp(), h.Center(2, 2));
+    QTRY_VERIFY(tip->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(tip));
+    QApplication::processEvents();
+    QVERIFY(tip->isVisible());
+    // A Leave while the pointer is still over the cell changes nothing.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(h.vp(), &leave);
+    QVERIFY(tip->isVisible());
+    // Leaving the cell, a key and a press each take it away.
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(4, 4)));
+    QTest::mouseMove(h.vp(), h.Center(4, 4));
+    QTRY_VERIFY(!tip->isVisible());
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(2, 2)));
+    QTest::mouseMove(h.vp(), h.Center(2, 2));
+    QTRY_VERIFY(tip->isVisible());
+    QTest::keyClick(h.grid, Qt::Key_Down);
+    QVERIFY(!tip->isVisible());
+  }
 };
 
 QTEST_MAIN(GridEditorTest)

@@ -201,10 +201,17 @@ class GridInteractionTest : public QObject {
     QTest::keyClick(h.grid, Qt::Key_Return);
     QVERIFY(h.Edit());
     QTest::keyClick(h.Edit(), Qt::Key_Return);
-    QTest::keyClick(h.grid, Qt::Key_Escape);
     QCOMPARE(accepted.count(), 0);
+    // An open editor takes Esc first; with none open Esc is the window's.
+    QTest::keyClick(h.grid, Qt::Key_Return);
+    QVERIFY(h.Edit());
+    QTest::keyClick(h.Edit(), Qt::Key_Escape);
+    QVERIFY(!h.Edit());
     QCOMPARE(rejected.count(), 0);
     QVERIFY(h.window->isVisible());
+    QTest::keyClick(h.grid, Qt::Key_Escape);
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(rejected.count(), 1);
   }
 
   void reportCardIgnoresTheMouseButNotTheKeys() {

@@ -185,6 +185,11 @@ class CGridModel {
   // Client position of a row's top (column's left) edge; may lie outside.
   long long RowScreenTop(int row) const;
   long long ColumnScreenLeft(int col) const;
+  // Pixels one line scroll moves on the bar: forward, the first line from
+  // the top-left one on that has a size; back, the nearest such line above
+  // it. Lines of size 0 are stepped over, so scrolling never stalls on them.
+  // 0 when there is no such line.
+  int LineScrollStep(int bar, bool forward) const;
   // The scroll maxima (ranges exclude the page) and pages for the present
   // client size; false when the bars are to be left as they are.
   bool ComputeScrollRanges(int& hMax, int& vMax, int& hPage, int& vPage) const;
