@@ -233,6 +233,29 @@ class GridEditorTest : public QObject {
     QVERIFY(h.grid->GetColumnWidth(1) > 60);
   }
 
+  // Arrows work inside the list; only Ctrl with an arrow ends the edit and
+  // moves on. Nothing reaches the grid while the list is open.
+  void dropDownListKeepsTheArrows() {
+    auto* grid = new ListGrid;
+    GridHost h(6, 4, grid);
+    h.grid->SetItemText(2, 2, "字符型");
+    h.Click(2, 2);
+    h.Click(2, 2);
+    auto* list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->currentText(), QStringLiteral("数值型"));
+    QTest::keyClick(list, Qt::Key_Right);
+    QTest::keyClick(list, Qt::Key_Left);
+    QCOMPARE(list->currentText(), QStringLiteral("字符型"));
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 2));
+    QCOMPARE(h.grid->GetInPlaceEditor(), list);
+    QTest::keyClick(list, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 3));
+  }
+
   void dropDownListEscapeRestoresAndUnknownInitialStays() {
     auto* grid = new ListGrid;
     GridHost h(6, 4, grid);

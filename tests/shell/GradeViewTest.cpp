@@ -2,9 +2,13 @@
 // subject commands with their command texts, sorting, layout, and grids that
 // let go of their tables.
 #include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <map>
 
 #include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/PopupMenu.h"
 #include "shell/GridCalls.h"
 
 namespace {
@@ -147,6 +151,59 @@ class GradeViewTest : public QObject {
     ClickCell(v->classGrid(), 1, 2);
     QVERIFY(v->frame->QueryCommand(ID_MOVE_FIELD_LEFT).IsEnabled());
     QVERIFY(!v->frame->QueryCommand(ID_MOVE_FIELD_RIGHT).IsEnabled());
+  }
+
+  // The subject menu asks the view's update handlers before it shows: the
+  // moves that cannot be done are greyed and picking one does nothing.
+  void subjectMenuGreysTheMovesThatCannotBeDone() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    CGridCtrl* grid = v->classGrid();
+    std::map<unsigned, bool> enabled;
+    const PopupMenuHook old = SetPopupMenuHook([&](const CMenuSpec& menu, const QPoint&, QWidget*) -> unsigned {
+      for (const CMenuItemSpec& item : menu.items) enabled[item.id] = item.enabled;
+      return ID_MOVE_FIELD_RIGHT;
+    });
+    const std::string last = grid->GetItemText(0, grid->GetColumnCount() - 1);
+    CRect r;
+    grid->GetCellRect(0, grid->GetColumnCount() - 1, &r);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QVERIFY(!enabled.at(ID_MOVE_FIELD_RIGHT));
+    QVERIFY(enabled.at(ID_MOVE_FIELD_LEFT));
+    QCOMPARE(grid->GetItemText(0, grid->GetColumnCount() - 1), last);
+    grid->GetCellRect(0, 0, &r);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QVERIFY(!enabled.at(ID_MOVE_FIELD_LEFT));
+    QVERIFY(enabled.at(ID_MOVE_FIELD_RIGHT));
+    SetPopupMenuHook(old);
+  }
+
+  // Ctrl+S while a score is being typed stores the score, then saves.
+  void frameShortcutsStoreTheOpenEditFirst() {
+    ScriptedDialogs dialogs;
+    auto fileText = [this] {
+      QFile file(QString::fromStdString(m_path));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(!fileText().contains("99.0"));
+    auto v = ShowClass(2);
+    TypeIntoFocus(QStringLiteral("99"));
+    QVERIFY(v->classGrid()->GetInPlaceEditor());
+    PressInFocus(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!v->classGrid()->GetInPlaceEditor());
+    QCOMPARE(QString::fromStdString(Class(*v)->GetText(1, 1)).trimmed().toDouble(), 99.0);
+    QCOMPARE(v->doc->m_bModified, 0);
+    QVERIFY(fileText().contains("99.0"));
+  }
+
+  // Paste starts at the focus cell: a cell that cannot change takes none.
+  void pasteNeedsAFocusCellThatCanChange() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("88"));
+    QVERIFY(v->frame->QueryCommand(ID_EDIT_PASTE).IsEnabled());
+    v->classGrid()->SetCellReadOnly(1, 1);
+    QVERIFY(!v->frame->QueryCommand(ID_EDIT_PASTE).IsEnabled());
   }
 
   void sortByTheFocusColumn() {
