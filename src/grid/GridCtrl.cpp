@@ -355,7 +355,7 @@ QVariant CGridCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImEnabled) return true;
   if (query == Qt::ImCursorRectangle) {
     CRect r;
-    if (GetCellRect(m_cellFocus, &r)) return QRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+    if (GetCellRect(m_cellFocus, &r)) return r.ToQRect();
     return QRect();
   }
   return QAbstractScrollArea::inputMethodQuery(query);

@@ -173,6 +173,8 @@ class CGridModel {
   // down and right to the first visible non-fixed cell.
   bool GetBlockRect(int row, int col, GridRect& rect, bool fixedStart = false) const;
   CGridCellAddress GetCellFromPt(int x, int y, bool allowFixed = true) const;
+  // The rectangle, when asked for, runs from (0, 0) to where the visible
+  // cells end: its right and bottom lie one past the last pixel.
   CGridCellRange GetVisibleNonFixedCellRange(GridRect* rect = nullptr) const;
   CGridCellRange GetUnobstructedNonFixedCellRange() const;
   CGridCellAddress GetBottomRightNonFixedCell() const;
