@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "PointerSupport.h"
 #include "grid/BtnST.h"
 
 namespace {
@@ -65,8 +66,8 @@ struct ButtonHost {
     QTest::mouseMove(other, QPoint(5, 5));
   }
   QPoint Centre() const { return button->rect().center(); }
-  void Hover() { QTest::mouseMove(button, Centre()); }
-  void Away() { QTest::mouseMove(other, QPoint(5, 5)); }
+  void Hover() { PointerTo(button, Centre()); }
+  void Away() { PointerTo(other, QPoint(5, 5)); }
   QImage Shot() const { return button->grab().toImage(); }
 };
 }  // namespace
