@@ -138,8 +138,11 @@ void CInPlaceList::RestoreInitial() {
 
 void CInPlaceList::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  // Opening the drop-down takes the focus to the list itself.
+  // Opening the drop-down takes the focus to the list itself (on a desktop
+  // the list's view takes it once the drop-down shows).
   if (e->reason() == Qt::PopupFocusReason) return;
+  const QWidget* now = QApplication::focusWidget();
+  if (now && (now == view() || now->window() == view()->window())) return;
   EndEdit();
 }
 

@@ -1,5 +1,6 @@
 // In-place edit box, drop-down list and title tip over a grid, driven by
 // real key, mouse and input-method events.
+#include <QAbstractItemView>
 #include <QInputMethodEvent>
 
 #include "GridTestSupport.h"
@@ -254,6 +255,28 @@ class GridEditorTest : public QObject {
     QTest::keyClick(list, Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
     QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 3));
+  }
+
+  // The drop-down opened with the mouse takes the focus to its own list:
+  // the edit goes on there, and a pick with the keys ends it.
+  void dropDownListOpensWithTheMouse() {
+    auto* grid = new ListGrid;
+    GridHost h(6, 4, grid);
+    h.grid->SetItemText(2, 2, "字符型");
+    h.Click(2, 2);
+    h.Click(2, 2);
+    QPointer<CInPlaceList> list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    QVERIFY(list);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 5, list->height() / 2));
+    QTRY_VERIFY(list && list->view()->isVisible());
+    QCOMPARE(h.grid->GetInPlaceEditor(), list.data());
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list || !list->view()->isVisible());
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("字符型"));  // the pick is not stored yet
+    if (list) QCOMPARE(list->currentText(), QStringLiteral("数值型"));
+    if (list) QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
   }
 
   void dropDownListEscapeRestoresAndUnknownInitialStays() {
