@@ -216,7 +216,11 @@ bool CGridCtrl::event(QEvent* e) {
       }
       break;
     }
-    case QEvent::WindowDeactivate: OnCaptureChanged(); break;
+    case QEvent::WindowDeactivate:
+      // With no window of the program active the tip goes too.
+      HideTitleTip();
+      OnCaptureChanged();
+      break;
     default: break;
   }
   return QAbstractScrollArea::event(e);
@@ -244,6 +248,7 @@ void CGridCtrl::scrollContentsBy(int, int) {
 void CGridCtrl::mousePressEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
+  HideTitleTip();  // any button
   if (e->button() == Qt::LeftButton) {
     m_nModeBeforePress = m_nMouseMode;
     OnLButtonDown(MouseFlags(e), p);
