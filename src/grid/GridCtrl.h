@@ -44,21 +44,21 @@ constexpr unsigned ES_RIGHT = 0x0002;
 
 // Scroll codes of the scroll handlers.
 enum ScrollCode {
-  SB_LINEUP = 0,
-  SB_LINELEFT = 0,
-  SB_LINEDOWN = 1,
-  SB_LINERIGHT = 1,
-  SB_PAGEUP = 2,
-  SB_PAGELEFT = 2,
-  SB_PAGEDOWN = 3,
-  SB_PAGERIGHT = 3,
-  SB_THUMBPOSITION = 4,
-  SB_THUMBTRACK = 5,
-  SB_TOP = 6,
-  SB_LEFT = 6,
-  SB_BOTTOM = 7,
-  SB_RIGHT = 7,
-  SB_ENDSCROLL = 8
+  SB_LINEUP = 0,         // one line up
+  SB_LINELEFT = 0,       // one column left
+  SB_LINEDOWN = 1,       // one line down
+  SB_LINERIGHT = 1,      // one column right
+  SB_PAGEUP = 2,         // one page up
+  SB_PAGELEFT = 2,       // one page left
+  SB_PAGEDOWN = 3,       // one page down
+  SB_PAGERIGHT = 3,      // one page right
+  SB_THUMBPOSITION = 4,  // thumb released at a position
+  SB_THUMBTRACK = 5,     // thumb being dragged
+  SB_TOP = 6,            // to the start
+  SB_LEFT = 6,           // to the left end
+  SB_BOTTOM = 7,         // to the end
+  SB_RIGHT = 7,          // to the right end
+  SB_ENDSCROLL = 8       // scrolling ended
 };
 
 constexpr int GRID_AUTOSCROLL_TIMER = 513;

@@ -7,7 +7,10 @@ class CGridCtrl;
 // What becomes of the cells a grid showed before: KeepWidths leaves the
 // widths of the columns that remain (the table's widths still apply);
 // FreshCells starts from new cells at the grid's default widths.
-enum class ReportGridCells { KeepWidths, FreshCells };
+enum class ReportGridCells {
+  KeepWidths,  // the columns that remain keep their widths
+  FreshCells   // new cells at the default widths
+};
 
 // Replaces what the grid showed: its blocks are removed, then size, fixed
 // rows and columns, texts with their formats and colours, the merged blocks

@@ -15,18 +15,18 @@
 
 // Mouse modes: what the left button is doing.
 enum GridMouseMode {
-  MOUSE_NOTHING = 0,
-  MOUSE_SELECT_ALL = 1,
-  MOUSE_SELECT_COL = 2,
-  MOUSE_SELECT_ROW = 3,
-  MOUSE_SELECT_CELLS = 4,
-  MOUSE_OVER_ROW_DIVIDE = 6,
-  MOUSE_SIZING_ROW = 7,
-  MOUSE_OVER_COL_DIVIDE = 8,
-  MOUSE_SIZING_COL = 9,
-  MOUSE_PREPARE_EDIT = 10,
-  MOUSE_PREPARE_DRAG = 11,
-  MOUSE_DRAGGING = 12
+  MOUSE_NOTHING = 0,          // no button operation
+  MOUSE_SELECT_ALL = 1,       // pressed on the corner: every cell
+  MOUSE_SELECT_COL = 2,       // pressed on a heading row: whole columns
+  MOUSE_SELECT_ROW = 3,       // pressed on a fixed column: whole rows
+  MOUSE_SELECT_CELLS = 4,     // pressed on a cell: a block
+  MOUSE_OVER_ROW_DIVIDE = 6,  // pointer over a row border
+  MOUSE_SIZING_ROW = 7,       // dragging a row border
+  MOUSE_OVER_COL_DIVIDE = 8,  // pointer over a column border
+  MOUSE_SIZING_COL = 9,       // dragging a column border
+  MOUSE_PREPARE_EDIT = 10,    // pressed on the focus cell: the release edits
+  MOUSE_PREPARE_DRAG = 11,    // pressed on the selection: a move drags
+  MOUSE_DRAGGING = 12         // the selection is being dragged
 };
 
 constexpr int GRID_RESIZE_MARGIN = 3;
