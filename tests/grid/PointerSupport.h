@@ -10,5 +10,5 @@
 inline void PointerTo(QWidget* w, const QPoint& p) {
   QCursor::setPos(w->mapToGlobal(p));
   QTest::mouseMove(w, p);
-  (void)QTest::qWaitFor([w] { return w->underMouse(); });
+  (void)QTest::qWaitFor([w] { return w->underMouse(); }, 1000);
 }
