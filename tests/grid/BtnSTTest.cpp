@@ -207,7 +207,8 @@ class BtnSTTest : public QObject {
   void hoverShownWhileAnotherWindowIsActive() {
     ButtonHost host;
     QWidget active;
-    active.setGeometry(400, 300, 100, 100);
+    // Beside the button's window, never over it.
+    active.setGeometry(QRect(host.window->frameGeometry().bottomRight() + QPoint(40, 40), QSize(100, 100)));
     active.show();
     QApplication::setActiveWindow(&active);
     QVERIFY(QTest::qWaitForWindowActive(&active));
@@ -220,7 +221,8 @@ class BtnSTTest : public QObject {
     ButtonHost host;
     host.Hover();
     QTest::mouseClick(host.button, Qt::LeftButton, {}, host.Centre());
-    QVERIFY(host.button->hasFocus() && host.button->m_bHover);
+    QVERIFY(host.button->hasFocus());
+    QVERIFY(host.button->m_bHover);
     host.other->setFocus();
     QVERIFY(!host.button->m_bHover);
 
@@ -229,7 +231,8 @@ class BtnSTTest : public QObject {
     host.Hover();
     QVERIFY(host.button->m_bHover);
     QWidget active;
-    active.setGeometry(400, 300, 100, 100);
+    // Beside the button's window, never over it.
+    active.setGeometry(QRect(host.window->frameGeometry().bottomRight() + QPoint(40, 40), QSize(100, 100)));
     active.show();
     QApplication::setActiveWindow(&active);
     QVERIFY(QTest::qWaitForWindowActive(&active));
