@@ -66,7 +66,13 @@ struct ButtonHost {
     QTest::mouseMove(other, QPoint(5, 5));
   }
   QPoint Centre() const { return button->rect().center(); }
-  void Hover() { PointerTo(button, Centre()); }
+  void Hover() {
+    PointerTo(button, Centre());
+    // Under load the window manager may make the window active only now;
+    // an inactive window's button does not light up.
+    if (!button->m_bHover && !window->isActiveWindow() && QTest::qWaitForWindowActive(window.get()))
+      PointerTo(button, Centre());
+  }
   void Away() { PointerTo(other, QPoint(5, 5)); }
   QImage Shot() const { return button->grab().toImage(); }
 };

@@ -9,9 +9,11 @@
 #include <QWidget>
 
 inline void PointerTo(QWidget* w, const QPoint& p) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    // A pointer already resting there would report no motion at all.
+    QCursor::setPos(w->mapToGlobal(p) + QPoint(1, 1));
     QCursor::setPos(w->mapToGlobal(p));
     QTest::mouseMove(w, p);
-    if (QTest::qWaitFor([w] { return w->underMouse(); }, 200)) return;
+    if (QTest::qWaitFor([w] { return w->underMouse(); }, 300)) return;
   }
 }
