@@ -47,5 +47,23 @@ function(velmar_qtest prefix dir)
     add_test(NAME ${t} COMMAND ${t} WORKING_DIRECTORY ${home})
     set_tests_properties(${t} PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;ASAN_OPTIONS=detect_leaks=0;QT_QUICK_BACKEND=software")
+    if(t IN_LIST VELMAR_X11_TESTS)
+      velmar_x11_test(${t})
+    endif()
   endforeach()
+endfunction()
+
+# The same program once more on a real X server with a window manager
+# (scripts/x11-test.sh), for what the offscreen platform cannot show:
+# pointer crossing, tips, popups, shortcuts, focus. Such runs go one at a
+# time with nothing else running (a loaded machine delays the window
+# manager); skipped where the X tools are missing.
+function(velmar_x11_test t)
+  set(home ${VELMAR_TEST_HOME}/${t}_x11)
+  file(MAKE_DIRECTORY ${home}/.config ${home}/run)
+  file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  add_test(NAME ${t}_x11 COMMAND ${PROJECT_SOURCE_DIR}/scripts/x11-test.sh $<TARGET_FILE:${t}> WORKING_DIRECTORY ${home})
+  set_tests_properties(${t}_x11 PROPERTIES
+    ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;ASAN_OPTIONS=detect_leaks=0"
+    LABELS x11 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 TIMEOUT 300)
 endfunction()

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-noto-cjk clang clang-format libclang-rt-14-dev locales xauth
+  xvfb openbox
 )
 
 missing=()

@@ -16,6 +16,9 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON -DVELMAR_BENCH=ON
 cmake --build "$build" -j"$(nproc)"
+# Everything runs on the offscreen platform; the test programs of what
+# depends on the window system (label x11) run once more, alone, each on
+# an X server of their own with a window manager (scripts/x11-test.sh).
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
 

@@ -67,10 +67,17 @@ CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
       target->OnCmdMsg(id, nullptr);
     }
   });
+  // Context menus ask the same update handlers as the main menu.
+  m_previousUpdater = SetCommandUpdater([this](QWidget* owner, CCmdUI& ui) {
+    QWidget* top = owner ? owner->window() : this;
+    auto* target = top == this ? this : dynamic_cast<CCmdTarget*>(top);
+    if (!target || !target->OnCmdMsg(ui.m_nID, &ui)) ui.Enable(false);
+  });
 }
 
 CFrameWnd::~CFrameWnd() {
   SetCommandDispatcher(m_previousDispatcher);
+  SetCommandUpdater(m_previousUpdater);
   m_idleTimer.stop();
 }
 

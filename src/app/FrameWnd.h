@@ -148,5 +148,6 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   QSplitter* m_pSplitter = nullptr;
   QTimer m_idleTimer;
   CommandDispatcher m_previousDispatcher;
+  CommandUpdater m_previousUpdater;
   bool m_bClosing = false;
 };

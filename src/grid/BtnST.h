@@ -16,13 +16,13 @@ class CBtnST : public QPushButton {
  public:
   // Slots of m_arColors: background and text for each look.
   enum {
-    BTNST_COLOR_BK_IN = 0,  // mouse over or pressed
-    BTNST_COLOR_FG_IN,
-    BTNST_COLOR_BK_OUT,  // normal
-    BTNST_COLOR_FG_OUT,
-    BTNST_COLOR_BK_FOCUS,  // focused
-    BTNST_COLOR_FG_FOCUS,
-    BTNST_MAX_COLORS
+    BTNST_COLOR_BK_IN = 0,  // background, mouse over or pressed
+    BTNST_COLOR_FG_IN,      // text, mouse over or pressed
+    BTNST_COLOR_BK_OUT,     // background, normal
+    BTNST_COLOR_FG_OUT,     // text, normal
+    BTNST_COLOR_BK_FOCUS,   // background, focused
+    BTNST_COLOR_FG_FOCUS,   // text, focused
+    BTNST_MAX_COLORS        // count of the colours above
   };
 
   struct STRUCT_ICONS {

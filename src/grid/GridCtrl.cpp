@@ -1,6 +1,7 @@
 #include "grid/GridCtrl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -184,14 +185,16 @@ unsigned CGridCtrl::MouseFlags(const QMouseEvent* e) {
 }
 
 namespace {
-bool IsGridOwnedKey(const QKeyEvent* k) {
+bool IsGridOwnedKey(const QKeyEvent* k, bool escClosesWindow) {
   if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (k->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: return true;
+    case Qt::Key_Enter: return true;
+    // An open editor has the focus and takes Esc first; without one Esc is
+    // the window's only where the window asks for it.
+    case Qt::Key_Escape: return !escClosesWindow;
     default: return false;
   }
 }
@@ -200,7 +203,7 @@ bool IsGridOwnedKey(const QKeyEvent* k) {
 bool CGridCtrl::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::ShortcutOverride:
-      if (IsGridOwnedKey(static_cast<QKeyEvent*>(e))) {
+      if (IsGridOwnedKey(static_cast<QKeyEvent*>(e), m_bEscClosesWindow)) {
         e->accept();
         return true;
       }
@@ -214,7 +217,11 @@ bool CGridCtrl::event(QEvent* e) {
       }
       break;
     }
-    case QEvent::WindowDeactivate: OnCaptureChanged(); break;
+    case QEvent::WindowDeactivate:
+      // With no window of the program active the tip goes too.
+      HideTitleTip();
+      OnCaptureChanged();
+      break;
     default: break;
   }
   return QAbstractScrollArea::event(e);
@@ -226,7 +233,11 @@ bool CGridCtrl::viewportEvent(QEvent* e) {
     OnSize(0, viewport()->width(), viewport()->height());
     return r;
   }
-  if (e->type() == QEvent::Leave && m_nMouseMode == MOUSE_NOTHING) HideTitleTip();
+  // The tip mapping under the pointer makes the window system report a
+  // Leave; only a pointer really outside the hover area takes the tip away.
+  if (e->type() == QEvent::Leave && m_nMouseMode == MOUSE_NOTHING &&
+      !m_pTitleTip->HoverRect().PtInRect(CPoint(viewport()->mapFromGlobal(QCursor::pos()))))
+    HideTitleTip();
   return QAbstractScrollArea::viewportEvent(e);
 }
 
@@ -238,6 +249,7 @@ void CGridCtrl::scrollContentsBy(int, int) {
 void CGridCtrl::mousePressEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
+  HideTitleTip();  // any button
   if (e->button() == Qt::LeftButton) {
     m_nModeBeforePress = m_nMouseMode;
     OnLButtonDown(MouseFlags(e), p);
@@ -328,7 +340,8 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e) {
     }
   }
   m_keyModifiers = Qt::NoModifier;
-  if (handled || IsGridOwnedKey(e) || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) e->accept();
+  if (handled || IsGridOwnedKey(e, m_bEscClosesWindow) || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+    e->accept();
   else e->ignore();
 }
 
@@ -349,7 +362,7 @@ QVariant CGridCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImEnabled) return true;
   if (query == Qt::ImCursorRectangle) {
     CRect r;
-    if (GetCellRect(m_cellFocus, &r)) return QRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+    if (GetCellRect(m_cellFocus, &r)) return r.ToQRect();
     return QRect();
   }
   return QAbstractScrollArea::inputMethodQuery(query);

@@ -47,21 +47,21 @@ constexpr unsigned ES_RIGHT = 0x0002;
 
 // Scroll codes of the scroll handlers.
 enum ScrollCode {
-  SB_LINEUP = 0,
-  SB_LINELEFT = 0,
-  SB_LINEDOWN = 1,
-  SB_LINERIGHT = 1,
-  SB_PAGEUP = 2,
-  SB_PAGELEFT = 2,
-  SB_PAGEDOWN = 3,
-  SB_PAGERIGHT = 3,
-  SB_THUMBPOSITION = 4,
-  SB_THUMBTRACK = 5,
-  SB_TOP = 6,
-  SB_LEFT = 6,
-  SB_BOTTOM = 7,
-  SB_RIGHT = 7,
-  SB_ENDSCROLL = 8
+  SB_LINEUP = 0,         // one line up
+  SB_LINELEFT = 0,       // one column left
+  SB_LINEDOWN = 1,       // one line down
+  SB_LINERIGHT = 1,      // one column right
+  SB_PAGEUP = 2,         // one page up
+  SB_PAGELEFT = 2,       // one page left
+  SB_PAGEDOWN = 3,       // one page down
+  SB_PAGERIGHT = 3,      // one page right
+  SB_THUMBPOSITION = 4,  // thumb released at a position
+  SB_THUMBTRACK = 5,     // thumb being dragged
+  SB_TOP = 6,            // to the start
+  SB_LEFT = 6,           // to the left end
+  SB_BOTTOM = 7,         // to the end
+  SB_RIGHT = 7,          // to the right end
+  SB_ENDSCROLL = 8       // scrolling ended
 };
 
 constexpr int GRID_AUTOSCROLL_TIMER = 513;
@@ -128,7 +128,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   using CGridModel::GetCellRect;
   bool GetCellOrigin(int nRow, int nCol, CPoint* p) const;
   bool GetCellOrigin(const CGridCellAddress& cell, CPoint* p) const { return GetCellOrigin(cell.row, cell.col, p); }
-  // Right and bottom inclusive, as the cell's last pixel.
+  // Right and bottom exclusive, as every CRect: Width() is the cell's width.
   bool GetCellRect(int nRow, int nCol, CRect* pRect) const;
   bool GetCellRect(const CGridCellAddress& cell, CRect* pRect) const { return GetCellRect(cell.row, cell.col, pRect); }
   bool GetTextRect(int nRow, int nCol, CRect* pRect) const { return GetCellRect(nRow, nCol, pRect); }
@@ -287,6 +287,10 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   CCjTable* m_pTable = nullptr;
   void* m_pPreviewTemplate = nullptr;
   bool m_bPreviewOpen = false;
+  // Esc with no editor open closes the window around the grid (the ranking
+  // and report-card windows ask for it); elsewhere the grid keeps Esc, so a
+  // dialog with a grid is never closed by a key meant for the grid.
+  bool m_bEscClosesWindow = false;
   COLORREF m_crSysWindowText = 0;
   COLORREF m_crSysWindow = 0;
   COLORREF m_crSysButtonFace = 0;
@@ -359,6 +363,11 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void SetDropHighlight(const CGridCellAddress& cell, bool on);
 
   int m_nID = 100;
+  // The user has set a column's width (border drag or double click): a bound
+  // grid keeps the widths until its table is loaded again or the grid itself
+  // is resized. A scroll bar coming or going resizes only the viewport.
+  bool m_bUserColumnWidths = false;
+  QSize m_sizeLastOuter;
   bool m_bDestroying = false;
   bool m_bCommitting = false;
   QPointer<QWidget> m_pEditor;

@@ -54,6 +54,7 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
   std::vector<int> display(static_cast<std::size_t>(table->GetColumnCount()));
   for (int c = 0; c < table->GetColumnCount(); ++c)
     display[static_cast<std::size_t>(c)] = table->GetColumnDisplayWidth(c);
+  m_bUserColumnWidths = false;
   const std::vector<int> widths = binding::ComputeColumnWidths(display, frameGeometry().width() - 20);
   for (int c = 0; c < table->GetColumnCount(); ++c) {
     SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);

@@ -9,11 +9,11 @@
 #include "grid/TitleTip.h"
 
 namespace {
-CRect ToCRect(const GridRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
-// Fills a rectangle given with inclusive right and bottom.
-void FillInclusive(CDC* pDC, const CRect& r, COLORREF c) {
-  pDC->FillSolidRect(CRect(r.left, r.top, r.right + 1, r.bottom + 1), c);
-}
+// The model's rectangles end on their last pixel; a CRect ends past it.
+CRect ToCRect(const GridRect& r) { return CRect(r.left, r.top, r.right + 1, r.bottom + 1); }
+// A cell's last column and row of pixels carry its grid lines (or, in a
+// header, its edge); focus frame, header fill and text stay inside them.
+CRect InsideLines(const CRect& cell) { return CRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1); }
 bool g_bInSize = false;  // shared by all grids: a nested size event returns at once
 }  // namespace
 
@@ -54,17 +54,17 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     int y = y0;
     for (int r = r0; r <= r1; ++r) {
       const int h = GetRowHeight(r);
-      const int top = y, bottom = y + h - 1;
+      const int top = y, bottom = y + h;
       y += h;
       if (top > clip.bottom) break;
-      if (bottom < clip.top) continue;
+      if (bottom <= clip.top) continue;
       int x = x0;
       for (int c = c0; c <= c1; ++c) {
         const int w = GetColumnWidth(c);
-        const int left = x, right = x + w - 1;
+        const int left = x, right = x + w;
         x += w;
         if (left > clip.right) break;
-        if (right < clip.left) continue;
+        if (right <= clip.left) continue;
         const CRect rect(left, top, right, bottom);
         if (fixed) DrawFixedCell(pDC, r, c, rect, true);
         else DrawCell(pDC, r, c, rect, true);
@@ -159,23 +159,24 @@ bool CGridCtrl::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, bool) {
   const COLORREF text = cell->m_crText == CLR_DEFAULT_GRID ? m_crCellText : cell->m_crText;
   const int saved = pDC->SaveDC();
   const bool printing = pDC->IsPrinting();
+  CRect inner = InsideLines(rect);
   if ((cell->m_nState & GVIS_FOCUSED) && !printing) {
-    FillInclusive(pDC, rect, back);
-    pDC->FrameRect(rect, RGB(0, 0, 0));
-    rect.DeflateRect(1, 1);
+    pDC->FillSolidRect(rect, back);
+    pDC->FrameRect(inner, RGB(0, 0, 0));
+    inner.DeflateRect(1, 1);
     pDC->SetTextColor(text);
   } else if ((cell->m_nState & GVIS_SELECTED) && !printing) {
-    FillInclusive(pDC, rect, GetSysColor(COLOR_HIGHLIGHT));
+    pDC->FillSolidRect(rect, GetSysColor(COLOR_HIGHLIGHT));
     pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
   } else {
-    FillInclusive(pDC, rect, back);
+    pDC->FillSolidRect(rect, back);
     pDC->SetTextColor(text);
   }
-  if ((cell->m_nState & GVIS_DROPHILITED) && !printing) pDC->FrameRect(rect, RGB(0, 0, 0));
+  if ((cell->m_nState & GVIS_DROPHILITED) && !printing) pDC->FrameRect(inner, RGB(0, 0, 0));
   pDC->SelectFont(CellFont(cell->m_lfFont, false));
-  rect.left += m_nCellMargin;
-  rect.right -= m_nCellMargin;
-  pDC->DrawText(QString::fromStdString(GetItemText(nRow, nCol)), rect, cell->m_nFormat);
+  inner.left += m_nCellMargin;
+  inner.right -= m_nCellMargin;
+  pDC->DrawText(QString::fromStdString(GetItemText(nRow, nCol)), inner, cell->m_nFormat);
   pDC->RestoreDC(saved);
   return true;
 }
@@ -195,25 +196,27 @@ bool CGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, CRect rect, bool) {
   const CGridCell* cell = GetCell(nRow, nCol);
   if (!cell) return false;
   const unsigned format = headerBlock ? (DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS) : cell->m_nFormat;
-  if (!pDC->IsPrinting()) pDC->FillSolidRect(rect, cell->m_crBack == CLR_DEFAULT_GRID ? m_crFixedBack : cell->m_crBack);
+  CRect inner = InsideLines(rect);
+  if (!pDC->IsPrinting())
+    pDC->FillSolidRect(inner, cell->m_crBack == CLR_DEFAULT_GRID ? m_crFixedBack : cell->m_crBack);
   const int saved = pDC->SaveDC();
   pDC->SetTextColor(cell->m_crText == CLR_DEFAULT_GRID ? m_crFixedText : cell->m_crText);
   const bool inFocusLine = IsValid(m_cellFocus) && (nRow == m_cellFocus.row || nCol == m_cellFocus.col);
   pDC->SelectFont(CellFont(cell->m_lfFont, inFocusLine));
   if (!inFocusLine) {
+    // Raised: light along the top and left, dark along the last column and row.
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_3DDKSHADOW);
-    pDC->DrawLine(rect.right, rect.top, rect.left, rect.top, light);
-    pDC->DrawLine(rect.left, rect.top, rect.left, rect.bottom, light);
-    pDC->DrawLine(rect.right, rect.top, rect.right, rect.bottom, dark);
-    pDC->DrawLine(rect.right, rect.bottom, rect.left, rect.bottom, dark);
-    rect.DeflateRect(1, 1);
+    pDC->DrawLine(inner.right, inner.top, inner.left, inner.top, light);
+    pDC->DrawLine(inner.left, inner.top, inner.left, inner.bottom, light);
+    pDC->DrawLine(inner.right, inner.top, inner.right, inner.bottom, dark);
+    pDC->DrawLine(inner.right, inner.bottom, inner.left, inner.bottom, dark);
   } else {
-    pDC->DrawSunkenInnerEdge(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1));
-    rect.DeflateRect(1, 1);
+    pDC->DrawSunkenInnerEdge(rect);
   }
-  rect.left += m_nCellMargin;
-  rect.right -= m_nCellMargin;
-  pDC->DrawText(QString::fromStdString(GetItemText(nRow, nCol)), rect, format);
+  inner.DeflateRect(1, 1);
+  inner.left += m_nCellMargin;
+  inner.right -= m_nCellMargin;
+  pDC->DrawText(QString::fromStdString(GetItemText(nRow, nCol)), inner, format);
   pDC->RestoreDC(saved);
   return true;
 }
@@ -274,8 +277,9 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol) {
   for (int i = 0; i < vr.GetMinRow() - nRow; ++i) OnVScroll(SB_LINEUP);
   CRect r;
   if (GetCellRect(nRow, nCol, &r)) {
-    if (r.right > GetClientWidth()) OnHScroll(SB_LINERIGHT);
-    if (r.bottom > GetClientHeight()) OnVScroll(SB_LINEDOWN);
+    // One more line when the cell's last pixel lies past the client's edge.
+    if (r.right - 1 > GetClientWidth()) OnHScroll(SB_LINERIGHT);
+    if (r.bottom - 1 > GetClientHeight()) OnVScroll(SB_LINEDOWN);
   }
 }
 
@@ -340,13 +344,12 @@ void CGridCtrl::OnScroll(int bar, int code) {
   const int page = vert ? GetClientHeight() - GetFixedRowHeight() : GetClientWidth() - GetFixedColumnWidth();
   const int tlIndex = vert ? tl.row : tl.col;
   const int firstNonFixed = vert ? m_nFixedRowCount : m_nFixedColumnCount;
-  auto size = [&](int i) { return vert ? GetRowHeight(i) : GetColumnWidth(i); };
   switch (code) {
     case SB_LINEDOWN:
-      if (p < maximum) SetScrollPos32(bar, p + std::max(0, size(tlIndex)));
+      if (p < maximum) SetScrollPos32(bar, std::min(maximum, p + LineScrollStep(bar, true)));
       break;
     case SB_LINEUP:
-      if (p > 0 && tlIndex > firstNonFixed) SetScrollPos32(bar, std::max(0, p - std::max(0, size(tlIndex - 1))));
+      if (p > 0 && tlIndex > firstNonFixed) SetScrollPos32(bar, std::max(0, p - LineScrollStep(bar, false)));
       break;
     case SB_PAGEDOWN:
       if (p < maximum) SetScrollPos32(bar, std::min(maximum, p + std::max(0, page)));
@@ -368,13 +371,19 @@ void CGridCtrl::OnSize(int, int cx, int) {
   if (g_bInSize || m_bDestroying) return;
   g_bInSize = true;
   if (m_pEditor) TakeFocusEndingEdit();
+  if (size() != m_sizeLastOuter) {
+    m_sizeLastOuter = size();
+    m_bUserColumnWidths = false;
+  }
   ResetScrollBars();
   g_bInSize = false;
   if (GetProfile().bColumnWeights) {
     if (ApplyColumnWeights(cx)) ResetScrollBars();
     return;
   }
-  FitColumnsToFieldWidths();
+  if (m_bUserColumnWidths) return;
+  // The fitted widths decide the scroll bars, not the widths before them.
+  if (FitColumnsToFieldWidths()) ResetScrollBars();
 }
 
 // ---------------------------------------------------------------- extents, fonts, colours
@@ -444,7 +453,7 @@ void CGridCtrl::ShowTitleTipAt(CPoint point) {
   const CGridCellAddress m = GetMasterCell(cell.row, cell.col);
   GridRect r;
   if (!GetBlockRect(cell.row, cell.col, r, IsFixedCell(m.row, m.col))) return;
-  const CRect rect(r.left, r.top, r.right, r.bottom);
+  const CRect rect = ToCRect(r);
   const LOGFONT lf = GetItemFont(m.row, m.col);
   m_pTitleTip->Show(rect, QString::fromStdString(GetItemText(m.row, m.col)), 0, &rect, &lf);
 }

@@ -122,13 +122,17 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, unsigned nChar) {
   if (cell->m_bCovered || cell->IsMaster()) {
     GridRect block;
     if (!GetBlockRect(nRow, nCol, block)) return;
-    rect = CRect(block.left - 1, block.top - 1, block.right, block.bottom);
+    // A block's editor reaches out over the lines left of and above it.
+    rect = CRect(block.left - 1, block.top - 1, block.right + 1, block.bottom + 1);
     const CGridCellAddress m = GetMasterCell(nRow, nCol);
     nRow = m.row;
     nCol = m.col;
   } else if (!GetCellRect(nRow, nCol, &rect)) {
     return;
   }
+  // The grid lines on the right and bottom stay visible beside the editor.
+  rect.right -= 1;
+  rect.bottom -= 1;
   SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT);
   const unsigned format = GetItemFormat(nRow, nCol);
   const unsigned style = (format & DT_RIGHT) ? ES_RIGHT : (format & DT_CENTER) ? ES_CENTER : ES_LEFT;

@@ -171,6 +171,7 @@ void CGridCtrl::OnLButtonUp(unsigned nFlags, CPoint point) {
       if (point != m_ptButtonDown && m_nResizeTarget >= 0) {
         const long long width = point.x - ColumnScreenLeft(m_nResizeTarget);
         SetColumnWidth(m_nResizeTarget, static_cast<int>(std::max<long long>(0, width)));
+        m_bUserColumnWidths = true;
         ResetScrollBars();
       }
       viewport()->update();
@@ -197,7 +198,10 @@ void CGridCtrl::OnLButtonDblClk(unsigned nFlags, CPoint point) {
   if (IsReportCard(m_strRole)) return;
   if (m_nMouseMode == MOUSE_OVER_COL_DIVIDE) {
     const int col = GetColumnResizeTarget(point.x, point.y);
-    if (col >= 0) AutoSizeColumn(col);
+    if (col >= 0) {
+      m_bUserColumnWidths = true;
+      AutoSizeColumn(col);
+    }
     viewport()->update();
   } else if (m_nMouseMode == MOUSE_OVER_ROW_DIVIDE) {
     const int row = GetRowResizeTarget(point.x, point.y);

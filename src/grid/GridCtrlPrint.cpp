@@ -210,7 +210,7 @@ void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, boo
     const int y = static_cast<int>(RowTop(r)), h = GetRowHeight(r);
     for (int c = 0; c < m_nColumnCount; ++c) {
       const int x = static_cast<int>(ColumnLeft(c)), w = GetColumnWidth(c);
-      const CRect rect(x, y, x + w - 1, y + h - 1);
+      const CRect rect(x, y, x + w, y + h);
       if (fixed || IsFixedCell(r, c)) DrawFixedCell(pDC, r, c, rect, false);
       else DrawCell(pDC, r, c, rect, false);
     }

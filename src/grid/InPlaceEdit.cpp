@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QKeySequence>
 
 #include "grid/GridCtrl.h"
 #include "grid/core/GridKeys.h"
@@ -51,10 +52,41 @@ CInPlaceEdit::CInPlaceEdit(CGridCtrl* pGrid, QWidget* pParent, const CRect& rect
 
 CInPlaceEdit::~CInPlaceEdit() = default;
 
+bool IsInPlaceEditorKey(const QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if (mods & Qt::AltModifier) return true;
+  // The keys that edit text act on the text being typed, not on the cells
+  // around it: Delete removes a character, not the cell's whole score.
+  if (e->key() == Qt::Key_Delete && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) return true;
+  for (const QKeySequence::StandardKey k :
+       {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::SelectAll})
+    if (e->matches(k)) return true;
+  switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: return !(mods & Qt::MetaModifier);
+    default: break;
+  }
+  if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+  const QString text = e->text();
+  return !text.isEmpty() && text.front() >= QLatin1Char(' ') && text.front() != QChar(0x7F);
+}
+
 bool CInPlaceEdit::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
-    // Every key belongs to the box while it edits.
-    e->accept();
+    if (IsInPlaceEditorKey(static_cast<QKeyEvent*>(e))) e->accept();
+    else e->ignore();
     return true;
   }
   if (e->type() == QEvent::KeyPress) {

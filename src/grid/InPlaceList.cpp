@@ -1,5 +1,7 @@
 #include "grid/InPlaceList.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -49,7 +51,8 @@ QString CInPlaceList::WindowText() const { return currentIndex() >= 0 ? currentT
 
 bool CInPlaceList::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
-    e->accept();
+    if (IsInPlaceEditorKey(static_cast<QKeyEvent*>(e))) e->accept();
+    else e->ignore();
     return true;
   }
   if (e->type() == QEvent::KeyPress) {
@@ -92,7 +95,17 @@ void CInPlaceList::keyPressEvent(QKeyEvent* e) {
     EndEdit();
     return;
   }
+  // Left and Right step through the values as Up and Down do; no arrow ever
+  // reaches the grid while the list is open.
+  if (vk == VK_LEFT || vk == VK_RIGHT) {
+    if (count() > 0) {
+      const int step = vk == VK_LEFT ? -1 : 1;
+      setCurrentIndex(std::clamp(currentIndex() < 0 ? 0 : currentIndex() + step, 0, count() - 1));
+    }
+    return;
+  }
   QComboBox::keyPressEvent(e);
+  e->accept();
 }
 
 void CInPlaceList::keyReleaseEvent(QKeyEvent* e) {
@@ -125,8 +138,11 @@ void CInPlaceList::RestoreInitial() {
 
 void CInPlaceList::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  // Opening the drop-down takes the focus to the list itself.
+  // Opening the drop-down takes the focus to the list itself (on a desktop
+  // the list's view takes it once the drop-down shows).
   if (e->reason() == Qt::PopupFocusReason) return;
+  const QWidget* now = QApplication::focusWidget();
+  if (now && (now == view() || now->window() == view()->window())) return;
   EndEdit();
 }
 

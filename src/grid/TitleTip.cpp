@@ -31,11 +31,12 @@ void CTitleTip::Show(CRect rectTitle, const QString& text, int xOffset, const CR
   CRect tipRect = rectTitle;
   tipRect.left += xOffset;
   tipRect.right = tipRect.left + width + xOffset;
-  // Only a text that does not fit its cell gets a tip.
-  if (tipRect.right <= rectTitle.right - xOffset) return;
+  // Only a text that does not fit its cell, within the cell's grid line,
+  // gets a tip.
+  if (tipRect.right <= rectTitle.right - 1 - xOffset) return;
   QWidget* area = grid ? grid->viewport() : m_pParent.data();
   const QPoint topLeft = area->mapToGlobal(QPoint(tipRect.left, tipRect.top));
-  setGeometry(QRect(topLeft, QSize(tipRect.Width() + 2, std::max(rectTitle.Height() + 1, fm.height() + 2))));
+  setGeometry(QRect(topLeft, QSize(tipRect.Width() + 2, std::max(rectTitle.Height(), fm.height() + 2))));
   show();
   raise();
   update();

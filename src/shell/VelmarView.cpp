@@ -296,7 +296,8 @@ bool CMyView::GridCmdMsg(unsigned id, CCmdUI* ui) {
       case ID_EDIT_CLEAR: ui->Enable(editable && selected); break;
       case ID_EDIT_PASTE: {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        ui->Enable(editable && grid->IsValid(grid->GetFocusCell()) && data && data->hasText());
+        // The paste starts at the focus cell, which must be able to change.
+        ui->Enable(editable && grid->IsCellEditable(grid->GetFocusCell()) && data && data->hasText());
         break;
       }
       default: ui->Enable(grid->GetRowCount() > grid->GetFixedRowCount()); break;

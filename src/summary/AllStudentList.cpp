@@ -19,6 +19,7 @@ CAllStudentList::CAllStudentList(QWidget* parent)
       m_btnCancel(new QPushButton(QStringLiteral("取消"), this)) {
   setWindowTitle(QStringLiteral("全体学生排名表"));
   m_grid->Create(CRect(12, 12, 112, 112), this, 1080);
+  m_grid->m_bEscClosesWindow = true;
   m_grid->setObjectName(QStringLiteral("1080"));
   connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);

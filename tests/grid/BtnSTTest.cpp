@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "PointerSupport.h"
 #include "grid/BtnST.h"
 
 namespace {
@@ -65,8 +66,14 @@ struct ButtonHost {
     QTest::mouseMove(other, QPoint(5, 5));
   }
   QPoint Centre() const { return button->rect().center(); }
-  void Hover() { QTest::mouseMove(button, Centre()); }
-  void Away() { QTest::mouseMove(other, QPoint(5, 5)); }
+  void Hover() {
+    PointerTo(button, Centre());
+    // Under load the window manager may make the window active only now;
+    // an inactive window's button does not light up.
+    if (!button->m_bHover && !window->isActiveWindow() && QTest::qWaitForWindowActive(window.get()))
+      PointerTo(button, Centre());
+  }
+  void Away() { PointerTo(other, QPoint(5, 5)); }
   QImage Shot() const { return button->grab().toImage(); }
 };
 }  // namespace
@@ -206,7 +213,8 @@ class BtnSTTest : public QObject {
   void hoverShownWhileAnotherWindowIsActive() {
     ButtonHost host;
     QWidget active;
-    active.setGeometry(400, 300, 100, 100);
+    // Beside the button's window, never over it.
+    active.setGeometry(QRect(host.window->frameGeometry().bottomRight() + QPoint(40, 40), QSize(100, 100)));
     active.show();
     QApplication::setActiveWindow(&active);
     QVERIFY(QTest::qWaitForWindowActive(&active));
@@ -219,7 +227,8 @@ class BtnSTTest : public QObject {
     ButtonHost host;
     host.Hover();
     QTest::mouseClick(host.button, Qt::LeftButton, {}, host.Centre());
-    QVERIFY(host.button->hasFocus() && host.button->m_bHover);
+    QVERIFY(host.button->hasFocus());
+    QVERIFY(host.button->m_bHover);
     host.other->setFocus();
     QVERIFY(!host.button->m_bHover);
 
@@ -228,7 +237,8 @@ class BtnSTTest : public QObject {
     host.Hover();
     QVERIFY(host.button->m_bHover);
     QWidget active;
-    active.setGeometry(400, 300, 100, 100);
+    // Beside the button's window, never over it.
+    active.setGeometry(QRect(host.window->frameGeometry().bottomRight() + QPoint(40, 40), QSize(100, 100)));
     active.show();
     QApplication::setActiveWindow(&active);
     QVERIFY(QTest::qWaitForWindowActive(&active));

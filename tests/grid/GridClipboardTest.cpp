@@ -1,10 +1,12 @@
 // Cut, copy, clear and paste of cell blocks as text, and drag and drop
 // between grids and from other programs.
 #include <QClipboard>
+#include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStyleHints>
+#include <QTimer>
 #include <QtTest>
 
 #include "GridTestSupport.h"
@@ -217,7 +219,13 @@ class GridClipboardTest : public QObject {
   void theWindowSystemsDragLoopEndsWithoutMovingAnything() {
     GridHost h(6, 5);
     h.grid->EnableDragAndDrop(true);
+    // On a real X server the loop waits for the real button; the user
+    // cancelling it is what ends it here, so the test never waits on it.
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [] { QDrag::cancel(); });
+    canceller.start(20);
     DragBlock(h);
+    canceller.stop();
     QCOMPARE(h.Count(GVN_BEGINDRAG), 1);
     QCOMPARE(h.grid->m_nMouseMode, int(MOUSE_NOTHING));
     QCOMPARE(h.grid->GetItemText(2, 2), std::string("64"));

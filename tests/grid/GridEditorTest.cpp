@@ -1,5 +1,6 @@
 // In-place edit box, drop-down list and title tip over a grid, driven by
 // real key, mouse and input-method events.
+#include <QAbstractItemView>
 #include <QInputMethodEvent>
 
 #include "GridTestSupport.h"
@@ -233,6 +234,51 @@ class GridEditorTest : public QObject {
     QVERIFY(h.grid->GetColumnWidth(1) > 60);
   }
 
+  // Arrows work inside the list; only Ctrl with an arrow ends the edit and
+  // moves on. Nothing reaches the grid while the list is open.
+  void dropDownListKeepsTheArrows() {
+    auto* grid = new ListGrid;
+    GridHost h(6, 4, grid);
+    h.grid->SetItemText(2, 2, "字符型");
+    h.Click(2, 2);
+    h.Click(2, 2);
+    auto* list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->currentText(), QStringLiteral("数值型"));
+    QTest::keyClick(list, Qt::Key_Right);
+    QTest::keyClick(list, Qt::Key_Left);
+    QCOMPARE(list->currentText(), QStringLiteral("字符型"));
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 2));
+    QCOMPARE(h.grid->GetInPlaceEditor(), list);
+    QTest::keyClick(list, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 3));
+  }
+
+  // The drop-down opened with the mouse takes the focus to its own list:
+  // the edit goes on there, and a pick with the keys ends it.
+  void dropDownListOpensWithTheMouse() {
+    auto* grid = new ListGrid;
+    GridHost h(6, 4, grid);
+    h.grid->SetItemText(2, 2, "字符型");
+    h.Click(2, 2);
+    h.Click(2, 2);
+    QPointer<CInPlaceList> list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    QVERIFY(list);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 5, list->height() / 2));
+    QTRY_VERIFY(list && list->view()->isVisible());
+    QCOMPARE(h.grid->GetInPlaceEditor(), list.data());
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list || !list->view()->isVisible());
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("字符型"));  // the pick is not stored yet
+    if (list) QCOMPARE(list->currentText(), QStringLiteral("数值型"));
+    if (list) QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("数值型"));
+  }
+
   void dropDownListEscapeRestoresAndUnknownInitialStays() {
     auto* grid = new ListGrid;
     GridHost h(6, 4, grid);
@@ -269,6 +315,36 @@ class GridEditorTest : public QObject {
     QVERIFY(!tip->isVisible());
     QTest::mouseRelease(h.vp(), Qt::LeftButton, {}, h.Center(2, 2));
     QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 2));
+  }
+
+  // With the real pointer resting on a cut-off cell, the tip that maps under
+  // the pointer must not take itself away: the window system's crossing
+  // events it causes do not count, only leaving the cell does.
+  void titleTipStaysUnderTheRealPointer() {
+    GridHost h;
+    h.grid->SetItemText(2, 2, "一段放不下的很长的评语文字");
+    CTitleTip* tip = h.grid->GetTitleTip();
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(4, 4)));
+    QTest::mouseMove(h.vp(), h.Center(4, 4));
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(2, 2)));
+    QTest::mouseMove(h.vp(), h.Center(2, 2));
+    QTRY_VERIFY(tip->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(tip));
+    QApplication::processEvents();
+    QVERIFY(tip->isVisible());
+    // A Leave while the pointer is still over the cell changes nothing.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(h.vp(), &leave);
+    QVERIFY(tip->isVisible());
+    // Leaving the cell, a key and a press each take it away.
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(4, 4)));
+    QTest::mouseMove(h.vp(), h.Center(4, 4));
+    QTRY_VERIFY(!tip->isVisible());
+    QCursor::setPos(h.vp()->mapToGlobal(h.Center(2, 2)));
+    QTest::mouseMove(h.vp(), h.Center(2, 2));
+    QTRY_VERIFY(tip->isVisible());
+    QTest::keyClick(h.grid, Qt::Key_Down);
+    QVERIFY(!tip->isVisible());
   }
 };
 

@@ -3,6 +3,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <numeric>
+
+#include "GridBindingFixture.h"
 #include "GridTestSupport.h"
 #include "platform/ui/PopupMenu.h"
 
@@ -201,10 +204,26 @@ class GridInteractionTest : public QObject {
     QTest::keyClick(h.grid, Qt::Key_Return);
     QVERIFY(h.Edit());
     QTest::keyClick(h.Edit(), Qt::Key_Return);
+    QCOMPARE(accepted.count(), 0);
+    // An open editor takes Esc first; with none open the grid keeps Esc
+    // unless its window asks for it.
+    QTest::keyClick(h.grid, Qt::Key_Return);
+    QVERIFY(h.Edit());
+    QTest::keyClick(h.Edit(), Qt::Key_Escape);
+    QVERIFY(!h.Edit());
+    QCOMPARE(rejected.count(), 0);
     QTest::keyClick(h.grid, Qt::Key_Escape);
     QCOMPARE(accepted.count(), 0);
     QCOMPARE(rejected.count(), 0);
     QVERIFY(h.window->isVisible());
+    h.grid->m_bEscClosesWindow = true;
+    QTest::keyClick(h.grid, Qt::Key_Return);
+    QVERIFY(h.Edit());
+    QTest::keyClick(h.Edit(), Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 0);
+    QTest::keyClick(h.grid, Qt::Key_Escape);
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(rejected.count(), 1);
   }
 
   void reportCardIgnoresTheMouseButNotTheKeys() {
@@ -249,6 +268,71 @@ class GridInteractionTest : public QObject {
     QTest::mouseClick(h.vp(), Qt::RightButton, {}, h.Center(0, 2));
     SetPopupMenuHook({});
     QCOMPARE(shown, 0);
+  }
+
+  // Rows dragged shut at the top: the wheel and the keys still scroll.
+  void scrollingStepsOverShutRows() {
+    GridHost h(40, 6);
+    for (int r = 1; r <= 3; ++r) h.grid->SetRowHeight(r, 0);
+    h.grid->ResetScrollBars();
+    QScrollBar* bar = h.grid->verticalScrollBar();
+    const QPoint at = h.Center(6, 2);
+    QWheelEvent wheel(at, h.vp()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(h.vp(), &wheel);
+    QCOMPARE(bar->value(), h.grid->m_nWheelLines * 25);
+    h.grid->OnVScroll(SB_TOP);
+    h.grid->SetFocusCell(4, 2);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(h.grid, Qt::Key_Down);
+    QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(24, 2));
+    QVERIFY(h.grid->GetUnobstructedNonFixedCellRange().InRange(24, 2));
+    for (int i = 0; i < 30; ++i) h.grid->OnVScroll(SB_LINEUP);
+    QCOMPARE(bar->value(), 0);
+  }
+
+  // A width the user drags in a bound grid stays while scroll bars come and
+  // go; resizing the grid fits the columns again.
+  void draggedWidthsStayUntilTheGridIsResized() {
+    BoundClass b(GradeFields(), FourStudents());
+    QWidget* vp = b.vp();
+    // The real pointer waits outside, so only these events reach the grid.
+    QCursor::setPos(b.window->frameGeometry().bottomRight() + QPoint(40, 40));
+    QApplication::processEvents();
+    auto widths = [&] {
+      std::vector<int> w;
+      for (int c = 0; c < b.grid->GetColumnCount(); ++c) w.push_back(b.grid->GetColumnWidth(c));
+      return w;
+    };
+    auto total = [](const std::vector<int>& w) { return std::accumulate(w.begin(), w.end(), 0); };
+    auto drag = [&](int by) {
+      const int border = static_cast<int>(b.grid->ColumnScreenLeft(2)) - 1;  // 姓名|语文
+      const QPoint from(border, b.grid->GetRowHeight(0) / 2), to = from + QPoint(by, 0);
+      QTest::mouseMove(vp, from);
+      QTest::mousePress(vp, Qt::LeftButton, {}, from);
+      QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(vp, &move);
+      QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+      QApplication::processEvents();
+      QApplication::processEvents();
+    };
+    const std::vector<int> fitted = widths();
+    QVERIFY(total(fitted) < vp->width());
+    drag(60);
+    std::vector<int> wider = fitted;
+    wider[1] += 59;  // the border is the column's last pixel
+    QCOMPARE(widths(), wider);
+    QCOMPARE(b.grid->horizontalScrollBar()->isVisible(), total(wider) > vp->width());
+    drag(-90);
+    std::vector<int> narrower = wider;
+    narrower[1] -= 91;
+    QCOMPARE(widths(), narrower);
+    QCOMPARE(b.grid->horizontalScrollBar()->isVisible(), total(narrower) > vp->width());
+    QCOMPARE(b.grid->horizontalScrollBar()->value(), 0);
+    b.window->resize(b.window->width() + 40, b.window->height());
+    QApplication::processEvents();
+    QVERIFY(widths() != narrower);
+    QVERIFY(total(widths()) < vp->width());
+    QVERIFY(!b.grid->horizontalScrollBar()->isVisible());
   }
 
   void tovikWeightsSpreadTheWidthOnlyWhenTheyMatch() {

@@ -21,7 +21,7 @@ int DarkPixels(const QImage& img, const QRect& r) {
   return n;
 }
 
-QRect Inner(const CRect& r) { return QRect(r.left + 2, r.top + 2, r.right - r.left - 3, r.bottom - r.top - 3); }
+QRect Inner(const CRect& r) { return QRect(r.left + 2, r.top + 2, r.Width() - 4, r.Height() - 4); }
 
 QColor At(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
 
@@ -45,10 +45,13 @@ class GridPaintTest : public QObject {
     const QImage shot = Grab(h);
     CRect cell;
     h.grid->GetCellRect(2, 2, &cell);
+    // A cell's rectangle is as wide and high as the cell.
+    QCOMPARE(cell.Width(), h.grid->GetColumnWidth(2));
+    QCOMPARE(cell.Height(), h.grid->GetRowHeight(2));
     const int drawn = DarkPixels(shot, Inner(cell));
 
     // The same text painted with QPainter in the same font.
-    QImage ref(cell.right - cell.left + 1, cell.bottom - cell.top + 1, QImage::Format_RGB32);
+    QImage ref(cell.Width(), cell.Height(), QImage::Format_RGB32);
     ref.fill(Qt::white);
     {
       QPainter p(&ref);
@@ -82,7 +85,7 @@ class GridPaintTest : public QObject {
     QCOMPARE(At(shot, focused.left + 3, focused.top + 3), ToQColor(h.grid->GetTextBkColor()));
     QCOMPARE(At(shot, selected.left + 2, selected.top + 2), highlight);
     QCOMPARE(At(shot, plain.left + 2, plain.top + 2), ToQColor(h.grid->GetTextBkColor()));
-    QCOMPARE(At(shot, plain.right, plain.top + 5), QColor(Qt::black));  // grid line
+    QCOMPARE(At(shot, plain.right - 1, plain.top + 5), QColor(Qt::black));  // grid line: the cell's last pixel
   }
 
   void headersOfTheFocusLineLookPressed() {
@@ -94,7 +97,7 @@ class GridPaintTest : public QObject {
     h.grid->GetCellRect(0, 3, &raised);
     QCOMPARE(At(shot, pressed.left + 3, pressed.top), ToQColor(GetSysColor(COLOR_BTNSHADOW)));
     QCOMPARE(At(shot, raised.left + 3, raised.top), ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)));
-    QCOMPARE(At(shot, raised.right, raised.top + 3), ToQColor(GetSysColor(COLOR_3DDKSHADOW)));
+    QCOMPARE(At(shot, raised.right - 1, raised.top + 3), ToQColor(GetSysColor(COLOR_3DDKSHADOW)));
   }
 
   void mergedBlockHasNoInnerLines() {
@@ -105,10 +108,10 @@ class GridPaintTest : public QObject {
     CRect master, end;
     h.grid->GetCellRect(2, 2, &master);
     h.grid->GetCellRect(3, 3, &end);
-    QVERIFY(At(shot, master.right, master.top + 3) != QColor(Qt::black));    // inner vertical line gone
-    QVERIFY(At(shot, master.left + 3, master.bottom) != QColor(Qt::black));  // inner horizontal line gone
-    QCOMPARE(At(shot, end.right, end.top + 3), QColor(Qt::black));           // outer edge kept
-    QCOMPARE(At(shot, end.left + 3, end.bottom), QColor(Qt::black));
+    QVERIFY(At(shot, master.right - 1, master.top + 3) != QColor(Qt::black));    // inner vertical line gone
+    QVERIFY(At(shot, master.left + 3, master.bottom - 1) != QColor(Qt::black));  // inner horizontal line gone
+    QCOMPARE(At(shot, end.right - 1, end.top + 3), QColor(Qt::black));           // outer edge kept
+    QCOMPARE(At(shot, end.left + 3, end.bottom - 1), QColor(Qt::black));
     // The text is drawn once over the whole block, so a click on a covered cell edits the master.
     h.Click(3, 3);
     QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress(2, 2));

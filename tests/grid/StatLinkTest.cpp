@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PointerSupport.h"
 #include "grid/StatLink.h"
 #include "platform/ui/ShellOpen.h"
 
@@ -45,8 +46,8 @@ struct LinkHost {
     QApplication::setActiveWindow(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
   }
-  void Over() { QTest::mouseMove(link, QPoint(20, 20)); }
-  void Away() { QTest::mouseMove(elsewhere, QPoint(5, 5)); }
+  void Over() { PointerTo(link, QPoint(20, 20)); }
+  void Away() { PointerTo(elsewhere, QPoint(5, 5)); }
   void Click() { QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(20, 20)); }
   // Whether the drawn text shows the colour: the strokes of a large bold
   // face carry it in full.

@@ -196,6 +196,7 @@ class CardChartTest : public QObject {
     InstallReportCommands(*v.frame, *v.doc);
     ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
     bool ran = false;
+    bool escCloses = false;
     WhenModal<CStudentCjReport>([&](CStudentCjReport* card) {
       CloseOnExit guard{card};
       ran = true;
@@ -206,10 +207,14 @@ class CardChartTest : public QObject {
       QTest::mouseClick(card->m_pNext, Qt::LeftButton);
       QTest::mouseClick(card->m_pPrev, Qt::LeftButton);
       QCOMPARE(card->m_nStudent, 0);
-      QTest::mouseClick(card->m_pClose, Qt::LeftButton);
+      // Esc in the card's grid closes the card.
+      card->m_pGrid->setFocus();
+      QTest::keyClick(card->m_pGrid, Qt::Key_Escape);
+      escCloses = !card->isVisible();
     });
     QVERIFY(v.frame->ExecuteCommand(ID_REPORT_CARD));
     QVERIFY(ran);
+    QVERIFY(escCloses);
     QCOMPARE(v.doc->m_bModified, 0);
   }
 

@@ -288,6 +288,7 @@ class RankingReportsTest : public QObject {
     QString caption;
     bool listShown = false;
     bool previewOpened = false;
+    bool escCloses = false;
     WhenModal<CSortTable>([&](CSortTable* dlg) {
       caption = dlg->windowTitle();
       listShown = dlg->GetRankList()->isVisible();
@@ -307,9 +308,14 @@ class RankingReportsTest : public QObject {
       if (previewOpened) preview->close();
       QTest::keyClick(dlg, Qt::Key_Return);  // Enter does not close it
       QVERIFY(dlg->isVisible());
-      dlg->reject();
+      // Esc in the grid, with no editor open, closes it.
+      dlg->GetGrid()->setFocus();
+      QTest::keyClick(dlg->GetGrid(), Qt::Key_Escape);
+      escCloses = !dlg->isVisible();
+      if (!escCloses) dlg->reject();
     });
     QVERIFY(r.frame()->ExecuteCommand(ID_RANKING_TABLE));
+    QVERIFY(escCloses);
     QCOMPARE(caption, QStringLiteral("初一年级(2)班成绩排名情况表"));
     QVERIFY(listShown);
     QCOMPARE(header0, (std::vector<std::string>{"学号", "姓名", "语文", "", "", "数学", "", "", "总分", "", ""}));

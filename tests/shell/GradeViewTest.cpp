@@ -2,9 +2,14 @@
 // subject commands with their command texts, sorting, layout, and grids that
 // let go of their tables.
 #include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <map>
 
 #include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/PopupMenu.h"
 
 namespace {
 
@@ -145,6 +150,80 @@ class GradeViewTest : public QObject {
     ClickCell(v->classGrid(), 1, 2);
     QVERIFY(v->frame->QueryCommand(ID_MOVE_FIELD_LEFT).IsEnabled());
     QVERIFY(!v->frame->QueryCommand(ID_MOVE_FIELD_RIGHT).IsEnabled());
+  }
+
+  // The subject menu asks the view's update handlers before it shows: the
+  // moves that cannot be done are greyed and picking one does nothing.
+  void subjectMenuGreysTheMovesThatCannotBeDone() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    CGridCtrl* grid = v->classGrid();
+    std::map<unsigned, bool> enabled;
+    const PopupMenuHook old = SetPopupMenuHook([&](const CMenuSpec& menu, const QPoint&, QWidget*) -> unsigned {
+      for (const CMenuItemSpec& item : menu.items) enabled[item.id] = item.enabled;
+      return ID_MOVE_FIELD_RIGHT;
+    });
+    const std::string last = grid->GetItemText(0, grid->GetColumnCount() - 1);
+    CRect r;
+    grid->GetCellRect(0, grid->GetColumnCount() - 1, &r);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QVERIFY(!enabled.at(ID_MOVE_FIELD_RIGHT));
+    QVERIFY(enabled.at(ID_MOVE_FIELD_LEFT));
+    QCOMPARE(grid->GetItemText(0, grid->GetColumnCount() - 1), last);
+    grid->GetCellRect(0, 0, &r);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QVERIFY(!enabled.at(ID_MOVE_FIELD_LEFT));
+    QVERIFY(enabled.at(ID_MOVE_FIELD_RIGHT));
+    SetPopupMenuHook(old);
+  }
+
+  // Ctrl+S while a score is being typed stores the score, then saves.
+  void frameShortcutsStoreTheOpenEditFirst() {
+    ScriptedDialogs dialogs;
+    auto fileText = [this] {
+      QFile file(QString::fromStdString(m_path));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(!fileText().contains("99.0"));
+    auto v = ShowClass(2);
+    TypeIntoFocus(QStringLiteral("99"));
+    QVERIFY(v->classGrid()->GetInPlaceEditor());
+    PressInFocus(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!v->classGrid()->GetInPlaceEditor());
+    QCOMPARE(QString::fromStdString(Class(*v)->GetText(1, 1)).trimmed().toDouble(), 99.0);
+    QCOMPARE(v->doc->m_bModified, 0);
+    QVERIFY(fileText().contains("99.0"));
+  }
+
+  // The keys that edit text stay with the text being typed: Delete removes
+  // one character and Ctrl+V pastes into the box, neither touches the cells.
+  void textKeysStayInTheOpenEdit() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(2);
+    const std::string below = Class(*v)->GetText(2, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    TypeIntoFocus(QStringLiteral("98"));
+    auto* edit = qobject_cast<QLineEdit*>(v->classGrid()->GetInPlaceEditor());
+    QVERIFY(edit);
+    edit->setCursorPosition(1);
+    PressInFocus(Qt::Key_Delete);
+    QVERIFY(v->classGrid()->GetInPlaceEditor());
+    QCOMPARE(edit->text(), QStringLiteral("9"));
+    PressInFocus(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("95"));
+    PressInFocus(Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(Class(*v)->GetText(1, 1)).trimmed().toDouble(), 95.0);
+    QCOMPARE(Class(*v)->GetText(2, 1), below);
+  }
+
+  // Paste starts at the focus cell: a cell that cannot change takes none.
+  void pasteNeedsAFocusCellThatCanChange() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("88"));
+    QVERIFY(v->frame->QueryCommand(ID_EDIT_PASTE).IsEnabled());
+    v->classGrid()->SetCellReadOnly(1, 1);
+    QVERIFY(!v->frame->QueryCommand(ID_EDIT_PASTE).IsEnabled());
   }
 
   void sortByTheFocusColumn() {

@@ -109,6 +109,8 @@ class ReportTablesDialogTest : public QObject {
     // Enter and Esc leave the report open.
     QTest::keyClick(&dlg, Qt::Key_Escape);
     QTest::keyClick(&dlg, Qt::Key_Return);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Escape);
     QVERIFY(dlg.isVisible());
 
     QTest::mouseClick(dlg.GetButton(tovik::CCjfxTable::IDC_NEXT), Qt::LeftButton);

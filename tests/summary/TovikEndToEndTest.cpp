@@ -154,13 +154,19 @@ class TovikEndToEndTest : public QObject {
 
     // The all-students ranking in its own window.
     QStringList ranking;
-    answers.When<CAllStudentList>([&ranking](CAllStudentList* d) {
+    bool escCloses = false;
+    answers.When<CAllStudentList>([&ranking, &escCloses](CAllStudentList* d) {
       for (int r = 0; r < d->m_grid->GetRowCount(); ++r) ranking << GridRow(d->m_grid, r).join(QLatin1Char(','));
-      QTest::keyClick(d, Qt::Key_Escape);
+      // Esc pressed where the user is, in the grid, ends the window.
+      d->m_grid->setFocus();
+      QTest::keyClick(d->m_grid, Qt::Key_Escape);
+      escCloses = !d->isVisible();
+      if (!escCloses) d->reject();
     });
     ProgressWatcher progress;
     QVERIFY(t.frame->ExecuteCommand(tovik::ID_ALL_STUDENTS_RANKING));
     QVERIFY(answers.Done());
+    QVERIFY(escCloses);
     QCOMPARE(ranking.size(), 7);
     QCOMPARE(ranking.at(0), QStringLiteral("学校,姓名,语文,数学,总分,名次"));
     QCOMPARE(ranking.at(1), QStringLiteral("临川实验中学,学生1-1,47,48,95,1"));

@@ -810,6 +810,22 @@ CGridCellAddress CGridModel::GetTopleftNonFixedCell() const {
   return c;
 }
 
+int CGridModel::LineScrollStep(int bar, bool forward) const {
+  const bool vert = bar == SB_VERT;
+  const CGridCellAddress tl = GetTopleftNonFixedCell();
+  const int first = vert ? m_nFixedRowCount : m_nFixedColumnCount;
+  const int count = vert ? m_nRowCount : m_nColumnCount;
+  auto size = [&](int i) { return std::max(0, vert ? GetRowHeight(i) : GetColumnWidth(i)); };
+  if (forward) {
+    for (int i = vert ? tl.row : tl.col; i >= first && i < count; ++i)
+      if (size(i) > 0) return size(i);
+  } else {
+    for (int i = (vert ? tl.row : tl.col) - 1; i >= first; --i)
+      if (size(i) > 0) return size(i);
+  }
+  return 0;
+}
+
 bool CGridModel::GetCellOrigin(int row, int col, int& x, int& y) const {
   if (!IsValid(row, col)) return false;
   const CGridCellAddress tl = GetTopleftNonFixedCell();

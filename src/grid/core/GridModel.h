@@ -15,18 +15,18 @@
 
 // Mouse modes: what the left button is doing.
 enum GridMouseMode {
-  MOUSE_NOTHING = 0,
-  MOUSE_SELECT_ALL = 1,
-  MOUSE_SELECT_COL = 2,
-  MOUSE_SELECT_ROW = 3,
-  MOUSE_SELECT_CELLS = 4,
-  MOUSE_OVER_ROW_DIVIDE = 6,
-  MOUSE_SIZING_ROW = 7,
-  MOUSE_OVER_COL_DIVIDE = 8,
-  MOUSE_SIZING_COL = 9,
-  MOUSE_PREPARE_EDIT = 10,
-  MOUSE_PREPARE_DRAG = 11,
-  MOUSE_DRAGGING = 12
+  MOUSE_NOTHING = 0,          // no button operation
+  MOUSE_SELECT_ALL = 1,       // pressed on the corner: every cell
+  MOUSE_SELECT_COL = 2,       // pressed on a heading row: whole columns
+  MOUSE_SELECT_ROW = 3,       // pressed on a fixed column: whole rows
+  MOUSE_SELECT_CELLS = 4,     // pressed on a cell: a block
+  MOUSE_OVER_ROW_DIVIDE = 6,  // pointer over a row border
+  MOUSE_SIZING_ROW = 7,       // dragging a row border
+  MOUSE_OVER_COL_DIVIDE = 8,  // pointer over a column border
+  MOUSE_SIZING_COL = 9,       // dragging a column border
+  MOUSE_PREPARE_EDIT = 10,    // pressed on the focus cell: the release edits
+  MOUSE_PREPARE_DRAG = 11,    // pressed on the selection: a move drags
+  MOUSE_DRAGGING = 12         // the selection is being dragged
 };
 
 constexpr int GRID_RESIZE_MARGIN = 3;
@@ -173,6 +173,8 @@ class CGridModel {
   // down and right to the first visible non-fixed cell.
   bool GetBlockRect(int row, int col, GridRect& rect, bool fixedStart = false) const;
   CGridCellAddress GetCellFromPt(int x, int y, bool allowFixed = true) const;
+  // The rectangle, when asked for, runs from (0, 0) to where the visible
+  // cells end: its right and bottom lie one past the last pixel.
   CGridCellRange GetVisibleNonFixedCellRange(GridRect* rect = nullptr) const;
   CGridCellRange GetUnobstructedNonFixedCellRange() const;
   CGridCellAddress GetBottomRightNonFixedCell() const;
@@ -185,6 +187,11 @@ class CGridModel {
   // Client position of a row's top (column's left) edge; may lie outside.
   long long RowScreenTop(int row) const;
   long long ColumnScreenLeft(int col) const;
+  // Pixels one line scroll moves on the bar: forward, the first line from
+  // the top-left one on that has a size; back, the nearest such line above
+  // it. Lines of size 0 are stepped over, so scrolling never stalls on them.
+  // 0 when there is no such line.
+  int LineScrollStep(int bar, bool forward) const;
   // The scroll maxima (ranges exclude the page) and pages for the present
   // client size; false when the bars are to be left as they are.
   bool ComputeScrollRanges(int& hMax, int& vMax, int& hPage, int& vPage) const;

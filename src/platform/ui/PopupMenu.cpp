@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 PopupMenuHook& Hook() {
@@ -12,6 +13,10 @@ PopupMenuHook& Hook() {
 CommandDispatcher& Dispatcher() {
   static CommandDispatcher dispatcher;
   return dispatcher;
+}
+CommandUpdater& Updater() {
+  static CommandUpdater updater;
+  return updater;
 }
 }  // namespace
 
@@ -31,7 +36,22 @@ void SendCommand(QWidget* owner, unsigned id) {
   if (Dispatcher()) Dispatcher()(owner, id);
 }
 
-unsigned TrackPopupMenu(const CMenuSpec& menu, const QPoint& globalPos, QWidget* owner) {
+CommandUpdater SetCommandUpdater(CommandUpdater updater) {
+  CommandUpdater old = Updater();
+  Updater() = std::move(updater);
+  return old;
+}
+
+bool IsCommandEnabled(QWidget* owner, unsigned id) {
+  CCmdUI ui(id);
+  if (Updater()) Updater()(owner, ui);
+  return ui.IsEnabled();
+}
+
+unsigned TrackPopupMenu(const CMenuSpec& spec, const QPoint& globalPos, QWidget* owner) {
+  CMenuSpec menu = spec;
+  for (auto& item : menu.items)
+    if (item.id != 0) item.enabled = IsCommandEnabled(owner, item.id);
   unsigned chosen = 0;
   if (Hook()) {
     chosen = Hook()(menu, globalPos, owner);
@@ -44,9 +64,13 @@ unsigned TrackPopupMenu(const CMenuSpec& menu, const QPoint& globalPos, QWidget*
       }
       QAction* action = popup.addAction(QString::fromStdString(item.text));
       action->setData(item.id);
+      action->setEnabled(item.enabled);
     }
     if (QAction* picked = popup.exec(globalPos)) chosen = picked->data().toUInt();
   }
+  const auto picked = std::find_if(menu.items.begin(), menu.items.end(),
+                                   [chosen](const CMenuItemSpec& item) { return item.id == chosen; });
+  if (picked == menu.items.end() || !picked->enabled) chosen = 0;
   if (chosen != 0) SendCommand(owner, chosen);
   return chosen;
 }

@@ -45,6 +45,29 @@ TEST_F(Geometry, CellOriginAndRect) {
   EXPECT_FALSE(g.GetCellOrigin(30, 1, x, y));
 }
 
+TEST_F(Geometry, LineScrollStepsOverLinesOfSizeZero) {
+  // Rows 2 to 4 dragged shut; column 3 too.
+  for (int r = 2; r <= 4; ++r) g.SetRowHeight(r, 0);
+  g.SetColumnWidth(3, 0);
+  struct Case {
+    int sx, sy;
+    int down, up, right, left;
+  } cases[] = {
+      {0, 0, 25, 0, 50, 0},       // top-left (1,1): plain lines
+      {0, 25, 25, 25, 50, 0},     // top-left row 2 (shut): down steps to row 5, up to row 1
+      {50, 0, 25, 0, 50, 50},     // top-left column 2; right steps over nothing shut yet
+      {100, 0, 25, 0, 50, 50},    // top-left column 3 (shut): right takes column 4, left column 2
+      {0, 100000, 25, 25, 50, 0}  // past the end: the last row (the bar's maximum stops it)
+  };
+  for (const auto& k : cases) {
+    g.SetViewState(k.sx, k.sy, 300, 200);
+    EXPECT_EQ(k.down, g.LineScrollStep(SB_VERT, true)) << k.sx << "," << k.sy;
+    EXPECT_EQ(k.up, g.LineScrollStep(SB_VERT, false)) << k.sx << "," << k.sy;
+    EXPECT_EQ(k.right, g.LineScrollStep(SB_HORZ, true)) << k.sx << "," << k.sy;
+    EXPECT_EQ(k.left, g.LineScrollStep(SB_HORZ, false)) << k.sx << "," << k.sy;
+  }
+}
+
 TEST_F(Geometry, CellFromPoint) {
   struct Case {
     int x, y;

@@ -276,6 +276,8 @@ struct StructCase {
 TEST(GridMerge, StructuralChangesKeepBlocksWhole) {
   const StructCase cases[] = {
       {"insert row above", true, true, 1, {3, 2, 2, 1}},
+      {"insert row at the master row", true, true, 2, {3, 2, 2, 1}},
+      {"insert column at the master column", true, false, 2, {2, 3, 2, 1}},
       {"insert row inside", true, true, 3, {2, 2, 3, 1}},
       {"insert row below", true, true, 5, {2, 2, 2, 1}},
       {"insert column inside", true, false, 3, {2, 2, 2, 2}},
