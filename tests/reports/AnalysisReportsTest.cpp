@@ -59,21 +59,6 @@ QString Title(const QWidget* w) { return w->windowTitle(); }
 
 std::string Cell(const CGridCtrl* grid, int r, int c) { return grid->GetItemText(r, c); }
 
-// Types ASCII text into a grid cell and ends the edit with Enter.
-void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
-  // A click on the focus cell would open its editor itself, after the
-  // double-click time; typing starts the editor at once.
-  grid->SetFocusCell(CGridCellAddress());
-  ClickCell(grid, row, col);
-  // The first key opens the editor; the rest go to the editor itself, not to
-  // whatever the window system says has the focus (it may lag under load).
-  QTest::keyClick(grid, text.at(0).toLatin1());
-  QWidget* editor = grid->GetInPlaceEditor();
-  QVERIFY(editor);
-  for (QChar ch : text.mid(1)) QTest::keyClick(editor, ch.toLatin1());
-  QTest::keyClick(editor, Qt::Key_Return);
-}
-
 std::vector<std::string> TemplateTexts(const CDataTable& t) {
   std::vector<std::string> texts;
   for (int r = 0; r < t.GetRowCount(); ++r)

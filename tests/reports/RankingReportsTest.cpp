@@ -85,12 +85,6 @@ std::vector<std::string> GridRow(const CGridCtrl* grid, int r) {
   return texts;
 }
 
-void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
-  ClickCell(grid, row, col);
-  TypeIntoFocus(text);
-  PressInFocus(Qt::Key_Return);
-}
-
 // Makes an item's first cell (the one with the check) current with the
 // mouse, right of the check box, and toggles the check with Space.
 void ToggleCheck(QTreeWidget* list, QTreeWidgetItem* item) {

@@ -164,6 +164,21 @@ inline void ClickCell(CGridCtrl* grid, int row, int col) {
                     QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
 }
 
+// Types ASCII text into a grid cell and ends the edit with Enter.
+inline void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
+  // A click on the focus cell would open its editor itself, after the
+  // double-click time; typing starts the editor at once.
+  grid->SetFocusCell(CGridCellAddress());
+  ClickCell(grid, row, col);
+  // The first key opens the editor; the rest go to the editor itself, not to
+  // whatever the window system says has the focus (it may lag under load).
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = grid->GetInPlaceEditor();
+  QVERIFY(editor);
+  for (QChar ch : text.mid(1)) QTest::keyClick(editor, ch.toLatin1());
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
 // Types text key by key into whatever has the focus.
 inline void TypeIntoFocus(const QString& text) {
   for (QChar ch : text) {
