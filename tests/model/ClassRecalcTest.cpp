@@ -12,12 +12,6 @@ using namespace formula;
 
 namespace {
 
-std::vector<FieldSpec> Numbers(const std::vector<std::pair<std::string, std::string>>& fields) {
-  std::vector<FieldSpec> specs;
-  for (const auto& [name, formula] : fields) specs.push_back({name, FIELD_NUM, 8, 1, 1000, formula});
-  return specs;
-}
-
 void RecalcAfterEdit(CCjTable& table, int row, int col) { CClassRecalc(table).RecalcAfterEdit(row, col); }
 
 void RecalcAll(CCjTable& table) { CClassRecalc(table).RecalcAll(); }

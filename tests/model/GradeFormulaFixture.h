@@ -33,6 +33,13 @@ inline std::unique_ptr<CCjTable> MakeTable(const std::vector<FieldSpec>& specs,
   return table;
 }
 
+// Number fields (width 8, one decimal, full score 1000) as (name, formula).
+inline std::vector<FieldSpec> Numbers(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::vector<FieldSpec> specs;
+  for (const auto& [name, formula] : fields) specs.push_back({name, FIELD_NUM, 8, 1, 1000, formula});
+  return specs;
+}
+
 // 学籍号 姓名 语文 数学 英语 总分 平均 名次 等级
 enum GradeColumn { kId, kName, kChinese, kMath, kEnglish, kTotal, kAverage, kRank, kLevel };
 

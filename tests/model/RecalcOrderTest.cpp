@@ -8,12 +8,6 @@ using namespace formula;
 
 namespace {
 
-std::vector<FieldSpec> Numbers(const std::vector<std::pair<std::string, std::string>>& fields) {
-  std::vector<FieldSpec> specs;
-  for (const auto& [name, formula] : fields) specs.push_back({name, FIELD_NUM, 8, 1, 1000, formula});
-  return specs;
-}
-
 TEST(FormulaNamesFieldTest, Table) {
   EXPECT_TRUE(FormulaNamesField("=语文+数学", "数学"));
   EXPECT_TRUE(FormulaNamesField("= 语 文 + 1", "语文"));  // blanks do not hide a name
