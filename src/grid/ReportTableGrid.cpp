@@ -1,6 +1,7 @@
 #include "grid/ReportTableGrid.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -157,6 +158,66 @@ int ShareableWidth(const CGridCtrl& grid) {
   return std::max(0, inside.width() - (rowsOverflow ? ScrollBarExtent(grid) : 0));
 }
 
+namespace {
+
+// Each shown column grows to its text. A table that fitted its grid keeps
+// fitting: what a narrow column needs comes out of the room the others have
+// to spare, in proportion to it.
+void WidenColumns(CGridCtrl& grid, const std::vector<int>& need, const std::vector<bool>& shown) {
+  const int cols = static_cast<int>(need.size());
+  const int room = ShareableWidth(grid);
+  int before = 0, after = 0, spare = 0;
+  for (int c = 0; c < cols; ++c) {
+    if (!shown[static_cast<std::size_t>(c)]) continue;
+    const int w = grid.GetColumnWidth(c);
+    const int n = need[static_cast<std::size_t>(c)];
+    before += w;
+    after += std::max(w, n);
+    spare += std::max(0, w - n);
+  }
+  const int excess = before <= room ? after - room : 0;
+  const int take = std::min(std::max(0, excess), spare);
+  int taken = 0;
+  for (int c = 0; c < cols; ++c) {
+    if (!shown[static_cast<std::size_t>(c)]) continue;
+    const int w = grid.GetColumnWidth(c);
+    const int n = need[static_cast<std::size_t>(c)];
+    const int share = n >= w || spare <= 0 ? 0 : static_cast<int>(static_cast<long long>(take) * (w - n) / spare);
+    taken += share;
+    grid.SetColumnWidth(c, std::max(n, w) - share);
+  }
+  // Rounding leaves a few pixels: the last columns with room give them.
+  for (int c = cols - 1; c >= 0 && taken < take; --c) {
+    if (!shown[static_cast<std::size_t>(c)]) continue;
+    const int give = std::min(take - taken, grid.GetColumnWidth(c) - need[static_cast<std::size_t>(c)]);
+    if (give <= 0) continue;
+    grid.SetColumnWidth(c, grid.GetColumnWidth(c) - give);
+    taken += give;
+  }
+}
+
+// The shown columns share the room evenly while every text fits a share;
+// otherwise each gets its text and an even part of what is left. The last
+// column takes the remainder, so no strip stays empty.
+void ShareColumns(CGridCtrl& grid, const std::vector<int>& need, const std::vector<bool>& shown, int shownCount) {
+  const int room = ShareableWidth(grid);
+  const int total = std::accumulate(need.begin(), need.end(), 0);
+  const int extra = std::max(0, room - total) / shownCount;
+  const int share = room / shownCount;
+  const bool allFit = *std::max_element(need.begin(), need.end()) <= share;
+  int used = 0;
+  int last = -1;
+  for (int c = 0; c < static_cast<int>(need.size()); ++c) {
+    if (!shown[static_cast<std::size_t>(c)]) continue;
+    grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
+    used += grid.GetColumnWidth(c);
+    last = c;
+  }
+  if (used < room) grid.SetColumnWidth(last, grid.GetColumnWidth(last) + room - used);
+}
+
+}  // namespace
+
 void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
   const int cols = grid.GetColumnCount();
   if (cols <= 0) return;
@@ -170,59 +231,8 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
     ++shownCount;
     need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c, wide);
   }
-  if (fit == ColumnFit::Widen) {
-    const int room = ShareableWidth(grid);
-    int before = 0, after = 0, spare = 0;
-    for (int c = 0; c < cols; ++c) {
-      if (!shown[static_cast<std::size_t>(c)]) continue;
-      const int w = grid.GetColumnWidth(c);
-      const int n = need[static_cast<std::size_t>(c)];
-      before += w;
-      after += std::max(w, n);
-      spare += std::max(0, w - n);
-    }
-    // A table that fitted its grid keeps fitting: what a narrow column
-    // needs comes out of the room the others have to spare.
-    const int excess = before <= room ? after - room : 0;
-    const int take = std::min(std::max(0, excess), spare);
-    int taken = 0;
-    for (int c = 0; c < cols; ++c) {
-      if (!shown[static_cast<std::size_t>(c)]) continue;
-      const int w = grid.GetColumnWidth(c);
-      const int n = need[static_cast<std::size_t>(c)];
-      if (n >= w) {
-        grid.SetColumnWidth(c, n);
-        continue;
-      }
-      const long long share = spare > 0 ? static_cast<long long>(take) * (w - n) / spare : 0;
-      taken += static_cast<int>(share);
-      grid.SetColumnWidth(c, w - static_cast<int>(share));
-    }
-    // Rounding leaves a few pixels: the last columns with room give them.
-    for (int c = cols - 1; c >= 0 && taken < take; --c) {
-      if (!shown[static_cast<std::size_t>(c)]) continue;
-      const int give = std::min(take - taken, grid.GetColumnWidth(c) - need[static_cast<std::size_t>(c)]);
-      if (give <= 0) continue;
-      grid.SetColumnWidth(c, grid.GetColumnWidth(c) - give);
-      taken += give;
-    }
-  } else if (shownCount > 0) {
-    const int room = ShareableWidth(grid);
-    const int total = std::accumulate(need.begin(), need.end(), 0);
-    const int extra = std::max(0, room - total) / shownCount;
-    const int share = room / shownCount;
-    const bool allFit = *std::max_element(need.begin(), need.end()) <= share;
-    int used = 0;
-    int last = -1;
-    for (int c = 0; c < cols; ++c) {
-      if (!shown[static_cast<std::size_t>(c)]) continue;
-      grid.SetColumnWidth(c, allFit ? share : need[static_cast<std::size_t>(c)] + extra);
-      used += grid.GetColumnWidth(c);
-      last = c;
-    }
-    // What the even shares leave over goes to the last column, so no strip stays empty.
-    if (used < room) grid.SetColumnWidth(last, grid.GetColumnWidth(last) + room - used);
-  }
+  if (fit == ColumnFit::Widen) WidenColumns(grid, need, shown);
+  else if (shownCount > 0) ShareColumns(grid, need, shown, shownCount);
   WidenBlocksToText(grid);
   grid.ResetScrollBars();
   grid.viewport()->update();
@@ -261,6 +271,13 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozen
   }
   if (dx > 0 || dy > 0) ResetBothScrollBars(grid);
   else grid.ResetScrollBars();
+}
+
+QPushButton* MakeReportButton(const char* text, QWidget* parent) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  return b;
 }
 
 namespace {

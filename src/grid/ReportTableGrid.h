@@ -7,6 +7,7 @@
 
 class CGridCtrl;
 class QAbstractButton;
+class QPushButton;
 class QWidget;
 
 // What becomes of the cells a grid showed before: KeepWidths leaves the
@@ -45,6 +46,10 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit);
 // first `frozenColumns` columns (its row headings) in view; an editor, whose
 // cells the user edits, passes 0.
 void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns = 1);
+
+// A push button that Enter never presses by itself: in a report window
+// Enter goes to the focused control and never ends the window.
+QPushButton* MakeReportButton(const char* text, QWidget* parent);
 
 // Widens each shown button of a row to its text and moves the buttons after
 // it right as far as needed; the window grows (within the screen's available

@@ -7,7 +7,6 @@
 
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
-#include "reports/ReportButton.h"
 
 void SpreadColumnsEvenly(CGridCtrl& grid) {
   // The scroll bar the rows will need is counted before the width is shared.

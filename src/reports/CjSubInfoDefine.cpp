@@ -9,7 +9,6 @@
 #include "model/VelmarDoc.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/ReportButton.h"
 #include "reports/core/Bands.h"
 #include "reports/core/TopN.h"
 

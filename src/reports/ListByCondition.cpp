@@ -13,7 +13,6 @@
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/ReportButton.h"
 #include "reports/core/SelectionCondition.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
 #include "reports/AnalysisReportDlg.h"
-#include "reports/ReportButton.h"
 #include "reports/core/ClassAnalysis.h"
 
 namespace {

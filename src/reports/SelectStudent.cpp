@@ -11,10 +11,10 @@
 #include <numeric>
 #include <vector>
 
+#include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
-#include "reports/ReportButton.h"
 #include "reports/core/Selection.h"
 
 CSelectStudent::CSelectStudent(QWidget* parent) : QDialog(parent) {

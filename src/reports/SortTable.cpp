@@ -11,7 +11,6 @@
 #include "model/CjTable.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/ReportButton.h"
 #include "reports/core/RankingTable.h"
 #include "shell/ExcelExportCommand.h"
 #include "shell/ShellDialogs.h"

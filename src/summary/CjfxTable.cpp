@@ -13,19 +13,12 @@ namespace tovik {
 CCjfxTable::CCjfxTable(QWidget* parent) : QDialog(parent) {
   m_grid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik(), this);
   m_grid->Create(CRect(12, 12, 112, 112), this, IDC_GRID);
-  auto button = [this](const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text), this);
-    // Enter goes to the focused button only; it never ends the dialog.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-  };
-  m_btnPreview = button("打印预览");
-  m_btnPrint = button("打印");
-  m_btnCustom = button("自定义分析表");
-  m_btnPrev = button("上一页");
-  m_btnNext = button("下一页");
-  m_btnClose = button("关闭");
+  m_btnPreview = MakeReportButton("打印预览", this);
+  m_btnPrint = MakeReportButton("打印", this);
+  m_btnCustom = MakeReportButton("自定义分析表", this);
+  m_btnPrev = MakeReportButton("上一页", this);
+  m_btnNext = MakeReportButton("下一页", this);
+  m_btnClose = MakeReportButton("关闭", this);
   connect(m_btnPreview, &QPushButton::clicked, this, [this] { m_grid->PrintPreview(); });
   connect(m_btnPrint, &QPushButton::clicked, this, [this] { m_grid->Print(); });
   connect(m_btnPrev, &QPushButton::clicked, this, [this] { OnPrevPage(); });
