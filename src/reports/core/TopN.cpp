@@ -46,15 +46,12 @@ std::vector<std::string> RankedLabels(const CGradeCj& grade) {
     const int col = grade.FindField(kTotal) + 1;
     std::vector<double> values(index.size());
     for (int r = 0; r < rows; ++r) values[static_cast<std::size_t>(r)] = core::ReadNumber(table->GetText(r, col));
-    // The keys the grade ranks use; equal keys by their full value, then
-    // in table order (class by class, as the file holds them).
+    // As the grade ranks order them: by 32-bit key, equal keys by their full
+    // value. The key only rounds the value, so that is the full value's
+    // order; equal totals keep table order (class by class, as the file
+    // holds them).
     std::stable_sort(index.begin(), index.end(), [&values](int a, int b) {
-      const double va = values[static_cast<std::size_t>(a)];
-      const double vb = values[static_cast<std::size_t>(b)];
-      const float ka = core::FloatKey(va);
-      const float kb = core::FloatKey(vb);
-      if (ka != kb) return ka > kb;
-      return va > vb;
+      return values[static_cast<std::size_t>(a)] > values[static_cast<std::size_t>(b)];
     });
   }
   labels.reserve(index.size());
