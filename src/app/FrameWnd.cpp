@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/ViewPrintPreview.h"
 #include "app/WinApp.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/RecentFileList.h"
@@ -52,6 +53,8 @@ CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   OnCommand(ID_NEXT_PANE, [this] { OnNextPane(true); });
   OnCommand(ID_PREV_PANE, [this] { OnNextPane(false); });
+  // Both programs' grids preview their pages in the same frame.
+  CViewPrintPreview::RegisterTemplate();
   PlaceWindow();
 
   m_idleTimer.setInterval(kIdleUpdatePeriod);

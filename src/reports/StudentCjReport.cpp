@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/PrintFrm.h"
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/ProgramFolders.h"
 #include "reports/charts/ChartFont.h"
 #include "reports/core/CommentLibrary.h"
-#include "shell/PrintFrm.h"
 
 using namespace cardchart;
 

@@ -16,13 +16,11 @@
 #include "shell/GridCalls.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellDialogs.h"
-#include "shell/ViewPrintPreview.h"
 
 CMyView::CMyView(CMainFrame& frame, CMyDoc& doc, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_doc(doc), m_tile(QStringLiteral(":/bitmaps/138.png")) {
   resize(100, 100);
   RegisterCommands();
-  CViewPrintPreview::RegisterTemplate();
 }
 
 CMyView::~CMyView() = default;

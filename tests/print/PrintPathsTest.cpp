@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/WrapperView.h"
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
@@ -21,7 +22,6 @@
 #include "reports/StudentCjReport.h"
 #include "reports/core/RankingTable.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/WrapperView.h"
 #include "summary/model/ReportTables.h"
 #include "summary/model/TovikDoc.h"
 
@@ -54,6 +54,7 @@ struct ReportGrid {
     grid = new CGridCtrl(0, 0, 0, 0, CGridProfile(), window.get());
     grid->resize(800, 400);
     ShowReportTable(*grid, table, ReportGridCells::FreshCells);
+    FitColumnsToText(*grid, ColumnFit::Widen);
     for (int r = 0; r < grid->GetRowCount(); ++r) grid->SetRowHeight(r, 25);
     grid->m_strTitle = table.m_strPrintTitle.empty() ? table.m_strTitle : table.m_strPrintTitle;
   }

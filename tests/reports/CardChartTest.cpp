@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
+#include "app/PrintFrm.h"
+#include "app/WrapperView.h"
 #include "grid/GridCtrl.h"
 #include "platform/core/Gbk.h"
 #include "platform/ui/CDC.h"
@@ -24,9 +26,7 @@
 #include "reports/charts/SchoolCjMap.h"
 #include "reports/charts/ScrollBmp.h"
 #include "shell/DialogTestSupport.h"
-#include "shell/PrintFrm.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/WrapperView.h"
 
 namespace {
 

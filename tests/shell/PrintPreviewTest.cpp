@@ -7,13 +7,13 @@
 #include <QtPrintSupport/QPrinter>
 
 #include "ShellTestSupport.h"
+#include "app/PrintFrm.h"
+#include "app/ViewPrintPreview.h"
+#include "app/WrapperView.h"
 #include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/PrintDriver.h"
 #include "shell/ExcelExportCommand.h"
-#include "shell/PrintFrm.h"
-#include "shell/ViewPrintPreview.h"
-#include "shell/WrapperView.h"
 
 namespace {
 

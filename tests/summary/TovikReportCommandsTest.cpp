@@ -12,7 +12,10 @@
 #include <functional>
 
 #include "TovikTestSupport.h"
+#include "app/ViewPrintPreview.h"
+#include "app/WrapperView.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/PrintDriver.h"
 #include "reports/charts/ImageReport.h"
 #include "reports/charts/SchoolCjMap.h"
 #include "reports/charts/ScrollBmp.h"
@@ -207,6 +210,39 @@ class TovikReportCommandsTest : public QObject {
     QTRY_VERIFY(answers.Done());
     QCOMPARE(t.doc->m_pFieldSet->m_bands[3], std::string("200-0"));
     QVERIFY(messages.texts.empty());
+  }
+
+  // Tovik's tables preview their pages in the same frame as Velmar's grids;
+  // closing the preview brings the table back.
+  void tablesPreviewTheirPages() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+    int pages = 0;
+    bool previewedItsGrid = false;
+    answers.When<tovik::CCjfxTable>([&](tovik::CCjfxTable* d) {
+      QTest::mouseClick(d->GetButton(tovik::CCjfxTable::IDC_PREVIEW), Qt::LeftButton);
+      QPointer<QWidget> preview = GetAppMainWindow();
+      auto* view = preview ? preview->findChild<CViewPrintPreview*>() : nullptr;
+      if (view && view->GetPreviewView()) {
+        previewedItsGrid = view->m_pGrid.data() == d->GetGrid();
+        pages = view->GetPreviewView()->GetPageCount();
+        preview->close();
+        QTRY_VERIFY(preview.isNull());
+      }
+      QVERIFY(!d->GetGrid()->m_bPreviewOpen);
+      QTest::mouseClick(d->GetButton(tovik::CCjfxTable::IDC_CLOSE), Qt::LeftButton);
+    });
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_RATES_AND_MAXIMA));
+    QTRY_VERIFY(answers.Done());
+    QVERIFY(previewedItsGrid);
+    QVERIFY(pages >= 1);
+    QCOMPARE(GetAppMainWindow(), static_cast<QWidget*>(t.frame));
+    QVERIFY(t.frame->isVisible());
   }
 
   void chartStepsThroughCategories() {

@@ -1,11 +1,11 @@
-#include "shell/ViewPrintPreview.h"
+#include "app/ViewPrintPreview.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QVBoxLayout>
 
+#include "app/WrapperView.h"
 #include "platform/ui/PrintDriver.h"
-#include "shell/WrapperView.h"
 
 // The plain frame of a grid preview; closing it by its close box ends the
 // preview like the toolbar's close button.

@@ -1,9 +1,9 @@
-#include "shell/PrintFrm.h"
+#include "app/PrintFrm.h"
 
 #include <QCloseEvent>
 #include <QTimer>
 
-#include "shell/WrapperView.h"
+#include "app/WrapperView.h"
 
 std::string CPrintFrame::FrameTitle(const char* title, const std::string& ownerText) {
   if (title) return title;

@@ -1,12 +1,12 @@
-#include "shell/WrapperView.h"
+#include "app/WrapperView.h"
 
 #include <QAction>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
+#include "app/PrintFrm.h"
 #include "platform/ui/CommandIds.h"
-#include "shell/PrintFrm.h"
 
 // ---------------------------------------------------------------- CMyPreviewView
 
