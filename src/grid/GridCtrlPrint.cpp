@@ -18,6 +18,17 @@
 
 namespace {
 
+// The clip of a strip of ruled cells, grown by what a rule on its edge may
+// reach beyond the strip on a scaled device.
+QRectF RuleClip(const CDC& dc, const QRect& strip) {
+  const double o = dc.RuleOverhang();
+  return QRectF(strip).adjusted(-o, -o, o, o);
+}
+
+}  // namespace
+
+namespace {
+
 GridPreviewTemplate g_previewTemplate;
 
 constexpr const char* kCjkFamily = "Noto Sans CJK SC";
@@ -172,8 +183,9 @@ void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 
   SetPageMapping(p, m_sizePrintPage, m_sizePaper, -4 * cx, -3 * cy - GetFixedRowHeight());
   p->save();
-  // A row taller than a page's room is cut at the footer.
-  p->setClipRect(QRect(0, 0, width, std::max(0, m_nPrintPageHeight)));
+  // A row taller than a page's room is cut at the footer; the rules on the
+  // edges keep their whole width.
+  p->setClipRect(RuleClip(*pDC, QRect(0, 0, width, std::max(0, m_nPrintPageHeight))));
   PrintCellStrip(pDC, m_nFixedRowCount + first, m_nFixedRowCount + last, 0, false);
   p->restore();
 
@@ -191,7 +203,7 @@ void CGridCtrl::PrintColumnHeadings(CDC* pDC, CPrintInfo*) {
   QPainter* p = pDC->GetPainter();
   p->save();
   p->setFont(m_fontPrinter);
-  p->setClipRect(QRect(0, 0, GetVirtualWidth(), GetFixedRowHeight()));
+  p->setClipRect(RuleClip(*pDC, QRect(0, 0, GetVirtualWidth(), GetFixedRowHeight())));
   PrintCellStrip(pDC, 0, m_nFixedRowCount, 0, true);
   p->restore();
 }

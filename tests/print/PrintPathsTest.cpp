@@ -218,6 +218,9 @@ bool ShowsAt(const RecordedRule& rule, double zoom) {
   const QPointF mid = (rule.line.p1() + rule.line.p2()) / 2 * zoom;
   const QTransform view =
       QTransform::fromScale(zoom, zoom) * QTransform::fromTranslate(4 - std::floor(mid.x()), 4 - std::floor(mid.y()));
+  // The page is clipped as it was drawn: a rule on the clip's edge must
+  // still show.
+  if (!rule.clip.isEmpty()) p.setClipRect(view.mapRect(rule.clip));
   if (rule.stroked) {
     QPen pen(rule.colour, rule.penWidth, Qt::SolidLine, Qt::FlatCap);
     pen.setCosmetic(rule.cosmetic);

@@ -26,6 +26,7 @@ struct RecordedRule {
   QColor colour;
   double penWidth;  // the pen as given, logical units
   QTransform transform;
+  QRectF clip;  // the painter's clip in device pixels; empty when none
 };
 
 struct RecordedPage {
@@ -132,11 +133,15 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
   double Scale() const {
     return std::min(std::hypot(m_transform.m11(), m_transform.m12()), std::hypot(m_transform.m21(), m_transform.m22()));
   }
+  QRectF Clip() const {
+    const QPainter* p = painter();
+    return p && p->hasClipping() ? p->deviceTransform().mapRect(p->clipBoundingRect()) : QRectF();
+  }
   void Stroke(const QLineF& line) {
     const bool cosmetic = m_pen.isCosmetic();
     const double w = m_pen.widthF();
     const double width = cosmetic ? std::max(1.0, w) : w * Scale();
-    Page().rules.push_back({m_transform.map(line), width, true, cosmetic, m_pen.color(), w, m_transform});
+    Page().rules.push_back({m_transform.map(line), width, true, cosmetic, m_pen.color(), w, m_transform, Clip()});
   }
   void Fill(const QRectF& rect) {
     const QRectF r = m_transform.mapRect(rect);
@@ -147,7 +152,7 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
     if (thin * 4 > length) return;
     const QLineF mid = r.width() >= r.height() ? QLineF(r.left(), r.center().y(), r.right(), r.center().y())
                                                : QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
-    Page().rules.push_back({mid, thin, false, false, c, 0, m_transform});
+    Page().rules.push_back({mid, thin, false, false, c, 0, m_transform, Clip()});
   }
 
   bool m_bRefuse;

@@ -9,6 +9,12 @@ namespace {
 // mapping (1 on a window).
 double DeviceScale(const QTransform& t) { return std::min(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())); }
 
+// One device pixel in the painter's units (0 when the mapping is degenerate).
+double DevicePixel(const QTransform& t) {
+  const double scale = DeviceScale(t);
+  return scale > 0 ? 1.0 / scale : 0.0;
+}
+
 }  // namespace
 
 CDC::CDC(QPainter* painter, const CRect& clip, bool printing)
@@ -59,8 +65,7 @@ void CDC::FillRule(const CRect& strip, COLORREF colour) {
   // device pixel wide.
   const bool horizontal = strip.Width() >= strip.Height();
   const double thickness = horizontal ? strip.Height() : strip.Width();
-  const double scale = DeviceScale(t);
-  const double width = scale > 0 ? std::max(thickness, 1.0 / scale) : thickness;
+  const double width = std::max(thickness, DevicePixel(t));
   QPen pen(ToQColor(colour), width, Qt::SolidLine, Qt::FlatCap);
   m_pPainter->save();
   m_pPainter->setPen(pen);
@@ -73,6 +78,14 @@ void CDC::FillRule(const CRect& strip, COLORREF colour) {
     m_pPainter->drawLine(QPointF(x, strip.top), QPointF(x, strip.bottom));
   }
   m_pPainter->restore();
+}
+
+double CDC::RuleOverhang() const {
+  const QTransform t = m_pPainter->deviceTransform();
+  if (!m_bPrinting && t.type() <= QTransform::TxTranslate) return 0;
+  // A printed page may still be shown scaled down (the preview), where a
+  // thin rule lands on the nearest whole pixel, up to a unit beyond its strip.
+  return std::max(1.0, (DevicePixel(t) - 1.0) / 2.0);
 }
 
 void CDC::DrawSunkenInnerEdge(const CRect& rect) {

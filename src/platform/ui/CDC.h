@@ -24,6 +24,11 @@ class CDC {
   // A rule covering the given strip of whole units. However the painter
   // scales, it is never thinner than one pixel of the device it lands on.
   void FillRule(const CRect& strip, COLORREF colour);
+  // How far a rule may reach beyond its strip, in the painter's units: half
+  // of the one-device-pixel width FillRule keeps, and at least a unit on a
+  // printer's page (0 where a unit is a pixel). A clip around ruled cells
+  // leaves this much room, or the rules on its edges are cut away.
+  double RuleOverhang() const;
   // A sunken edge: shadow top-left, highlight bottom-right.
   void DrawSunkenInnerEdge(const CRect& rect);
 
