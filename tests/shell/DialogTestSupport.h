@@ -3,6 +3,7 @@
 // act on a modal dialog once exec() shows it, and a document host whose
 // dialogs are the real ones.
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -57,6 +58,10 @@ void WhenModal(std::function<void(T*)> act) {
     timer->stop();
     timer->deleteLater();
     act(dialog);
+    // A failed comparison returns early with the dialog still up: close it,
+    // so the failing test ends at once.
+    auto* box = qobject_cast<QDialog*>(dialog);
+    if (QTest::currentTestFailed() && box && box->isVisible()) box->reject();
   });
   timer->start(5);
 }

@@ -73,8 +73,16 @@ class DialogAnswers : public QObject {
 
  private:
   void Poll() {
-    if (m_queue.empty() || m_busy) return;
+    if (m_busy) return;
     QWidget* modal = QApplication::activeModalWidget();
+    // A failed comparison returns from its action with the dialog still up;
+    // closing whatever is modal lets the test end at once instead of
+    // waiting for ctest's timeout.
+    if (QTest::currentTestFailed()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      return;
+    }
+    if (m_queue.empty()) return;
     if (!modal || !modal->isVisible() || modal == m_last) return;
     m_busy = true;
     auto action = m_queue.front();
