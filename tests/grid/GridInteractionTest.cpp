@@ -335,6 +335,29 @@ class GridInteractionTest : public QObject {
     QVERIFY(!b.grid->horizontalScrollBar()->isVisible());
   }
 
+  // A width set by double-clicking a border stays too: the scroll bar that
+  // the wider column brings must not fit the columns back.
+  void doubleClickedWidthStaysWhenTheScrollBarComes() {
+    std::vector<std::vector<std::string>> rows = FourStudents();
+    rows[1][1].clear();
+    for (int i = 0; i < 40; ++i) rows[1][1] += "长";  // far wider than the window
+    BoundClass b(GradeFields(), rows);
+    QWidget* vp = b.vp();
+    QCursor::setPos(b.window->frameGeometry().bottomRight() + QPoint(40, 40));
+    QApplication::processEvents();
+    QVERIFY(!b.grid->horizontalScrollBar()->isVisible());
+    const int full = b.grid->GetCellExtent(2, 1).cx;
+    QVERIFY(b.grid->GetColumnWidth(1) < full);
+
+    const QPoint border(static_cast<int>(b.grid->ColumnScreenLeft(2)) - 1, b.grid->GetRowHeight(0) / 2);
+    QTest::mouseMove(vp, border);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, border);
+    QApplication::processEvents();
+    QTRY_VERIFY(b.grid->horizontalScrollBar()->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(b.grid->GetColumnWidth(1), full);
+  }
+
   void tovikWeightsSpreadTheWidthOnlyWhenTheyMatch() {
     GridHost h(5, 3, new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik()));
     h.grid->m_arColWeights = {1, 1};

@@ -191,6 +191,8 @@ TEST(TopN, CountsFromTheTopOfTheOrder) {
   for (int i = 0; i < 8; ++i) low.push_back(std::to_string(50 + i));    // totals 150 .. 157
   for (int i = 0; i < 12; ++i) high.push_back(std::to_string(80 + i));  // totals 180 .. 191
   for (int i = 0; i < 8; ++i) same.push_back("70");
+  // More ties than a small-range sort keeps in order by chance.
+  const std::vector<std::string> manySame(30, "70");
   enum Kind { kRankColumn, kTotalOnly, kNeither };
   struct Case {
     const char* name;
@@ -214,6 +216,11 @@ TEST(TopN, CountsFromTheTopOfTheOrder) {
        kTotalOnly,
        topn::TopNOrder::Total,
        {{"(1)班", "8", "8", "8", "8", "8", "8"}, {"(2)班", "2", "8", "8", "8", "8", "8"}}},
+      {"no rank column, sixty equal totals keep the file's order",
+       {manySame, manySame},
+       kTotalOnly,
+       topn::TopNOrder::Total,
+       {{"(1)班", "10", "20", "30", "30", "30", "30"}, {"(2)班", "0", "0", "20", "30", "30", "30"}}},
       {"neither rank column nor 总分: nothing counted",
        {low, high},
        kNeither,
