@@ -205,6 +205,11 @@ class GradeViewTest : public QObject {
     TypeIntoFocus(QStringLiteral("98"));
     auto* edit = qobject_cast<QLineEdit*>(v->classGrid()->GetInPlaceEditor());
     QVERIFY(edit);
+    // As the frame's idle update leaves them a moment after the editor
+    // opened: its own Delete and Ctrl+V are live and must not get the keys.
+    v->frame->UpdateCommandStates();
+    QVERIFY(v->frame->GetAction(ID_EDIT_PASTE)->isEnabled());
+    QVERIFY(v->frame->GetAction(ID_EDIT_CLEAR)->isEnabled());
     edit->setCursorPosition(1);
     PressInFocus(Qt::Key_Delete);
     QVERIFY(v->classGrid()->GetInPlaceEditor());
