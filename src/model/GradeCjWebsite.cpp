@@ -119,7 +119,11 @@ int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& temp
     if (!core::FileExists(from) && !templateDir.empty() && core::FileExists(templateDir + "/" + file.templateName))
       from = templateDir + "/" + file.templateName;
     if (!core::FileExists(from)) {
-      Message(from + "不存在!");
+      // The template may sit in either folder: name every folder looked in,
+      // so the user knows where to put it.
+      std::string folders = "\r\n查找的文件夹:\r\n" + startDir;
+      if (!templateDir.empty()) folders += "\r\n" + templateDir;
+      Message(std::string(file.templateName) + "不存在!" + folders);
       return 0;
     }
     sources.push_back(from);

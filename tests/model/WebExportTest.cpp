@@ -313,14 +313,20 @@ TEST_F(WebExportTest, TemplatesComeFromTheStartDirectoryElseTheInstalledFolder) 
   EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"3"}});
 }
 
-TEST_F(WebExportTest, MissingTemplateEndsTheSiteWithItsPath) {
+TEST_F(WebExportTest, MissingTemplateEndsTheSiteNamingTheFoldersSearched) {
   PutTemplates(Start());
   fs::remove(fs::u8path(Start() + "/成绩查询模板2.asp"));
   FillSiteGrade();
 
   EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 0);
+  const std::string shipped = dir.File("shipped");
+  fs::create_directory(fs::u8path(shipped));
+  EXPECT_EQ(Grade().MakeQueryWebsite(Start(), shipped), 0);
 
-  EXPECT_EQ(ui.messages, std::vector<std::string>{Start() + "/成绩查询模板2.asp不存在!"});
+  // The message names the template and every folder it was looked for in.
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{"成绩查询模板2.asp不存在!\r\n查找的文件夹:\r\n" + Start(),
+                                      "成绩查询模板2.asp不存在!\r\n查找的文件夹:\r\n" + Start() + "\r\n" + shipped}));
   // Checked before anything is made: no empty site folder is left behind.
   EXPECT_FALSE(fs::exists(fs::u8path(Site())));
 }
