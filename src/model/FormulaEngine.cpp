@@ -272,22 +272,24 @@ bool IsNumberToken(const std::string& token) {
   return true;
 }
 
-// Two operands written side by side with blanks between them.
-std::string CheckAdjacent(const std::string& formula) {
+bool IsName(const std::vector<std::string>& names, const std::string& token) {
+  return std::find(names.begin(), names.end(), token) != names.end();
+}
+
+// Two operands written side by side with blanks between them. A field's
+// name with a blank typed into it is one operand: the engine reads it whole.
+std::string CheckAdjacent(const std::string& formula, const std::vector<std::string>* names) {
   std::string fault;
   ForEachOperand(formula, [&](OperandSpan span) {
     const std::string operand = formula.substr(span.begin, span.end - span.begin);
     const std::size_t blank = operand.find(' ');
     if (!fault.empty() || blank == std::string::npos) return;
+    if (names && IsName(*names, core::RemoveBlanks(operand))) return;
     const std::string right = core::Trim(operand.substr(blank));
     fault =
         core::FormatMessage("“%s”和“%s”之间缺少运算符", {operand.substr(0, blank), right.substr(0, right.find(' '))});
   });
   return fault;
-}
-
-bool IsName(const std::vector<std::string>& names, const std::string& token) {
-  return std::find(names.begin(), names.end(), token) != names.end();
 }
 
 // Every operand of the blank-free formula is a field or a number.
@@ -323,7 +325,7 @@ std::string CheckFormulaText(const std::string& formula, const std::vector<std::
     const bool looksLike = text.find_first_of("+-*/()<>=") != std::string::npos || (names && IsName(*names, text));
     return looksLike ? kNeedsEquals : std::string();
   }
-  std::string fault = CheckAdjacent(formula);
+  std::string fault = CheckAdjacent(formula, names);
   if (fault.empty()) fault = CheckForm(text);
   if (fault.empty() && names) fault = CheckNames(text, *names);
   return fault;

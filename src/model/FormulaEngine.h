@@ -103,8 +103,10 @@ std::string ToAsciiFormula(const std::string& typed);
 std::string CheckFormula(const std::string& formula);
 // The same for a formula of a grade whose fields are `fieldNames`: every
 // name the formula reads (operands of expressions and conditions, the field
-// a rank column ranks) must also be one of them or a number, and a text
-// without "=" that is the name of a field looks like a formula as well.
+// a rank column ranks) must also be one of them or a number, a text without
+// "=" that is the name of a field looks like a formula as well, and a
+// field's name with a blank typed into it is one operand, as the engine
+// reads it.
 std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames);
 // What CheckFormula says of a formula column's text that lacks its "=".
 extern const char* const kNeedsEquals;

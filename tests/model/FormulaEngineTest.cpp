@@ -246,6 +246,7 @@ TEST(FormulaEntryTest, CheckFormulaAgainstTheFieldsOfTheGrade) {
       "=语文+数学",
       "=语文+语文2",
       "= ( 语文 + 数学 ) / 2",
+      "=语 文+数学",  // the engine reads 语文
       "=(语文+数学)/2",
       "=总分/6",
       "=语文*0.5+85.5",
