@@ -53,6 +53,9 @@ class IDocumentHost {
   virtual void InvalidateTitle() = 0;
   virtual void ClearView() = 0;
   virtual void ReloadClassGrid() = 0;
+  // The current grade's fields changed (added, removed, renamed, moved or
+  // given another formula): windows that list them list them again.
+  virtual void FieldsChanged() = 0;
 
   virtual void SetWindowTitle(const std::string& title) = 0;
   virtual void AddRecentFile(const std::string& path) = 0;
@@ -75,6 +78,7 @@ class CNullDocumentHost : public IDocumentHost {
   void InvalidateTitle() override {}
   void ClearView() override {}
   void ReloadClassGrid() override {}
+  void FieldsChanged() override {}
   void SetWindowTitle(const std::string&) override {}
   void AddRecentFile(const std::string&) override {}
   void RebuildBandMenu() override {}

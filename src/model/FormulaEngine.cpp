@@ -195,6 +195,141 @@ std::string CheckIf(const std::string& text) {
   }
   return std::string();
 }
+
+// A separator between the operands of a formula or of an analysis
+// template's cell: the operators, parentheses, comma and comparison signs
+// of the language and the words 且 and 或 of conditions. `length` is its
+// length in bytes.
+bool SeparatorAt(const std::string& text, std::size_t i, std::size_t& length) {
+  static constexpr std::string_view kSigns = "+-*/(),<>=#";
+  if (kSigns.find(text[i]) != std::string_view::npos) {
+    length = 1;
+    return true;
+  }
+  // A match can only start on a whole character: both words begin with a
+  // lead byte.
+  for (std::string_view word : {std::string_view("且"), std::string_view("或")}) {
+    if (text.compare(i, word.size(), word) == 0) {
+      length = word.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Byte range of one operand, without the blanks around it.
+struct OperandSpan {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// Calls take(span) for every operand outside quoted texts, left to right.
+// Blanks inside an operand stay in it (the engine would remove them and
+// read one word). A word followed by "(" is a function word, not an
+// operand.
+template <class F>
+void ForEachOperand(const std::string& text, F take) {
+  bool quoted = false;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '"') {
+      quoted = !quoted;
+      ++i;
+      continue;
+    }
+    if (quoted || text[i] == ' ' || SeparatorAt(text, i, length)) {
+      i += quoted || text[i] == ' ' ? 1 : length;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] != '"' && !SeparatorAt(text, end, length)) ++end;
+    std::size_t last = end;
+    while (last > i && text[last - 1] == ' ') --last;
+    if (end == text.size() || text[end] != '(') take(OperandSpan{i, last});
+    i = end;
+  }
+}
+
+// Digits with at most one point and an optional exponent, as a formula
+// writes a constant.
+bool IsNumberToken(const std::string& token) {
+  std::size_t i = 0;
+  bool digit = false, point = false;
+  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+    if (token[i] >= '0' && token[i] <= '9') {
+      digit = true;
+    } else if (token[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  if (i == token.size()) return true;
+  if (++i == token.size()) return false;
+  for (; i < token.size(); ++i)
+    if (token[i] < '0' || token[i] > '9') return false;
+  return true;
+}
+
+bool IsName(const std::vector<std::string>& names, const std::string& token) {
+  return std::find(names.begin(), names.end(), token) != names.end();
+}
+
+// Two operands written side by side with blanks between them. A field's
+// name with a blank typed into it is one operand: the engine reads it whole.
+std::string CheckAdjacent(const std::string& formula, const std::vector<std::string>* names) {
+  std::string fault;
+  ForEachOperand(formula, [&](OperandSpan span) {
+    const std::string operand = formula.substr(span.begin, span.end - span.begin);
+    const std::size_t blank = operand.find(' ');
+    if (!fault.empty() || blank == std::string::npos) return;
+    if (names && IsName(*names, core::RemoveBlanks(operand))) return;
+    const std::string right = core::Trim(operand.substr(blank));
+    fault =
+        core::FormatMessage("“%s”和“%s”之间缺少运算符", {operand.substr(0, blank), right.substr(0, right.find(' '))});
+  });
+  return fault;
+}
+
+// Every operand of the blank-free formula is a field or a number.
+std::string CheckNames(const std::string& text, const std::vector<std::string>& names) {
+  std::string fault;
+  ForEachOperand(text, [&](OperandSpan span) {
+    const std::string token = text.substr(span.begin, span.end - span.begin);
+    if (!fault.empty() || IsNumberToken(token) || IsName(names, token)) return;
+    // Two names written together, as "语文数学" from "语文 数学".
+    for (const std::string& name : names) {
+      if (!name.empty() && core::StartsWith(token, name) && IsName(names, token.substr(name.size()))) {
+        fault = core::FormatMessage("“%s”和“%s”之间缺少运算符", {name, token.substr(name.size())});
+        return;
+      }
+    }
+    fault = core::FormatMessage("“%s”不是本年级的字段名，也不是数", {token});
+  });
+  return fault;
+}
+
+// The form of a formula that begins with "=" (blanks removed).
+std::string CheckForm(const std::string& text) {
+  if (GetFormulaKind(text) == FormulaKind::Rank)
+    return RankFieldName(text).empty() ? "排名公式缺少字段名，应写成 =index(字段名)" : std::string();
+  const std::string body = text.substr(1);
+  return core::StartsWith(body, "if") ? CheckIf(body) : CheckExpression(body);
+}
+
+std::string CheckFormulaText(const std::string& formula, const std::vector<std::string>* names) {
+  const std::string text = core::RemoveBlanks(formula);
+  if (text.empty()) return std::string();
+  if (text[0] != '=') {
+    const bool looksLike = text.find_first_of("+-*/()<>=") != std::string::npos || (names && IsName(*names, text));
+    return looksLike ? kNeedsEquals : std::string();
+  }
+  std::string fault = CheckAdjacent(formula, names);
+  if (fault.empty()) fault = CheckForm(text);
+  if (fault.empty() && names) fault = CheckNames(text, *names);
+  return fault;
+}
 }  // namespace
 
 CCjTableRowSource::CCjTableRowSource(const CCjTable& table, int rowOffset) : m_table(table), m_nRowOffset(rowOffset) {}
@@ -266,17 +401,33 @@ std::string ToAsciiFormula(const std::string& typed) {
   return out;
 }
 
-std::string CheckFormula(const std::string& formula) {
-  const std::string text = core::RemoveBlanks(formula);
-  switch (GetFormulaKind(text)) {
-    case FormulaKind::None: return std::string();
-    case FormulaKind::Rank:
-      return RankFieldName(text).empty() ? "排名公式缺少字段名，应写成 =index(字段名)" : std::string();
-    default: {
-      const std::string body = text.substr(1);
-      return core::StartsWith(body, "if") ? CheckIf(body) : CheckExpression(body);
-    }
-  }
+const char* const kNeedsEquals = "计算公式须以“=”开头";
+
+std::string CheckFormula(const std::string& formula) { return CheckFormulaText(formula, nullptr); }
+
+std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames) {
+  return CheckFormulaText(formula, &fieldNames);
+}
+
+bool NamesField(const std::string& formula, const std::string& name) {
+  bool found = false;
+  ForEachOperand(formula, [&](OperandSpan span) {
+    found = found || formula.compare(span.begin, span.end - span.begin, name) == 0;
+  });
+  return found;
+}
+
+std::string RenameField(const std::string& formula, const std::string& oldName, const std::string& newName) {
+  std::string out;
+  std::size_t copied = 0;
+  ForEachOperand(formula, [&](OperandSpan span) {
+    if (formula.compare(span.begin, span.end - span.begin, oldName) != 0) return;
+    out.append(formula, copied, span.begin - copied);
+    out += newName;
+    copied = span.end;
+  });
+  out.append(formula, copied, std::string::npos);
+  return out;
 }
 
 CFormulaEngine::CFormulaEngine(const IFormulaRowSource& source) : m_source(source) {}

@@ -94,10 +94,32 @@ std::string RankFieldName(const std::string& formula);
 // Everything else, the texts inside quotes included, stays as it is.
 std::string ToAsciiFormula(const std::string& typed);
 // What is wrong with a formula as it would be stored: "" when the engine can
-// read it (an empty text or one without "=" is no formula and always
-// passes), else a sentence for the user. Only the form is checked; names
-// that are no field read as 0 like any other word.
+// read it, else a sentence for the user. An empty text is no formula; a text
+// without "=" is none either unless it looks like one (it holds an operator
+// or a parenthesis, or begins "if(" or "index("), which is refused with
+// kNeedsEquals. Two operands with only blanks between them are refused too:
+// the engine would remove the blanks and read one word. Names are not
+// checked; a name that is no field reads as 0 like any other word.
 std::string CheckFormula(const std::string& formula);
+// The same for a formula of a grade whose fields are `fieldNames`: every
+// name the formula reads (operands of expressions and conditions, the field
+// a rank column ranks) must also be one of them or a number, a text without
+// "=" that is the name of a field looks like a formula as well, and a
+// field's name with a blank typed into it is one operand, as the engine
+// reads it.
+std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames);
+// What CheckFormula says of a formula column's text that lacks its "=".
+extern const char* const kNeedsEquals;
+
+// Whether the formula reads the field of this name: the whole name occurs as
+// an operand or as the field of a rank column, outside quoted texts. Unlike
+// the recalculation's loose test (RecalcOrder.h), 数学2 does not name 数学.
+// Also serves the cells of the analysis templates ("sum(数学)").
+bool NamesField(const std::string& formula, const std::string& name);
+// The formula with every whole occurrence of a field name replaced by
+// another, as NamesField finds them; quoted texts and function words
+// ("if", "index", "sum" ...) stay as they are.
+std::string RenameField(const std::string& formula, const std::string& oldName, const std::string& newName);
 
 class CFormulaEngine {
  public:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/FormulaEngine.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -164,11 +165,62 @@ std::string CGradeCj::ModifyField(int index, const CFieldRecord& record) {
   if (!field) return unchanged;
   const std::string mask = field->DiffMask(record);
   if (mask == unchanged) return mask;
+  const std::string oldName = field->m_szName;
   field->CopyFrom(record);
+  // While another field keeps the old name, the formulas still read that one.
+  if (mask[0] == '1' && !oldName.empty() && !OtherFieldNamed(index, oldName))
+    RenameFieldReferences(oldName, field->m_szName, index);
   if (mask.compare(1, std::string::npos, "000000") == 0) return mask;  // a new name only: the cells stay as they are
   for (auto& cls : m_classes)
     if (cls) cls->ApplyFieldChange(index, mask);
   return mask;
+}
+
+bool CGradeCj::OtherFieldNamed(int index, const std::string& name) const {
+  for (int i = 0; i < GetFieldCount(); ++i)
+    if (i != index && m_fields[static_cast<std::size_t>(i)]->m_szName == name) return true;
+  return false;
+}
+
+void CGradeCj::RenameFieldReferences(const std::string& oldName, const std::string& newName, int except) {
+  for (int i = 0; i < GetFieldCount(); ++i) {
+    CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
+    if (i != except) f.SetFormula(formula::RenameField(f.m_szFormula, oldName, newName));
+  }
+  // Row 0 holds the column titles (总分, 平均 ...), which are no field names.
+  CDataTable* tpl = m_pClassTemplate.get();
+  for (int r = 1; tpl && r < tpl->GetRowCount(); ++r)
+    for (int c = 0; c < tpl->GetColumnCount(); ++c) {
+      const std::string text = tpl->GetText(r, c);
+      if (formula::NamesField(text, oldName)) tpl->SetText(r, c, formula::RenameField(text, oldName, newName));
+    }
+}
+
+std::string CGradeCj::CheckRename(int index, const std::string& newName) const {
+  const CFieldRecord* field = GetField(index);
+  if (!field || field->m_szName == newName || OtherFieldNamed(index, field->m_szName)) return std::string();
+  for (int i = 0; i < GetFieldCount(); ++i) {
+    const CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
+    if (i == index || !formula::NamesField(f.m_szFormula, field->m_szName)) continue;
+    const std::string renamed = formula::RenameField(f.m_szFormula, field->m_szName, newName);
+    std::string fault;
+    if (core::GbkLength(renamed) > CFieldRecord::kFormulaBytes) fault = "公式太长（最多199个字节）";
+    else if (formula::CheckFormula(f.m_szFormula).empty()) fault = formula::CheckFormula(renamed);
+    if (!fault.empty())
+      return core::FormatMessage("改名后“%s”的计算公式有误：%s\n\n字段没有改名!", {f.m_szName, fault});
+  }
+  return std::string();
+}
+
+std::vector<std::string> CGradeCj::FieldsNaming(int index) const {
+  std::vector<std::string> names;
+  const CFieldRecord* field = GetField(index);
+  if (!field || field->m_szName.empty() || OtherFieldNamed(index, field->m_szName)) return names;
+  for (int i = 0; i < GetFieldCount(); ++i) {
+    const CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
+    if (i != index && formula::NamesField(f.m_szFormula, field->m_szName)) names.push_back(f.m_szName);
+  }
+  return names;
 }
 
 int CGradeCj::MoveFieldLeft(int index) {

@@ -54,7 +54,18 @@ class CGradeCj : public IClassOwner {
   int AddFieldCopy(const CFieldRecord& record);
   int InsertField(int position, std::unique_ptr<CFieldRecord> record);
   int DeleteField(int index);
+  // A new name is carried into every formula of the other fields and into
+  // the cells of the class-analysis template that name the field (see
+  // RenameFieldReferences), so that their results stay as they were.
   std::string ModifyField(int index, const CFieldRecord& record);
+  // What renaming field `index` to newName would break, "" when nothing: a
+  // formula that names the field and would then be too long to store or to
+  // compute. The message names that field.
+  std::string CheckRename(int index, const std::string& newName) const;
+  // The names of the other fields whose formulas read field `index` (whole
+  // names; see formula::NamesField). None when another field has the same
+  // name, since the formulas then still find one.
+  std::vector<std::string> FieldsNaming(int index) const;
   int MoveFieldLeft(int index);
   int MoveFieldRight(int index);
 
@@ -119,6 +130,11 @@ class CGradeCj : public IClassOwner {
  private:
   bool ValidField(int index) const { return index >= 0 && index < GetFieldCount(); }
   void SwapFields(int a, int b);
+  // Whether a field other than `index` is named `name`.
+  bool OtherFieldNamed(int index, const std::string& name) const;
+  // Every formula but that of field `except`, and the class-analysis
+  // template below its header row, read newName where they read oldName.
+  void RenameFieldReferences(const std::string& oldName, const std::string& newName, int except);
   // Field indexes of the teachers table's columns 1, 2, ...
   std::vector<int> TeacherFields() const;
   void BuildClassTemplate();

@@ -1,6 +1,7 @@
 #include "model/VelmarDoc.h"
 
 #include <climits>
+#include <vector>
 
 #include "model/CjTable.h"
 #include "model/ClassRecalc.h"
@@ -391,6 +392,7 @@ void CMyDoc::AfterFieldEdit(CGradeCj& grade) {
   // A new, changed or removed formula changes results in every class.
   formula::RecalcGrade(grade);
   if (grade.m_nCurClass >= 0) m_pHost->ReloadClassGrid();
+  m_pHost->FieldsChanged();
   // The band items carry field indexes and names.
   RebuildBandMenu();
 }
@@ -414,6 +416,16 @@ int CMyDoc::MoveFieldRight(int n) {
 int CMyDoc::DeleteField(int n) {
   CGradeCj* grade = GetCurGrade();
   if (!grade || n < 0 || n >= grade->GetFieldCount()) return 0;
+  // The formulas that read the field would go on reading nothing, quietly.
+  const std::vector<std::string> users = grade->FieldsNaming(n);
+  if (!users.empty()) {
+    std::string list;
+    for (const std::string& name : users) list += (list.empty() ? "“" : "、“") + name + "”";
+    const std::string& name = grade->GetField(n)->m_szName;
+    const std::string question = core::FormatMessage(
+        "%s的计算公式用到了“%s”，删除后这些公式将不再计算“%s”。\n\n是否仍要删除“%s”?", {list, name, name, name});
+    if (GetUserInterface().MessageBox(question, IUserInterface::MB_YESNO) == IUserInterface::IDNO) return 0;
+  }
   grade->DeleteField(n);
   AfterFieldEdit(*grade);
   return 1;
@@ -430,11 +442,18 @@ int CMyDoc::InsertField(int pos, std::unique_ptr<CFieldRecord> record) {
 int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
   CGradeCj* grade = GetCurGrade();
   if (!grade || pos < 0 || pos >= grade->GetFieldCount()) return 0;
+  const std::string refusal = grade->CheckRename(pos, record.m_szName);
+  if (!refusal.empty()) {
+    Message(refusal);
+    return 0;
+  }
   const std::string mask = grade->ModifyField(pos, record);
   if (mask != "0000000") m_bModified = 1;
   if (mask.compare(0, 5, "00000") == 0) {
     // The columns stay; a new formula changes only results.
     if (formula::RecalcGrade(*grade) && grade->m_nCurClass >= 0) m_pHost->ReloadClassGrid();
+    // A field with a formula is no longer typed, one without it is.
+    if (mask != "0000000") m_pHost->FieldsChanged();
     return 0;
   }
   AfterFieldEdit(*grade);

@@ -130,6 +130,14 @@ int CCjInputWnd::RefillSubjects() {
   return 1;
 }
 
+int CCjInputWnd::RefreshSubjects() {
+  const QString chosen = m_comboSubject->currentText();
+  const int done = RefillSubjects();
+  const int index = chosen.isEmpty() ? -1 : m_comboSubject->findText(chosen);
+  if (index >= 0) m_comboSubject->setCurrentIndex(index);
+  return done;
+}
+
 int CCjInputWnd::NumberColumn() const {
   const CGradeCj* grade = Grade();
   if (!grade) return -1;

@@ -38,6 +38,9 @@ class CCjInputWnd : public QDialog {
   // The numeric fields with a full score and no formula; 0 without a class
   // or without its grade.
   int RefillSubjects();
+  // RefillSubjects for the same class after its fields changed or when the
+  // window opens: the chosen subject stays chosen while it is offered.
+  int RefreshSubjects();
   // First field named "学号" or "学籍号"; -1 when none.
   int NumberColumn() const;
   // Field named as the chosen subject; -1 when none.

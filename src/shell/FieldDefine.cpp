@@ -13,6 +13,14 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/DialogExchange.h"
 
+std::string CFieldDialogData::CheckFormula(const std::string& name, const std::string& formula) const {
+  if (m_fieldNames.empty() || core::RemoveBlanks(formula) == core::RemoveBlanks(m_strStoredFormula))
+    return formula::CheckFormula(formula);
+  std::vector<std::string> names = m_fieldNames;
+  names.push_back(core::Trim(name));
+  return formula::CheckFormula(formula, names);
+}
+
 CFieldDefine::CFieldDefine(QWidget* parent)
     : QDialog(parent),
       m_editName(new QLineEdit(this)),
@@ -113,9 +121,9 @@ bool CFieldDefine::ControlsToMembers() {
   // Stored in the engine's ASCII punctuation, and only when the engine can
   // read it: a column that silently computes nothing helps nobody.
   const std::string stored = formula::ToAsciiFormula(dlg::Text(m_editFormula));
-  const std::string fault = formula::CheckFormula(stored);
+  const std::string fault = CheckFormula(dlg::Text(m_editName), stored);
   if (!fault.empty()) {
-    AfxMessageBox("计算公式有误：" + fault);
+    AfxMessageBox(fault == formula::kNeedsEquals ? fault : "计算公式有误：" + fault);
     m_editFormula->setFocus();
     return false;
   }

@@ -9,6 +9,7 @@
 //     if (dlg.exec() == QDialog::Accepted) ... dlg.m_strName ...
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -24,6 +25,17 @@ struct CFieldDialogData {
   int m_nMaximum = 0;        // 1034, full score
   std::string m_strFormula;  // 1044
   std::string m_strTeacher;  // 1049
+  // The grade's other fields, which a formula may read; empty: the names a
+  // formula reads are not checked.
+  std::vector<std::string> m_fieldNames;
+  // The field's formula before the edit: kept as it is, it is checked for
+  // its form only, so that a field can still be changed after a field its
+  // formula reads is gone.
+  std::string m_strStoredFormula;
+
+  // What is wrong with a formula (ASCII punctuation) typed for a field of
+  // this name; "" when it may be stored.
+  std::string CheckFormula(const std::string& name, const std::string& formula) const;
 };
 
 class CFieldDefine : public QDialog, public CFieldDialogData {

@@ -176,6 +176,8 @@ void CMainFrame::SetKeySoundPlayer(std::unique_ptr<IKeySoundPlayer> player) { m_
 
 void CMainFrame::ShowInputWnd(bool show) {
   m_bInputShown = show ? 1 : 0;
+  // The subjects may have changed while the window was hidden.
+  if (show && m_pInputWnd) m_pInputWnd->RefreshSubjects();
   if (m_pInputWnd && m_pInputWnd->GetWidget()) m_pInputWnd->GetWidget()->setVisible(show);
 }
 
@@ -257,4 +259,8 @@ void CMainFrame::LayoutGrids() { m_pRightView->LayoutGrids(); }
 void CMainFrame::InvalidateTitle() { m_pRightView->InvalidateTitle(); }
 void CMainFrame::ClearView() { m_pRightView->ClearView(); }
 void CMainFrame::ReloadClassGrid() { m_pRightView->ReloadClassGrid(); }
+
+void CMainFrame::FieldsChanged() {
+  if (m_pInputWnd) m_pInputWnd->RefreshSubjects();
+}
 void CMainFrame::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }

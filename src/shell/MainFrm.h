@@ -66,6 +66,7 @@ class CMainFrame : public CFrameWnd, public IDocumentHost {
   void InvalidateTitle() override;
   void ClearView() override;
   void ReloadClassGrid() override;
+  void FieldsChanged() override;
   void SetWindowTitle(const std::string& title) override;
   void AddRecentFile(const std::string& path) override { CFrameWnd::AddRecentFile(path); }
   void RebuildBandMenu() override;

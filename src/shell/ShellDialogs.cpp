@@ -31,6 +31,7 @@ class CInputWndAdapter : public IInputWnd, private IKeySoundSink {
 
   QWidget* GetWidget() override { return m_wnd.get(); }
   void SetInputTable(CCjTable* table, CGridCtrl* grid) override { m_wnd->SetInputTable(table, grid); }
+  void RefreshSubjects() override { m_wnd->RefreshSubjects(); }
 
  private:
   bool QueueKeySound(char ch) override { return m_frame->QueueKeySound(ch) >= 0; }

@@ -24,6 +24,8 @@ class IInputWnd {
   virtual QWidget* GetWidget() = 0;
   // The class table and class grid to type into; both null let go of them.
   virtual void SetInputTable(CCjTable* table, CGridCtrl* grid) = 0;
+  // Lists the subjects of the grade again (see CCjInputWnd::RefreshSubjects).
+  virtual void RefreshSubjects() = 0;
 };
 
 class IShellDialogs : public virtual IAppDialogs {

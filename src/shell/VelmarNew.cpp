@@ -416,6 +416,9 @@ bool CVelmarNew::CheckFieldRows() {
   std::string names;
   RowFaults all;
   std::string formulaFaults;
+  // The fields of the grade to be: what a formula may read.
+  std::vector<std::string> fieldNames;
+  for (int row = 1; row < grid.GetRowCount(); ++row) fieldNames.push_back(grid.GetItemText(row, COL_NAME));
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const int width = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
     const int decimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
@@ -430,10 +433,11 @@ bool CVelmarNew::CheckFieldRows() {
     // A formula too long to store is told so; its form is not judged.
     const std::string formulaFault =
         f.textTooLong ? std::string()
-                      : formula::CheckFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
+                      : formula::CheckFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)), fieldNames);
     f.formulaUnreadable = !formulaFault.empty();
     if (f.formulaUnreadable)
-      formulaFaults += grid.GetItemText(row, COL_NAME) + "的计算公式有误：" + formulaFault + "\n";
+      formulaFaults += grid.GetItemText(row, COL_NAME) +
+                       (formulaFault == formula::kNeedsEquals ? "：" : "的计算公式有误：") + formulaFault + "\n";
     const bool sizeBad = f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
     const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
     m_pGrid->SetItemFgColour(row, COL_WIDTH, sizeBad ? red : black);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "grid/GridCtrl.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Number.h"
@@ -371,7 +372,11 @@ bool CMyView::RunFieldDialog(CFieldDialogData& data) {
   for (;;) {
     if (!GetShellDialogs().RunFieldDialog(&m_frame, data)) return false;
     data.m_strName = core::Trim(data.m_strName);
-    const std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula);
+    std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula);
+    if (refusal.empty()) {
+      refusal = data.CheckFormula(data.m_strName, formula::ToAsciiFormula(data.m_strFormula));
+      if (!refusal.empty() && refusal != formula::kNeedsEquals) refusal = "计算公式有误：" + refusal;
+    }
     if (refusal.empty()) return true;
     AfxMessageBox(refusal);
   }
@@ -381,6 +386,14 @@ std::string CMyView::FieldCommand(const char* prefix, int n, const CFieldDialogD
   return std::string(prefix) + core::FormatInt(n) + "," + data.m_strName + "," + std::string(1, data.m_chType) + "," +
          core::FormatInt(data.m_nLength) + "," + core::FormatInt(data.m_nDecimals) + "," +
          core::FormatInt(data.m_nMaximum) + "," + data.m_strFormula + ")";
+}
+
+std::vector<std::string> CMyView::FieldNamesExcept(int index) const {
+  std::vector<std::string> names;
+  const CGradeCj* grade = CurrentGradeWithClass();
+  for (int i = 0; grade && i < grade->GetFieldCount(); ++i)
+    if (i != index) names.push_back(grade->GetField(i)->m_szName);
+  return names;
 }
 
 void CMyView::StoreTeacher(int index, const std::string& teacher) {
@@ -417,6 +430,7 @@ void CMyView::OnInsertField(bool after) {
   data.m_nLength = 5;
   data.m_nDecimals = 1;
   data.m_nMaximum = 100;
+  data.m_fieldNames = FieldNamesExcept(-1);
   if (!RunFieldDialog(data)) return;
   const char* prefix = after ? "InsertFieldAfter(" : "InsertFieldBefor(";
   if (m_doc.ExecuteCommand(FieldCommand(prefix, n, data))) StoreTeacher(after ? n + 1 : n, data.m_strTeacher);
@@ -438,6 +452,8 @@ void CMyView::OnModifyField() {
   data.m_nDecimals = field->m_nDecimals;
   data.m_nMaximum = static_cast<int>(field->m_dFullScore);
   data.m_strFormula = field->m_szFormula;
+  data.m_strStoredFormula = field->m_szFormula;
+  data.m_fieldNames = FieldNamesExcept(n);
   if (n < static_cast<int>(table->m_teachers.size()))
     data.m_strTeacher = table->m_teachers[static_cast<std::size_t>(n)];
   if (!RunFieldDialog(data)) return;

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "app/Title.h"
 #include "platform/ui/CmdTarget.h"
@@ -85,6 +86,8 @@ class CMyView : public QWidget, public CCmdTarget {
   // Runs the field dialog until its name and formula are acceptable.
   bool RunFieldDialog(CFieldDialogData& data);
   std::string FieldCommand(const char* prefix, int n, const CFieldDialogData& data) const;
+  // Names of the current grade's fields but field `index` (-1: all).
+  std::vector<std::string> FieldNamesExcept(int index) const;
   void StoreTeacher(int index, const std::string& teacher);
   void AfterRowChange();
 

@@ -73,6 +73,7 @@ class ScriptedHost : public IDocumentHost {
   void InvalidateTitle() override { calls.push_back("InvalidateTitle"); }
   void ClearView() override { calls.push_back("ClearView"); }
   void ReloadClassGrid() override { calls.push_back("ReloadClassGrid"); }
+  void FieldsChanged() override { calls.push_back("FieldsChanged"); }
   void SetWindowTitle(const std::string& t) override { title = t; }
   void AddRecentFile(const std::string& path) override { recent.push_back(path); }
   void RebuildBandMenu() override { calls.push_back("RebuildBandMenu"); }

@@ -227,8 +227,89 @@ TEST(FormulaEntryTest, CheckFormulaSaysWhatIsWrong) {
       {"=if(,\"优秀\",\"良\")", "条件公式缺少条件"},
       {"=if(总分>=600,总分+,\"良\")", "算式末尾缺少运算数"},
       {"=if(总分>=600,\"优秀\",if(总分>1,\"良\"", "条件公式缺少右括号“)”"},
+      {"=语文 数学", "“语文”和“数学”之间缺少运算符"},
+      {"=if(总分>=600 480,\"优秀\",\"良\")", "“600”和“480”之间缺少运算符"},
+      {"(语文+数学)/2", "计算公式须以“=”开头"},
+      {"if(总分>=600,\"优秀\",\"良\")", "计算公式须以“=”开头"},
+      {"总分>=600", "计算公式须以“=”开头"},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckFormula(c.formula), c.fault) << c.formula;
+}
+
+// Checked against the fields of the grade, every name a formula reads must
+// be one of them; every form the engine reads stays accepted.
+TEST(FormulaEntryTest, CheckFormulaAgainstTheFieldsOfTheGrade) {
+  const std::vector<std::string> fields = {"学号", "姓名", "语文", "数学", "语文2", "总分", "平均", "if"};
+  const char* readable[] = {
+      "",
+      "备注",  // no "=" and nothing of a formula: a typed column
+      "=语文+数学",
+      "=语文+语文2",
+      "= ( 语文 + 数学 ) / 2",
+      "=语 文+数学",  // the engine reads 语文
+      "=(语文+数学)/2",
+      "=总分/6",
+      "=语文*0.5+85.5",
+      "=1e2-语文",
+      "=语文",
+      "=index(总分)",
+      "= index ( 平均 )",
+      "=if(总分>=240,\"优秀\",if(总分>=180,\"及格\",\"不及格\"))",
+      "=if(语文>=90且数学>=90或总分>=250,总分/2,\"\")",
+      "=if(90<=语文,\"A 语文 好\",\"物理\")",  // quoted texts are no names
+      "=if(语文>=90,\"A\")",
+      "=if(if>=1,\"a\",\"b\")",  // a field may be called if
+  };
+  for (const char* f : readable) EXPECT_EQ(CheckFormula(f, fields), "") << f;
+  struct Case {
+    const char* formula;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"=语文+物理", "“物理”不是本年级的字段名，也不是数"},
+      {"=语文 数学", "“语文”和“数学”之间缺少运算符"},
+      {"=语文数学", "“语文”和“数学”之间缺少运算符"},
+      {"=总分*80%", "“80%”不是本年级的字段名，也不是数"},
+      {"=index(物理)", "“物理”不是本年级的字段名，也不是数"},
+      {"=if(物理>=60,\"及格\",\"补考\")", "“物理”不是本年级的字段名，也不是数"},
+      {"=if(语文>=60,及格,不及格)", "“及格”不是本年级的字段名，也不是数"},
+      {"(语文+数学)/2", "计算公式须以“=”开头"},
+      {"语文", "计算公式须以“=”开头"},
+      {"=(语文+数学", "括号不配对：缺少“)”"},  // the form first
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckFormula(c.formula, fields), c.fault) << c.formula;
+}
+
+// Whole names only, outside quoted texts; function words stay.
+TEST(FormulaEntryTest, RenameFieldTouchesWholeNamesOnly) {
+  struct Case {
+    const char* formula;
+    const char* from;
+    const char* to;
+    const char* renamed;  // equal to formula: the formula does not name the field
+  };
+  const Case cases[] = {
+      {"=物理+化学", "物理", "理综", "=理综+化学"},
+      {"=语文+语文2", "语文", "国文", "=国文+语文2"},
+      {"=语文2+语文", "语文", "国文", "=语文2+国文"},
+      {"=( 物理 + 化学 )/2", "物理", "理综", "=( 理综 + 化学 )/2"},
+      {"=物理化学+1", "物理", "理综", "=物理化学+1"},
+      {"=index(物理)", "物理", "理综", "=index(理综)"},
+      {"=if(物理>=60,\"物理及格\",\"物理补考\")", "物理", "理综", "=if(理综>=60,\"物理及格\",\"物理补考\")"},
+      {"=if(物理>=60且化学>=60或物理<10,物理+1,if(物理>1,\"a\",\"b\"))", "物理", "理综",
+       "=if(理综>=60且化学>=60或理综<10,理综+1,if(理综>1,\"a\",\"b\"))"},
+      {"=if(if>=1,\"a\",\"b\")", "if", "甲", "=if(甲>=1,\"a\",\"b\")"},
+      {"=index(总分)", "index", "乙", "=index(总分)"},
+      // Cells of the class-analysis template.
+      {"物理", "物理", "理综", "理综"},
+      {"sum(物理)", "物理", "理综", "sum(理综)"},
+      {"count(物理>=80)", "物理", "理综", "count(理综>=80)"},
+      {"", "物理", "理综", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenameField(c.formula, c.from, c.to), c.renamed) << c.formula;
+    EXPECT_EQ(NamesField(c.formula, c.from), std::string(c.formula) != c.renamed) << c.formula;
+  }
 }
 
 TEST_F(FormulaRowTest, ExpressionLimits) {

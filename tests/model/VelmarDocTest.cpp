@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/ClassRecalc.h"
 #include "model/DocTestSupport.h"
 
 namespace {
@@ -351,6 +352,106 @@ TEST_F(VelmarDocTest, FieldEditsRecalculateEveryClassOfTheGrade) {
   EXPECT_EQ(doc.ExecuteCommand("ModiField(3,总分,N,5,1,300,=语文)"), 1);
   EXPECT_EQ(hidden.GetText(0, 3), "72.0");
   EXPECT_TRUE(host.Called("ReloadClassGrid"));  // the shown class changed as well
+}
+
+// 物理, 物理2, 化学 and the formula columns that read them, in 一年级 (1)班.
+class SubjectFormulaTest : public VelmarDocTest {
+ protected:
+  enum { kName, kPhysics, kPhysics2, kChemistry, kTotal, kLevel, kRank };
+  SubjectFormulaTest() {
+    CGradeCj& g = *doc.GetGrade(0);
+    g.AddFieldCopy(CFieldRecord("姓名", 8));
+    g.AddFieldCopy(CFieldRecord("物理", 5, 1, 100));
+    g.AddFieldCopy(CFieldRecord("物理2", 5, 1, 100));
+    g.AddFieldCopy(CFieldRecord("化学", 5, 1, 100));
+    const char* const formulas[][2] = {
+        {"总分", "=物理+物理2+化学"},
+        {"等级", "=if(物理>=70,\"物理好\",\"物理差\")"},
+        {"排名", "=index(物理)"},
+    };
+    for (const auto& f : formulas) {
+      CFieldRecord record(f[0], 6);
+      if (f[0] == std::string("总分")) record = CFieldRecord(f[0], 5, 1, 300);
+      record.SetFormula(f[1]);
+      g.AddFieldCopy(record);
+    }
+    AddTestClass(g, 0, 3);
+    doc.m_nCurGrade = 0;
+    formula::RecalcGrade(g);
+    grade = &g;
+  }
+  std::vector<std::vector<std::string>> Cells() const {
+    std::vector<std::vector<std::string>> rows;
+    const CCjTable& cls = *grade->GetClass(0);
+    for (int r = 0; r < cls.GetRowCount(); ++r) {
+      rows.emplace_back();
+      for (int c = 0; c < cls.GetColumnCount(); ++c) rows.back().push_back(cls.GetText(r, c));
+    }
+    return rows;
+  }
+  std::vector<std::string> Formulas() const {
+    std::vector<std::string> texts;
+    for (const auto& f : grade->m_fields) texts.push_back(f->m_szFormula);
+    return texts;
+  }
+  CGradeCj* grade = nullptr;
+};
+
+// A renamed subject is renamed in every formula that reads it, so that no
+// result changes.
+TEST_F(SubjectFormulaTest, RenamingASubjectRenamesItInTheFormulas) {
+  const auto before = Cells();
+  ASSERT_NE(before[0][kTotal], "");
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(1,理综,N,5,1,100,)"), 1);
+  EXPECT_EQ(grade->GetField(kPhysics)->m_szName, "理综");
+  EXPECT_EQ(Formulas(), (std::vector<std::string>{"", "", "", "", "=理综+物理2+化学",
+                                                  "=if(理综>=70,\"物理好\",\"物理差\")", "=index(理综)"}));
+  EXPECT_EQ(Cells(), before);
+  // The class-analysis template follows; its titles row stays.
+  const CDataTable& tpl = *grade->m_pClassTemplate;
+  EXPECT_EQ(tpl.GetText(1, 0), "理综");
+  EXPECT_EQ(tpl.GetText(1, 1), "sum(理综)");
+  EXPECT_EQ(tpl.GetText(1, 5), "count(理综>=80)");
+  EXPECT_EQ(tpl.GetText(2, 1), "sum(物理2)");
+  EXPECT_TRUE(host.Called("FieldsChanged"));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A rename that would make a formula too long to compute changes nothing.
+TEST_F(SubjectFormulaTest, RenameThatBreaksAFormulaIsRefused) {
+  std::string sum = "=物理";
+  for (int i = 0; i < 17; ++i) sum += "+物理";
+  grade->GetField(kTotal)->SetFormula(sum);
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(1,物理学科,N,5,1,100,)"), 1);
+  EXPECT_EQ(grade->GetField(kPhysics)->m_szName, "物理");
+  EXPECT_EQ(grade->GetField(kTotal)->m_szFormula, sum);
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"改名后“总分”的计算公式有误：算式太长（最多98个字节）\n\n字段没有改名!"});
+}
+
+// Deleting a subject that formulas read asks first, naming them; 否 deletes
+// nothing.
+TEST_F(SubjectFormulaTest, DeletingASubjectThatFormulasReadAsksFirst) {
+  const auto before = Cells();
+  const std::string question =
+      "“总分”、“等级”、“排名”的计算公式用到了“物理”，删除后这些公式将不再计算“物理”。\n\n是否仍要删除“物理”?";
+  ui.answers = {IUserInterface::IDNO};
+  EXPECT_EQ(doc.ExecuteCommand("DeleteField(1)"), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{question});
+  EXPECT_EQ(grade->GetFieldCount(), 7);
+  EXPECT_EQ(Cells(), before);
+  EXPECT_EQ(doc.m_bModified, 0);
+
+  ui.messages.clear();
+  ui.answers = {IUserInterface::IDYES};
+  EXPECT_EQ(doc.ExecuteCommand("DeleteField(3)"), 1);  // 化学, read by 总分 only
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(grade->GetField(3)->m_szName, "总分");
+
+  ui.messages.clear();
+  EXPECT_EQ(doc.ExecuteCommand("DeleteField(0)"), 1);  // 姓名: no formula reads it
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(grade->GetField(0)->m_szName, "物理");
 }
 
 TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {

@@ -76,6 +76,7 @@ class DialogsTest : public QObject {
   void fieldDialogStoresFullWidthFormulasInAscii();
   void fieldDialogRefusesUnreadableFormulas_data();
   void fieldDialogRefusesUnreadableFormulas();
+  void fieldDialogTakesTheReadableFormsOfTheGrade();
   void fieldDialogCancelWritesNothingBack();
 
   // class properties
@@ -319,6 +320,9 @@ void DialogsTest::fieldDialogRefusesUnreadableFormulas_data() {
   QTest::newRow("two operators") << Q("=语文＋＋数学") << Q("计算公式有误：运算符“+”前面缺少运算数");
   QTest::newRow("condition without comparison")
       << Q("=if(总分，“优秀”，“良”)") << Q("计算公式有误：条件“总分”中缺少比较符号（>=、<=、>、=、<）");
+  QTest::newRow("no such field") << Q("=数学+物理") << Q("计算公式有误：“物理”不是本年级的字段名，也不是数");
+  QTest::newRow("names side by side") << Q("=数学 总分") << Q("计算公式有误：“数学”和“总分”之间缺少运算符");
+  QTest::newRow("without =") << Q("（数学+总分）/2") << Q("计算公式须以“=”开头");
 }
 
 void DialogsTest::fieldDialogRefusesUnreadableFormulas() {
@@ -327,6 +331,7 @@ void DialogsTest::fieldDialogRefusesUnreadableFormulas() {
   MessageRecorder rec;
   CFieldDefine dlg;
   FillChinese(dlg);
+  dlg.m_fieldNames = {"姓名", "数学", "总分"};
   dlg.show();
   Retype(dlg.m_editFormula, typed);
   PressOk(dlg.m_editName);
@@ -336,6 +341,29 @@ void DialogsTest::fieldDialogRefusesUnreadableFormulas() {
   QCOMPARE(dlg.m_editFormula->text(), typed);
   QCOMPARE(dlg.m_strFormula, std::string());
   QCOMPARE(dlg.focusWidget(), static_cast<QWidget*>(dlg.m_editFormula));
+}
+
+// Every form the engine reads passes, as typed with full-width punctuation
+// too; the field's own formula, kept as it is, is not judged by its names.
+void DialogsTest::fieldDialogTakesTheReadableFormsOfTheGrade() {
+  const QString typed[] = {
+      Q("=（数学+总分）/2"),
+      Q("=语文*0.5+数学"),  // the dialog's own (new) name
+      Q("=index（总分）"),   Q("=if(总分≥600，“优 秀”，if(数学＞90且总分>=500，“良”，总分/3))"),
+      Q("=数学+旧科目"),  // as stored
+  };
+  for (const QString& formula : typed) {
+    MessageRecorder rec;
+    CFieldDefine dlg;
+    FillChinese(dlg);
+    dlg.m_fieldNames = {"姓名", "数学", "总分"};
+    dlg.m_strFormula = dlg.m_strStoredFormula = "=数学+旧科目";
+    dlg.show();
+    Retype(dlg.m_editFormula, formula);
+    PressOk(dlg.m_editName);
+    QVERIFY2(rec.messages.empty(), qPrintable(formula));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  }
 }
 
 void DialogsTest::fieldDialogBoundsWhatIsTyped() {

@@ -94,7 +94,7 @@ class GradeViewTest : public QObject {
     ScriptedDialogs dialogs;
     auto v = ShowClass(1);
     CGradeCj* g = v->doc->GetGrade(0);
-    const std::string formula = "=if(语文>=60,及格,不及格)";
+    const std::string formula = "=if(语文>=60,\"及格\",\"不及格\")";
     dialogs.fieldAnswers.push_back([&](CFieldDialogData& d) {
       d.m_strName = "评定";
       d.m_chType = 'C';
@@ -112,19 +112,22 @@ class GradeViewTest : public QObject {
     QCOMPARE(Class(*v)->m_teachers[2], std::string("王老师"));
     QCOMPARE(v->classGrid()->GetColumnCount(), 4);
 
-    // Modify: refused names keep the dialog coming back; the formula with
-    // commas and parentheses arrives whole.
+    // Modify: refused names and formulas keep the dialog coming back; the
+    // formula with commas and parentheses arrives whole.
     ClickCell(v->classGrid(), 1, 2);
-    const std::string formula2 = "=if(数学>=90,(优),良)";
+    const std::string formula2 = "=if(数学>=90,(数学+语文),语文)";
     dialogs.fieldAnswers.push_back([](CFieldDialogData& d) { d.m_strName = "评(定)"; });
     dialogs.fieldAnswers.push_back([&](CFieldDialogData& d) {
       d.m_strName = "评定";
-      d.m_strFormula = formula2;
+      d.m_strFormula = "=数学 语文";
     });
+    dialogs.fieldAnswers.push_back([&](CFieldDialogData& d) { d.m_strFormula = formula2; });
     QVERIFY(v->frame->ExecuteCommand(ID_MODIFY_FIELD));
     QCOMPARE(dialogs.fieldCaptions.back(), std::string("修改字段!"));
-    QCOMPARE(dialogs.fieldSeen.back().m_strName, std::string("评(定)"));  // typed values come back
-    QCOMPARE(messages.texts, (std::vector<std::string>{"字段名不能含有 , ( ) + - * / = 或空格!"}));
+    QCOMPARE(dialogs.fieldSeen.back().m_strFormula, std::string("=数学 语文"));  // typed values come back
+    QCOMPARE(dialogs.fieldSeen[dialogs.fieldSeen.size() - 2].m_strName, std::string("评(定)"));
+    QCOMPARE(messages.texts, (std::vector<std::string>{"字段名不能含有 , ( ) + - * / = 或空格!",
+                                                       "计算公式有误：“数学”和“语文”之间缺少运算符"}));
     QCOMPARE(g->GetField(2)->m_szFormula, formula2);
     QCOMPARE(Class(*v)->m_teachers[2], std::string("王老师"));
 
@@ -138,7 +141,7 @@ class GradeViewTest : public QObject {
     QVERIFY(v->frame->ExecuteCommand(ID_DELETE_FIELD));
     QCOMPARE(g->GetFieldCount(), 3);
     QCOMPARE(g->GetField(1)->m_szName, std::string("语文"));
-    QCOMPARE(messages.texts.size(), std::size_t(1));
+    QCOMPARE(messages.texts.size(), std::size_t(2));
   }
 
   void moveCommandsFollowTheFocusColumn() {

@@ -443,11 +443,35 @@ void IntegrationTest::inputWindowTypesScores() {
     QCOMPARE(v.doc->m_bModified, 1);
   }
 
+  // The list follows every field edit at once; the chosen subject stays
+  // chosen while it is offered.
+  const auto subjects = [wnd] {
+    QStringList items;
+    for (int i = 0; i < wnd->m_comboSubject->count(); ++i) items << wnd->m_comboSubject->itemText(i);
+    return items;
+  };
+  QVERIFY(v.doc->ExecuteCommand("ModiField(2,国语,N,5,1,150,)"));
+  QCOMPARE(subjects(), (QStringList{Q("国语"), Q("数学")}));
+  QCOMPARE(wnd->m_comboSubject->currentText(), Q("数学"));
+  messages.answers = {IDYES};  // 总分 reads 数学
+  QVERIFY(v.doc->ExecuteCommand("DeleteField(3)"));
+  QCOMPARE(subjects(), QStringList{Q("国语")});
+  QCOMPARE(wnd->m_comboSubject->currentIndex(), -1);
+
   // Esc hides it and the command is offered again.
   QTest::keyClick(wnd, Qt::Key_Escape);
   QVERIFY(wnd->isHidden());
   QCOMPARE(v.frame->m_bInputShown, static_cast<unsigned char>(0));
   QVERIFY(v.frame->QueryCommand(ID_GRADE_INPUT).IsEnabled());
+
+  // Opening it lists the fields as they are then.
+  CFieldRecord renamed = *v.doc->GetGrade(0)->GetField(2);
+  renamed.SetName("语文");
+  v.doc->GetGrade(0)->ModifyField(2, renamed);
+  Trigger(v.frame, ID_GRADE_INPUT);
+  QVERIFY(wnd->isVisible());
+  QCOMPARE(subjects(), QStringList{Q("语文")});
+  QTest::keyClick(wnd, Qt::Key_Escape);
 
   // Closing the file takes the class away from it.
   messages.answers = {IDCANCEL};  // no save

@@ -400,6 +400,14 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::newRow("formula the engine cannot read")
       << "物理" << 5 << Q("=（物理+") << head.arg(Q("物理")) + Q("物理的计算公式有误：算式末尾缺少运算数\n")
       << QList<int>{5};
+  QTest::newRow("formula naming no field")
+      << "总分" << 5 << Q("=语文+地理")
+      << head.arg(Q("总分")) + Q("总分的计算公式有误：“地理”不是本年级的字段名，也不是数\n") << QList<int>{5};
+  QTest::newRow("formula with names side by side")
+      << "总分" << 5 << Q("=语文 数学") << head.arg(Q("总分")) + Q("总分的计算公式有误：“语文”和“数学”之间缺少运算符\n")
+      << QList<int>{5};
+  QTest::newRow("formula without =") << "总分" << 5 << Q("（语文+数学）/2")
+                                     << head.arg(Q("总分")) + Q("总分：计算公式须以“=”开头\n") << QList<int>{5};
 }
 
 void WizardTest::fullWidthFormulasAreStoredInAscii() {
