@@ -450,7 +450,7 @@ void IntegrationTest::inputWindowTypesScores() {
   QVERIFY(v.frame->QueryCommand(ID_GRADE_INPUT).IsEnabled());
 
   // Closing the file takes the class away from it.
-  messages.answers = {IDCANCEL};  // no save
+  messages.answers = {IDNO};  // no save
   Trigger(v.frame, ID_FILE_CLOSE);
   QCOMPARE(wnd->m_pTable, static_cast<CCjTable*>(nullptr));
   QCOMPARE(wnd->m_pGrid, static_cast<CGridCtrl*>(nullptr));
