@@ -382,7 +382,7 @@ void CFrameWnd::SetBandMenuItems(const std::vector<std::pair<unsigned, std::stri
 void CFrameWnd::closeEvent(QCloseEvent* event) {
   BeforeCommand();
   if (!PromptSaveOnClose()) {
-    // The save was wanted but failed: keep the window and the changes.
+    // The user went back, or the save failed: keep the window and the changes.
     event->ignore();
     return;
   }

@@ -112,7 +112,8 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   // Runs before every command and before closing (an open cell editor
   // stores its text).
   virtual void BeforeCommand() {}
-  // The save prompt of closing; false keeps the window open.
+  // The save prompt of closing; false (the user went back, or the save
+  // failed) keeps the window open.
   virtual bool PromptSaveOnClose() = 0;
   // Closing goes on: the program stops what it runs.
   virtual void OnClosing() {}

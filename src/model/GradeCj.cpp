@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/FormulaEngine.h"
+#include "platform/core/Binary.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -500,6 +501,52 @@ int CGradeCj::StoreTeacherTable() {
     ++row;
   }
   return 1;
+}
+
+namespace {
+
+void WriteImageText(core::ByteWriter& out, const std::string& text) {
+  out.WriteUInt32(static_cast<std::uint32_t>(text.size()));
+  out.WriteBytes(text);
+}
+
+void WriteImageTable(core::ByteWriter& out, const CDataTable* table) {
+  if (!table) {
+    out.WriteInt32(-1);
+    return;
+  }
+  out.WriteInt32(table->GetRowCount());
+  out.WriteInt32(table->GetColumnCount());
+  for (int r = 0; r < table->GetRowCount(); ++r) {
+    for (int c = 0; c < table->GetColumnCount(); ++c) {
+      const CDataCell* cell = table->GetCell(r, c);
+      WriteImageText(out, cell ? cell->m_strText : std::string());
+      out.WriteInt32(cell ? cell->m_nRowSpan : 0);
+      out.WriteInt32(cell ? cell->m_nColSpan : 0);
+    }
+  }
+}
+
+}  // namespace
+
+std::string CGradeCj::SettingsImage() const {
+  core::ByteWriter out;
+  out.WriteInt32(GetFieldCount());
+  for (const auto& field : m_fields) out.WriteBytes(field->ToImage());
+  WriteImageTable(out, m_pClassTemplate.get());
+  WriteImageTable(out, m_pSubjectTemplate.get());
+  WriteImageTable(out, m_pTeacherTemplate.get());
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const CCjTable* cls = GetClass(slot);
+    if (!cls) {
+      out.WriteInt32(-1);
+      continue;
+    }
+    WriteImageText(out, cls->m_strHeadTeacher);
+    out.WriteUInt32(static_cast<std::uint32_t>(cls->m_teachers.size()));
+    for (const std::string& teacher : cls->m_teachers) WriteImageText(out, teacher);
+  }
+  return out.Take();
 }
 
 // ---- score bands -----------------------------------------------------------

@@ -78,6 +78,11 @@ class CGradeCj : public IClassOwner {
   std::string EvalGradeAggregate(int field, const std::string& teacher, const std::string& text) const;
   int BuildTeacherTable();
   int StoreTeacherTable();  // 0 when no teachers table was built
+  // What the grade file keeps of the grade's settings: the field records
+  // (full scores and band texts included), the three templates and each
+  // class's head teacher and teachers. The settings dialogs compare it
+  // before and after, so that only a real change marks the document.
+  std::string SettingsImage() const;
   void SetDefaultBands();
   // Builds the three templates that are missing.
   void BuildMissingTemplates();

@@ -6,7 +6,9 @@ namespace {
 
 class CSilentInterface : public IUserInterface {
  public:
-  int MessageBox(const std::string&, int buttons) override { return buttons == MB_YESNO ? IDYES : IDOK; }
+  int MessageBox(const std::string&, int buttons) override {
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+  }
 };
 
 CSilentInterface g_silent;

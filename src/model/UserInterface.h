@@ -7,7 +7,7 @@
 class IUserInterface {
  public:
   // Button sets and answers keep the values the message boxes always had.
-  enum Buttons { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4 };
+  enum Buttons { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3, MB_YESNO = 4 };
   enum Answer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
   virtual ~IUserInterface();
@@ -21,5 +21,5 @@ class IUserInterface {
 void SetUserInterface(IUserInterface* ui);
 
 // The installed interface, or the silent default: it shows nothing and
-// answers IDOK (IDYES for MB_YESNO).
+// answers IDOK (IDYES where the buttons are Yes and No).
 IUserInterface& GetUserInterface();

@@ -95,8 +95,12 @@ void CMyDoc::ShowDocument() {
 
 int CMyDoc::PromptSave() {
   if (m_strPath.empty() || !m_bModified) return 1;
-  if (GetUserInterface().MessageBox("是否存盘?", IUserInterface::MB_OKCANCEL) != IUserInterface::IDOK) return 1;
-  return SaveDocument() == SaveOutcome::Failed ? 0 : 1;
+  const int answer = GetUserInterface().MessageBox("是否存盘?", IUserInterface::MB_YESNOCANCEL);
+  if (answer == IUserInterface::IDNO) return 1;
+  // Going back keeps everything typed since the last save.
+  if (answer == IUserInterface::IDCANCEL) return 0;
+  // A Save As dialog given up is going back too: nothing was written.
+  return SaveDocument() == SaveOutcome::Saved ? 1 : 0;
 }
 
 int CMyDoc::OnFileNew() {
@@ -319,6 +323,7 @@ int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std:
 }
 
 int CMyDoc::SetFilePassword(const std::string& password) {
+  if (password == m_strPassword) return 1;
   m_strPassword = password;
   m_bModified = 1;
   return 1;

@@ -44,9 +44,9 @@ class CMyDoc {
   void UpdateTitle();
   void RefreshTree();
   void RefreshView();
-  // Asks "是否存盘?" when a modified file is open. 1: the caller goes on
-  // (saved, not wanted, or the Save As dialog was cancelled); 0: the save
-  // failed and the caller must stop.
+  // Asks "是否存盘?" (Yes, No, Cancel) when a modified file is open. 1: the
+  // caller goes on (saved, or No); 0: the caller stops and the document
+  // stays as it is (Cancel, the Save As dialog given up, or a failed save).
   int PromptSave();
   int OnFileNew();
   int NewGradeTable();
@@ -58,7 +58,7 @@ class CMyDoc {
   int OpenRecentFile(const std::string& path);
   int OnFileSave();
   int OnFileSaveAs();
-  // 0 when the save prompt's save failed: the document stays open.
+  // 0 when the save prompt stopped it: the document stays open.
   int OnFileClose();
   int ShowStartDialog();
 

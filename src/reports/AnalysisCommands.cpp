@@ -58,11 +58,19 @@ bool CAnalysisCommands::RunClassReport(CGradeCj& grade) {
 }
 
 bool CAnalysisCommands::RunClassSettings(CGradeCj& grade) {
+  const std::string before = grade.SettingsImage();
   CReportSet dlg(&m_frame);
   dlg.m_rcWindow = ReportWindowRect();
   dlg.m_pTemplate = grade.m_pClassTemplate.get();
   dlg.exec();
+  NoteSettingsChange(grade, before);
   return dlg.m_bShowReport == 1;
+}
+
+void CAnalysisCommands::NoteSettingsChange(const CGradeCj& grade, const std::string& before) {
+  // The templates and teachers are part of the file: a change must not be
+  // lost at Close.
+  if (grade.SettingsImage() != before) m_doc.m_bModified = 1;
 }
 
 void CAnalysisCommands::OnClassAnalysis() {
@@ -92,10 +100,12 @@ void CAnalysisCommands::OnSubjectAnalysis() {
 void CAnalysisCommands::RunTemplateSettings(const char* mode) {
   CGradeCj* grade = m_doc.GetCurGrade();
   if (!grade) return;
+  const std::string before = grade->SettingsImage();
   CKmFxTableSet dlg(&m_frame);
   dlg.m_pGrade = grade;
   dlg.m_strMode = mode;
   dlg.exec();
+  NoteSettingsChange(*grade, before);
 }
 
 void CAnalysisCommands::OnSubjectAnalysisSettings() { RunTemplateSettings(kSubjectTemplateMode); }
@@ -118,8 +128,10 @@ void CAnalysisCommands::OnTeachers() {
   CGradeCj* grade = m_doc.GetCurGrade();
   if (!grade) return;
   grade->BuildTeacherTable();
+  const std::string before = grade->SettingsImage();
   CTeacherNameSet dlg(&m_frame);
   dlg.m_rcWindow = ReportWindowRect();
   dlg.m_pTable = grade->m_pTeacherTable.get();
   if (dlg.exec() == QDialog::Accepted) grade->StoreTeacherTable();
+  NoteSettingsChange(*grade, before);
 }

@@ -56,7 +56,11 @@ void CRankingCommands::RunBandDialog(const char* mode, int field) {
 }
 
 void CRankingCommands::OnBandSettings() {
+  const CGradeCj* grade = m_doc.GetCurGrade();
+  const std::string before = grade ? grade->SettingsImage() : std::string();
   RunBandDialog("Define", -1);
+  // Full scores and band texts are part of the file.
+  if (grade && grade->SettingsImage() != before) m_doc.m_bModified = 1;
   // A full score set to 0 takes a subject out of the band submenu.
   m_doc.RebuildBandMenu();
 }

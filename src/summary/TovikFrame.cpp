@@ -113,8 +113,13 @@ bool CMainFrame::PromptSaveOnClose() { return !m_pDoc || m_pDoc->PromptSave(); }
 // ---- the document's host ------------------------------------------------------------
 
 int CMainFrame::MessageBox(const std::string& text, int buttons) {
-  const int answer = AfxMessageBox(text, buttons == MB_OKCANCEL ? ::MB_OKCANCEL : ::MB_OK);
-  return answer == ::IDCANCEL ? IDCANCEL : IDOK;
+  const unsigned type = buttons == MB_OKCANCEL ? ::MB_OKCANCEL : buttons == MB_YESNOCANCEL ? ::MB_YESNOCANCEL : ::MB_OK;
+  switch (AfxMessageBox(text, type)) {
+    case ::IDCANCEL: return IDCANCEL;
+    case ::IDYES: return IDYES;
+    case ::IDNO: return IDNO;
+    default: return IDOK;
+  }
 }
 
 bool CMainFrame::AskPassword(const std::string& stored) { return GetAppDialogs().AskPassword(this, stored); }

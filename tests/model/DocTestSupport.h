@@ -20,8 +20,9 @@ class ScriptedInterface : public IUserInterface {
  public:
   ScriptedInterface() { SetUserInterface(this); }
   ~ScriptedInterface() override { SetUserInterface(nullptr); }
-  int MessageBox(const std::string& text, int) override {
+  int MessageBox(const std::string& text, int set) override {
     messages.push_back(text);
+    buttons = set;
     if (answers.empty()) return IDOK;
     int a = answers.front();
     answers.pop_front();
@@ -29,6 +30,7 @@ class ScriptedInterface : public IUserInterface {
   }
   std::vector<std::string> messages;
   std::deque<int> answers;
+  int buttons = -1;  // of the last message
 };
 
 // Dialog answers are scripted; window calls are recorded by name.

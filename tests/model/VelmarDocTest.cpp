@@ -134,24 +134,51 @@ TEST_F(VelmarDocTest, OpenFailuresLeaveNoDocument) {
   EXPECT_EQ(doc.m_strPassword, "pw");
 }
 
-TEST_F(VelmarDocTest, CloseAsksAndCancelledSaveAsStillCloses) {
+// Cancel at the prompt, or the Save As dialog given up after Yes, goes back:
+// New, Open and Close are not done and the document stays as it was.
+TEST_F(VelmarDocTest, GoingBackAtTheSavePromptKeepsTheDocument) {
   NewDocument();
-  ui.answers = {IUserInterface::IDOK};
+  const std::string other = SavedFile("other.cj");
+  struct Case {
+    const char* what;
+    int answer;
+    int (*run)(CMyDoc&, const std::string&);
+  };
+  const Case cases[] = {
+      {"Cancel, Close", IUserInterface::IDCANCEL, [](CMyDoc& d, const std::string&) { return d.OnFileClose(); }},
+      {"Cancel, New", IUserInterface::IDCANCEL, [](CMyDoc& d, const std::string&) { return d.OnFileNew(); }},
+      {"Cancel, Open", IUserInterface::IDCANCEL, [](CMyDoc& d, const std::string&) { return d.OnFileOpen(); }},
+      {"Cancel, recent file", IUserInterface::IDCANCEL,
+       [](CMyDoc& d, const std::string& path) { return d.OpenRecentFile(path); }},
+      {"Yes, Save As given up", IUserInterface::IDYES, [](CMyDoc& d, const std::string&) { return d.OnFileClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.answers = {c.answer};
+    ui.messages.clear();
+    host.calls.clear();
+    host.openPaths = {other};
+    EXPECT_EQ(c.run(doc, other), 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
+    EXPECT_EQ(doc.m_strPath, "新文件");
+    EXPECT_EQ(doc.m_bModified, 1);
+    EXPECT_EQ(doc.GetCurGrade()->m_nClassCount, 1);
+    EXPECT_FALSE(host.Called("ClearView"));
+    EXPECT_FALSE(host.Called("Wizard"));
+  }
+  EXPECT_EQ(ui.buttons, IUserInterface::MB_YESNOCANCEL);
+}
+
+TEST_F(VelmarDocTest, CloseWithNoDiscardsAndUnmodifiedDoesNotAsk) {
+  NewDocument();
+  ui.answers = {IUserInterface::IDNO};
   EXPECT_EQ(doc.OnFileClose(), 1);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
-  EXPECT_TRUE(host.Called("ChooseSaveFile"));
+  EXPECT_FALSE(host.Called("ChooseSaveFile"));
   EXPECT_EQ(doc.m_strPath, "");
   EXPECT_EQ(doc.m_nCurGrade, -1);
   EXPECT_TRUE(host.Called("ClearView"));
   EXPECT_TRUE(host.Called("RefreshTree"));
   EXPECT_EQ(host.title, "青石桥学生岚溪簿 V2009");
-}
-
-TEST_F(VelmarDocTest, CloseWithCancelDiscardsAndUnmodifiedDoesNotAsk) {
-  NewDocument();
-  ui.answers = {IUserInterface::IDCANCEL};
-  EXPECT_EQ(doc.OnFileClose(), 1);
-  EXPECT_FALSE(host.Called("ChooseSaveFile"));
   ui.messages.clear();
   NewDocument();
   doc.m_bModified = 0;
@@ -218,7 +245,7 @@ TEST_F(VelmarDocTest, RecentFileClosesTheOpenOneFirst) {
   const std::string b = SavedFile("b.cj");
   ASSERT_EQ(doc.OpenFileByPath(a), 1);
   doc.m_bModified = 1;
-  ui.answers = {IUserInterface::IDCANCEL};
+  ui.answers = {IUserInterface::IDNO};
   EXPECT_EQ(doc.OpenRecentFile(b), 1);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"是否存盘?"});
   EXPECT_EQ(doc.m_strPath, b);
@@ -577,4 +604,8 @@ TEST_F(VelmarDocTest, FilePasswordMarksTheDocument) {
   EXPECT_EQ(doc.SetFilePassword("密"), 1);
   EXPECT_EQ(doc.m_strPassword, "密");
   EXPECT_EQ(doc.m_bModified, 1);
+  // The same password again is no change.
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.SetFilePassword("密"), 1);
+  EXPECT_EQ(doc.m_bModified, 0);
 }

@@ -221,7 +221,8 @@ class AnalysisReportsTest : public QObject {
     QCOMPARE(tmpl.GetText(0, 0), std::string("Kemu"));
     QCOMPARE(tmpl.GetCell(1, 1)->m_nColSpan, 1);
     QCOMPARE(r.grade()->GetClass(1)->m_pResult->GetText(0, 0), std::string("Kemu"));
-    QCOMPARE(r.v->doc->m_bModified, 0);
+    // The template is part of the file.
+    QCOMPARE(r.v->doc->m_bModified, 1);
   }
 
   void editorCancelWritesNothingBack() {

@@ -85,15 +85,6 @@ std::vector<std::string> GridRow(const CGridCtrl* grid, int r) {
   return texts;
 }
 
-// Makes an item's first cell (the one with the check) current with the
-// mouse, right of the check box, and toggles the check with Space.
-void ToggleCheck(QTreeWidget* list, QTreeWidgetItem* item) {
-  const QRect row = list->visualItemRect(item);
-  const QPoint inFirstCell(list->header()->sectionViewportPosition(0) + list->columnWidth(0) - 6, row.center().y());
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, inFirstCell);
-  QTest::keyClick(list, Qt::Key_Space);
-}
-
 }  // namespace
 
 class RankingReportsTest : public QObject {

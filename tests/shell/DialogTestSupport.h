@@ -4,7 +4,9 @@
 // dialogs are the real ones.
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -83,4 +85,13 @@ inline void TypeText(QWidget* widget, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
   }
+}
+
+// Makes an item's first cell (the one with the check) current with the
+// mouse, right of the check box, and toggles the check with Space.
+inline void ToggleCheck(QTreeWidget* list, QTreeWidgetItem* item) {
+  const QRect row = list->visualItemRect(item);
+  const QPoint inFirstCell(list->header()->sectionViewportPosition(0) + list->columnWidth(0) - 6, row.center().y());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, inFirstCell);
+  QTest::keyClick(list, Qt::Key_Space);
 }

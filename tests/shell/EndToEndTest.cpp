@@ -95,11 +95,11 @@ class EndToEndTest : public QObject {
     ClickTreeItem(again.tree(), again.tree()->topLevelItem(0)->child(1));
     QCOMPARE(GridCells(again.classGrid()), saved);
 
-    // One more change: closing asks once, Cancel closes without saving.
+    // One more change: closing asks once, No closes without saving.
     ClickCell(again.classGrid(), 2, 2);
     TypeIntoFocus(QStringLiteral("1"));
     PressInFocus(Qt::Key_Return);
-    messages.answers = {IDCANCEL};
+    messages.answers = {IDNO};
     QVERIFY(again.frame->close());
     QCOMPARE(messages.Count("是否存盘?"), 1);
   }

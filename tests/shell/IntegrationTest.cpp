@@ -474,7 +474,7 @@ void IntegrationTest::inputWindowTypesScores() {
   QTest::keyClick(wnd, Qt::Key_Escape);
 
   // Closing the file takes the class away from it.
-  messages.answers = {IDCANCEL};  // no save
+  messages.answers = {IDNO};  // no save
   Trigger(v.frame, ID_FILE_CLOSE);
   QCOMPARE(wnd->m_pTable, static_cast<CCjTable*>(nullptr));
   QCOMPARE(wnd->m_pGrid, static_cast<CGridCtrl*>(nullptr));

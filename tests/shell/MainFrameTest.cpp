@@ -1,6 +1,7 @@
 // Velmar's start-up, main frame, tree, command states, key sounds, recent
 // and dropped files, About, help and the close prompt, through the real
 // frame on the offscreen platform.
+#include <QAbstractButton>
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "DialogTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
@@ -280,7 +282,7 @@ class MainFrameTest : public QObject {
       return bytes;
     }();
     RecordedMessages messages;
-    messages.answers = {IDCANCEL};
+    messages.answers = {IDNO};
     ScriptedDialogs dialogs;
     StartedVelmar v({QString::fromStdString(path)});
     v.doc->m_bModified = 1;
@@ -305,6 +307,145 @@ class MainFrameTest : public QObject {
     CMyDoc check;
     QVERIFY(check.OpenFile(path));
     QCOMPARE(check.GetGrade(0)->GetClass(0)->GetText(0, 0), std::string("改名"));
+  }
+
+  // "是否存盘?" after a score was typed: 是 saves, 否 closes without saving,
+  // 取消 goes back with the score still there; going back also follows a
+  // Save As given up and a save that fails.
+  void closePromptAnswers_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("newFile");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("取消 goes back") << int(IDCANCEL) << false << false << false << false;
+    QTest::newRow("否 closes without saving") << int(IDNO) << false << false << true << false;
+    QTest::newRow("是 saves and closes") << int(IDYES) << false << false << true << true;
+    QTest::newRow("是 on a new file, Save As given up") << int(IDYES) << true << false << false << false;
+    QTest::newRow("是, the save fails") << int(IDYES) << false << true << false << false;
+  }
+
+  void closePromptAnswers() {
+    QFETCH(int, answer);
+    QFETCH(bool, newFile);
+    QFETCH(bool, saveFails);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "分.cj", {0});
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    dialogs.wizardAnswer = [](CNewFileSettings& settings) {
+      settings.m_nGrade = 0;
+      settings.m_nClass = 0;
+      settings.m_nCount = 3;
+      settings.m_fields.push_back(std::make_unique<CFieldRecord>("语文", 5, 1, 100));
+      return true;
+    };
+    StartedVelmar v(newFile ? QStringList() : QStringList{QString::fromStdString(path)});
+    if (newFile) QVERIFY(v.frame->ExecuteCommand(ID_FILE_NEW));
+    const std::string opened = v.doc->m_strPath;
+    TypeIntoCell(v.classGrid(), 1, newFile ? 0 : 1, QStringLiteral("66"));
+    QCOMPARE(v.doc->m_bModified, 1);
+    const QString moved = dir.path() + QStringLiteral("-gone");
+    if (saveFails) QVERIFY(QDir().rename(dir.path(), moved));
+
+    messages.answers = {answer};
+    QCOMPARE(v.frame->close(), closed);
+    QCOMPARE(messages.Count("是否存盘?"), 1);
+    QCOMPARE(messages.types.front(), unsigned(MB_YESNOCANCEL));
+    if (saveFails) QVERIFY(QDir().rename(moved, dir.path()));
+    if (!closed) {
+      QVERIFY(v.frame->isVisible());
+      QCOMPARE(v.doc->m_strPath, opened);
+      QCOMPARE(v.doc->m_bModified, 1);
+      QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, newFile ? 0 : 1)).startsWith(QStringLiteral("66")));
+    }
+    if (newFile) return;
+    CMyDoc check;
+    QVERIFY(check.OpenFile(path));
+    QCOMPARE(QString::fromStdString(check.GetGrade(0)->GetClass(0)->GetText(0, 1)).startsWith(QStringLiteral("66")),
+             saved);
+  }
+
+  // Every way that closes the open file asks first, and 取消 leaves the file
+  // open with the score typed: 退出, the window's close button (Alt+F4), 新建,
+  // 打开, a recent file, a file dropped on the window and 关闭.
+  void everyPathThatAsksCanGoBack_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* path : {"退出", "close", "新建", "打开", "recent", "drop", "关闭"}) QTest::newRow(path) << path;
+  }
+
+  void everyPathThatAsksCanGoBack() {
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    const std::string a = WriteGradeFile(dir, "甲.cj", {0});
+    const std::string b = WriteGradeFile(dir, "乙.cj", {0, 1});
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(a)});
+    v.frame->AddRecentFile(b);
+    TypeIntoCell(v.classGrid(), 1, 1, QStringLiteral("66"));
+    QCOMPARE(v.doc->m_bModified, 1);
+
+    messages.answers = {IDCANCEL};
+    if (path == QStringLiteral("退出")) {
+      QVERIFY(v.frame->ExecuteCommand(ID_APP_EXIT));
+    } else if (path == QStringLiteral("close")) {
+      QVERIFY(!v.frame->close());
+    } else if (path == QStringLiteral("新建")) {
+      QTest::keyClick(v.frame, Qt::Key_N, Qt::ControlModifier);
+    } else if (path == QStringLiteral("打开")) {
+      dialogs.openPaths = {b};
+      QTest::keyClick(v.frame, Qt::Key_O, Qt::ControlModifier);
+    } else if (path == QStringLiteral("recent")) {
+      QCOMPARE(v.app->GetRecentFileList().GetEntry(0), b);
+      v.frame->GetAction(ID_FILE_MRU_FIRST)->trigger();
+    } else if (path == QStringLiteral("drop")) {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(b))});
+      const QPoint at = v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50)));
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(v.frame, &enter);
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(v.frame, &drop);
+    } else {
+      QVERIFY(v.frame->ExecuteCommand(ID_FILE_CLOSE));
+    }
+    QCOMPARE(messages.texts, std::vector<std::string>{"是否存盘?"});
+    QVERIFY(v.frame->isVisible());
+    QCOMPARE(dialogs.wizards, 0);
+    QCOMPARE(v.doc->m_strPath, a);
+    QCOMPARE(v.doc->m_bModified, 1);
+    QCOMPARE(v.doc->GetGrade(0)->m_nClassCount, 1);
+    QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, 1)).startsWith(QStringLiteral("66")));
+  }
+
+  // The real box offers 是, 否 and 取消; Esc goes back as 取消 does.
+  void theRealPromptOffersYesNoAndCancel() {
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "真.cj", {0});
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    TypeIntoCell(v.classGrid(), 1, 1, QStringLiteral("66"));
+    QStringList buttons;
+    WhenModal<QDialog>([&](QDialog* box) {
+      for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) buttons << b->text().remove(QLatin1Char('&'));
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QVERIFY(!v.frame->close());
+    QVERIFY2(buttons.size() == 3, qPrintable(buttons.join(QLatin1Char('|'))));
+    QVERIFY2(buttons.filter(QStringLiteral("是")).size() == 1 && buttons.filter(QStringLiteral("否")).size() == 1 &&
+                 buttons.contains(QStringLiteral("取消")),
+             qPrintable(buttons.join(QLatin1Char('|'))));
+    QVERIFY(v.frame->isVisible());
+    QCOMPARE(v.doc->m_bModified, 1);
+    // 否 by mouse closes.
+    WhenModal<QDialog>([](QDialog* box) {
+      for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text().contains(QStringLiteral("否"))) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    QVERIFY(v.frame->close());
   }
 };
 

@@ -39,9 +39,9 @@ class ScriptedDialogs : public IShellDialogs {
     choice = start;
     return true;
   }
-  bool RunNewFileWizard(QWidget*, CNewFileSettings&) override {
+  bool RunNewFileWizard(QWidget*, CNewFileSettings& settings) override {
     ++wizards;
-    return false;
+    return wizardAnswer && wizardAnswer(settings);
   }
   bool RunFieldDialog(QWidget*, CFieldDialogData& data) override {
     fieldCaptions.push_back(data.m_strCaption);
@@ -52,14 +52,14 @@ class ScriptedDialogs : public IShellDialogs {
     answer(data);
     return true;
   }
-  bool RunClassDialog(QWidget*, CClassDialogData&) override {
+  bool RunClassDialog(QWidget*, CClassDialogData& data) override {
     ++classDialogs;
-    return false;
+    return classAnswer && classAnswer(data);
   }
   bool AskPassword(QWidget*, const std::string& expected) override { return expected == password; }
-  bool RunPasswordDialog(QWidget*, std::string&) override {
+  bool RunPasswordDialog(QWidget*, std::string& current) override {
     ++passwordDialogs;
-    return false;
+    return passwordAnswer && passwordAnswer(current);
   }
   std::string ChooseOpenFile(QWidget*, const std::string&) override { return TakeFront(openPaths); }
   std::string ChooseSaveFile(QWidget*, const std::string&, const std::string&) override {
@@ -79,6 +79,10 @@ class ScriptedDialogs : public IShellDialogs {
   std::vector<std::string> startListSeen;
   std::deque<std::string> openPaths, savePaths;
   std::deque<std::function<void(CFieldDialogData&)>> fieldAnswers;
+  // Answers of the wizard, class and password dialogs; none cancels them.
+  std::function<bool(CNewFileSettings&)> wizardAnswer;
+  std::function<bool(CClassDialogData&)> classAnswer;
+  std::function<bool(std::string&)> passwordAnswer;
   std::vector<std::string> fieldCaptions;
   std::vector<CFieldDialogData> fieldSeen;
   std::string password;

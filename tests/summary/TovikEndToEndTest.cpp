@@ -257,6 +257,7 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(bytes.substr(0, 4), std::string("\x09\x08\x08\x00", 4));
     QVERIFY(bytes.find("\xD3\xEF\xCE\xC4") != std::string::npos);  // 语文 in GBK
     QVERIFY(messages.texts.empty());
+    messages.answers = {IDNO};  // 是否存盘?: let the new summary go
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
     QVERIFY(!t.frame->QueryCommand(ID_EXPORT_EXCEL).IsEnabled());
   }
@@ -325,7 +326,7 @@ class TovikEndToEndTest : public QObject {
 
     // Opening after a shown table, and closing, likewise.
     ClickItem(t.tree(), school->child(0));
-    messages.answers.push_back(IDCANCEL);  // 是否存盘? of the new summary
+    messages.answers.push_back(IDNO);  // 是否存盘? of the new summary
     files.openPaths.push_back(saved);
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
     QCOMPARE(t.doc->m_strPath, saved);
@@ -338,7 +339,7 @@ class TovikEndToEndTest : public QObject {
 
   void closingAsksToSaveOnce() {
     RecordedMessages messages;
-    messages.answers.push_back(IDCANCEL);
+    messages.answers.push_back(IDNO);
     DialogAnswers answers;
     StartedTovik t(answers);
     NewSummary(t, answers);

@@ -80,6 +80,20 @@ int CountPixels(const QImage& image, const QRect& area, QColor colour) {
   return n;
 }
 
+// Types into a grid cell with real keys and ends the edit with Enter.
+void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
+  CRect rect;
+  grid->EnsureVisible(row, col);
+  grid->GetCellRect(row, col, &rect);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = grid->GetInPlaceEditor();
+  QVERIFY(editor);
+  QTest::keyClicks(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
 QRect WorkArea() {
   const QRect s = QGuiApplication::primaryScreen()->geometry();
   return QRect(0, 0, s.width(), s.height() - 30);
@@ -115,7 +129,7 @@ class TovikReportCommandsTest : public QObject {
       QVERIFY(t.frame->GetAction(id)->isEnabled());
     }
 
-    messages.answers.push_back(IDCANCEL);  // "是否存盘?": let the new summary go
+    messages.answers.push_back(IDNO);  // "是否存盘?": let the new summary go
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
     for (unsigned id : kClassCommands) QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
     QCOMPARE(messages.texts, std::vector<std::string>{"是否存盘?"});
@@ -210,6 +224,65 @@ class TovikReportCommandsTest : public QObject {
     QTRY_VERIFY(answers.Done());
     QCOMPARE(t.doc->m_pFieldSet->m_bands[3], std::string("200-0"));
     QVERIFY(messages.texts.empty());
+  }
+
+  // A band text changed in 统计用分数段设定 marks the summary, so that
+  // closing asks "是否存盘?"; 取消 goes back with the change kept, 否 closes
+  // and the file keeps its bands; OK without a change asks nothing. A new
+  // summary whose file choice is given up after 是 stays open too.
+  void bandSettingsAskAtClose_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("changed, 取消 goes back") << true << true << int(IDCANCEL) << false;
+    QTest::newRow("changed, 否 closes") << true << true << int(IDNO) << true;
+    QTest::newRow("OK only, nothing asked") << true << false << int(IDCANCEL) << true;
+    QTest::newRow("new summary, 是, no file chosen") << false << true << int(IDYES) << false;
+  }
+
+  void bandSettingsAskAtClose() {
+    QFETCH(bool, saved);
+    QFETCH(bool, change);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+    const std::string path = dir.filePath(QStringLiteral("汇总.cjl")).toStdString();
+    if (saved) {
+      files.savePaths.push_back(path);
+      QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
+      QCOMPARE(t.doc->m_bModified, 0);
+    }
+    const std::vector<std::string> before = t.doc->m_pFieldSet->m_bands;
+    answers.When<tovik::CCjSubInfoDefine>([change](tovik::CCjSubInfoDefine* d) {
+      QCOMPARE(d->GetGrid()->GetItemText(1, 0), std::string("语文"));
+      if (change) TypeIntoCell(d->GetGrid(), 1, 2, QStringLiteral("-100-60-"));
+      QTest::mouseClick(d->GetOkButton(), Qt::LeftButton);
+    });
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_SUMMARY_BAND_SETTINGS));
+    QTRY_VERIFY(answers.Done());
+    QCOMPARE(t.doc->m_bModified, saved && !change ? 0 : 1);
+
+    messages.texts.clear();
+    messages.answers = {answer};
+    QCOMPARE(t.frame->close(), closed);
+    QCOMPARE(messages.Count("是否存盘?"), saved && !change ? 0 : 1);
+    if (!closed) {
+      QVERIFY(t.frame->isVisible());
+      QCOMPARE(t.doc->m_bModified, 1);
+      QCOMPARE(t.doc->m_pFieldSet->m_bands[1], std::string("-100-60-"));
+      QCOMPARE(t.doc->m_strPath, saved ? path : std::string("新文件"));
+    }
+    if (!saved) return;
+    tovik::CMyDoc check;
+    QVERIFY(check.OpenFile(path));
+    QCOMPARE(check.m_pFieldSet->m_bands, before);
   }
 
   // Tovik's tables preview their pages in the same frame as Velmar's grids;

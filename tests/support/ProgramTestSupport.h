@@ -14,8 +14,9 @@
 class RecordedMessages {
  public:
   RecordedMessages() {
-    m_previous = SetMessageBoxHook([this](const std::string& text, unsigned) {
+    m_previous = SetMessageBoxHook([this](const std::string& text, unsigned type) {
       texts.push_back(text);
+      types.push_back(type & 0x0F);
       if (answers.empty()) return IDOK;
       const int a = answers.front();
       answers.pop_front();
@@ -30,6 +31,7 @@ class RecordedMessages {
     return n;
   }
   std::vector<std::string> texts;
+  std::vector<unsigned> types;  // the button set of each
   std::deque<int> answers;
 
  private:

@@ -429,6 +429,8 @@ class WindowTextFitTest : public QObject {
     for (unsigned id : commands) {
       const int before = static_cast<int>(walker.seen.size());
       if (id == tovik::ID_TOP_N_DISTRIBUTION) walker.Then(schoolsStay);
+      // New lets the summary go: 否 to "是否存盘?".
+      if (id == ID_FILE_NEW) messages.answers = {IDNO};
       t.frame->ExecuteCommand(id);
       QTRY_VERIFY2_WITH_TIMEOUT(walker.seen.size() > before, qPrintable(QString::number(id)), 5000);
       QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);

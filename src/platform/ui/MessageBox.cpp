@@ -31,6 +31,7 @@ QDialogButtonBox::StandardButtons ButtonsOf(unsigned type) {
   switch (type & 0x0F) {
     case MB_OKCANCEL: return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
     case MB_YESNO: return QDialogButtonBox::Yes | QDialogButtonBox::No;
+    case MB_YESNOCANCEL: return QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel;
     default: return QDialogButtonBox::Ok;
   }
 }
@@ -94,10 +95,12 @@ int AfxMessageBox(const std::string& text, unsigned type) {
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   // Enter answers OK or Yes, as it always has.
-  QPushButton* first = buttons->button((type & 0x0F) == MB_YESNO ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+  const unsigned set = type & 0x0F;
+  const bool yes = set == MB_YESNO || set == MB_YESNOCANCEL;
+  QPushButton* first = buttons->button(yes ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
   first->setDefault(true);
   first->setFocus();
   // Closing the box by Esc or its window button answers as Cancel or No would.
-  const int closed = (type & 0x0F) == MB_YESNO ? IDNO : (type & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
+  const int closed = set == MB_YESNO ? IDNO : set == MB_OKCANCEL || set == MB_YESNOCANCEL ? IDCANCEL : IDOK;
   return box.exec() == QDialog::Rejected ? closed : answer;
 }

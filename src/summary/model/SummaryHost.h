@@ -23,8 +23,8 @@ struct CSummaryStartChoice {
 class ISummaryHost {
  public:
   // Button sets and answers of the message boxes.
-  enum Buttons { MB_OK = 0, MB_OKCANCEL = 1 };
-  enum Answer { IDOK = 1, IDCANCEL = 2 };
+  enum Buttons { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3 };
+  enum Answer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
   virtual ~ISummaryHost() = default;
 

@@ -97,11 +97,14 @@ void CMyDoc::RecomputeAllCategories() {
 
 int CMyDoc::PromptSave() {
   if (m_strPath.empty() || !m_bModified) return 1;
-  if (Message("是否存盘?", ISummaryHost::MB_OKCANCEL) != ISummaryHost::IDOK) return 1;
+  const int answer = Message("是否存盘?", ISummaryHost::MB_YESNOCANCEL);
+  if (answer == ISummaryHost::IDNO) return 1;
+  // Going back keeps the summary as it is.
+  if (answer == ISummaryHost::IDCANCEL) return 0;
   if (m_strPath == kNewFilePath) {
-    // A cancelled file choice means the user let the new summary go.
+    // A file choice given up is going back too: nothing was written.
     std::string path = m_pHost->ChooseSaveFile("cjl", kFileFilter);
-    if (path.empty()) return 1;
+    if (path.empty()) return 0;
     if (!HasExtension(path)) path += ".cjl";
     m_strPath = path;
     UpdateTitle();
@@ -217,6 +220,7 @@ int CMyDoc::ShowStartDialog() {
 int CMyDoc::OnSetPassword() {
   std::string password = m_strPassword;
   if (!m_pHost->RunSetPassword(password) || !FitsLengthString(password)) return 0;
+  if (password == m_strPassword) return 1;
   m_strPassword = password;
   m_bModified = 1;
   return 1;
@@ -236,13 +240,20 @@ int CMyDoc::ExecuteCommand(const std::string&) { return 0; }
 int CMyDoc::ApplyBandSettings(const std::vector<double>& fullScores, const std::vector<std::string>& bands) {
   const auto n = static_cast<std::size_t>(m_pFieldSet->GetCount());
   if (fullScores.size() != n || bands.size() != n) return 0;
+  std::vector<std::string> stored;
+  for (const std::string& text : bands) stored.push_back(core::CutToGbkBytes(text, kMaxLengthStringBytes));
+  bool changed = stored != m_pFieldSet->m_bands;
+  for (std::size_t i = 0; i < n; ++i) {
+    const CFieldRecord& record = *m_pFieldSet->m_records[i];
+    // The records' own band texts are stored too; they are emptied here.
+    if (record.m_dFullScore != fullScores[i] || !record.m_szBands.empty()) changed = true;
+  }
+  if (!changed) return 1;
   for (std::size_t i = 0; i < n; ++i) {
     m_pFieldSet->m_records[i]->m_dFullScore = fullScores[i];
     m_pFieldSet->m_records[i]->SetBands(std::string());
   }
-  m_pFieldSet->m_bands.clear();
-  for (const std::string& text : bands)
-    m_pFieldSet->m_bands.push_back(core::CutToGbkBytes(text, kMaxLengthStringBytes));
+  m_pFieldSet->m_bands = std::move(stored);
   RecomputeAllCategories();
   m_bModified = 1;
   return 1;

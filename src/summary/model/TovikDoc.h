@@ -44,9 +44,10 @@ class CMyDoc {
   std::string GetTitleText() const;
   void UpdateTitle();
   void RefreshTree();
-  // Asks "是否存盘?" when a modified file is open; OK saves. 1: the caller
-  // goes on; 0: the save failed (the message was shown) and the caller
-  // stops, so nothing unsaved is thrown away.
+  // Asks "是否存盘?" (Yes, No, Cancel) when a modified file is open; Yes
+  // saves. 1: the caller goes on (saved, or No); 0: the caller stops and
+  // nothing unsaved is thrown away (Cancel, the file choice given up, or a
+  // failed save, whose message was shown).
   int PromptSave();
   int OnFileNew();
   int NewSummaryFile();
@@ -96,8 +97,8 @@ class CMyDoc {
 
   // ---- band settings ---------------------------------------------------------------
   // Takes full scores and band strings (one each per field), recomputes
-  // every category and marks the document modified. 0 when the sizes do
-  // not match the field set.
+  // every category and marks the document modified; values equal to the
+  // stored ones change nothing. 0 when the sizes do not match the field set.
   int ApplyBandSettings(const std::vector<double>& fullScores, const std::vector<std::string>& bands);
 
   // ---- rankings (Ranking.cpp) ---------------------------------------------------------

@@ -94,7 +94,7 @@ TEST_F(TovikDocTest, CloseEmptiesTheDocument) {
   NewWithClass();
   doc.m_groups[0]->AddMember(doc.m_categories[0]->m_schools[0]);
   doc.BuildAllStudentsTable();
-  host.answers = {ISummaryHost::IDCANCEL};
+  host.answers = {ISummaryHost::IDNO};
   ASSERT_EQ(doc.OnFileClose(), 1);
   EXPECT_EQ(host.messages, std::vector<std::string>{"是否存盘?"});
   EXPECT_TRUE(doc.m_strPath.empty());
@@ -109,6 +109,36 @@ TEST_F(TovikDocTest, CloseEmptiesTheDocument) {
   EXPECT_EQ(host.viewClears, 1);
   EXPECT_GE(host.bandMenuClears, 1);
   EXPECT_EQ(doc.m_nCurCategory, 0);  // survives Close
+}
+
+// Cancel at the prompt, or a file choice given up after Yes, goes back: New,
+// Open and Close are not done and the summary stays as it was.
+TEST_F(TovikDocTest, GoingBackAtTheSavePromptKeepsTheDocument) {
+  NewWithClass();
+  const std::string other = Path("other.cjl");
+  struct Case {
+    const char* what;
+    std::vector<int> answers;
+    int (*run)(tovik::CMyDoc&);
+  };
+  const Case cases[] = {
+      {"Cancel, Close", {ISummaryHost::IDCANCEL}, [](tovik::CMyDoc& d) { return d.OnFileClose(); }},
+      {"Cancel, New", {ISummaryHost::IDCANCEL}, [](tovik::CMyDoc& d) { return d.OnFileNew(); }},
+      {"Cancel, Open", {ISummaryHost::IDCANCEL}, [](tovik::CMyDoc& d) { return d.OnFileOpen(); }},
+      {"Cancel, recent file", {ISummaryHost::IDCANCEL}, [](tovik::CMyDoc& d) { return d.OpenRecentFile("/x.cjl"); }},
+      {"Yes, no file chosen", {ISummaryHost::IDYES}, [](tovik::CMyDoc& d) { return d.OnFileClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.answers.assign(c.answers.begin(), c.answers.end());
+    host.openPaths = {other};
+    host.messages.clear();
+    EXPECT_EQ(c.run(doc), 0);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"是否存盘?"});
+    EXPECT_EQ(doc.m_strPath, "新文件");
+    EXPECT_EQ(doc.m_bModified, 1);
+    EXPECT_FALSE(doc.m_categories.empty());
+  }
 }
 
 TEST_F(TovikDocTest, AFailedSaveAtTheSavePromptKeepsTheDocument) {
@@ -126,7 +156,7 @@ TEST_F(TovikDocTest, OpenThroughTheDialogClosesFirstAndOpens) {
   host.savePaths = {path};
   ASSERT_EQ(doc.OnFileSave(), 1);
   host.newGrade = 10;
-  host.answers = {ISummaryHost::IDCANCEL};
+  host.answers = {ISummaryHost::IDNO};
   ASSERT_EQ(doc.OnFileNew(), 1);  // a second summary, modified
   host.openPaths = {path};
   host.messages.clear();
@@ -178,11 +208,17 @@ TEST_F(TovikDocTest, PasswordAndBandSettingsMarkTheDocumentModified) {
   ASSERT_EQ(doc.OnSetPassword(), 1);
   EXPECT_EQ(doc.m_strPassword, "abc");
   EXPECT_EQ(doc.m_bModified, 1);
-
+  // The same password again is no change.
   doc.m_bModified = 0;
+  ASSERT_EQ(doc.OnSetPassword(), 1);
+  EXPECT_EQ(doc.m_bModified, 0);
+
   EXPECT_EQ(doc.ApplyBandSettings({0, 100, 100}, {"", "", ""}), 0);
   EXPECT_EQ(doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""}), 1);
   EXPECT_EQ(doc.m_bModified, 1);
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""}), 1);
+  EXPECT_EQ(doc.m_bModified, 0);
   EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "-1-");
   // The statistics follow the new full score at once.
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 1u);
