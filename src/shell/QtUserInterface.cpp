@@ -8,3 +8,7 @@ int CQtUserInterface::MessageBox(const std::string& text, int buttons) {
   if (buttons == IUserInterface::MB_YESNO) type = ::MB_YESNO;
   return AfxMessageBox(text, type);
 }
+
+void CQtUserInterface::MessageWithDetail(const std::string& text, const std::string& detail) {
+  AfxMessageBox(text, ::MB_OK, detail);
+}
