@@ -87,7 +87,7 @@ int AfxMessageBox(const std::string& text, unsigned type, const std::string& det
     QFont font = small->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     small->setFont(font);
-    small->setMinimumWidth(std::min(TextWidth(*small, small->text()), label->minimumWidth() * 2));
+    small->setMinimumWidth(TextWidth(*small, small->text()));
     lines->addWidget(small);
     row->addLayout(lines, 1);
   }

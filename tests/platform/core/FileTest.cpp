@@ -160,10 +160,14 @@ void Write(const std::string& path, const std::string& bytes, mode_t mode) {
   ASSERT_EQ(chmod(path.c_str(), mode), 0);
 }
 
+// What a child process answered: its check held, failed, or the child could
+// not give up the administrator's rights.
+enum class ChildAnswer { Held, Failed, StillAdministrator };
+
 // Runs `check` in a child process as a user other than the administrator,
-// who reads and writes past every permission bit, and answers what the
-// child answered. A child ended by a signal fails.
-bool InChildAsUser(const std::function<bool()>& check) {
+// who reads and writes past every permission bit. A child ended by a
+// signal fails.
+ChildAnswer InChildAsUser(const std::function<bool()>& check) {
   const pid_t pid = fork();
   if (pid == 0) {
     constexpr uid_t kNobody = 65534;
@@ -172,8 +176,17 @@ bool InChildAsUser(const std::function<bool()>& check) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return ChildAnswer::StillAdministrator;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildAnswer::Held : ChildAnswer::Failed;
 }
+
+// Only where no other user can be had does a permission case not count.
+#define EXPECT_HOLDS_AS_USER(...)                                                                     \
+  do {                                                                                                \
+    const ChildAnswer answer = InChildAsUser(__VA_ARGS__);                                            \
+    if (answer == ChildAnswer::StillAdministrator) GTEST_SKIP() << "cannot run as another user here"; \
+    EXPECT_EQ(answer, ChildAnswer::Held);                                                             \
+  } while (0)
 
 // The file a link names gets the bytes; the link stays a link.
 TEST(FileIo, SavesThroughSymbolicLinks) {
@@ -213,10 +226,10 @@ TEST(FileIo, RefusesAFileItMayNotWrite) {
   EXPECT_FALSE(core::SaveFileAtomically(readOnly, "new", &error));
   EXPECT_EQ(error, core::kReadOnlyFileReason);
   EXPECT_EQ(Contents(readOnly), "old");
-  EXPECT_TRUE(InChildAsUser([&] {
+  EXPECT_HOLDS_AS_USER([&] {
     std::string reason;
     return !core::SaveFileAtomically(others, "new", &reason) && reason == "没有权限" && Contents(others) == "old";
-  }));
+  });
   EXPECT_EQ(FolderNames(dir.path).size(), 2u);
 }
 
@@ -230,7 +243,7 @@ TEST(FileIo, WritesInPlaceWhenTheFolderTakesNoNewFile) {
   ASSERT_EQ(chmod(dir.path, 0555), 0);
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
-  EXPECT_TRUE(InChildAsUser([&] {
+  EXPECT_HOLDS_AS_USER([&] {
     if (!core::SaveFileAtomically(path, "new") || Contents(path) != "new") return false;
     struct rlimit limit;
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -239,7 +252,7 @@ TEST(FileIo, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     std::string reason;
     return !core::SaveFileAtomically(path, std::string(100, 'x'), &reason) && reason == "文件太大" &&
            Contents(path) == "new";
-  }));
+  });
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
