@@ -141,9 +141,18 @@ class MainFrameTest : public QObject {
     }
     StartedVelmar v({QString::fromStdString(folder)});
     QVERIFY(v.doc->m_strPath.empty());
-    QCOMPARE(messages.texts.size(), std::size_t(2));
+    // The same folder dropped on the window.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder))});
+    const QPoint at = v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50)));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.frame, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.frame, &drop);
+    QCOMPARE(messages.texts.size(), std::size_t(3));
     QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
     QCOMPARE(messages.texts[1], "无法打开文件 " + folder + "\n这是一个文件夹，不是文件");
+    QCOMPARE(messages.texts[2], messages.texts[1]);
   }
 
   void startListOffersTheRecentFiles() {
