@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 
 #include "app/AppDialogs.h"
 #include "app/FrameWnd.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/ShellOpen.h"
 
 CWinApp::CWinApp(const char* appName) : m_recent(kRegistryKey, appName, kRecentFiles), m_appName(appName) {
+  // A file-size limit (ulimit -f) must fail the write that exceeds it, which
+  // then says so, instead of ending the program with the user's edits.
+  std::signal(SIGXFSZ, SIG_IGN);
   OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
   OnCommand(ID_SYSTEM_HELP, [this] { OnSystemHelp(); });
   OnCommand(ID_APP_EXIT, [this] {
@@ -74,7 +78,9 @@ void CWinApp::OnSystemHelp() { ShellOpen(kHelpFile); }
 void CWinApp::ShowMessage(const std::string& text) { AfxMessageBox(text); }
 
 bool CWinApp::OpenOutsidePath(const std::string& path) {
-  if (!core::FileExists(path)) {
+  // Only what is not there at all is "不存在"; a folder or an unreadable
+  // file is opened and the opening says why it fails.
+  if (core::PathMissing(path)) {
     ShowMessage(core::FormatMessage("%s 不存在!", {path}));
     return false;
   }

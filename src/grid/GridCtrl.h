@@ -269,12 +269,13 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // ------------------------------------------------------------ Excel export
   // The bound table, column by column: field names, then texts or numbers
   // by field type. False when the grid is not bound or the file could not
-  // be written.
-  bool ExportTableToExcel(const std::string& path);
+  // be written; then `error` (when given) says why the file could not be.
+  bool ExportTableToExcel(const std::string& path, std::string* error = nullptr);
   // The ranking table: two heading rows of labels, then labels for the
   // columns whose heading spans both rows and numbers for the others. False
-  // when the role is not "DispSortTable" or the file could not be written.
-  bool ExportSortTableToExcel(const std::string& path);
+  // when the role is not "DispSortTable" or the file could not be written
+  // (`error`, when given, says why).
+  bool ExportSortTableToExcel(const std::string& path, std::string* error = nullptr);
 
   QFont m_fontPrinter;
   CSize m_sizePrintChar;

@@ -292,7 +292,7 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
 
 // ---------------------------------------------------------------- Excel
 
-bool CGridCtrl::ExportTableToExcel(const std::string& path) {
+bool CGridCtrl::ExportTableToExcel(const std::string& path, std::string* error) {
   // Tovik writes no workbooks.
   if (core::InTovik()) return true;
   if (!IsBound()) return false;
@@ -309,10 +309,10 @@ bool CGridCtrl::ExportTableToExcel(const std::string& path) {
       else if (field->m_chType == FIELD_NUM) excel.WriteNumber(r, c, core::ReadNumber(text));
     }
   }
-  return excel.WriteEOFAndClose();
+  return excel.WriteEOFAndClose(error);
 }
 
-bool CGridCtrl::ExportSortTableToExcel(const std::string& path) {
+bool CGridCtrl::ExportSortTableToExcel(const std::string& path, std::string* error) {
   if (m_strRole != "DispSortTable") return false;
   CExcelTable excel;
   if (!excel.Open(path)) return false;
@@ -330,5 +330,5 @@ bool CGridCtrl::ExportSortTableToExcel(const std::string& path) {
       else excel.WriteNumber(r, c, core::ReadNumber(GetItemText(r, c)));
     }
   }
-  return excel.WriteEOFAndClose();
+  return excel.WriteEOFAndClose(error);
 }

@@ -44,10 +44,13 @@ bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& 
   CHostPassword password(host);
   gradefile::GradeFileParseOptions options;
   options.m_fOwnVersion = ownVersion;
-  const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(bytes, &password, file, options);
+  core::ReadPlace stopped;
+  const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(bytes, &password, file, options, &stopped);
   if (status == gradefile::GradeFileStatus::Ok) return true;
   const std::string text = gradefile::GradeFileStatusMessage(status);
-  if (!text.empty()) Message(text);
+  if (status == gradefile::GradeFileStatus::Corrupt)
+    GetUserInterface().MessageWithDetail(text, gradefile::StoppedAtLine(stopped));
+  else if (!text.empty()) Message(text);
   return false;
 }
 
@@ -187,8 +190,9 @@ int CMyDoc::EncodeGradeFile(std::string& bytes) {
 }
 
 int CMyDoc::SaveBytes(const std::string& path, const std::string& bytes) {
-  if (!core::SaveFileAtomically(path, bytes)) {
-    Message(core::FormatMessage(kCannotSave, {path}));
+  std::string reason;
+  if (!core::SaveFileAtomically(path, bytes, &reason)) {
+    Message(core::FormatMessage(kCannotSave, {path}) + "\n" + reason);
     return 0;
   }
   return 1;

@@ -239,6 +239,8 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
   return core::FormatMessage("无法打开文件 %s", {path}) + "\n" + reason;
 }
 
+std::string StoppedAtLine(const core::ReadPlace& place) { return "读取停在 " + place.Describe(); }
+
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options, core::ReadPlace* stopped) {
   CGradeFileParser parser(bytes, options);

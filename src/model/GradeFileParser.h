@@ -40,6 +40,10 @@ std::string GradeFileStatusMessage(GradeFileStatus status);
 // its path, and the system's reason on a second line.
 std::string CannotOpenMessage(const std::string& path, const std::string& reason);
 
+// The line shown under the message for a damaged file of either program:
+// where its reader stopped, for whoever helps the user with the file.
+std::string StoppedAtLine(const core::ReadPlace& place);
+
 class IPasswordCheck {
  public:
   virtual ~IPasswordCheck() = default;

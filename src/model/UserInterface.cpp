@@ -2,6 +2,10 @@
 
 IUserInterface::~IUserInterface() = default;
 
+void IUserInterface::MessageWithDetail(const std::string& text, const std::string& detail) {
+  MessageBox(text + "\n" + detail, MB_OK);
+}
+
 namespace {
 
 class CSilentInterface : public IUserInterface {

@@ -14,6 +14,10 @@ class IUserInterface {
 
   // Shows `text` (UTF-8) with the given buttons and returns the answer.
   virtual int MessageBox(const std::string& text, int buttons) = 0;
+  // An OK message with a smaller line under it for whoever helps the user
+  // (where a damaged file stopped being read). Without its own way to show
+  // that, an interface gets the detail as the text's last line.
+  virtual void MessageWithDetail(const std::string& text, const std::string& detail);
 };
 
 // Installs the process-wide interface (not owned; it must outlive its use).

@@ -145,7 +145,7 @@ int CMyDoc::OnFileOpen() {
 }
 
 int CMyDoc::OpenFileByPath(const std::string& path) {
-  if (!core::FileExists(path)) {
+  if (core::PathMissing(path)) {
     Message(core::FormatMessage("%s 不存在!", {path}));
     return 0;
   }

@@ -124,5 +124,7 @@ void CSortTable::OnExportExcel() {
   const std::string chosen = GetShellDialogs().ChooseSaveFile(this, std::string(), kExcelFilter);
   if (chosen.empty()) return;
   const std::string path = ExcelExportPath(chosen);
-  if (!m_pGrid->ExportSortTableToExcel(path)) AfxMessageBox(core::FormatMessage("%s 无法写入!", {path}), MB_ICONSTOP);
+  std::string reason;
+  if (!m_pGrid->ExportSortTableToExcel(path, &reason))
+    AfxMessageBox(core::FormatMessage("%s 无法写入!", {path}) + "\n" + reason, MB_ICONSTOP);
 }

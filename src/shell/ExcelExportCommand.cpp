@@ -34,7 +34,9 @@ void OnExportExcel(CMyDoc& doc, CGridCtrl* shownGrid, QWidget* parent) {
   const std::string chosen = GetShellDialogs().ChooseSaveFile(parent, std::string(), kExcelFilter);
   if (chosen.empty()) return;
   const std::string path = ExcelExportPath(chosen);
-  if (!shownGrid->ExportTableToExcel(path)) AfxMessageBox(core::FormatMessage(kWriteFailed, {path}), MB_ICONSTOP);
+  std::string reason;
+  if (!shownGrid->ExportTableToExcel(path, &reason))
+    AfxMessageBox(core::FormatMessage(kWriteFailed, {path}) + "\n" + reason, MB_ICONSTOP);
 }
 
 CGridCtrl* ShownGridOf(QWidget* mainFrame) {

@@ -9,3 +9,7 @@ int CQtUserInterface::MessageBox(const std::string& text, int buttons) {
   if (buttons == IUserInterface::MB_YESNOCANCEL) type = ::MB_YESNOCANCEL;
   return AfxMessageBox(text, type);
 }
+
+void CQtUserInterface::MessageWithDetail(const std::string& text, const std::string& detail) {
+  AfxMessageBox(text, ::MB_OK, detail);
+}

@@ -7,4 +7,5 @@
 class CQtUserInterface : public IUserInterface {
  public:
   int MessageBox(const std::string& text, int buttons) override;
+  void MessageWithDetail(const std::string& text, const std::string& detail) override;
 };

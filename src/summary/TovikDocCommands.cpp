@@ -63,7 +63,9 @@ void CDocCommands::OnExportExcel() {
   }
   const std::string path = m_doc.OnExportExcel();
   if (path.empty()) return;
-  if (!view->ExportShownTable(path)) AfxMessageBox(core::FormatMessage("%s 无法写入!", {path}), MB_ICONSTOP);
+  std::string reason;
+  if (!view->ExportShownTable(path, &reason))
+    AfxMessageBox(core::FormatMessage("%s 无法写入!", {path}) + "\n" + reason, MB_ICONSTOP);
 }
 
 void CDocCommands::OnDefineGroups() {

@@ -122,6 +122,10 @@ int CMainFrame::MessageBox(const std::string& text, int buttons) {
   }
 }
 
+void CMainFrame::MessageWithDetail(const std::string& text, const std::string& detail) {
+  AfxMessageBox(text, ::MB_OK, detail);
+}
+
 bool CMainFrame::AskPassword(const std::string& stored) { return GetAppDialogs().AskPassword(this, stored); }
 
 bool CMainFrame::RunSetPassword(std::string& password) { return GetAppDialogs().RunPasswordDialog(this, password); }

@@ -36,6 +36,7 @@ class CMainFrame : public CFrameWnd, public ISummaryHost {
 
   // ---- the document's host -------------------------------------------------
   int MessageBox(const std::string& text, int buttons) override;
+  void MessageWithDetail(const std::string& text, const std::string& detail) override;
   bool AskPassword(const std::string& stored) override;
   bool RunSetPassword(std::string& password) override;
   std::string ChooseOpenFile(const std::string& filter) override;

@@ -189,7 +189,7 @@ int CMyView::FillGrid(const CCjTable& table) {
   return 1;
 }
 
-bool CMyView::ExportShownTable(const std::string& path) const {
+bool CMyView::ExportShownTable(const std::string& path, std::string* error) const {
   if (!m_pTable || !m_pGrid) return false;
   const int first = m_pGrid->GetColumnCount() - m_pTable->GetColumnCount();  // 学校 before the fields
   CExcelTable excel;
@@ -204,7 +204,7 @@ bool CMyView::ExportShownTable(const std::string& path) const {
       else if (!text.empty()) excel.WriteLabel(r, c, text);
     }
   }
-  return excel.WriteEOFAndClose();
+  return excel.WriteEOFAndClose(error);
 }
 
 void CMyView::ClearView() {

@@ -48,8 +48,8 @@ class CMyView : public QWidget, public CCmdTarget {
   bool HasShownTable() const { return m_pTable != nullptr; }
   // What the grid shows, as a one-sheet workbook: headings and text fields
   // as labels, filled numeric cells as numbers. False when no table is
-  // shown or the file could not be written.
-  bool ExportShownTable(const std::string& path) const;
+  // shown or the file could not be written (`error`, when given, says why).
+  bool ExportShownTable(const std::string& path, std::string* error = nullptr) const;
   void SetTitleText(const std::string& text);
   void ShowNodeTitle();
   void LayoutGrid();

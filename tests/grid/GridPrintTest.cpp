@@ -329,8 +329,18 @@ class GridPrintTest : public QObject {
   void exportRefusalsAndFailures() {
     BoundClass b(EightFields(), {{"1", "甲", "90", "80", "70", "60", "50", "好"}});
     QTemporaryDir dir;
-    // a folder that does not exist: reported, no file
-    QVERIFY(!b.grid->ExportTableToExcel(dir.filePath("no/such/x.xls").toStdString()));
+    // a folder that does not exist, a read-only file: reported with the
+    // reason, no file and the old one as it was
+    std::string error;
+    QVERIFY(!b.grid->ExportTableToExcel(dir.filePath("no/such/x.xls").toStdString(), &error));
+    QCOMPARE(error, std::string("文件或文件夹不存在"));
+    const std::string readOnly = dir.filePath("只读.xls").toStdString();
+    QVERIFY(core::SaveFileAtomically(readOnly, "old"));
+    QFile::setPermissions(QString::fromStdString(readOnly), QFileDevice::ReadOwner);
+    QVERIFY(!b.grid->ExportTableToExcel(readOnly, &error));
+    QCOMPARE(error, std::string("文件是只读的"));
+    std::string bytes;
+    QVERIFY(core::ReadWholeFile(readOnly, bytes) && bytes == "old");
     GridHost h(3, 3);
     QVERIFY(!h.grid->ExportTableToExcel(dir.filePath("plain.xls").toStdString()));
     QVERIFY(!QFile::exists(dir.filePath("plain.xls")));

@@ -28,7 +28,13 @@ class ScriptedInterface : public IUserInterface {
     answers.pop_front();
     return a;
   }
+  // The message as any other; its smaller line apart.
+  void MessageWithDetail(const std::string& text, const std::string& detail) override {
+    messages.push_back(text);
+    details.push_back(detail);
+  }
   std::vector<std::string> messages;
+  std::vector<std::string> details;
   std::deque<int> answers;
   int buttons = -1;  // of the last message
 };

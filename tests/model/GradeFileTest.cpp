@@ -1,11 +1,14 @@
 // The grade file: length-prefixed strings, writer, reader, one file per class
 // and the import of classes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
 
 #include "model/DocTestSupport.h"
+#include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Gbk.h"
@@ -202,9 +205,42 @@ TEST_F(GradeFileTest, WriterSucceedsOnlyWhenSavedAndThenClearsTheFlag) {
   doc.m_bModified = 1;
   const std::string bad = dir.File("missing/folder/x.cj");
   EXPECT_EQ(doc.WriteGradeFile(bad), 0);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法保存文件 " + bad});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法保存文件 " + bad + "\n文件或文件夹不存在"});
   EXPECT_EQ(doc.m_bModified, 1);
   EXPECT_EQ(host.recent.size(), 1u);
+}
+
+// A save that cannot be done names the file and says why; the file on disk
+// and the document's modified flag stay. Through a link the named file is
+// saved and the link stays.
+TEST_F(GradeFileTest, AFailedSaveSaysWhyAndALinkIsSavedThrough) {
+  FillTestGrade(doc, 0, {0});
+  const std::string readOnly = dir.File("只读.cj"), folder = dir.File("x.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(readOnly, "old"));
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{readOnly, "文件是只读的"}, {folder, "这是一个文件夹，不是文件"}};
+  for (const auto& c : cases) {
+    ui.messages.clear();
+    doc.m_bModified = 1;
+    EXPECT_EQ(doc.WriteGradeFile(c.path), 0) << c.path;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"无法保存文件 " + c.path + "\n" + c.reason});
+    EXPECT_EQ(doc.m_bModified, 1);
+  }
+  EXPECT_EQ(ReadBytes(readOnly), "old");
+  EXPECT_TRUE(core::DirectoryExists(folder));
+
+  const std::string real = dir.File("real.cj"), link = dir.File("link.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(real, "old"));
+  ASSERT_EQ(symlink("real.cj", link.c_str()), 0);
+  ASSERT_EQ(doc.WriteGradeFile(link), 1);
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadBytes(real), Save(doc));
 }
 
 TEST_F(GradeFileTest, TeacherMismatchWritesNothing) {
@@ -377,6 +413,28 @@ TEST_F(GradeFileTest, EveryProperPrefixIsRefused) {
   EXPECT_EQ(target.GetGrade(2)->m_nClassCount, 1);
   EXPECT_EQ(target.GetGrade(0)->m_nClassCount, 0);
   EXPECT_EQ(target.ReadGradeFile(bytes), 1);
+}
+
+// A damaged file's message says, in a line of its own under it, where the
+// reader stopped, so that whoever helps the teacher can look there.
+TEST_F(GradeFileTest, ADamagedFileSaysWhereItStopped) {
+  FillTestGrade(doc, 11, {1, 49}, 2);
+  std::string bytes = Save(doc);
+  bytes.resize(bytes.size() - 5);
+  const std::string path = dir.File("坏.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(path, bytes));
+  gradefile::ParsedGradeFile parsed;
+  core::ReadPlace stopped;
+  ASSERT_EQ(gradefile::ParseGradeFile(bytes, nullptr, parsed, {}, &stopped), gradefile::GradeFileStatus::Corrupt);
+  const std::string place = stopped.Describe();
+  EXPECT_TRUE(
+      core::StartsWith(place, "offset " + std::to_string(bytes.size() - 3) + ", grade 11, class slot 49, row 1"))
+      << place;
+  CMyDoc target;
+  target.SetHost(&host);
+  EXPECT_EQ(target.OpenFileByPath(path), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt});
+  EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 " + place});
 }
 
 // Damaged values inside an otherwise valid file: each is refused cleanly.
@@ -675,6 +733,9 @@ TEST_F(ImportTest, ADamagedSourceChangesNothing) {
   core::SaveFileAtomically(path, bytes);
   EXPECT_EQ(Import(path), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt});
+  // The file ends inside the last grade's class count.
+  EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 offset " + std::to_string(bytes.size() - 3) +
+                                                 ", grade 11: class count"});
   EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
   EXPECT_EQ(doc.GetGrade(0)->GetFieldCount(), 0);
   EXPECT_EQ(doc.m_strPath, "");
@@ -687,11 +748,10 @@ TEST_F(ImportTest, HeaderRefusalsAndCancel) {
   core::SaveFileAtomically(path, std::string("\x4c\0\0\0", 4));
   EXPECT_EQ(Import(path), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"不是成绩文件!"});
-  // A file that cannot be opened is named, with the system's reason.
+  // A file that cannot be opened is named, with the reason.
   ui.messages.clear();
   EXPECT_EQ(Import(dir.File("none.cj")), 0);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 " + dir.File("none.cj") + "\n" +
-                                                  std::string(std::strerror(ENOENT))});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 " + dir.File("none.cj") + "\n文件或文件夹不存在"});
 }
 
 }  // namespace

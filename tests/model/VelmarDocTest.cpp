@@ -1,6 +1,8 @@
 // The grade document: its states, the file commands with their prompts, the
 // start dialog, the command-line path and the field-edit command texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -118,6 +120,14 @@ TEST_F(VelmarDocTest, OpenFailuresLeaveNoDocument) {
   EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n" + std::string(std::strerror(EIO))});
   EXPECT_EQ(doc.m_strPath, "");
 
+  // A folder that bears a grade file's name is there, but is not a file.
+  const std::string folder = dir.File("x.cj");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ui.messages.clear();
+  EXPECT_EQ(doc.OpenFileByPath(folder), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 " + folder + "\n这是一个文件夹，不是文件"});
+  EXPECT_EQ(doc.m_strPath, "");
+
   // Cancelling the password prompt: no path, nothing read, Save does nothing.
   const std::string locked = SavedFile("locked.cj", "pw");
   ui.messages.clear();
@@ -194,7 +204,7 @@ TEST_F(VelmarDocTest, FailedSaveStopsClose) {
   host.savePaths.push_back(bad);
   ui.answers = {IUserInterface::IDOK};
   EXPECT_EQ(doc.OnFileClose(), 0);
-  EXPECT_EQ(ui.messages, (std::vector<std::string>{"是否存盘?", "无法保存文件 " + bad}));
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"是否存盘?", "无法保存文件 " + bad + "\n文件或文件夹不存在"}));
   EXPECT_EQ(doc.m_strPath, "新文件");  // Save As takes the path only after success
   EXPECT_EQ(doc.m_bModified, 1);
   EXPECT_EQ(doc.GetCurGrade()->m_nClassCount, 1);

@@ -1,8 +1,12 @@
 // Velmar's start-up, main frame, tree, command states, key sounds, recent
 // and dropped files, About, help and the close prompt, through the real
 // frame on the offscreen platform.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenuBar>
@@ -13,9 +17,12 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <csignal>
+
 #include "DialogTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 
 class MainFrameTest : public QObject {
@@ -78,6 +85,77 @@ class MainFrameTest : public QObject {
     QCOMPARE(messages.texts, (std::vector<std::string>{"/nonexistent/缺.cj 不存在!"}));
     QCOMPARE(dialogs.startDialogs, 1);
     QVERIFY(v.doc->m_strPath.empty());
+  }
+
+  // Saves the system refuses name the file and say why; the typed score
+  // stays and the document stays modified. A file-size limit fails the save
+  // instead of ending the program.
+  void refusedSavesSayWhyAndKeepTheEdits() {
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "限.cj", {0});
+    std::string before;
+    QVERIFY(core::ReadWholeFile(path, before));
+    std::signal(SIGXFSZ, SIG_DFL);
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    struct sigaction action {};
+    sigaction(SIGXFSZ, nullptr, &action);
+    QVERIFY(action.sa_handler == SIG_IGN);
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+    ClickCell(v.classGrid(), 1, 1);
+    TypeIntoFocus(QStringLiteral("77"));
+    PressInFocus(Qt::Key_Return);
+    QCOMPARE(v.doc->m_bModified, 1);
+
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(chmod(path.c_str(), 0444) == 0);
+    QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(messages.texts, (std::vector<std::string>{"无法保存文件 " + path + "\n文件太大",
+                                                       "无法保存文件 " + path + "\n文件是只读的"}));
+    QCOMPARE(v.doc->m_bModified, 1);
+    QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, 1)).startsWith(QStringLiteral("77")));
+    std::string after;
+    QVERIFY(core::ReadWholeFile(path, after));
+    QVERIFY(after == before);
+  }
+
+  // A damaged file says under its message where the reading stopped; a
+  // folder that bears a grade file's name is not reported missing.
+  void refusedOpensSayWhy() {
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "坏.cj", {0});
+    std::string bytes;
+    QVERIFY(core::ReadWholeFile(path, bytes));
+    QVERIFY(core::SaveFileAtomically(path, bytes.substr(0, bytes.size() - 2)));
+    const std::string folder = dir.filePath(QStringLiteral("x.cj")).toStdString();
+    QVERIFY(QDir().mkdir(QString::fromStdString(folder)));
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    {
+      StartedVelmar v({QString::fromStdString(path)});
+      QVERIFY(v.doc->m_strPath.empty());
+    }
+    StartedVelmar v({QString::fromStdString(folder)});
+    QVERIFY(v.doc->m_strPath.empty());
+    // The same folder dropped on the window.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder))});
+    const QPoint at = v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50)));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.frame, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.frame, &drop);
+    QCOMPARE(messages.texts.size(), std::size_t(3));
+    QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
+    QCOMPARE(messages.texts[1], "无法打开文件 " + folder + "\n这是一个文件夹，不是文件");
+    QCOMPARE(messages.texts[2], messages.texts[1]);
   }
 
   void startListOffersTheRecentFiles() {

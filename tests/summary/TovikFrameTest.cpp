@@ -15,9 +15,13 @@
 #include <QSplitter>
 #include <QToolBar>
 
+#include <csignal>
+
 #include "TovikTestSupport.h"
 #include "app/NewWizard.h"
 #include "grid/StatLink.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "summary/AboutDlg.h"
 #include "summary/SummaryCommandIds.h"
@@ -143,6 +147,27 @@ class TovikFrameTest : public QObject {
     StartedTovik missing(answers, {QStringLiteral("/nonexistent/缺.cjl")});
     QCOMPARE(messages.texts.back(), std::string("/nonexistent/缺.cjl 不存在!"));
     QVERIFY(missing.doc->m_strPath.empty());
+  }
+
+  // The program ignores the file-size signal, so a limit fails a save
+  // instead of ending it; a damaged summary says under its message where
+  // the reading stopped.
+  void damagedFileSaysWhereItStopped() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    QTemporaryDir dir;
+    std::string bytes;
+    QVERIFY(core::ReadWholeFile(kSampleResource.toStdString(), bytes));
+    const std::string path = dir.filePath(QStringLiteral("坏.cjl")).toStdString();
+    QVERIFY(core::SaveFileAtomically(path, bytes.substr(0, bytes.size() - 1)));
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers, {QString::fromStdString(path)});
+    struct sigaction action {};
+    sigaction(SIGXFSZ, nullptr, &action);
+    QVERIFY(action.sa_handler == SIG_IGN);
+    QVERIFY(t.doc->m_strPath.empty());
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+    QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
   }
 
   // Every file dialog opens in the folder of the open summary, not in the

@@ -101,7 +101,7 @@ TEST_F(CjDumpTest, FilesOfNoKnownKindOrUnreadable) {
       {"text", Write("text.cj", "hello"), "neither a grade file nor a summary file"},
       {"empty", Write("empty.cj", ""), "neither a grade file nor a summary file"},
       {"short", Write("short.cj", "K"), "neither a grade file nor a summary file"},
-      {"missing", missing, std::strerror(ENOENT)},
+      {"missing", missing, core::FileErrorReason(ENOENT)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run({c.path}), 1) << c.what;

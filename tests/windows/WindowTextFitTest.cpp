@@ -354,6 +354,19 @@ class WindowTextFitTest : public QObject {
         "字段名不能超过19个字节，计算公式不能超过199个字节!",
         MB_OK | MB_ICONEXCLAMATION);
     AfxMessageBox("请输入人数!");
+    // A damaged file's message, with where its reading stopped in a smaller
+    // line under it.
+    qreal textSize = 0, detailSize = 0;
+    walker.Then([&](QWidget* w) {
+      for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("文件已损坏，无法读取!")) textSize = label->font().pointSizeF();
+        if (label->text().startsWith(QStringLiteral("读取停在 "))) detailSize = label->font().pointSizeF();
+      }
+      static_cast<QDialog*>(w)->reject();
+    });
+    AfxMessageBox("文件已损坏，无法读取!", MB_OK,
+                  "读取停在 offset 123456, grade 11, class slot 49, row 1200, field 14: cell text");
+    QVERIFY(detailSize > 0 && detailSize < textSize);
     // The boxes answer as the button pressed: No by mouse, OK by Enter.
     walker.Then([](QWidget* w) {
       for (QPushButton* b : w->findChildren<QPushButton*>())

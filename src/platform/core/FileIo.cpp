@@ -1,17 +1,30 @@
 #include "platform/core/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <random>
 
 namespace core {
+
+const char* const kReadOnlyFileReason = "文件是只读的";
+
 namespace {
 
-// The system's reason for the last failure; the callers name the file.
-void SetError(std::string* error) {
-  if (error) *error = std::strerror(errno);
+constexpr int kMaxLinks = 40;          // as many as the system follows
+constexpr std::size_t kNameMax = 255;  // bytes of one name in a folder
+constexpr const char* kTempMark = ".save-";
+constexpr std::size_t kTempRandom = 6;  // characters after the mark
+
+bool Fail(std::string* error, int err) {
+  if (error) *error = FileErrorReason(err);
+  return false;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -19,6 +32,58 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.save-": the leading dot keeps it out of the user's sight, the name
+// says whose it is. A very long name is cut at a whole UTF-8 character so
+// that the temporary name still fits in a folder entry.
+std::string TempPrefix(const std::string& target) {
+  std::string name = NameOf(target);
+  const std::size_t room = kNameMax - 1 - std::strlen(kTempMark) - kTempRandom;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return "." + name + kTempMark;
+}
+
+// Follows symbolic links to the file they finally name, which need not exist
+// yet (a link to a file not yet written is saved through as well).
+bool ResolveLinks(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = current;
+      return true;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) >= link.size()) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Bytes beyond the process's file-size limit are refused before any is
+// written: the write would otherwise end in EFBIG halfway (or, where the
+// signal is not ignored, end the program).
+bool BeyondSizeLimit(std::size_t size) {
+  struct rlimit limit;
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+         static_cast<rlim_t>(size) > limit.rlim_cur;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -36,6 +101,83 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Creates "<prefix>XXXXXX" in the folder with `mode` (less the umask, which
+// the system applies) and holds a lock on it while it is being written, so
+// that another save's clean-up never takes a file still in use.
+int CreateTemp(const std::string& folder, const std::string& prefix, mode_t mode, std::string& tmp) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmp = folder + "/" + prefix;
+    for (std::size_t i = 0; i < kTempRandom; ++i) tmp += kChars[pick(random)];
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Removes the temporary files earlier saves of the same file left behind
+// (a crash or a kill between creating and renaming). One that another save
+// still holds locked is left alone.
+void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dfd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kTempRandom || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dfd, name.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+void SyncFolder(const std::string& folder) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// The folder refuses new files but the file itself may be written: it is
+// rewritten where it is, as it always was before saves went through a
+// temporary file. The space is reserved first, so a full disk refuses the
+// save with the old bytes untouched; a failure after the first write is
+// reported as one that may have left the file incomplete.
+bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) < bytes.size() &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(error, err);
+  }
+  bool ok = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  if (ok) return true;
+  if (error) *error = FileErrorReason(err) + "，文件可能已不完整";
+  return false;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -48,23 +190,47 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PathMissing(const std::string& path) {
+  struct stat st;
+  return path.empty() || (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
+}
+
+std::string FileErrorReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "磁盘空间不足";
+    case EACCES:
+    case EPERM: return "没有权限";
+    case EROFS: return "磁盘是只读的";
+    case ENOENT:
+    case ENOTDIR: return "文件或文件夹不存在";
+    case EISDIR: return "这是一个文件夹，不是文件";
+    case EFBIG:
+    case EOVERFLOW: return "文件太大";
+    default: return std::strerror(error);
+  }
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error);
-    return false;
-  }
+  if (fd < 0) return Fail(error, errno);
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return Fail(error, EISDIR);
+    }
+    if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+  }
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(error);
+      const int err = errno;
       ::close(fd);
-      return false;
+      return Fail(error, err);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
@@ -75,35 +241,49 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 }
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-  std::string tmpl = FolderOf(path) + "/.save-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    SetError(error);
-    return false;
-  }
-  // Keep the permissions an existing target had; a new file gets the usual ones.
+  std::string target;
+  if (!ResolveLinks(path, target)) return Fail(error, errno);
   struct stat st;
-  mode_t mode = 0644;
-  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) SetError(error);
-  if (::close(fd) != 0 && ok) {
-    SetError(error);
-    ok = false;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Fail(error, errno);
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
+    // No write permission for anyone is the file's read-only mark, which
+    // holds for the administrator too; otherwise the user's own permission
+    // decides (the rename below would need only the folder's).
+    if ((st.st_mode & 0222) == 0) {
+      if (error) *error = kReadOnlyFileReason;
+      return false;
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(error, errno);
   }
-  if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
-    SetError(error);
-    ok = false;
+  if (BeyondSizeLimit(bytes.size())) return Fail(error, EFBIG);
+
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TempPrefix(target);
+  std::string tmp;
+  // An existing file's contents are visible to no one else while they are
+  // written; its mode is set before the rename.
+  const int fd = CreateTemp(folder, prefix, exists ? 0600 : 0666, tmp);
+  if (fd < 0) {
+    const int err = errno;
+    if (exists && S_ISREG(st.st_mode) && err != ENOSPC && err != EDQUOT) return WriteInPlace(target, bytes, error);
+    return Fail(error, err);
   }
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    return false;
+  bool ok = (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool renamed = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!renamed) {
+    ::unlink(tmp.c_str());
+    // A sticky folder lets only the owner replace a file that others may
+    // still write: that file is written in place.
+    if (ok && exists && S_ISREG(st.st_mode) && (err == EPERM || err == EACCES))
+      return WriteInPlace(target, bytes, error);
+    return Fail(error, err);
   }
-  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncFolder(folder);
+  RemoveLeftovers(folder, prefix);
   return true;
 }
 

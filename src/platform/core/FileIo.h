@@ -7,15 +7,31 @@ namespace core {
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Nothing at all is at the path (a folder or a file that cannot be read
+// still is something: opening it says why it fails).
+bool PathMissing(const std::string& path);
 
-// Reads the whole file into `bytes`. On failure `error` holds the system's
-// reason (the caller names the file).
+// Why a file could not be opened, read or written: a few Chinese words for
+// the common causes, the system's own text for the rest.
+std::string FileErrorReason(int error);
+// The reason given for a file that has no write permission at all.
+extern const char* const kReadOnlyFileReason;
+
+// Reads the whole file into `bytes`. On failure `error` holds the reason
+// (the caller names the file).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 
-// Writes `bytes` to a temporary file in the target's folder, flushes it to
-// disk and renames it over the target, so the target is either the old file
-// or the complete new one. On failure the target is untouched, the temporary
-// file is removed and `error` holds the system's reason.
+// Saves `bytes` as the file at `path`; a symbolic link is followed to the
+// file it names and stays a link. The bytes go to a temporary file beside
+// that file (named after it, so that the leftovers of an interrupted save
+// can be told apart and are removed by the next successful save), are
+// flushed to disk and renamed over it: the file is either the old one or the
+// complete new one. A file without write permission is refused. A new file
+// gets the mode the umask allows; an existing one keeps its mode. When no
+// temporary file can be made in the folder but the file itself may be
+// written, it is rewritten in place, with the space reserved first so that a
+// full disk refuses the save before anything changes. On failure `error`
+// holds the reason (the caller names the file).
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace core

@@ -54,8 +54,8 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
   return old;
 }
 
-int AfxMessageBox(const std::string& text, unsigned type) {
-  if (Hook()) return Hook()(text, type);
+int AfxMessageBox(const std::string& text, unsigned type, const std::string& detail) {
+  if (Hook()) return Hook()(detail.empty() ? text : text + "\n" + detail, type);
   QDialog box(QApplication::activeWindow());
   box.setWindowTitle(QApplication::applicationDisplayName());
   const QString message = QString::fromStdString(text);
@@ -75,7 +75,23 @@ int AfxMessageBox(const std::string& text, unsigned type) {
     picture->setAlignment(Qt::AlignTop);
     row->addWidget(picture, 0, Qt::AlignTop);
   }
-  row->addWidget(label, 1);
+  if (detail.empty()) {
+    row->addWidget(label, 1);
+  } else {
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(label);
+    auto* small = new QLabel(QString::fromStdString(detail), &box);
+    small->setObjectName(QStringLiteral("detail"));
+    small->setTextFormat(Qt::PlainText);
+    small->setWordWrap(true);
+    small->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = small->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    small->setFont(font);
+    small->setMinimumWidth(TextWidth(*small, small->text()));
+    lines->addWidget(small);
+    row->addLayout(lines, 1);
+  }
   auto* buttons = new QDialogButtonBox(ButtonsOf(type), &box);
   buttons->setCenterButtons(true);
   int answer = IDOK;

@@ -19,7 +19,9 @@ constexpr int IDNO = 7;
 
 using MessageBoxHook = std::function<int(const std::string& text, unsigned type)>;
 
-// Shows the message (UTF-8) and answers the button pressed.
-int AfxMessageBox(const std::string& text, unsigned type = MB_OK);
+// Shows the message (UTF-8) and answers the button pressed. A `detail`
+// (for whoever helps the user) goes in a smaller line under the text; a hook
+// sees it as the text's last line.
+int AfxMessageBox(const std::string& text, unsigned type = MB_OK, const std::string& detail = std::string());
 // Replaces the box; an empty hook restores it. Returns the previous hook.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);

@@ -81,10 +81,12 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
   if (m_nGrade < 0) return 0;
   ImportedGradeFile file;
   CImportPassword password(*m_pHost);
-  const ImportStatus status = ParseGradeFileForImport(bytes, m_nGrade, file, &password);
+  core::ReadPlace stopped;
+  const ImportStatus status = ParseGradeFileForImport(bytes, m_nGrade, file, &password, &stopped);
   if (status != ImportStatus::Ok) {
     const std::string text = ImportStatusMessage(status);
-    if (!text.empty()) Message(text);
+    if (status == ImportStatus::Corrupt) m_pHost->MessageWithDetail(text, gradefile::StoppedAtLine(stopped));
+    else if (!text.empty()) Message(text);
     return 0;
   }
   ImportedSection* own = FindSection(file, m_nGrade);

@@ -1,6 +1,7 @@
 // The document's side of the summary file: atomic writing with the teacher
 // check, and reading into a fresh document with the password prompt and the
 // progress window.
+#include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
 #include "summary/model/SummaryFile.h"
@@ -65,12 +66,15 @@ int CMyDoc::WriteSummaryFile(const std::string& path) {
 int CMyDoc::ReadSummaryFile(std::string_view bytes) {
   summaryfile::SummaryContent content;
   CReadObserver observer(*m_pHost);
-  const summaryfile::SummaryStatus status = summaryfile::ParseSummaryFile(bytes, content, &observer);
+  core::ReadPlace stopped;
+  const summaryfile::SummaryStatus status = summaryfile::ParseSummaryFile(bytes, content, &observer, &stopped);
   if (status == summaryfile::SummaryStatus::Ok) observer.Open();
   observer.Close(status == summaryfile::SummaryStatus::Ok);
   if (status != summaryfile::SummaryStatus::Ok) {
     const std::string text = summaryfile::SummaryStatusMessage(status);
-    if (!text.empty()) Message(text);
+    if (status == summaryfile::SummaryStatus::Corrupt)
+      m_pHost->MessageWithDetail(text, gradefile::StoppedAtLine(stopped));
+    else if (!text.empty()) Message(text);
     return 0;
   }
   if (m_pAllStudents) m_pAllStudents->DetachRows();

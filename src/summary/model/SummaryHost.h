@@ -29,6 +29,12 @@ class ISummaryHost {
   virtual ~ISummaryHost() = default;
 
   virtual int MessageBox(const std::string& text, int buttons) = 0;
+  // An OK message with a smaller line under it for whoever helps the user
+  // (where a damaged file stopped being read); by default the detail is the
+  // text's last line.
+  virtual void MessageWithDetail(const std::string& text, const std::string& detail) {
+    MessageBox(text + "\n" + detail, MB_OK);
+  }
 
   // The password prompt for a stored password: true when the user gave it.
   virtual bool AskPassword(const std::string& stored) = 0;

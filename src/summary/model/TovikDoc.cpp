@@ -149,7 +149,7 @@ int CMyDoc::OnFileOpen() {
 
 int CMyDoc::OpenFileByPath(const std::string& path) {
   if (path.empty()) return 0;
-  if (!core::FileExists(path)) {
+  if (core::PathMissing(path)) {
     Message(core::FormatMessage("%s 不存在!", {path}));
     return 0;
   }

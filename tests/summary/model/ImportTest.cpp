@@ -103,6 +103,9 @@ TEST_F(ImportTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(host.messages, c.messages) << c.what;
     EXPECT_TRUE(host.choicePaths.empty()) << c.what;
   }
+  // Only the damaged file says where its reading stopped.
+  EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 offset " + std::to_string(good.size() - 4) +
+                                                   ", grade 11, class slot 49: class present flag"});
   EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
   EXPECT_EQ(doc.m_categories[0]->m_schools.size(), 1u);
   EXPECT_EQ(doc.m_bModified, 0);
@@ -241,9 +244,8 @@ TEST_F(ImportTest, ImportCommandOpensWhenNothingIsOpen) {
   doc.m_strPath = "新文件";
   host.openPaths = {"/nonexistent/a.cj"};
   EXPECT_EQ(doc.OnImportClasses(), 0);
-  // A file that cannot be read is named, with the system's reason.
-  EXPECT_EQ(host.messages,
-            std::vector<std::string>{"无法打开文件 /nonexistent/a.cj\n" + std::string(std::strerror(ENOENT))});
+  // A file that cannot be read is named, with the reason.
+  EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 /nonexistent/a.cj\n文件或文件夹不存在"});
 }
 
 }  // namespace

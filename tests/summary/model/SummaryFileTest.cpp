@@ -141,6 +141,12 @@ TEST_F(SummaryFileTest, EveryProperPrefixIsRefusedAndChangesNothing) {
     ASSERT_EQ(other.ReadSummaryFile(std::string_view(bytes).substr(0, n)), 0);
   }
   EXPECT_EQ(otherHost.messages.back(), "文件已损坏，无法读取!");
+  // Under the message, where the reader stopped.
+  SummaryContent content;
+  core::ReadPlace stopped;
+  ParseSummaryFile(std::string_view(bytes).substr(0, bytes.size() - 1), content, nullptr, &stopped);
+  EXPECT_EQ(otherHost.details.back(), "读取停在 " + stopped.Describe());
+  EXPECT_EQ(otherHost.details.size(), bytes.size() - 4);
   EXPECT_EQ(Encode(other), bytes);
   EXPECT_EQ(other.m_categories[0]->m_nStudents, 3);
 }
@@ -294,8 +300,7 @@ TEST_F(SummaryFileTest, WriterReportsAFileThatCannotBeWritten) {
   doc.m_bModified = 1;
   const std::string path = Path("missing/c.cjl");
   EXPECT_EQ(doc.WriteSummaryFile(path), 0);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_TRUE(core::StartsWith(host.messages[0], "无法保存文件 " + path));
+  EXPECT_EQ(host.messages, std::vector<std::string>{"无法保存文件 " + path + "\n文件或文件夹不存在"});
   EXPECT_EQ(doc.m_bModified, 1);
   EXPECT_TRUE(host.recent.empty());
 }

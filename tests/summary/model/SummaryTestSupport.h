@@ -24,6 +24,11 @@ class ScriptedHost : public ISummaryHost {
     answers.pop_front();
     return a;
   }
+  // The message as any other; its smaller line apart.
+  void MessageWithDetail(const std::string& text, const std::string& detail) override {
+    messages.push_back(text);
+    details.push_back(detail);
+  }
   bool AskPassword(const std::string& stored) override {
     asked.push_back(stored);
     return givePassword;
@@ -76,6 +81,7 @@ class ScriptedHost : public ISummaryHost {
   }
 
   std::vector<std::string> messages;
+  std::vector<std::string> details;
   std::deque<int> answers;
   std::vector<std::string> asked;
   bool givePassword = true;

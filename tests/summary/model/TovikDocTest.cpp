@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -183,6 +185,13 @@ TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument) {
   host.messages.clear();
   EXPECT_EQ(doc.OpenFileByPath("/proc/self/mem"), 0);
   EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n" + std::string(std::strerror(EIO))});
+  EXPECT_TRUE(doc.m_strPath.empty());
+  // A folder that bears a summary file's name is there, but is not a file.
+  const std::string folder = Path("x.cjl");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  host.messages.clear();
+  EXPECT_EQ(doc.OpenFileByPath(folder), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 " + folder + "\n这是一个文件夹，不是文件"});
   EXPECT_TRUE(doc.m_strPath.empty());
   EXPECT_EQ(doc.OnFileSave(), 0);  // nothing open: nothing to save
 }
