@@ -42,6 +42,8 @@ class CInPlaceEdit : public QLineEdit, public CInPlaceEditor {
 
  private:
   void ExitTo(unsigned key, Qt::KeyboardModifiers mods);
+  // Whether the grid refuses the text (and says why in the status bar).
+  bool Refused();
   void WidenToText();
 
   QPointer<CGridCtrl> m_pGrid;

@@ -268,7 +268,29 @@ class MainFrameTest : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.frame, &drop);
-    QCOMPARE(v.doc->m_strPath, b);
+    QTRY_COMPARE(v.doc->m_strPath, b);
+  }
+
+  // A file dropped on the class grid opens as one dropped anywhere on the
+  // window: no cell takes its path, and the file manager is told a copy.
+  void aFileDroppedOnTheClassGridOpens() {
+    QTemporaryDir dir;
+    const std::string a = WriteGradeFile(dir, "一.cj", {0});
+    const std::string b = WriteGradeFile(dir, "二.cj", {0, 1});
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(a)});
+    CGridCtrl* grid = v.classGrid();
+    QVERIFY(grid->isVisible());
+    CRect cell;
+    grid->GetCellRect(1, 1, &cell);
+    const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    QCOMPARE(DropFile(grid->viewport(), at, QString::fromStdString(b)), Qt::CopyAction);
+    QCOMPARE(v.doc->GetGrade(0)->GetClass(0)->GetText(0, 1), std::string("70"));
+    QCOMPARE(v.doc->m_bModified, 0);
+    QTRY_COMPARE(v.doc->m_strPath, b);
+    QCOMPARE(v.doc->GetGrade(0)->m_nClassCount, 2);
+    QVERIFY(messages.texts.empty());
   }
 
   void closingWithChangesAsksOnce() {
