@@ -188,6 +188,7 @@ bool CInPlaceEdit::Refused() {
   std::string why;
   if (!m_pGrid || m_pGrid->AcceptsEditText(m_nRow, m_nCol, text().toStdString(), why)) return false;
   m_pGrid->ShowStatusMessage(why);
+  m_bToldWhy = true;
   return true;
 }
 
@@ -216,6 +217,8 @@ void CInPlaceEdit::EndEdit() {
   // Ended from outside (a click elsewhere, another window): nothing is left
   // open to mend, so the cell keeps what it had.
   if (m_nExitKey != VK_ESCAPE && Refused()) setText(m_strInitial);
+  // A refusal told earlier is over once the edit ends.
+  else if (m_bToldWhy && m_pGrid) m_pGrid->ShowStatusMessage(std::string());
   CGridDispInfo info;
   info.idFrom = static_cast<int>(m_nID);
   info.code = GVN_ENDLABELEDIT;

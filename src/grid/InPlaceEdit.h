@@ -49,4 +49,5 @@ class CInPlaceEdit : public QLineEdit, public CInPlaceEditor {
   QPointer<CGridCtrl> m_pGrid;
   unsigned m_nID;
   bool m_bEnded = false;
+  bool m_bToldWhy = false;  // the status bar shows why a text was refused
 };

@@ -251,6 +251,7 @@ class GridBindingTest : public QObject {
     QTest::keyClick(b.Edit(), Qt::Key_Return);
     QVERIFY(!b.Edit());
     QCOMPARE(b.Text(2, kEnglish), std::string("88.0"));
+    QCOMPARE(status, QString());
     // Ended from outside (a click elsewhere), the cell keeps what it had.
     b.Click(1, kEnglish);
     TypeChars(b.grid, QStringLiteral("x"));
