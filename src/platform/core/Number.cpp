@@ -151,6 +151,13 @@ bool ReadNumberText(std::string_view text, std::string& number) {
         continue;
       }
     }
+    // U+3000, the full-width blank, is trimmed like a blank.
+    if (b0 == 0xE3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+        static_cast<unsigned char>(text[i + 2]) == 0x80) {
+      ascii += ' ';
+      i += 2;
+      continue;
+    }
     ascii += text[i];
   }
   std::string_view s = SkipSpace(ascii);
