@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -392,17 +393,36 @@ void CFrameWnd::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void CFrameWnd::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+namespace {
+// A file dropped on the window is opened, never taken from where it lies:
+// the source is always told the drop was a copy.
+bool TakeFileDrop(QDropEvent* event) {
+  bool file = false;
+  for (const QUrl& url : event->mimeData()->urls()) file = file || url.isLocalFile();
+  if (!file || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
 }
+}  // namespace
+
+void CFrameWnd::dragEnterEvent(QDragEnterEvent* event) { TakeFileDrop(event); }
+
+void CFrameWnd::dragMoveEvent(QDragMoveEvent* event) { TakeFileDrop(event); }
 
 void CFrameWnd::dropEvent(QDropEvent* event) {
+  if (!TakeFileDrop(event)) return;
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) paths << url.toLocalFile();
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
   activateWindow();
-  m_app.OpenDroppedFiles(paths);
-  UpdateCommandStates();
+  // Opened after the drop has ended: the save prompt must not keep the
+  // program that the file came from waiting for its drop's answer.
+  QTimer::singleShot(0, this, [this, paths] {
+    m_app.OpenDroppedFiles(paths);
+    UpdateCommandStates();
+  });
 }

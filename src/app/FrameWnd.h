@@ -122,6 +122,7 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
 
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
   bool IsClosing() const { return m_bClosing; }

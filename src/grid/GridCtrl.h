@@ -26,6 +26,7 @@ class CClassRecalc;
 class CTitleTip;
 class CInPlaceEditor;
 class CGridDropTarget;
+class CNonNumberFields;
 class QMimeData;
 
 // Drop effects of the drag-and-drop handlers.
@@ -203,6 +204,14 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // The text as column nCol's field stores it.
   std::string FormatFieldText(int nCol, const std::string& text) const;
   virtual void OnEndEditCell(int nRow, int nCol, const std::string& text);
+  // Whether column nCol of a bound grid holds a numeric field, whose cells
+  // take numbers or nothing.
+  bool IsNumericColumn(int nCol) const;
+  // Whether an in-place editor may end with `text` in (nRow, nCol); when
+  // not, `why` says so in a few words for the status bar.
+  bool AcceptsEditText(int nRow, int nCol, const std::string& text, std::string& why) const;
+  // A short note in the status bar of the window around the grid.
+  void ShowStatusMessage(const std::string& text);
   // Recalculates, in grid row nRow, every formula column that names the
   // field of column nCol, and their dependents.
   void RecalcDependentCells(int nRow, int nCol);
@@ -360,7 +369,9 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // Shows the cells a recalculation of the bound table changed.
   void ShowRecalculated(const formula::CClassRecalc& recalc);
   void MarkDocumentModified();
-  int PasteText(const CGridCellAddress& start, const std::string& text, bool* allPlaced);
+  // Fields bound for numeric cells that hold no number are stored empty and
+  // counted in `left`.
+  int PasteText(const CGridCellAddress& start, const std::string& text, bool* allPlaced, CNonNumberFields* left);
   void SetDropHighlight(const CGridCellAddress& cell, bool on);
 
   int m_nID = 100;

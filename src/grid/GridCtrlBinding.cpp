@@ -1,6 +1,8 @@
 // A grid bound to a class table: every stored text is written through into
 // the table. The table recalculates its own formula columns
 // (formula::CClassRecalc); the grid shows the cells that changed.
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <algorithm>
 
 #include "grid/GridCtrl.h"
@@ -12,6 +14,7 @@
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -115,8 +118,34 @@ std::string CGridCtrl::FormatFieldText(int nCol, const std::string& text) const 
   return formula::CFormulaEngine(formula::CCjTableRowSource(*m_pTable, 1)).FormatFieldText(nCol, text);
 }
 
+bool CGridCtrl::IsNumericColumn(int nCol) const {
+  if (!IsBound()) return false;
+  const CFieldRecord* field = m_pTable->GetField(nCol);
+  return field && field->IsNumeric();
+}
+
+bool CGridCtrl::AcceptsEditText(int, int nCol, const std::string& text, std::string& why) const {
+  std::string number;
+  if (!IsNumericColumn(nCol) || core::ReadNumberText(text, number)) return true;
+  why = core::FormatMessage("%s只能填数字或留空", {m_pTable->GetField(nCol)->m_szName});
+  return false;
+}
+
+void CGridCtrl::ShowStatusMessage(const std::string& text) {
+  // The tip travels up to the main window, whichever program owns the grid.
+  QStatusTipEvent tip(QString::fromStdString(text));
+  QCoreApplication::sendEvent(this, &tip);
+}
+
 void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
   std::string text = editText;
+  if (IsNumericColumn(nCol)) {
+    // Full-width digits read as the number they are; text that is no
+    // number is never stored (the editor refuses it first).
+    std::string number;
+    if (!core::ReadNumberText(text, number)) return;
+    if (number != core::Trim(text)) text = number;
+  }
   if (!IsBound() && m_strRole == "ModiField") {
     // The wizard's field grid: 字段名 类型 长度 小数位 最大值 计算公式.
     if (text == "字符型") {

@@ -7,12 +7,23 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 
 #include "grid/GridCtrl.h"
 #include "grid/core/ClipboardText.h"
+#include "model/NonNumberFields.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 DROPEFFECT EffectForKeys(unsigned keyState) { return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
+
+// Only cells dragged from a grid drop into cells: a file or text from
+// another program (a path, a web page) is no score.
+bool IsGridCells(const QMimeData* data) {
+  return data && data->hasText() && data->hasFormat(QString::fromLatin1(kGridCellsFormat));
+}
 }  // namespace
 
 // ---------------------------------------------------------------- cut, clear, copy, paste
@@ -47,10 +58,12 @@ QMimeData* CGridCtrl::CopyTextFromGrid() {
                                               });
   auto* data = new QMimeData;
   data->setText(QString::fromStdString(text));
+  data->setData(QString::fromLatin1(kGridCellsFormat), QByteArray::fromStdString(text));
   return data;
 }
 
-int CGridCtrl::PasteText(const CGridCellAddress& start, const std::string& text, bool* allPlaced) {
+int CGridCtrl::PasteText(const CGridCellAddress& start, const std::string& text, bool* allPlaced,
+                         CNonNumberFields* left) {
   const auto rows = ParsePasteText(text, GetProfile().bPasteSeparators);
   bool all = true;
   int stored = 0;
@@ -64,8 +77,17 @@ int CGridCtrl::PasteText(const CGridCellAddress& start, const std::string& text,
         continue;
       }
       const int r = static_cast<int>(row), c = static_cast<int>(col);
+      std::string field = rows[line][column];
+      if (IsNumericColumn(c)) {
+        std::string number;
+        if (!core::ReadNumberText(field, number)) {
+          if (left) left->Add(core::FormatMessage("第%d行 %s", {core::FormatInt(r), GetItemText(0, c)}), field);
+          number.clear();
+        }
+        field = number;
+      }
       SendMessageToParent(r, c, GVN_BEGINLABELEDIT);
-      SetItemText(r, c, rows[line][column]);
+      SetItemText(r, c, field);
       SendMessageToParent(r, c, GVN_ENDLABELEDIT);
       // A move within one grid empties the source afterwards; what was just
       // pasted must not go with it.
@@ -79,9 +101,11 @@ int CGridCtrl::PasteText(const CGridCellAddress& start, const std::string& text,
 
 bool CGridCtrl::PasteTextToGrid(CGridCellAddress start, const QMimeData* data) {
   if (!IsValid(start) || !IsCellEditable(start) || !data || !data->hasText()) return false;
-  PasteText(start, data->text().toStdString(), nullptr);
+  CNonNumberFields left;
+  PasteText(start, data->text().toStdString(), nullptr, &left);
   RecalcAllFormulas();
   viewport()->update();
+  if (left.Count() > 0) AfxMessageBox(left.Message());
   return true;
 }
 
@@ -145,7 +169,7 @@ void CGridCtrl::SetDropHighlight(const CGridCellAddress& cell, bool on) {
 }
 
 DROPEFFECT CGridCtrl::OnDragEnter(const QMimeData* data, unsigned keyState, CPoint point) {
-  if (!m_bAllowDragAndDrop || !data || !data->hasText()) return DROPEFFECT_NONE;
+  if (!m_bAllowDragAndDrop || !IsGridCells(data)) return DROPEFFECT_NONE;
   m_cellLastDragOver = GetCellFromPt(point, false);
   if (!IsValid(m_cellLastDragOver) || !IsCellEditable(m_cellLastDragOver)) return DROPEFFECT_NONE;
   SetDropHighlight(m_cellLastDragOver, true);
@@ -153,7 +177,7 @@ DROPEFFECT CGridCtrl::OnDragEnter(const QMimeData* data, unsigned keyState, CPoi
 }
 
 DROPEFFECT CGridCtrl::OnDragOver(const QMimeData* data, unsigned keyState, CPoint point) {
-  if (!m_bAllowDragAndDrop || !IsEditable() || !data || !data->hasText()) return DROPEFFECT_NONE;
+  if (!m_bAllowDragAndDrop || !IsEditable() || !IsGridCells(data)) return DROPEFFECT_NONE;
   const CGridCellAddress cell = GetCellFromPt(point, false);
   if (!IsValid(cell)) {
     OnDragLeave();
@@ -183,10 +207,15 @@ DROPEFFECT CGridCtrl::OnDrop(const QMimeData* data, DROPEFFECT dropEffect, CPoin
   const CGridCellAddress start = m_cellLastDragOver;
   OnDragLeave();
   m_cellLastDragOver = CGridCellAddress(-1, -1);
-  if (!data || !data->hasText()) return DROPEFFECT_NONE;
+  if (!IsGridCells(data)) return DROPEFFECT_NONE;
   bool allPlaced = true;
-  PasteText(start, data->text().toStdString(), &allPlaced);
+  CNonNumberFields left;
+  PasteText(start, data->text().toStdString(), &allPlaced, &left);
   RecalcAllFormulas();
   viewport()->update();
+  // Not inside the drop: the drag's source may still be waiting for it.
+  if (left.Count() > 0) QTimer::singleShot(0, this, [message = left.Message()] { AfxMessageBox(message); });
+  // A field left empty is not placed: a move would lose it.
+  if (left.Count() > 0) allPlaced = false;
   return dropEffect == DROPEFFECT_MOVE && allPlaced ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "grid/GridCtrl.h"
+#include "grid/core/ClipboardText.h"
 
 namespace {
 unsigned KeyStateOf(const QDropEvent* e) {
@@ -57,7 +58,11 @@ bool CGridDropTarget::eventFilter(QObject* watched, QEvent* e) {
       // The drag move that always follows decides over the cell under it;
       // the enter is taken whenever the grid could take the text at all, or
       // no later move would arrive.
-      if (effect == DROPEFFECT_NONE && m_pOwnerGrid->m_bAllowDragAndDrop && d->mimeData() && d->mimeData()->hasText()) {
+      // Anything else (a file, text from another program) is left to the
+      // windows around the grid: a file dropped here opens like one dropped
+      // anywhere on the main window.
+      if (effect == DROPEFFECT_NONE && m_pOwnerGrid->m_bAllowDragAndDrop && d->mimeData() &&
+          d->mimeData()->hasFormat(QString::fromLatin1(kGridCellsFormat))) {
         d->setDropAction(Qt::IgnoreAction);
         d->accept();
       } else {

@@ -184,7 +184,20 @@ void CInPlaceEdit::WidenToText() {
   setGeometry(m_rectEdit.ToQRect());
 }
 
+bool CInPlaceEdit::Refused() {
+  std::string why;
+  if (!m_pGrid || m_pGrid->AcceptsEditText(m_nRow, m_nCol, text().toStdString(), why)) return false;
+  m_pGrid->ShowStatusMessage(why);
+  m_bToldWhy = true;
+  return true;
+}
+
 void CInPlaceEdit::ExitTo(unsigned key, Qt::KeyboardModifiers) {
+  // A text the cell cannot take keeps the box open for the user to mend.
+  if (key != VK_ESCAPE && Refused()) {
+    selectAll();
+    return;
+  }
   m_nExitKey = key;
   // The grid takes the focus back; the edit ends with that, whether or not
   // the window system reports the focus change.
@@ -201,6 +214,11 @@ void CInPlaceEdit::focusOutEvent(QFocusEvent* e) {
 void CInPlaceEdit::EndEdit() {
   if (m_bEnded) return;
   m_bEnded = true;
+  // Ended from outside (a click elsewhere, another window): nothing is left
+  // open to mend, so the cell keeps what it had.
+  if (m_nExitKey != VK_ESCAPE && Refused()) setText(m_strInitial);
+  // A refusal told earlier is over once the edit ends.
+  else if (m_bToldWhy && m_pGrid) m_pGrid->ShowStatusMessage(std::string());
   CGridDispInfo info;
   info.idFrom = static_cast<int>(m_nID);
   info.code = GVN_ENDLABELEDIT;

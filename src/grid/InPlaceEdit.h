@@ -42,9 +42,12 @@ class CInPlaceEdit : public QLineEdit, public CInPlaceEditor {
 
  private:
   void ExitTo(unsigned key, Qt::KeyboardModifiers mods);
+  // Whether the grid refuses the text (and says why in the status bar).
+  bool Refused();
   void WidenToText();
 
   QPointer<CGridCtrl> m_pGrid;
   unsigned m_nID;
   bool m_bEnded = false;
+  bool m_bToldWhy = false;  // the status bar shows why a text was refused
 };

@@ -1,6 +1,7 @@
 // The grade file ".cj": writer, reader, one file per class and the import of
 // classes from another grade file.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/ClassRecalc.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
+#include "model/NonNumberFields.h"
 #include "model/UserInterface.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Binary.h"
@@ -295,11 +297,21 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
   auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
 
+  // What the user sees stays current: an attached class does not take the
+  // place of the class (or whole grade) each grade had current. Only a
+  // document that showed nothing shows the first class it gains.
+  std::array<int, kGrades> current{};
+  for (int g = 0; g < kGrades; ++g)
+    current[static_cast<std::size_t>(g)] = m_grades[static_cast<std::size_t>(g)]->m_nCurClass;
+  const bool shown = GetCurGrade() && GetCurGrade()->m_nClassCount > 0;
+  int firstGrade = -1, firstSlot = -1;
+  CNonNumberFields left;
   int attached = 0;
   for (int g = 0; g < kGrades; ++g) {
     gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
     if (parsed.m_nClassCount == 0) continue;
     CGradeCj& target = *m_grades[static_cast<std::size_t>(g)];
+    const bool hadClasses = target.m_nClassCount > 0;
     if (target.m_nClassCount == 0) {
       std::unique_ptr<CDataTable>* own[gradefile::kGradeFileTemplates] = {
           &target.m_pClassTemplate, &target.m_pSubjectTemplate, &target.m_pTeacherTemplate};
@@ -325,22 +337,34 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
         continue;
       }
       target.AttachClass(std::move(cls.m_pTable), cls.m_nSlot);
+      CCjTable& table = *target.GetClass(cls.m_nSlot);
+      // Numeric cells take what a user could type into them.
+      left.KeepNumbersOnly(table, target.m_strName + table.m_strLabel);
       // Imported rows keep the same rules as typed ones (no results in rows
       // nobody filled).
-      formula::CClassRecalc(*target.GetClass(cls.m_nSlot)).RecalcAll();
+      formula::CClassRecalc(table).RecalcAll();
+      if (firstGrade < 0) {
+        firstGrade = g;
+        firstSlot = cls.m_nSlot;
+      }
       ++attached;
     }
+    if (hadClasses) target.m_nCurClass = current[static_cast<std::size_t>(g)];
     target.SetDefaultBands();
     if (target.m_nClassCount == 0) target.m_nCurClass = -1;
   }
   if (attached == 0) return 0;
-  m_bModified = 1;
-  RefreshTree();
-  if (m_strPath.empty()) {
-    m_strPath = kNewFilePath;
-    UpdateTitle();
-    ShowDocument();
+  if (!shown) {
+    m_nCurGrade = firstGrade;
+    GetCurGrade()->m_nCurClass = firstSlot;
   }
+  m_bModified = 1;
+  if (m_strPath.empty()) m_strPath = kNewFilePath;
+  UpdateTitle();
+  // The view may show the whole grade that just gained classes.
+  ShowDocument();
+  RefreshTree();
   RebuildBandMenu();
+  if (left.Count() > 0) Message(left.Message());
   return 1;
 }

@@ -73,9 +73,10 @@ class CMyDoc {
   int CountClasses() const;
 
   // ---- current class properties and file password -------------------------
-  // The largest number of students a class can be given in its properties
-  // (a class read from a file or made by the wizard may hold more).
-  static constexpr int kMaxClassStudents = 200;
+  // The largest number of students a class can be given in its properties,
+  // as many as the wizard gives a new class (a class read from a file may
+  // hold more).
+  static constexpr int kMaxClassStudents = 2000;
   enum {
     CLASS_REFUSED = -1,   // a check failed; nothing changed
     CLASS_UNCHANGED = 0,  // the same grade, slot, count and head teacher

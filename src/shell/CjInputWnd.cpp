@@ -14,6 +14,7 @@
 #include "model/CjTable.h"
 #include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/KeySound.h"
 #include "platform/ui/MessageBox.h"
@@ -220,13 +221,15 @@ void CCjInputWnd::StoreScore(int row, int col) {
     m_editNumber->setFocus();
     return;
   }
-  if (!IsNumberText(typed)) {
+  // A full-width score (a Chinese input method's) is the number it shows.
+  std::string number;
+  if (!core::ReadNumberText(typed, number) || !IsNumberText(number)) {
     AfxMessageBox("成绩必须是数字，请重输!");
     m_editScore->clear();
     m_editScore->setFocus();
     return;
   }
-  const std::string text = FormatForField(*m_pGrid, *m_pTable, col, core::Trim(typed));
+  const std::string text = FormatForField(*m_pGrid, *m_pTable, col, number);
   m_pGrid->SetFocusCell(row + 1, col);
   m_pGrid->SetItemText(row + 1, col, text);
   m_pGrid->RedrawCell(row + 1, col);

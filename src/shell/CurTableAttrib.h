@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "model/VelmarDoc.h"
+
 class CCjTable;
 class QComboBox;
 class QLineEdit;
@@ -36,9 +38,10 @@ class CCurTableAttrib : public QDialog, public CClassDialogData {
   Q_OBJECT
 
  public:
-  // The largest count a class can be given here; a class that holds more
-  // keeps them as long as its count is not changed.
-  static constexpr int kMaxStudents = 200;
+  // The largest count a class can be given here, the same as the wizard
+  // gives a new class; a class that holds more keeps them as long as its
+  // count is not changed.
+  static constexpr int kMaxStudents = CMyDoc::kMaxClassStudents;
   static constexpr int kClassSlots = 50;
 
   explicit CCurTableAttrib(QWidget* parent = nullptr);

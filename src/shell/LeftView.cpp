@@ -80,7 +80,26 @@ void CLeftView::FillTree() {
   if (count > 0) m_bFilled = true;
   setCurrentItem(nullptr);
   m_bFilling = false;
+  SelectCurrent();
   WidenPaneToLabels(*this);
+}
+
+void CLeftView::SelectCurrent() {
+  const CGradeCj* grade = m_doc.GetCurGrade();
+  QTreeWidgetItem* item = nullptr;
+  if (grade)
+    item =
+        grade->m_nCurClass >= 0 ? GetClassItem(m_doc.m_nCurGrade, grade->m_nCurClass) : GetGradeItem(m_doc.m_nCurGrade);
+  if (item == currentItem()) return;
+  const bool filling = m_bFilling;
+  m_bFilling = true;
+  if (QTreeWidgetItem* leaving = currentItem()) leaving->setIcon(0, m_images[0]);
+  setCurrentItem(item);
+  if (item) {
+    item->setIcon(0, m_images[1]);
+    scrollToItem(item);
+  }
+  m_bFilling = filling;
 }
 
 bool CLeftView::FindSelection(int& grade, int& cls) const {

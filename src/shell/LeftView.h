@@ -24,6 +24,10 @@ class CLeftView : public QTreeWidget {
   // The grade index and class slot (-1 for a grade item) of the selected
   // item; false when it is neither.
   bool FindSelection(int& grade, int& cls) const;
+  // Selects the item of what the document has current (the class, or the
+  // grade when its whole table is shown), without acting on the selection:
+  // the tree shows what the view shows.
+  void SelectCurrent();
 
   QTreeWidgetItem* GetGradeItem(int grade) const;
   QTreeWidgetItem* GetClassItem(int grade, int slot) const;

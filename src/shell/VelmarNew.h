@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/FieldRecord.h"
+#include "model/VelmarDoc.h"
 
 class CComboGridCtrl;
 class QCheckBox;
@@ -36,7 +37,7 @@ class CVelmarNew : public QDialog {
   static constexpr int kMaxWidth = 64;
   static constexpr int kMaxDecimals = 9;
   // Students of the first class: 1 to this many.
-  static constexpr int kMaxStudents = 2000;
+  static constexpr int kMaxStudents = CMyDoc::kMaxClassStudents;
 
   explicit CVelmarNew(QWidget* parent = nullptr);
   ~CVelmarNew() override;

@@ -15,6 +15,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/GridCalls.h"
+#include "shell/LeftView.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellDialogs.h"
 
@@ -177,6 +178,7 @@ int CMyView::ShowCurrentTable() {
   }
   m_title.m_strText = title;
   m_doc.m_bModified = modified;
+  if (m_frame.m_pLeftView) m_frame.m_pLeftView->SelectCurrent();
   return 1;
 }
 

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "GridBindingFixture.h"
+#include "grid/core/ClipboardText.h"
+#include "support/ProgramTestSupport.h"
 
 namespace {
 QStringList Q(std::initializer_list<const char*> items) {
@@ -26,6 +28,7 @@ void Drop(QWidget* target, const QPoint& at, const QString& text, Qt::DropAction
           Qt::DropAction* done = nullptr) {
   QMimeData data;
   data.setText(text);
+  data.setData(QString::fromLatin1(kGridCellsFormat), text.toUtf8());
   QDragEnterEvent enter(at, offered, &data, Qt::NoButton, mods);
   QApplication::sendEvent(target, &enter);
   QDragMoveEvent move(at, offered, &data, Qt::NoButton, mods);
@@ -100,7 +103,7 @@ class GridBindingTest : public QObject {
     QCOMPARE(b.Column(kRank), Q({"1", "2", "2", "4"}));
     QCOMPARE(b.Column(kLevel), Q({"优秀", "及格", "及格", "不及格"}));
 
-    // Text dragged in from elsewhere over 赵六's 语文: 100 + 50 + 50.
+    // A cell dragged in from another grid over 赵六's 语文: 100 + 50 + 50.
     Drop(b.vp(), b.Center(4, kChinese), QStringLiteral("100"), Qt::CopyAction, Qt::NoModifier);
     QCOMPARE(b.Column(kTotal), Q({"240.0", "210.0", "210.0", "200.0"}));
     QCOMPARE(b.Column(kRank), Q({"1", "2", "2", "4"}));
@@ -169,6 +172,10 @@ class GridBindingTest : public QObject {
                                << "" << false;
     QTest::newRow("性别 kept") << 1 << "女"
                                << "女" << false;
+    QTest::newRow("full width, as an input method types it") << 2 << "９５．５"
+                                                             << "95.5" << false;
+    QTest::newRow("full width sign") << 4 << "－３"
+                                     << "-3.0" << false;
   }
   void endEditRules() {
     QFETCH(int, col);
@@ -180,6 +187,84 @@ class GridBindingTest : public QObject {
     QCOMPARE(QString::fromStdString(b.Text(1, col)), stored);
     QCOMPARE(QString::fromStdString(b.table->GetText(0, col)), stored);
     QCOMPARE(b.grid->GetCell(1, col)->m_crText == RGB(255, 0, 0), red);
+  }
+
+  // A spreadsheet copies a row whose last cells are empty with a TAB after
+  // each field; every one of them empties its cell.
+  void aPastedLineEndingInTabEmptiesItsLastCells() {
+    const std::vector<FieldSpec> fields = {
+        {"学籍号", FIELD_CHAR, 13, 0, 0, ""}, {"姓名", FIELD_CHAR, 8, 0, 0, ""},
+        {"语文", FIELD_NUM, 5, 1, 150, ""},   {"数学", FIELD_NUM, 5, 1, 150, ""},
+        {"英语", FIELD_NUM, 5, 1, 150, ""},   {"物理", FIELD_NUM, 5, 1, 110, ""},
+        {"化学", FIELD_NUM, 5, 1, 100, ""},   {"总分", FIELD_NUM, 6, 1, 750, "=语文+数学+英语+物理+化学"}};
+    BoundClass b(fields, {{"20250101", "刘军", "90.0", "90.0", "90.0", "75.0", "68.5", "413.5"}});
+    QGuiApplication::clipboard()->setText(QStringLiteral("20250101\t刘军\t103.5\t112\t109.5\t\t\n"));
+    b.Click(1, 0);
+    QTest::keyClick(b.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b.Row(1), Q({"20250101", "刘军", "103.5", "112", "109.5", "", "", "325.0"}));
+  }
+
+  // Text that is no number never lands in a numeric cell: pasted or dropped
+  // it leaves the cell empty and is told at the end; typed, the editor
+  // stays open and the status bar says why.
+  void numericCellsTakeNumbersOnly() {
+    RecordedMessages messages;
+    BoundClass b(GradeFields(), {{"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"},
+                                 {"002", "李四", "70", "70", "70", "210.0", "70.0", "2", "及格"}});
+    QGuiApplication::clipboard()->setText(QStringLiteral("缺考\t９５．５\t九十\n60\tfile:///home/a/big.cj"));
+    b.Click(1, kChinese);
+    QTest::keyClick(b.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b.Row(1), Q({"001", "张三", "", "95.5", "", "95.5", "31.8", "2", "不及格"}));
+    QCOMPARE(b.Row(2), Q({"002", "李四", "60", "", "70", "130.0", "43.3", "1", "不及格"}));
+    QCOMPARE(messages.texts, std::vector<std::string>{"有3项不是数字，已留空。第一项：第1行 语文“缺考”"});
+
+    // A name dragged from a grid onto a score: left empty, and the drag's
+    // source keeps it (never a move).
+    messages.texts.clear();
+    Qt::DropAction done = Qt::IgnoreAction;
+    Drop(b.vp(), b.Center(2, kMath), QStringLiteral("王五"), Qt::CopyAction | Qt::MoveAction, Qt::NoModifier, &done);
+    QCOMPARE(done, Qt::CopyAction);
+    QCOMPARE(b.Text(2, kMath), std::string());
+    QTRY_COMPARE(messages.texts, std::vector<std::string>{"有1项不是数字，已留空。第一项：第2行 数学“王五”"});
+
+    QString status;
+    struct StatusTips : QObject {
+      QString* seen;
+      explicit StatusTips(QString* s) : seen(s) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::StatusTip) *seen = static_cast<QStatusTipEvent*>(e)->tip();
+        return false;
+      }
+    } tips(&status);
+    b.window->installEventFilter(&tips);
+    b.Click(2, kEnglish);
+    TypeChars(b.grid, QStringLiteral("缺"));
+    QVERIFY(b.Edit());
+    TypeChars(b.Edit(), QStringLiteral("考"));
+    QTest::keyClick(b.Edit(), Qt::Key_Return);
+    QVERIFY(b.Edit());
+    QCOMPARE(b.Edit()->text(), QStringLiteral("缺考"));
+    QCOMPARE(status, QStringLiteral("英语只能填数字或留空"));
+    QCOMPARE(b.Text(2, kEnglish), std::string("70"));
+    // Mended, it is taken.
+    TypeChars(b.Edit(), QStringLiteral("８８"));
+    QTest::keyClick(b.Edit(), Qt::Key_Return);
+    QVERIFY(!b.Edit());
+    QCOMPARE(b.Text(2, kEnglish), std::string("88.0"));
+    QCOMPARE(status, QString());
+    // Ended from outside (a click elsewhere), the cell keeps what it had.
+    b.Click(1, kEnglish);
+    TypeChars(b.grid, QStringLiteral("x"));
+    QVERIFY(b.Edit());
+    b.grid->EndEditing();
+    QVERIFY(!b.Edit());
+    QCOMPARE(b.Text(1, kEnglish), std::string());
+    QCOMPARE(b.Text(2, kTotal), std::string("148.0"));
+    // Emptying a score stays what it always was.
+    b.Click(2, kChinese);
+    QTest::keyClick(b.grid, Qt::Key_Delete);
+    QCOMPARE(b.Text(2, kChinese), std::string());
+    QCOMPARE(messages.texts.size(), std::size_t(1));
   }
 
   void retypingTheSameTextStoresAndRecalculatesNothing() {

@@ -10,16 +10,19 @@
 #include <QtTest>
 
 #include "GridTestSupport.h"
+#include "grid/core/ClipboardText.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Text.h"
 
 namespace {
 
-// Sends enter, move and drop at one point, as a drag ending there does.
+// Sends enter, move and drop at one point, as a drag ending there does; the
+// text comes from grid cells unless `fromGrid` is false (another program).
 Qt::DropAction Drop(QWidget* target, const QPoint& at, const QString& text, Qt::DropActions offered,
-                    Qt::KeyboardModifiers mods) {
+                    Qt::KeyboardModifiers mods, bool fromGrid = true) {
   QMimeData data;
   data.setText(text);
+  if (fromGrid) data.setData(QString::fromLatin1(kGridCellsFormat), text.toUtf8());
   QDragEnterEvent enter(at, offered, &data, Qt::NoButton, mods);
   QApplication::sendEvent(target, &enter);
   QDragMoveEvent move(at, offered, &data, Qt::NoButton, mods);
@@ -290,6 +293,13 @@ class GridClipboardTest : public QObject {
     GridHost h(6, 5);
     h.grid->EnableDragAndDrop(true);
     h.grid->SetCellReadOnly(3, 3);
+    // Only cells dragged from a grid drop into cells: a path or a web page's
+    // text from another program is no score.
+    for (const QString& text : {QStringLiteral("甲\t乙"), QStringLiteral("file:///home/a/big.cj")})
+      QCOMPARE(Drop(h.vp(), h.Center(2, 2), text, Qt::CopyAction | Qt::MoveAction, Qt::NoModifier, false),
+               Qt::IgnoreAction);
+    QCOMPARE(h.grid->GetItemText(2, 2), std::string("64"));
+    // Cells from another grid's copy come in as a copy.
     QCOMPARE(Drop(h.vp(), h.Center(2, 2), QStringLiteral("甲\t乙"), Qt::CopyAction, Qt::NoModifier), Qt::CopyAction);
     QCOMPARE(h.grid->GetItemText(2, 3), std::string("乙"));
     QCOMPARE(Drop(h.vp(), h.Center(3, 3), QStringLiteral("x"), Qt::CopyAction, Qt::NoModifier), Qt::IgnoreAction);

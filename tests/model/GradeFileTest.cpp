@@ -703,6 +703,51 @@ TEST_F(ImportTest, ImportedClassesAreRecalculated) {
   EXPECT_EQ(imported.GetText(1, 2), "");
 }
 
+// A file of an older version may hold text in a numeric cell (a pasted
+// word, a dropped path). Opened, the file is what it is; imported, a score
+// is what a user could type.
+TEST_F(ImportTest, NumericCellsTakeNumbersOnly) {
+  CMyDoc src;
+  FillTestGrade(src, 0, {0});
+  CCjTable& cls = *src.GetGrade(0)->GetClass(0);
+  cls.SetText(0, 1, "缺考");
+  cls.SetText(1, 1, "９５．５");
+  cls.SetText(1, 2, " 88");
+  cls.SetText(2, 2, "file:///home/a/big.cj");
+  cls.SetText(2, 0, "张三");  // a name is text
+  const std::string path = dir.File("old.cj");
+  ASSERT_EQ(src.WriteGradeFile(path), 1);
+
+  CMyDoc opened;
+  ASSERT_EQ(opened.OpenFile(path), 1);
+  EXPECT_EQ(opened.GetGrade(0)->GetClass(0)->GetText(0, 1), "缺考");
+  EXPECT_TRUE(ui.messages.empty());
+
+  ASSERT_EQ(Import(path), 1);
+  const CCjTable& imported = *doc.GetGrade(0)->GetClass(0);
+  EXPECT_EQ(imported.GetText(0, 1), "");
+  EXPECT_EQ(imported.GetText(1, 1), "95.5");
+  EXPECT_EQ(imported.GetText(1, 2), " 88");
+  EXPECT_EQ(imported.GetText(2, 2), "");
+  EXPECT_EQ(imported.GetText(2, 0), "张三");
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"有2项不是数字，已留空。第一项：一年级(1)班第1行 语文“缺考”"});
+}
+
+// The class the user sees stays current; the imported ones join the tree.
+TEST_F(ImportTest, TheCurrentClassStaysCurrent) {
+  FillTestGrade(doc, 0, {5, 6});
+  doc.m_nCurGrade = 0;
+  doc.GetGrade(0)->m_nCurClass = 5;
+  doc.m_strPath = "本校.cj";
+  ASSERT_EQ(Import(SourceFile()), 1);
+  EXPECT_EQ(doc.m_nCurGrade, 0);
+  EXPECT_EQ(doc.GetGrade(0)->m_nCurClass, 5);
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 4);
+  EXPECT_TRUE(host.Called("ShowCurrentTable"));
+  // A grade that had no classes has its first imported one current.
+  EXPECT_EQ(doc.GetGrade(7)->m_nCurClass, 1);
+}
+
 TEST_F(ImportTest, TheSameFileTwiceRefusesEveryClass) {
   const std::string path = SourceFile();
   ASSERT_EQ(Import(path), 1);

@@ -528,7 +528,8 @@ TEST_F(VelmarDocTest, ClassProperties) {
       {"no such grade", 12, 0, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
       {"no such slot", 0, 50, 3, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
       {"no students", 0, 0, 0, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
-      {"too many students", 0, 0, 201, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
+      {"as many students as the wizard gives", 0, 0, 2000, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 2000},
+      {"too many students", 0, 0, 2001, "班主任0", CMyDoc::CLASS_REFUSED, "", 0, 0, 3},
       {"head teacher too long", 0, 0, 2, longName.c_str(), CMyDoc::CLASS_REFUSED, "班主任姓名太长!", 0, 0, 3},
   };
   for (const Case& c : cases) {

@@ -434,10 +434,12 @@ void DialogsTest::countBoxLiveCheck_data() {
   QTest::addColumn<int>("warnings");
   QTest::newRow("letter clears") << "12a"
                                  << "" << 0;
-  QTest::newRow("over the bound warns") << "250"
-                                        << "250" << 1;
-  QTest::newRow("the bound itself") << "200"
-                                    << "200" << 0;
+  QTest::newRow("over the bound warns") << "2500"
+                                        << "2500" << 1;
+  QTest::newRow("the bound itself") << "2000"
+                                    << "2000" << 0;
+  QTest::newRow("a class the wizard could make") << "250"
+                                                 << "250" << 0;
   QTest::newRow("point is allowed") << "3.5"
                                     << "3.5" << 0;
 }
@@ -462,13 +464,15 @@ void DialogsTest::classDialogOk_data() {
   QTest::addColumn<QList<int>>("answers");
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("accepted");
-  const QString sure = "是否真的要修改!", range = "请输入一个介于 1 和 200 之间的整数。";
+  const QString sure = "是否真的要修改!", range = "请输入一个介于 1 和 2000 之间的整数。";
   const QString shrink = "学生数减少后，第20行以后已填写的学生将被删除，是否继续?";
   QTest::newRow("No keeps it open") << "50" << 0 << QList<int>{IDNO} << QStringList{sure} << false;
   QTest::newRow("Yes takes it") << "50" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
   QTest::newRow("200 accepted") << "200" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
-  QTest::newRow("250 refused") << "250" << 0 << QList<int>{IDOK, IDYES} << QStringList{"班级人数不合理!", sure, range}
-                               << false;
+  QTest::newRow("250 accepted") << "250" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
+  QTest::newRow("2000 accepted") << "2000" << 0 << QList<int>{IDYES} << QStringList{sure} << true;
+  QTest::newRow("2001 refused") << "2001" << 0 << QList<int>{IDOK, IDYES} << QStringList{"班级人数不合理!", sure, range}
+                                << false;
   QTest::newRow("0 refused") << "0" << 0 << QList<int>{IDYES} << QStringList{sure, range} << false;
   QTest::newRow("empty refused") << "" << 0 << QList<int>{IDYES} << QStringList{sure, "请输入一个整数。"} << false;
   QTest::newRow("shrink over filled rows, cancelled")

@@ -164,6 +164,12 @@ void InputWndTest::findsTheStudentAndWritesTheScore() {
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.wnd.m_editNumber));
   QCOMPARE(f.Cell(1, 2), QString());
   QCOMPARE(f.Cell(3, 2), QString());
+  // A full-width score, as a Chinese input method types it.
+  f.TypeInto(f.wnd.m_editNumber, "230103");
+  f.Enter();
+  TypeText(f.wnd.m_editScore, QStringLiteral("９２．５"));
+  f.Enter();
+  QCOMPARE(f.Cell(3, 2), Q("92.5"));
   QVERIFY(rec.messages.empty());
 }
 

@@ -102,6 +102,28 @@ QStringList TreeTexts(CLeftView* tree) {
   return out;
 }
 
+// What the user sees (view, its title, the tree's selection) is what the
+// commands act on (the document's current grade and class).
+void VerifyShownIsCurrent(const StartedVelmar& v) {
+  const CGradeCj* grade = v.doc->GetCurGrade();
+  QVERIFY(grade);
+  if (grade->m_nCurClass >= 0) {
+    const CCjTable* cls = grade->GetClass(grade->m_nCurClass);
+    QVERIFY(cls);
+    QVERIFY(v.classGrid()->isVisible());
+    QCOMPARE(v.classGrid()->m_pTable, cls);
+    QCOMPARE(v.view()->m_title.m_strText, grade->m_strName + cls->m_strLabel + "成绩登分统计表");
+    QCOMPARE(v.tree()->currentItem(), v.tree()->GetClassItem(v.doc->m_nCurGrade, grade->m_nCurClass));
+  } else {
+    QVERIFY(v.gradeGrid()->isVisible());
+    QCOMPARE(v.view()->m_title.m_strText, grade->m_strName + "学生成绩汇总表");
+    QCOMPARE(v.tree()->currentItem(), v.tree()->GetGradeItem(v.doc->m_nCurGrade));
+  }
+  QVERIFY(v.tree()->currentItem());
+  v.frame->UpdateCommandStates();
+  QCOMPARE(v.frame->GetAction(ID_INSERT_ROW)->isEnabled(), grade->m_nCurClass >= 0);
+}
+
 CCjInputWnd* InputWnd(CMainFrame* frame) {
   return frame->GetInputWnd() ? qobject_cast<CCjInputWnd*>(frame->GetInputWnd()->GetWidget()) : nullptr;
 }
@@ -120,6 +142,7 @@ class IntegrationTest : public QObject {
   void classProperties();
   void largeClassKeepsItsStudents();
   void inputWindowTypesScores();
+  void theViewTreeAndCurrentClassAgreeAfterImportAndRegroup();
 };
 
 void IntegrationTest::newFileFromTheStartDialog() {
@@ -363,17 +386,17 @@ void IntegrationTest::classProperties() {
 // is still bounded.
 void IntegrationTest::largeClassKeepsItsStudents() {
   QTemporaryDir dir;
-  const std::string path = WriteSchoolFile(dir, 250);
+  const std::string path = WriteSchoolFile(dir, 2100);
   MessageRecorder messages;
   StartedVelmar v({QString::fromStdString(path)});
   ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
   CCjTable* table = v.doc->GetGrade(0)->GetClass(0);
-  for (const char* count : {"251", "250"}) {
+  for (const char* count : {"2101", "2100"}) {
     bool seen = false;
     WhenModal<CCurTableAttrib>([&](CCurTableAttrib* dlg) {
       seen = true;
       Activate(dlg);
-      QCOMPARE(dlg->m_editCount->text(), Q("250"));
+      QCOMPARE(dlg->m_editCount->text(), Q("2100"));
       Retype(dlg->m_editCount, Q(count));
       Retype(dlg->m_editTeacher, Q("张老师"));
       QTest::keyClick(dlg->m_editTeacher, Qt::Key_Return);
@@ -386,13 +409,13 @@ void IntegrationTest::largeClassKeepsItsStudents() {
     Trigger(v.frame, ID_CLASS_PROPERTIES);
     QVERIFY(seen);
   }
-  QCOMPARE(table->GetRowCount(), 250);
+  QCOMPARE(table->GetRowCount(), 2100);
   QCOMPARE(table->m_strHeadTeacher, std::string("张老师"));
   QCOMPARE(v.doc->m_bModified, 1);
-  // Only 251 is a change: warned while typed, refused by the range check.
+  // Only 2101 is a change: warned while typed, refused by the range check.
   auto count = [&](const char* text) { return std::count(messages.messages.begin(), messages.messages.end(), text); };
   QCOMPARE(count("班级人数不合理!"), 1);
-  QCOMPARE(count("请输入一个介于 1 和 200 之间的整数。"), 1);
+  QCOMPARE(count("请输入一个介于 1 和 2000 之间的整数。"), 1);
 }
 
 void IntegrationTest::inputWindowTypesScores() {
@@ -481,6 +504,49 @@ void IntegrationTest::inputWindowTypesScores() {
   QCOMPARE(wnd->m_comboSubject->count(), 0);
 
   if (!kRecalculates) QSKIP("the grid's binding and recalculation are not built yet");
+}
+
+// An import, a regrouping and new class properties leave the view, its
+// title, the tree's selection and the current class in agreement: an
+// imported class joins the tree without taking the place of what is shown.
+void IntegrationTest::theViewTreeAndCurrentClassAgreeAfterImportAndRegroup() {
+  QTemporaryDir dir;
+  const std::string path = WriteGradeFile(dir, "本校.cj", {0, 1});
+  const std::string other = WriteGradeFile(dir, "外校.cj", {2, 3});
+  ScriptedDialogs dialogs;
+  MessageRecorder messages;
+  StartedVelmar v({QString::fromStdString(path)});
+  VerifyShownIsCurrent(v);
+  ClickTreeItem(v.tree(), v.tree()->GetClassItem(0, 0));
+  QCOMPARE(v.doc->GetGrade(0)->m_nCurClass, 0);
+  dialogs.openPaths = {other};
+  Trigger(v.frame, ID_IMPORT_CLASSES);
+  QCOMPARE(v.doc->GetGrade(0)->m_nClassCount, 4);
+  QCOMPARE(v.doc->GetGrade(0)->m_nCurClass, 0);
+  VerifyShownIsCurrent(v);
+
+  // The whole grade shown takes in the imported students.
+  ClickTreeItem(v.tree(), v.tree()->GetGradeItem(0));
+  QCOMPARE(v.gradeGrid()->GetRowCount(), 1 + 12);
+  const std::string third = WriteGradeFile(dir, "三校.cj", {4});
+  dialogs.openPaths = {third};
+  Trigger(v.frame, ID_IMPORT_CLASSES);
+  QCOMPARE(v.doc->GetGrade(0)->m_nCurClass, -1);
+  QCOMPARE(v.gradeGrid()->GetRowCount(), 1 + 15);
+  VerifyShownIsCurrent(v);
+
+  ClickTreeItem(v.tree(), v.tree()->GetClassItem(0, 3));
+  QCOMPARE(v.doc->ApplyClassProperties(0, 7, 3, "王老师"), int(CMyDoc::CLASS_CHANGED));
+  VerifyShownIsCurrent(v);
+  QCOMPARE(v.classGrid()->m_pTable->m_nClassNo, 7);
+
+  // Every student's name ends in the digit of the class it goes to.
+  for (int s = 0; s < CGradeCj::kSlots; ++s)
+    if (CCjTable* cls = v.doc->GetGrade(0)->GetClass(s))
+      for (int r = 0; r < cls->GetRowCount(); ++r) cls->SetText(r, 0, "生" + std::to_string(r % 2 + 1));
+  QCOMPARE(v.doc->RegroupClasses(0, 2, 1), 2);
+  VerifyShownIsCurrent(v);
+  QVERIFY(messages.messages.empty());
 }
 
 QTEST_MAIN(IntegrationTest)

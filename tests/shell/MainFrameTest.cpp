@@ -152,7 +152,8 @@ class MainFrameTest : public QObject {
     QApplication::sendEvent(v.frame, &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.frame, &drop);
-    QCOMPARE(messages.texts.size(), std::size_t(3));
+    // A dropped file opens once the drop has ended.
+    QTRY_COMPARE(messages.texts.size(), std::size_t(3));
     QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
     QCOMPARE(messages.texts[1], "无法打开文件 " + folder + "\n这是一个文件夹，不是文件");
     QCOMPARE(messages.texts[2], messages.texts[1]);
@@ -348,7 +349,29 @@ class MainFrameTest : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v.frame, &drop);
-    QCOMPARE(v.doc->m_strPath, b);
+    QTRY_COMPARE(v.doc->m_strPath, b);
+  }
+
+  // A file dropped on the class grid opens as one dropped anywhere on the
+  // window: no cell takes its path, and the file manager is told a copy.
+  void aFileDroppedOnTheClassGridOpens() {
+    QTemporaryDir dir;
+    const std::string a = WriteGradeFile(dir, "一.cj", {0});
+    const std::string b = WriteGradeFile(dir, "二.cj", {0, 1});
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(a)});
+    CGridCtrl* grid = v.classGrid();
+    QVERIFY(grid->isVisible());
+    CRect cell;
+    grid->GetCellRect(1, 1, &cell);
+    const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    QCOMPARE(DropFile(grid->viewport(), at, QString::fromStdString(b)), Qt::CopyAction);
+    QCOMPARE(v.doc->GetGrade(0)->GetClass(0)->GetText(0, 1), std::string("70"));
+    QCOMPARE(v.doc->m_bModified, 0);
+    QTRY_COMPARE(v.doc->m_strPath, b);
+    QCOMPARE(v.doc->GetGrade(0)->m_nClassCount, 2);
+    QVERIFY(messages.texts.empty());
   }
 
   void closingWithChangesAsksOnce() {
@@ -490,7 +513,7 @@ class MainFrameTest : public QObject {
     } else {
       QVERIFY(v.frame->ExecuteCommand(ID_FILE_CLOSE));
     }
-    QCOMPARE(messages.texts, std::vector<std::string>{"是否存盘?"});
+    QTRY_COMPARE(messages.texts, std::vector<std::string>{"是否存盘?"});
     QVERIFY(v.frame->isVisible());
     QCOMPARE(dialogs.wizards, 0);
     QCOMPARE(v.doc->m_strPath, a);

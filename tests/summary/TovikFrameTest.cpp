@@ -170,6 +170,23 @@ class TovikFrameTest : public QObject {
     QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
   }
 
+  // A file dropped on the table opens as one dropped anywhere on the window,
+  // and the file manager is told a copy.
+  void aFileDroppedOnTheTableOpens() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("甲.cjl")), second = dir.filePath(QStringLiteral("乙.cjl"));
+    QVERIFY(QFile::copy(kSampleResource, first));
+    QVERIFY(QFile::copy(kSampleResource, second));
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers, {first});
+    QCOMPARE(t.doc->m_strPath, first.toStdString());
+    QWidget* cells = t.grid()->viewport();
+    QCOMPARE(DropFile(cells, cells->rect().center(), second), Qt::CopyAction);
+    QTRY_COMPARE(t.doc->m_strPath, second.toStdString());
+    QVERIFY(messages.texts.empty());
+  }
+
   // Every file dialog opens in the folder of the open summary, not in the
   // folder the program was started from.
   void fileDialogsOpenInTheOpenFilesFolder_data() {

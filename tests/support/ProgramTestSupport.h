@@ -1,9 +1,13 @@
 #pragma once
 // What the Qt tests of both programs share: recorded message boxes, queued
 // answers and settings kept apart from the user's.
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <deque>
 #include <string>
 #include <vector>
@@ -53,4 +57,23 @@ inline void ClearProgramSettings(const char* registryKey, const char* appName) {
   static QTemporaryDir settingsDir;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
   QSettings(QString::fromUtf8(registryKey), QString::fromUtf8(appName)).clear();
+}
+
+// A file dragged from a file manager (which offers the path as text too) and
+// dropped on `target` at `at`, with the move the source would allow. The
+// action the drop answered; IgnoreAction when it was refused.
+inline Qt::DropAction DropFile(QWidget* target, const QPoint& at, const QString& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  data.setText(QUrl::fromLocalFile(path).toString());
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return Qt::IgnoreAction;
+  QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  if (!move.isAccepted()) return Qt::IgnoreAction;
+  QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }

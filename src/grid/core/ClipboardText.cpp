@@ -10,11 +10,16 @@ bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 
 std::string CleanField(std::string_view field) { return core::Trim(core::CutToGbkBytes(field, kPasteFieldBytes)); }
 
-std::vector<std::string> SplitAtTabs(std::string line) {
+// A line ending in TAB ends in an empty field, as a spreadsheet copies a row
+// whose last cells are empty: that field empties its cell like any other.
+std::vector<std::string> SplitAtTabs(std::string_view line) {
   std::vector<std::string> fields;
-  std::string field;
-  while (SplitPasteField(line, field)) fields.push_back(core::Trim(field));
-  return fields;
+  for (std::size_t p = 0;;) {
+    const std::size_t tab = line.find('\t', p);
+    fields.push_back(CleanField(line.substr(p, tab == std::string_view::npos ? std::string_view::npos : tab - p)));
+    if (tab == std::string_view::npos) return fields;
+    p = tab + 1;
+  }
 }
 
 std::vector<std::string> SplitAtSeparators(std::string_view line) {

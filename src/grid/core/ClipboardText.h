@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+// The format that marks text dragged or copied from grid cells, beside the
+// plain text itself.
+constexpr const char* kGridCellsFormat = "application/x-grid-cells";
+
 // A pasted field holds at most this many GBK bytes (cut at a whole character).
 constexpr std::size_t kPasteFieldBytes = 255;
 
@@ -31,7 +35,8 @@ bool SplitPasteField(std::string& line, std::string& field);
 // Pasted or dropped text as rows of fields, ready to store: each field cut to
 // kPasteFieldBytes and trimmed of white space (so a blank and a carriage
 // return vanish). Text after a NUL is ignored. An empty line inside the text
-// gives a row with one empty field; an empty last line gives no row.
+// gives a row with one empty field; an empty last line gives no row. A TAB
+// at the end of a line is followed by one more, empty, field.
 // With `separators` (the grid profile's bPasteSeparators) a line is split at
 // every TAB and comma instead, runs of them counting as one, so no field is
 // empty.

@@ -136,6 +136,44 @@ double ReadNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool ReadNumberText(std::string_view text, std::string& number) {
+  std::string ascii;
+  ascii.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    // U+FF0B '＋', U+FF0D '－', U+FF0E '．', U+FF10..U+FF19 '０'..'９' are
+    // EF BC 8B, 8D, 8E and 90..99 in UTF-8; each stands for U+002B..U+0039.
+    if (b0 == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBC) {
+      const auto b2 = static_cast<unsigned char>(text[i + 2]);
+      if (b2 == 0x8B || b2 == 0x8D || b2 == 0x8E || (b2 >= 0x90 && b2 <= 0x99)) {
+        ascii += static_cast<char>(b2 - 0x8B + '+');
+        i += 2;
+        continue;
+      }
+    }
+    // U+3000, the full-width blank, is trimmed like a blank.
+    if (b0 == 0xE3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+        static_cast<unsigned char>(text[i + 2]) == 0x80) {
+      ascii += ' ';
+      i += 2;
+      continue;
+    }
+    ascii += text[i];
+  }
+  std::string_view s = SkipSpace(ascii);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  if (!s.empty()) {
+    if (NumberPrefixLength(s) != s.size()) return false;
+    // A value beyond double's range would be stored as a number it is not.
+    const std::string_view digits = s.substr(s.find_first_not_of("+-"));
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(value)) return false;
+  }
+  number = std::string(s);
+  return true;
+}
+
 int ReadInt(std::string_view text) {
   std::string_view s = SkipSpace(text);
   bool negative = false;

@@ -13,6 +13,14 @@ namespace core {
 // infinite or not a number.
 double ReadNumber(std::string_view text);
 
+// What a numeric cell takes from typed, pasted or imported text: the text
+// with its full-width digits, signs and decimal point (as a Chinese input
+// method types them) read as their ASCII forms and white space around it
+// (full-width blanks too) trimmed. False when what remains is not empty and not wholly one number
+// that ReadNumber reads ("缺考", "九十", "85分", "1e999"); `number` is then
+// left alone.
+bool ReadNumberText(std::string_view text, std::string& number);
+
 // Leading white space, sign and decimal digits; clamped to the int range.
 int ReadInt(std::string_view text);
 

@@ -1,4 +1,5 @@
 // Import of Velmar grade files into a school of the summary.
+#include "model/NonNumberFields.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
 #include "summary/model/GradeImport.h"
@@ -109,8 +110,12 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
   if (fieldsTaken)
     for (const auto& record : own->m_fields) m_pFieldSet->AddCopy(*record);
   school->m_pFieldSet = m_pFieldSet.get();
+  // Numeric cells take what a user could type into them, so that no text
+  // ranks as 0.
+  CNonNumberFields left;
   for (auto& table : own->m_classes) {
     table->SetFieldSet(m_pFieldSet.get());
+    left.KeepNumbersOnly(*table, school->m_strName + table->m_strLabel);
     school->AddClass(std::move(table));
   }
   // One sort per import; only the school's category changes.
@@ -125,6 +130,7 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
   m_pFieldSet->SetDefaultBands();
   RebuildBandMenu();
   m_bModified = 1;
+  if (left.Count() > 0) Message(left.Message());
   return 1;
 }
 

@@ -65,7 +65,8 @@ TEST(ClipboardTextTest, ParseTable) {
       {"a\n\nb", false, {{"a"}, {""}, {"b"}}},                   // an empty line empties one cell
       {"语文\t \n85\t90", false, {{"语文", ""}, {"85", "90"}}},  // a copied empty cell comes back empty
       {"a\t\tb", false, {{"a", "", "b"}}},
-      {"a\t", false, {{"a"}}},
+      {"a\t", false, {{"a", ""}}},
+      {"20250101\t刘军\t103.5\t112\t109.5\t\t\n", false, {{"20250101", "刘军", "103.5", "112", "109.5", "", ""}}},
       {"  a  \t\tb ", false, {{"a", "", "b"}}},
       {"a,b", false, {{"a,b"}}},
       {"", false, {}},

@@ -77,6 +77,46 @@ TEST(ReadNumber, ShortDecimalsReadExactlyAsTheGeneralReader) {
   EXPECT_FALSE(std::signbit(core::ReadNumber("0")));
 }
 
+// A numeric cell takes a number, full width or not, or nothing.
+TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
+  struct Case {
+    const char* text;
+    bool number;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"95.5", true, "95.5"},
+      {"  95.5\t", true, "95.5"},
+      {"９５．５", true, "95.5"},
+      {"－３", true, "-3"},
+      {"＋１２", true, "+12"},
+      {"9５.５", true, "95.5"},
+      {"1e2", true, "1e2"},
+      {".5", true, ".5"},
+      {"", true, ""},
+      {"   ", true, ""},
+      {"缺考", false, ""},
+      {"九十", false, ""},
+      {"85分", false, ""},
+      {"12,5", false, ""},
+      {"1e", false, ""},
+      {"1e999", false, ""},
+      {"-", false, ""},
+      {".", false, ""},
+      {"nan", false, ""},
+      {"0x1A", false, ""},
+      {"file:///home/a/big.cj", false, ""},
+      {"９５ ５", false, ""},
+      {"\xE3\x80\x80９５\xE3\x80\x80", true, "95"},
+      {"\xE3\x80\x80", true, ""},
+  };
+  for (const auto& c : cases) {
+    std::string stored = "old";
+    EXPECT_EQ(core::ReadNumberText(c.text, stored), c.number) << c.text;
+    EXPECT_EQ(stored, c.number ? c.stored : "old") << c.text;
+  }
+}
+
 TEST(ReadInt, ReadsTheLeadingIntegerAndClamps) {
   const std::pair<const char*, int> cases[] = {
       {"", 0},

@@ -67,6 +67,20 @@ TEST_F(ImportTest, FirstImportGivesTheFieldsAndDefaultBands) {
   EXPECT_TRUE(doc.HasClassTables());
 }
 
+// A word or a path in a score would rank as 0 among all schools' students.
+TEST_F(ImportTest, NumericCellsTakeNumbersOnly) {
+  host.schools.push_back({0, "汀州第一中学"});
+  const Rows rows = {{"张三", "缺考", "１１０", "230"}, {"李四", "90", "file:///a.cj", "90"}};
+  ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(rows), "a.cj"), 1);
+  const CCjTable& table = *School(0, 0).m_classes[0];
+  EXPECT_EQ(table.GetText(0, 1), "");
+  EXPECT_EQ(table.GetText(0, 2), "110");
+  EXPECT_EQ(table.GetText(1, 2), "");
+  EXPECT_EQ(table.GetText(1, 0), "李四");
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"有2项不是数字，已留空。第一项：汀州第一中学(1)班第1行 语文“缺考”"});
+}
+
 TEST_F(ImportTest, TheSameFileTwiceGivesTheClassesTwice) {
   const std::string file = StandardGradeFile(kClassRows);
   host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
