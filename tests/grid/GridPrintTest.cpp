@@ -213,13 +213,13 @@ class GridPrintTest : public QObject {
     QCOMPARE(grid->dataRows[3], (std::set<int>{3}));
   }
 
-  void gridWithoutDataRowsPrintsNoPage() {
+  void gridWithoutDataRowsPrintsOnePageOfHeadings() {
     GridHost h(1, 4);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     SetPdf(printer, dir.filePath("none.pdf"));
-    QVERIFY(!h.grid->PrintTo(printer));
-    QVERIFY(PdfPageCount(dir.filePath("none.pdf")) <= 0);
+    QVERIFY(h.grid->PrintTo(printer));
+    QCOMPARE(PdfPageCount(dir.filePath("none.pdf")), 1);
   }
 
   void printingLeavesTheScrollPositionAndPrintsMergedBlocksWhole() {

@@ -26,12 +26,20 @@ struct RecordedRule {
   QColor colour;
   double penWidth;  // the pen as given, logical units
   QTransform transform;
-  QRectF clip;  // the painter's clip in device pixels; empty when none
+  QRectF clip;    // the painter's clip in device pixels; empty when none
+  int order = 0;  // when it was drawn on its page
+};
+
+// A background filled over the page: it hides what was drawn before it.
+struct RecordedFill {
+  QRectF rect;  // device pixels, inside the clip
+  int order = 0;
 };
 
 struct RecordedPage {
   std::vector<RecordedText> texts;
   std::vector<RecordedRule> rules;
+  std::vector<RecordedFill> fills;
 };
 
 class RecordingEngine : public QPaintEngine, public QPrintEngine {
@@ -141,21 +149,26 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
     const bool cosmetic = m_pen.isCosmetic();
     const double w = m_pen.widthF();
     const double width = cosmetic ? std::max(1.0, w) : w * Scale();
-    Page().rules.push_back({m_transform.map(line), width, true, cosmetic, m_pen.color(), w, m_transform, Clip()});
+    Page().rules.push_back(
+        {m_transform.map(line), width, true, cosmetic, m_pen.color(), w, m_transform, Clip(), ++m_nOrder});
   }
   void Fill(const QRectF& rect) {
     const QRectF r = m_transform.mapRect(rect);
     const QColor c = m_brush.color();
-    if (c == Qt::white) return;
-    // Only thin fills are rules; wider ones are backgrounds.
+    // Only thin fills are rules; wider ones, and white ones, are backgrounds.
     const double thin = std::min(r.width(), r.height()), length = std::max(r.width(), r.height());
-    if (thin * 4 > length) return;
+    if (c == Qt::white || thin * 4 > length) {
+      const QRectF clip = Clip();
+      Page().fills.push_back({clip.isEmpty() ? r : r.intersected(clip), ++m_nOrder});
+      return;
+    }
     const QLineF mid = r.width() >= r.height() ? QLineF(r.left(), r.center().y(), r.right(), r.center().y())
                                                : QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
-    Page().rules.push_back({mid, thin, false, false, c, 0, m_transform, Clip()});
+    Page().rules.push_back({mid, thin, false, false, c, 0, m_transform, Clip(), ++m_nOrder});
   }
 
   bool m_bRefuse;
+  int m_nOrder = 0;
   QPrinter::PrinterState m_state = QPrinter::Idle;
   QTransform m_transform;
   QPen m_pen;
