@@ -32,7 +32,6 @@ namespace {
 GridPreviewTemplate g_previewTemplate;
 
 constexpr const char* kCjkFamily = "Noto Sans CJK SC";
-constexpr const char* kPreviewTitle = "岚溪簿打印预览";
 
 // The pages are drawn from the grid's unscrolled geometry: cell and block
 // rectangles then lie where the printed strips put them, whatever part of
@@ -125,8 +124,8 @@ void CGridCtrl::PrintPreview() {
   m_bPreviewOpen = true;
   view->SetPreviewSource(this, main);
   QWidget* frame = view->GetFrame();
+  // The frame carries its program's name; the grid knows no program.
   SetAppMainWindow(frame);
-  frame->setWindowTitle(QString::fromUtf8(kPreviewTitle));
   // Opened from a modal dialog, the preview must take the input itself.
   if (QApplication::activeModalWidget()) frame->setWindowModality(Qt::ApplicationModal);
   frame->showMaximized();
