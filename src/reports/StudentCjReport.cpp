@@ -11,7 +11,9 @@
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/PrintFrm.h"
@@ -341,6 +343,45 @@ CReportCardPage CStudentCjReport::PrintedPage(const QPaintDevice* device) const 
   return CReportCardPage(horz, vert, height(32), height(18), height(15), m_pGrid ? m_pGrid->GetRowCount() : 0, dpi);
 }
 
+namespace {
+
+// The table's font on paper: the student line's size, smaller when a row is
+// lower or when the widest text of a column (or of a merged block) would
+// not fit between its rules.
+QFont CardTableFont(const CReportCardPage& page, const std::vector<CCardCellBox>& boxes, const CCardTable& table) {
+  int size = std::max(1, std::min(18 * page.m_nDpi / 72, page.m_nRowHeight - 4 * page.m_nRuleWidth));
+  const int margin = 2 * page.m_nRuleWidth + page.Units(3);
+  for (;;) {
+    const QFont font = ChartFont(size);
+    if (size <= 1) return font;
+    const QFontMetricsF fm(font);
+    double fits = 1.0;
+    for (const CCardCellBox& box : boxes) {
+      const double wide = fm.horizontalAdvance(QString::fromStdString(table.At(box.row, box.col).text));
+      const int room = box.rect.Width() - 2 * margin;
+      if (wide > room) fits = std::min(fits, std::max(0.0, room / wide));
+    }
+    if (fits >= 1.0) return font;
+    size = std::max(1, std::min(size - 1, static_cast<int>(size * fits)));
+  }
+}
+
+// The comment's font on paper: 15 points, smaller when the whole comment
+// would not fit in its area.
+QFont CardCommentFont(QPainter& p, int points15, const QRectF& area, const QString& text, const QTextOption& wrap) {
+  int size = std::max(1, points15);
+  for (;;) {
+    const QFont font = ChartFont(size);
+    if (size <= 1) return font;
+    p.setFont(font);
+    const double high = p.boundingRect(QRectF(area.left(), area.top(), area.width(), 1e6), text, wrap).height();
+    if (high <= area.height()) return font;
+    size = std::max(1, std::min(size - 1, static_cast<int>(size * std::sqrt(area.height() / high))));
+  }
+}
+
+}  // namespace
+
 void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   if (!pDC || !m_pClass) return;
   QPainter* p = pDC->GetPainter();
@@ -372,12 +413,12 @@ void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   const QString student = QString::fromStdString(ReportCardStudentLine(*m_pClass, *m_pColumns, m_nStudent));
   p->drawText(QRect(page.m_ptStudent.x, page.m_ptStudent.y, horz, h18), Qt::AlignLeft | Qt::AlignTop, student);
 
-  // The table: equal rows and columns; the grid's own sizes are ignored. Its
-  // texts take the student line's font, smaller when a row is lower.
+  // The table: equal rows and columns; the grid's own sizes are ignored.
   const PixelRect& g = page.m_rcGrid;
-  p->setFont(ChartFont(std::max(1, std::min(18 * page.m_nDpi / 72, page.m_nRowHeight - 4 * rule))));
+  const std::vector<CCardCellBox> boxes = LayoutCardCells(g, table);
+  p->setFont(CardTableFont(page, boxes, table));
   frame(g);
-  for (const CCardCellBox& box : LayoutCardCells(g, table)) {
+  for (const CCardCellBox& box : boxes) {
     if (box.rightEdge)
       pDC->FillRule(CRect(box.rect.right - rule, box.rect.top, box.rect.right, box.rect.bottom), black);
     if (box.bottomEdge)
@@ -390,11 +431,17 @@ void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   p->drawText(QRect(page.m_ptLabel.x, page.m_ptLabel.y, horz, h18), Qt::AlignLeft | Qt::AlignTop,
               QStringLiteral("班主任评语:"));
   frame(page.m_rcFrame);
-  p->setFont(f15);
-  // The comment as stored in the row, not as typed since the last store.
+  // The comment as stored in the row, not as typed since the last store:
+  // all of it, above the signature line.
   const std::string comment = HasStudent() ? m_pClass->GetRow(m_nStudent)->m_strComment : std::string();
-  p->drawText(ToQRect(page.m_rcComment), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-              QString::fromStdString(CommentForDisplay(comment)));
+  const QString text = QString::fromStdString(CommentForDisplay(comment));
+  const PixelRect& c = page.m_rcComment;
+  const QRectF area(c.left, c.top, c.Width(), std::max(0, page.m_rcSignature.top - page.Units(10) - c.top));
+  QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  p->setFont(CardCommentFont(*p, f15.pixelSize(), area, text, wrap));
+  p->drawText(area, text, wrap);
+  p->setFont(f15);
   p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
               QStringLiteral("班主任: ") + QString::fromStdString(m_pClass->m_strHeadTeacher));
   p->restore();

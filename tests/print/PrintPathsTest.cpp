@@ -468,6 +468,22 @@ QStringList UnreadablePages(const std::vector<PrintPath>& paths, const QTemporar
   return failures;
 }
 
+// A grade of one class: 姓名 and the given subjects, `students` rows of
+// scores.
+void FillGrade(CGradeCj& grade, const Texts& subjects, int students) {
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  for (const std::string& s : subjects) grade.AddFieldCopy(CFieldRecord(s, 5, 1, 100));
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade.GetFieldCount());
+  for (int r = 0; r < students; ++r) {
+    table->SetText(r, 0, "学生" + std::to_string(r));
+    for (std::size_t k = 0; k < subjects.size(); ++k)
+      table->SetText(r, static_cast<int>(k) + 1, std::to_string(60 + r + static_cast<int>(k)));
+  }
+  grade.AttachClass(std::move(table), 0);
+  grade.ComputeGradeRanks();
+}
+
 // The report card of a class's student, laid out as its window does.
 struct Card {
   Card(CMyDoc* doc, CCjTable* cls, int student, int classCount, const char* title) {
@@ -534,6 +550,10 @@ class PrintPathsTest : public QObject {
     crowded.ComputeGradeRanks();
     Card crowdedCard(nullptr, crowded.GetClass(0), 1, 1, "初一年级(1)班");
     QCOMPARE(crowdedCard.card.m_pGrid->GetRowCount(), 22);
+    // Long subject names among seven numeric fields.
+    CGradeCj longNames("初一年级");
+    FillGrade(longNames, {"语文", "数学", "英语", "物理", "化学", "综合实践活动", "信息技术基础"}, 3);
+    Card longNamesCard(nullptr, longNames.GetClass(0), 0, 2, "初一年级(1)班");
 
     const std::vector<PrintPath> paths{
         GridPath(QStringLiteral("class grid"), classGrid),
@@ -544,6 +564,7 @@ class PrintPathsTest : public QObject {
         GridPath(QStringLiteral("Tovik rate table"), tovikRates.grid),
         CardPath(QStringLiteral("report card"), &card.card),
         CardPath(QStringLiteral("report card of 20 subjects"), &crowdedCard.card),
+        CardPath(QStringLiteral("report card of long subject names"), &longNamesCard.card),
     };
     const QStringList failures = UnreadablePages(paths, m_dir);
     for (const QString& f : failures) qWarning("%s", qPrintable(f));
@@ -589,6 +610,59 @@ class PrintPathsTest : public QObject {
       QVERIFY(RunPrintJob(recorder, PrintDocName(), grid->GetPrintCallbacks()).Printed());
       QCOMPARE(recorder.engine.pages.size(), std::size_t(1));
     }
+  }
+
+  // The report card prints its whole comment, clear of the signature line,
+  // on paper upright and across: eight short lines, or one long one.
+  void theWholeCommentPrintsClearOfTheSignature() {
+    CGradeCj grade("初一年级");
+    FillGrade(grade, {"语文", "数学", "英语", "物理", "化学", "综合实践活动"}, 2);
+    CCjTable* cls = grade.GetClass(0);
+    cls->m_strHeadTeacher = "王老师";
+    std::string lines, longLine;
+    for (const char* n : {"一", "二", "三", "四", "五", "六", "七", "八"})
+      lines += std::string(lines.empty() ? "" : "\r\n") + "第" + n + "行评语。";
+    for (int k = 0; k < 12; ++k) longLine += "学习认真，成绩优秀，";
+    for (const std::string& comment : {lines, longLine})
+      for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape})
+        for (int dpi : {300, 1200}) {
+          const QString at = QStringLiteral("%1 lines, %2 dpi, %3")
+                                 .arg(comment == lines ? 8 : 1)
+                                 .arg(dpi)
+                                 .arg(orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+          cls->GetRow(0)->m_strComment = comment;
+          Card card(nullptr, cls, 0, 1, "初一年级(1)班");
+          RecordingPrinter recorder(dpi, false, orientation);
+          QVERIFY2(RunPrintJob(recorder, PrintDocName(), CardPath(at, &card.card).hooks()).Printed(), qPrintable(at));
+          QCOMPARE(recorder.engine.pages.size(), std::size_t(1));
+          const cardchart::CReportCardPage layout = card.card.PrintedPage(&recorder);
+          const cardchart::PixelRect& f = layout.m_rcFrame;
+          const QRectF frame(QPointF(f.left, f.top), QPointF(f.right, f.bottom));
+          const cardchart::PixelRect& s = layout.m_rcSignature;
+          const QRectF signature(QPointF(s.left, s.top), QPointF(s.right, s.bottom));
+          std::vector<RecordedText> commentTexts, signatureTexts;
+          for (const RecordedText& t : recorder.engine.pages[0].texts) {
+            if (!frame.contains(t.box.center()) || t.text.trimmed().isEmpty()) continue;
+            (signature.contains(t.box.center()) ? signatureTexts : commentTexts).push_back(t);
+          }
+          QVERIFY2(!signatureTexts.empty(), qPrintable(at));
+          double signatureTop = signatureTexts[0].box.top();
+          for (const RecordedText& t : signatureTexts) signatureTop = std::min(signatureTop, t.box.top());
+          std::sort(commentTexts.begin(), commentTexts.end(), [](const RecordedText& a, const RecordedText& b) {
+            return std::make_pair(std::round(a.box.top()), a.box.left()) <
+                   std::make_pair(std::round(b.box.top()), b.box.left());
+          });
+          QString printed;
+          for (const RecordedText& t : commentTexts) {
+            printed += t.text;
+            QVERIFY2(frame.contains(t.box), qPrintable(at + QStringLiteral(": outside the frame: ") + t.text));
+            QVERIFY2(t.box.bottom() < signatureTop,
+                     qPrintable(at + QStringLiteral(": on the signature line: ") + t.text));
+          }
+          QString stored = QString::fromStdString(comment);
+          stored.remove(QStringLiteral("\r\n"));
+          QCOMPARE(printed.remove(QLatin1Char(' ')), stored);
+        }
   }
 
   // A preview of pages that were never laid out shows an empty page, and

@@ -1,9 +1,9 @@
 #pragma once
 // A printer that keeps what is drawn on it: every text with the box it takes
 // on the page and every rule with its width, in device pixels. It measures
-// like a PDF printer of the same resolution on A4, so the print code lays its
-// pages out as it would for paper; it can also refuse to begin, as a printer
-// that is switched off does.
+// like a PDF printer of the same resolution on A4 (upright or across), so the
+// print code lays its pages out as it would for paper; it can also refuse to
+// begin, as a printer that is switched off does.
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QtPrintSupport/QPrintEngine>
@@ -44,10 +44,12 @@ struct RecordedPage {
 
 class RecordingEngine : public QPaintEngine, public QPrintEngine {
  public:
-  RecordingEngine(int dpi, bool refuse) : QPaintEngine(QPaintEngine::AllFeatures), m_bRefuse(refuse) {
+  RecordingEngine(int dpi, bool refuse, QPageLayout::Orientation orientation)
+      : QPaintEngine(QPaintEngine::AllFeatures), m_bRefuse(refuse) {
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(orientation);
     pdf.setResolution(dpi);
     m_metrics = {{QPaintDevice::PdmWidth, pdf.width()},
                  {QPaintDevice::PdmHeight, pdf.height()},
@@ -180,7 +182,8 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
 // A QPrinter whose pages go to the recorder instead of a file.
 class RecordingPrinter : public QPrinter {
  public:
-  explicit RecordingPrinter(int dpi, bool refuse = false) : QPrinter(QPrinter::HighResolution), engine(dpi, refuse) {
+  explicit RecordingPrinter(int dpi, bool refuse = false, QPageLayout::Orientation orientation = QPageLayout::Portrait)
+      : QPrinter(QPrinter::HighResolution), engine(dpi, refuse, orientation) {
     setEngines(&engine, &engine);
   }
   RecordingEngine engine;
