@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTextOption>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -366,18 +366,39 @@ QFont CardTableFont(const CReportCardPage& page, const std::vector<CCardCellBox>
   }
 }
 
-// The comment's font on paper: 15 points, smaller when the whole comment
-// would not fit in its area.
-QFont CardCommentFont(QPainter& p, int points15, const QRectF& area, const QString& text, const QTextOption& wrap) {
-  int size = std::max(1, points15);
-  for (;;) {
+// The comment laid out in `area` in the given font: lines that reach down
+// to the signature stay left of `besideSignature`. The height it takes.
+double LayoutComment(QTextLayout& layout, const QFont& font, const QRectF& area, double signatureTop,
+                     double besideSignature) {
+  layout.setFont(font);
+  QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrap);
+  layout.beginLayout();
+  double y = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(area.width());
+    if (area.top() + y + line.height() > signatureTop) line.setLineWidth(std::max(0.0, besideSignature - area.left()));
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout.endLayout();
+  return y;
+}
+
+// The whole comment in its area, clear of the signature: 15 points, smaller
+// when it must.
+void DrawComment(QPainter& p, const QString& comment, int size15, const QRectF& area, const QRectF& signature) {
+  QString text = comment;
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, QFont(), p.device());
+  for (int size = std::max(1, size15);;) {
     const QFont font = ChartFont(size);
-    if (size <= 1) return font;
-    p.setFont(font);
-    const double high = p.boundingRect(QRectF(area.left(), area.top(), area.width(), 1e6), text, wrap).height();
-    if (high <= area.height()) return font;
+    const double high = LayoutComment(layout, font, area, signature.top(), signature.left());
+    if (high <= area.height() || size <= 1) break;
     size = std::max(1, std::min(size - 1, static_cast<int>(size * std::sqrt(area.height() / high))));
   }
+  layout.draw(&p, area.topLeft());
 }
 
 }  // namespace
@@ -436,13 +457,14 @@ void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   const std::string comment = HasStudent() ? m_pClass->GetRow(m_nStudent)->m_strComment : std::string();
   const QString text = QString::fromStdString(CommentForDisplay(comment));
   const PixelRect& c = page.m_rcComment;
-  const QRectF area(c.left, c.top, c.Width(), std::max(0, page.m_rcSignature.top - page.Units(10) - c.top));
-  QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
-  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  p->setFont(CardCommentFont(*p, f15.pixelSize(), area, text, wrap));
-  p->drawText(area, text, wrap);
+  const QRectF area(c.left, c.top, c.Width(), c.Height());
   p->setFont(f15);
-  p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-              QStringLiteral("班主任: ") + QString::fromStdString(m_pClass->m_strHeadTeacher));
+  const QString signature = QStringLiteral("班主任: ") + QString::fromStdString(m_pClass->m_strHeadTeacher);
+  const QRect signatureBox =
+      p->boundingRect(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, signature);
+  const int gap = page.Units(10);
+  DrawComment(*p, text, f15.pixelSize(), area, QRectF(signatureBox).adjusted(-gap, -gap, 0, 0));
+  p->setFont(f15);
+  p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, signature);
   p->restore();
 }

@@ -646,8 +646,7 @@ class PrintPathsTest : public QObject {
             (signature.contains(t.box.center()) ? signatureTexts : commentTexts).push_back(t);
           }
           QVERIFY2(!signatureTexts.empty(), qPrintable(at));
-          double signatureTop = signatureTexts[0].box.top();
-          for (const RecordedText& t : signatureTexts) signatureTop = std::min(signatureTop, t.box.top());
+          const double gap = layout.Units(5);
           std::sort(commentTexts.begin(), commentTexts.end(), [](const RecordedText& a, const RecordedText& b) {
             return std::make_pair(std::round(a.box.top()), a.box.left()) <
                    std::make_pair(std::round(b.box.top()), b.box.left());
@@ -656,8 +655,9 @@ class PrintPathsTest : public QObject {
           for (const RecordedText& t : commentTexts) {
             printed += t.text;
             QVERIFY2(frame.contains(t.box), qPrintable(at + QStringLiteral(": outside the frame: ") + t.text));
-            QVERIFY2(t.box.bottom() < signatureTop,
-                     qPrintable(at + QStringLiteral(": on the signature line: ") + t.text));
+            for (const RecordedText& sign : signatureTexts)
+              QVERIFY2(!t.box.intersects(sign.box.adjusted(-gap, -gap, gap, gap)),
+                       qPrintable(at + QStringLiteral(": touches the signature: ") + t.text));
           }
           QString stored = QString::fromStdString(comment);
           stored.remove(QStringLiteral("\r\n"));
