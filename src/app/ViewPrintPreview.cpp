@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/WrapperView.h"
+#include "platform/core/Edition.h"
 #include "platform/ui/PrintDriver.h"
 
 // The plain frame of a grid preview; closing it by its close box ends the
@@ -37,8 +38,11 @@ CViewPrintPreview* CViewPrintPreview::CreateFrame() {
   auto* view = new CViewPrintPreview(frame);
   frame->m_pView = view;
   frame->setCentralWidget(view);
+  frame->setWindowTitle(QString::fromUtf8(PreviewFrameTitle()));
   return view;
 }
+
+const char* CViewPrintPreview::PreviewFrameTitle() { return core::InTovik() ? "汀州册打印预览" : "岚溪簿打印预览"; }
 
 void CViewPrintPreview::SetPreviewSource(CGridCtrl* grid, QWidget* hiddenMain) {
   m_pGrid = grid;

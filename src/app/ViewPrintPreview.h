@@ -18,8 +18,10 @@ class CViewPrintPreview : public QWidget, public IGridPreviewView {
 
   // Makes the grids' preview frames from now on.
   static void RegisterTemplate();
-  // A new, hidden preview frame; answers its view.
+  // A new, hidden preview frame, titled with the program's name; answers
+  // its view.
   static CViewPrintPreview* CreateFrame();
+  static const char* PreviewFrameTitle();
 
   QWidget* GetFrame() override { return window(); }
   void SetPreviewSource(CGridCtrl* grid, QWidget* hiddenMain) override;

@@ -41,7 +41,11 @@ CMyPreviewView::CMyPreviewView(const QPrinter& settings, std::function<void(QPri
   layout->addWidget(m_pPreview, 1);
 }
 
-CMyPreviewView::~CMyPreviewView() = default;
+CMyPreviewView::~CMyPreviewView() {
+  // The pages shown are the printer's: the preview goes before its printer.
+  delete m_pPreview;
+  m_pPreview = nullptr;
+}
 
 void CMyPreviewView::UpdatePreview() { m_pPreview->updatePreview(); }
 

@@ -363,6 +363,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void ScrollAfterKey(unsigned vk, bool shift, bool lineChange);
   void DrawGridLines(CDC* pDC, const CGridCellRange& visible, const GridRect& visRect);
   void PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, bool fixed);
+  CRect PrintedBlockPart(const CRect& block) const;
   static unsigned MouseFlags(const QMouseEvent* e);
   bool IsBound() const;
   bool Recalculates() const;
@@ -375,6 +376,9 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void SetDropHighlight(const CGridCellAddress& cell, bool on);
 
   int m_nID = 100;
+  // The rows [first, last) of the strip being printed; none when equal.
+  int m_nPrintStripFirst = 0;
+  int m_nPrintStripLast = 0;
   // The user has set a column's width (border drag or double click): a bound
   // grid keeps the widths until its table is loaded again or the grid itself
   // is resized. A scroll bar coming or going resizes only the viewport.

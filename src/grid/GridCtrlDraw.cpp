@@ -148,7 +148,7 @@ bool CGridCtrl::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, bool) {
   if (!probe) return false;
   if (probe->m_bCovered || probe->IsMaster()) {
     GridRect block;
-    if (GetBlockRect(nRow, nCol, block)) rect = ToCRect(block);
+    if (GetBlockRect(nRow, nCol, block)) rect = PrintedBlockPart(ToCRect(block));
     const CGridCellAddress m = GetMasterCell(nRow, nCol);
     nRow = m.row;
     nCol = m.col;
@@ -187,7 +187,7 @@ bool CGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, CRect rect, bool) {
   bool headerBlock = false;
   if (probe->m_bCovered || probe->IsMaster()) {
     GridRect block;
-    if (GetBlockRect(nRow, nCol, block, true)) rect = ToCRect(block);
+    if (GetBlockRect(nRow, nCol, block, true)) rect = PrintedBlockPart(ToCRect(block));
     const CGridCellRange range = GetMergedRange(nRow, nCol);
     headerBlock = range.GetMaxRow() < m_nFixedRowCount;
     nRow = range.GetMinRow();

@@ -32,7 +32,6 @@ namespace {
 GridPreviewTemplate g_previewTemplate;
 
 constexpr const char* kCjkFamily = "Noto Sans CJK SC";
-constexpr const char* kPreviewTitle = "岚溪簿打印预览";
 
 // The pages are drawn from the grid's unscrolled geometry: cell and block
 // rectangles then lie where the printed strips put them, whatever part of
@@ -125,8 +124,8 @@ void CGridCtrl::PrintPreview() {
   m_bPreviewOpen = true;
   view->SetPreviewSource(this, main);
   QWidget* frame = view->GetFrame();
+  // The frame carries its program's name; the grid knows no program.
   SetAppMainWindow(frame);
-  frame->setWindowTitle(QString::fromUtf8(kPreviewTitle));
   // Opened from a modal dialog, the preview must take the input itself.
   if (QApplication::activeModalWidget()) frame->setWindowModality(Qt::ApplicationModal);
   frame->showMaximized();
@@ -137,7 +136,7 @@ void CGridCtrl::PrintPreview() {
 
 void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
   m_printPageStarts.clear();
-  if (m_nRowCount <= m_nFixedRowCount || !pDC || !pInfo) return;
+  if (!pDC || !pInfo) return;
   m_fontPrinter = PrinterFont(9, 400);
   const QFontMetrics fm(m_fontPrinter);
   const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -151,7 +150,8 @@ void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
   std::vector<int> heights;
   for (int r = m_nFixedRowCount; r < m_nRowCount; ++r) heights.push_back(GetRowHeight(r));
   m_printPageStarts = PaginateRows(heights, m_nPrintPageHeight);
-  pInfo->SetMaxPage(static_cast<unsigned>(m_printPageStarts.size()));
+  // A table without data rows still prints its page of headings.
+  pInfo->SetMaxPage(static_cast<unsigned>(std::max<std::size_t>(1, m_printPageStarts.size())));
   pInfo->m_nCurPage = 1;
 }
 
@@ -162,8 +162,11 @@ void CGridCtrl::OnEndPrinting(CDC*, CPrintInfo*) { m_fontPrinter = QFont(); }
 void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
   if (!pDC || !pInfo || m_sizePrintPage.cx <= 0 || m_sizePrintPage.cy <= 0) return;
   int first = 0, last = 0;
-  if (!PageRows(m_printPageStarts, m_nRowCount - m_nFixedRowCount, static_cast<int>(pInfo->m_nCurPage), first, last))
-    return;
+  const int dataRows = m_nRowCount - m_nFixedRowCount;
+  const bool onPage = dataRows > 0
+                          ? PageRows(m_printPageStarts, dataRows, static_cast<int>(pInfo->m_nCurPage), first, last)
+                          : pInfo->m_nCurPage == 1;
+  if (!onPage) return;
   const CUnscrolledGeometry unscrolled(*this);
   QPainter* p = pDC->GetPainter();
   p->save();
@@ -210,11 +213,16 @@ void CGridCtrl::PrintColumnHeadings(CDC* pDC, CPrintInfo*) {
 
 // Rows [firstRow, lastRow) one below the other from `top`, every column
 // from the left edge; then the grid lines over them. A merged block is
-// drawn as one by the cell drawing and keeps its inner lines out.
+// drawn as one by the cell drawing and keeps its inner lines out; a block
+// the strip cuts is drawn as its part in the strip, closed at the strip's
+// end, so a page break leaves no block open and the next page shows its
+// label again.
 void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, bool fixed) {
   if (firstRow >= lastRow) return;
   QPainter* p = pDC->GetPainter();
   p->save();
+  m_nPrintStripFirst = firstRow;
+  m_nPrintStripLast = lastRow;
   // The unscrolled geometry puts row r at RowTop(r); shift it to `top`.
   const int shift = top - static_cast<int>(RowTop(firstRow));
   p->translate(0, shift);
@@ -240,7 +248,7 @@ void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, boo
       const int x = static_cast<int>(ColumnLeft(c)), w = GetColumnWidth(c);
       const int right = x + w - 1;
       const CGridCell* cell = GetCell(r, c);
-      const bool noBottom = (cell && cell->m_bNoBottomLine) || oneBlock(r, c, r + 1, c);
+      const bool noBottom = r + 1 < lastRow && ((cell && cell->m_bNoBottomLine) || oneBlock(r, c, r + 1, c));
       const bool noRight = (cell && cell->m_bNoRightLine) || oneBlock(r, c, r, c + 1);
       const int lineLeft = c == 0 ? x : x - 1;
       if (!noBottom) pDC->FillRule(CRect(lineLeft, bottom, right + 1, bottom + 1), GRID_LINE_COLOUR);
@@ -250,7 +258,17 @@ void CGridCtrl::PrintCellStrip(CDC* pDC, int firstRow, int lastRow, int top, boo
       if (c == 0) pDC->FillRule(CRect(x, lineTop, x + 1, bottom + 1), GRID_LINE_COLOUR);
     }
   }
+  m_nPrintStripFirst = m_nPrintStripLast = 0;
   p->restore();
+}
+
+CRect CGridCtrl::PrintedBlockPart(const CRect& block) const {
+  if (m_nPrintStripFirst >= m_nPrintStripLast) return block;
+  CRect part = block;
+  part.top = std::max(part.top, static_cast<int>(RowTop(m_nPrintStripFirst)));
+  part.bottom =
+      std::min(part.bottom, static_cast<int>(RowTop(m_nPrintStripLast - 1)) + GetRowHeight(m_nPrintStripLast - 1));
+  return part;
 }
 
 void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {

@@ -11,7 +11,9 @@
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/PrintFrm.h"
@@ -341,6 +343,66 @@ CReportCardPage CStudentCjReport::PrintedPage(const QPaintDevice* device) const 
   return CReportCardPage(horz, vert, height(32), height(18), height(15), m_pGrid ? m_pGrid->GetRowCount() : 0, dpi);
 }
 
+namespace {
+
+// The table's font on paper: the student line's size, smaller when a row is
+// lower or when the widest text of a column (or of a merged block) would
+// not fit between its rules.
+QFont CardTableFont(const CReportCardPage& page, const std::vector<CCardCellBox>& boxes, const CCardTable& table) {
+  int size = std::max(1, std::min(18 * page.m_nDpi / 72, page.m_nRowHeight - 4 * page.m_nRuleWidth));
+  const int margin = 2 * page.m_nRuleWidth + page.Units(3);
+  for (;;) {
+    const QFont font = ChartFont(size);
+    if (size <= 1) return font;
+    const QFontMetricsF fm(font);
+    double fits = 1.0;
+    for (const CCardCellBox& box : boxes) {
+      const double wide = fm.horizontalAdvance(QString::fromStdString(table.At(box.row, box.col).text));
+      const int room = box.rect.Width() - 2 * margin;
+      if (wide > room) fits = std::min(fits, std::max(0.0, room / wide));
+    }
+    if (fits >= 1.0) return font;
+    size = std::max(1, std::min(size - 1, static_cast<int>(size * fits)));
+  }
+}
+
+// The comment laid out in `area` in the given font: lines that reach down
+// to the signature stay left of `besideSignature`. The height it takes.
+double LayoutComment(QTextLayout& layout, const QFont& font, const QRectF& area, double signatureTop,
+                     double besideSignature) {
+  layout.setFont(font);
+  QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrap);
+  layout.beginLayout();
+  double y = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(area.width());
+    if (area.top() + y + line.height() > signatureTop) line.setLineWidth(std::max(0.0, besideSignature - area.left()));
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout.endLayout();
+  return y;
+}
+
+// The whole comment in its area, clear of the signature: 15 points, smaller
+// when it must.
+void DrawComment(QPainter& p, const QString& comment, int size15, const QRectF& area, const QRectF& signature) {
+  QString text = comment;
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, QFont(), p.device());
+  for (int size = std::max(1, size15);;) {
+    const QFont font = ChartFont(size);
+    const double high = LayoutComment(layout, font, area, signature.top(), signature.left());
+    if (high <= area.height() || size <= 1) break;
+    size = std::max(1, std::min(size - 1, static_cast<int>(size * std::sqrt(area.height() / high))));
+  }
+  layout.draw(&p, area.topLeft());
+}
+
+}  // namespace
+
 void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   if (!pDC || !m_pClass) return;
   QPainter* p = pDC->GetPainter();
@@ -372,12 +434,12 @@ void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   const QString student = QString::fromStdString(ReportCardStudentLine(*m_pClass, *m_pColumns, m_nStudent));
   p->drawText(QRect(page.m_ptStudent.x, page.m_ptStudent.y, horz, h18), Qt::AlignLeft | Qt::AlignTop, student);
 
-  // The table: equal rows and columns; the grid's own sizes are ignored. Its
-  // texts take the student line's font, smaller when a row is lower.
+  // The table: equal rows and columns; the grid's own sizes are ignored.
   const PixelRect& g = page.m_rcGrid;
-  p->setFont(ChartFont(std::max(1, std::min(18 * page.m_nDpi / 72, page.m_nRowHeight - 4 * rule))));
+  const std::vector<CCardCellBox> boxes = LayoutCardCells(g, table);
+  p->setFont(CardTableFont(page, boxes, table));
   frame(g);
-  for (const CCardCellBox& box : LayoutCardCells(g, table)) {
+  for (const CCardCellBox& box : boxes) {
     if (box.rightEdge)
       pDC->FillRule(CRect(box.rect.right - rule, box.rect.top, box.rect.right, box.rect.bottom), black);
     if (box.bottomEdge)
@@ -390,12 +452,19 @@ void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   p->drawText(QRect(page.m_ptLabel.x, page.m_ptLabel.y, horz, h18), Qt::AlignLeft | Qt::AlignTop,
               QStringLiteral("班主任评语:"));
   frame(page.m_rcFrame);
-  p->setFont(f15);
-  // The comment as stored in the row, not as typed since the last store.
+  // The comment as stored in the row, not as typed since the last store:
+  // all of it, above the signature line.
   const std::string comment = HasStudent() ? m_pClass->GetRow(m_nStudent)->m_strComment : std::string();
-  p->drawText(ToQRect(page.m_rcComment), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-              QString::fromStdString(CommentForDisplay(comment)));
-  p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-              QStringLiteral("班主任: ") + QString::fromStdString(m_pClass->m_strHeadTeacher));
+  const QString text = QString::fromStdString(CommentForDisplay(comment));
+  const PixelRect& c = page.m_rcComment;
+  const QRectF area(c.left, c.top, c.Width(), c.Height());
+  p->setFont(f15);
+  const QString signature = QStringLiteral("班主任: ") + QString::fromStdString(m_pClass->m_strHeadTeacher);
+  const QRect signatureBox =
+      p->boundingRect(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, signature);
+  const int gap = page.Units(10);
+  DrawComment(*p, text, f15.pixelSize(), area, QRectF(signatureBox).adjusted(-gap, -gap, 0, 0));
+  p->setFont(f15);
+  p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, signature);
   p->restore();
 }

@@ -91,6 +91,7 @@ int DarkPixels(const QImage& image, const QRect& area) {
 
 class FakePreview : public IGridPreviewView {
  public:
+  FakePreview() { frame.setWindowTitle(QStringLiteral("预览框")); }
   QWidget* GetFrame() override { return &frame; }
   void SetPreviewSource(CGridCtrl* g, QWidget* hidden) override {
     grid = g;
@@ -213,13 +214,13 @@ class GridPrintTest : public QObject {
     QCOMPARE(grid->dataRows[3], (std::set<int>{3}));
   }
 
-  void gridWithoutDataRowsPrintsNoPage() {
+  void gridWithoutDataRowsPrintsOnePageOfHeadings() {
     GridHost h(1, 4);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     SetPdf(printer, dir.filePath("none.pdf"));
-    QVERIFY(!h.grid->PrintTo(printer));
-    QVERIFY(PdfPageCount(dir.filePath("none.pdf")) <= 0);
+    QVERIFY(h.grid->PrintTo(printer));
+    QCOMPARE(PdfPageCount(dir.filePath("none.pdf")), 1);
   }
 
   void printingLeavesTheScrollPositionAndPrintsMergedBlocksWhole() {
@@ -281,7 +282,8 @@ class GridPrintTest : public QObject {
     QCOMPARE(made[0]->grid, h.grid);
     QCOMPARE(made[0]->started, 1);
     QCOMPARE(GetAppMainWindow(), &made[0]->frame);
-    QCOMPARE(made[0]->frame.windowTitle(), QStringLiteral("岚溪簿打印预览"));
+    // The frame keeps the title its program gave it.
+    QCOMPARE(made[0]->frame.windowTitle(), QStringLiteral("预览框"));
     h.grid->PrintPreview();  // open already: only brought to the front
     QCOMPARE(made.size(), std::size_t(1));
     h.grid->OnPreviewClosed();

@@ -29,12 +29,22 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A print path: the hooks its job runs, and where its merged blocks lie on
-// the first page of the device it was last laid out for.
+// A cell of a printed table as it lies on one page: a merged block cut by
+// the page's end or start is the part of it on the page.
+struct PrintedBox {
+  QRectF rect;
+  QString label;
+  bool merged = false;
+};
+
+// A print path: the hooks its job runs, the cells of each page of the
+// device it was last laid out for, and the size of one unit of its drawing
+// on that device (how far a rule may lie from the edge it draws).
 struct PrintPath {
   QString name;
   std::function<CPrintCallbacks()> hooks;
-  std::function<std::vector<QRectF>(const QPaintDevice&)> blocks;
+  std::function<std::vector<PrintedBox>(const QPaintDevice&, std::size_t page)> boxes;
+  std::function<double(const QPaintDevice&)> unit;
 };
 
 // A device the paths print on: a PDF printer, or the preview, which draws
@@ -62,26 +72,53 @@ struct ReportGrid {
   CGridCtrl* grid = nullptr;
 };
 
-// The blocks of a printed grid on its first page: the headings below the
-// header band and gap, the data rows below them, all shifted right by the
-// margin and scaled from the logical page to the paper.
-std::vector<QRectF> GridBlocks(const CGridCtrl& grid) {
-  std::vector<QRectF> out;
+// The cells of a printed grid on one page: the headings below the header
+// band and gap, the page's data rows below them, all shifted right by the
+// margin and scaled from the logical page to the paper. A merged block is
+// one cell, cut to the rows of its band on the page.
+std::vector<PrintedBox> GridBoxes(const CGridCtrl& grid, std::size_t page) {
+  std::vector<PrintedBox> out;
   if (grid.m_sizePrintPage.cx <= 0 || grid.m_sizePrintPage.cy <= 0) return out;
   const double sx = static_cast<double>(grid.m_sizePaper.cx) / grid.m_sizePrintPage.cx;
   const double sy = static_cast<double>(grid.m_sizePaper.cy) / grid.m_sizePrintPage.cy;
   const int cx = grid.m_sizePrintChar.cx, cy = grid.m_sizePrintChar.cy;
-  const int firstPageEnd =
-      grid.m_printPageStarts.size() > 1 ? grid.GetFixedRowCount() + grid.m_printPageStarts[1] : grid.GetRowCount();
-  for (const GridMergeBlock& b : grid.GetMergeBlocks()) {
-    if (b.row + b.rowSpan >= firstPageEnd) continue;
-    const double left = (4 * cx + grid.ColumnLeft(b.col)) * sx;
-    const double right = (4 * cx + grid.ColumnLeft(b.col + b.colSpan) + grid.GetColumnWidth(b.col + b.colSpan)) * sx;
-    const double top = (3 * cy + grid.RowTop(b.row)) * sy;
-    const double bottom = (3 * cy + grid.RowTop(b.row + b.rowSpan) + grid.GetRowHeight(b.row + b.rowSpan)) * sy;
-    out.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(2 * sx, 2 * sy, -2 * sx, -2 * sy));
+  const int fixed = grid.GetFixedRowCount();
+  int first = fixed, last = fixed;
+  const std::vector<int>& starts = grid.m_printPageStarts;
+  if (page < starts.size()) {
+    first = fixed + starts[page];
+    last = page + 1 < starts.size() ? fixed + starts[page + 1] : grid.GetRowCount();
   }
+  auto top = [&](int r) {
+    return static_cast<double>(r < fixed ? 3 * cy + grid.RowTop(r)
+                                         : 3 * cy + grid.GetFixedRowHeight() + grid.RowTop(r) - grid.RowTop(first));
+  };
+  auto band = [&](int bandFirst, int bandLast) {
+    for (int r = bandFirst; r < bandLast; ++r)
+      for (int c = 0; c < grid.GetColumnCount(); ++c) {
+        const CGridCellRange range = grid.GetMergedRange(r, c);
+        const int r0 = std::max(range.GetMinRow(), bandFirst), r1 = std::min(range.GetMaxRow(), bandLast - 1);
+        if (r != r0 || c != range.GetMinCol()) continue;
+        const int c1 = range.GetMaxCol();
+        const CGridCellAddress master = grid.GetMasterCell(r, c);
+        PrintedBox box;
+        box.rect = QRectF(QPointF((4 * cx + grid.ColumnLeft(c)) * sx, top(r0) * sy),
+                          QPointF((4 * cx + grid.ColumnLeft(c1) + grid.GetColumnWidth(c1)) * sx,
+                                  (top(r1) + grid.GetRowHeight(r1)) * sy));
+        box.label = QString::fromStdString(grid.GetItemText(master.row, master.col)).trimmed();
+        box.merged = range.GetMinRow() != range.GetMaxRow() || c != c1;
+        out.push_back(box);
+      }
+  };
+  band(0, fixed);
+  band(first, last);
   return out;
+}
+
+double GridUnit(const CGridCtrl& grid) {
+  if (grid.m_sizePrintPage.cx <= 0 || grid.m_sizePrintPage.cy <= 0) return 1;
+  return std::max(static_cast<double>(grid.m_sizePaper.cx) / grid.m_sizePrintPage.cx,
+                  static_cast<double>(grid.m_sizePaper.cy) / grid.m_sizePrintPage.cy);
 }
 
 // The report card's page, as its print frame prints it.
@@ -92,31 +129,37 @@ PrintPath CardPath(const QString& name, CStudentCjReport* card) {
     h.printPage = [card](CDC* dc, CPrintInfo* info) { CStudentCjReport::DrawReportCardCallback(dc, info, card); };
     return h;
   };
-  auto blocks = [card](const QPaintDevice& device) {
-    const cardchart::CReportCardPage page = card->PrintedPage(&device);
+  auto boxes = [card](const QPaintDevice& device, std::size_t page) {
+    std::vector<PrintedBox> out;
+    if (page > 0) return out;
+    const cardchart::CReportCardPage layout = card->PrintedPage(&device);
     const cardchart::CCardTable table = BuildReportCardTable(
         *card->m_pClass, cardchart::CReportCardColumns(*card->m_pClass), card->m_nStudent, card->m_nRankMode);
-    const double inset = 2.0 * page.m_nRuleWidth;
-    std::vector<QRectF> out;
-    for (const cardchart::CCardCellBox& box : LayoutCardCells(page.m_rcGrid, table)) {
+    for (const cardchart::CCardCellBox& box : LayoutCardCells(layout.m_rcGrid, table)) {
       const cardchart::CCardCell& cell = table.At(box.row, box.col);
-      if (cell.rowSpan == 0 && cell.colSpan == 0) continue;
-      out.push_back(QRectF(QPointF(box.rect.left, box.rect.top), QPointF(box.rect.right, box.rect.bottom))
-                        .adjusted(inset, inset, -inset, -inset));
+      PrintedBox b;
+      b.rect = QRectF(QPointF(box.rect.left, box.rect.top), QPointF(box.rect.right, box.rect.bottom));
+      b.label = QString::fromStdString(cell.text).trimmed();
+      b.merged = cell.rowSpan != 0 || cell.colSpan != 0;
+      out.push_back(b);
     }
     return out;
   };
-  return PrintPath{name, hooks, blocks};
+  auto unit = [card](const QPaintDevice& device) {
+    return static_cast<double>(card->PrintedPage(&device).m_nRuleWidth);
+  };
+  return PrintPath{name, hooks, boxes, unit};
 }
 
 PrintPath GridPath(const QString& name, CGridCtrl* grid) {
   return PrintPath{name, [grid] { return grid->GetPrintCallbacks(); },
-                   [grid](const QPaintDevice&) { return GridBlocks(*grid); }};
+                   [grid](const QPaintDevice&, std::size_t page) { return GridBoxes(*grid, page); },
+                   [grid](const QPaintDevice&) { return GridUnit(*grid); }};
 }
 
 // The ranking table of a class of 学号, 姓名, 语文, 数学, 总分: two heading
 // rows, the text columns and each subject over its rank columns merged.
-CReportTable RankingTable(CGradeCj& grade) {
+CReportTable RankingTable(CGradeCj& grade, int students) {
   grade.AddFieldCopy(CFieldRecord("学号", 10));
   grade.AddFieldCopy(CFieldRecord("姓名", 8));
   grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
@@ -124,8 +167,8 @@ CReportTable RankingTable(CGradeCj& grade) {
   grade.AddFieldCopy(CFieldRecord("总分", 5, 1, 200));
   auto table = std::make_unique<CCjTable>();
   table->SetColumnCount(grade.GetFieldCount());
-  table->SetRowCount(12);
-  for (int r = 0; r < 12; ++r) {
+  table->SetRowCount(students);
+  for (int r = 0; r < students; ++r) {
     table->SetText(r, 0, "2009010" + std::to_string(r));
     table->SetText(r, 1, "学生" + std::to_string(r));
     table->SetText(r, 2, std::to_string(90 - r));
@@ -142,13 +185,16 @@ CReportTable RankingTable(CGradeCj& grade) {
 }
 
 // An analysis table: the subject column merged over its teachers' rows and
-// a block of a template's row and column spans below the heading row.
-CReportTable AnalysisTable() {
+// a block of a template's row and column spans below the heading row; or
+// only its heading row.
+CReportTable AnalysisTable(bool withRows) {
   CReportTable t;
-  t.Resize(8, 6);
+  t.Resize(withRows ? 8 : 1, 6);
   t.m_nFixedRows = 1;
   const Texts heading{"科目", "任课教师", "平均分", "及格率", "优秀率", "最高分"};
   for (int c = 0; c < 6; ++c) t.SetText(0, c, heading[static_cast<std::size_t>(c)]);
+  t.m_strTitle = "初一年级各教师成绩分析表";
+  if (!withRows) return t;
   const Texts subjects{"语文", "语文", "语文", "数学", "数学", "英语", "英语"};
   for (int r = 1; r < 8; ++r) {
     t.SetText(r, 0, subjects[static_cast<std::size_t>(r - 1)]);
@@ -159,13 +205,34 @@ CReportTable AnalysisTable() {
   t.m_spans.push_back(CReportSpan{4, 0, 1, 0});
   t.SetText(6, 2, "合并的统计");
   t.m_spans.push_back(CReportSpan{6, 2, 1, 2});
+  return t;
+}
+
+// A teacher table of 15 subjects, each merged over its seven teachers and the
+// whole grade: longer than a page, so page breaks fall inside subjects.
+CReportTable SubjectBlocksTable() {
+  CReportTable t;
+  constexpr int kSubjects = 15, kRows = 8;
+  t.Resize(1 + kSubjects * kRows, 6);
+  t.m_nFixedRows = 1;
+  const Texts heading{"科目", "任课教师", "平均分", "及格率", "优秀率", "最高分"};
+  for (int c = 0; c < 6; ++c) t.SetText(0, c, heading[static_cast<std::size_t>(c)]);
+  for (int s = 0; s < kSubjects; ++s) {
+    const int top = 1 + s * kRows;
+    t.SetText(top, 0, "科目" + std::to_string(s + 1));
+    t.m_spans.push_back(CReportSpan{top, 0, kRows - 1, 0});
+    for (int k = 0; k < kRows; ++k) {
+      t.SetText(top + k, 1, k + 1 < kRows ? "教师" + std::to_string(k + 1) : std::string("全年级"));
+      for (int c = 2; c < 6; ++c) t.SetText(top + k, c, std::to_string(60 + k + c) + ".5");
+    }
+  }
   t.m_strTitle = "初一年级各教师成绩分析表";
   return t;
 }
 
-// Tovik's rate table of a category of two schools: 学校 over both heading
-// rows, each subject over its three rate columns.
-CReportTable TovikRateTable(tovik::CMyDoc& doc) {
+// Tovik's rate table of a category of two schools (or of none): 学校 over
+// both heading rows, each subject over its three rate columns.
+CReportTable TovikRateTable(tovik::CMyDoc& doc, bool withSchools) {
   doc.m_nGrade = 11;
   FieldSet& fields = *doc.m_pFieldSet;
   fields.AddCopy(CFieldRecord("姓名", 8));
@@ -178,6 +245,7 @@ CReportTable TovikRateTable(tovik::CMyDoc& doc) {
   const std::vector<std::pair<std::string, std::vector<Texts>>> schools{
       {"一中", {{"甲", "95", "85", "180"}, {"乙", "55", "65", "120"}}}, {"二中", {{"丙", "80", "90", "170"}}}};
   for (const auto& [name, rows] : schools) {
+    if (!withSchools) break;
     auto school = std::make_unique<CSchool>(name);
     school->m_pFieldSet = doc.m_pFieldSet.get();
     auto table = std::make_unique<CCjTable>();
@@ -241,9 +309,51 @@ bool ShowsAt(const RecordedRule& rule, double zoom) {
   return false;
 }
 
-// What is wrong with one page; empty when it is readable. On the preview
-// the page is shown at each of `zooms`.
-QStringList PageFaults(const RecordedPage& page, const std::vector<QRectF>& blocks, const std::vector<double>& zooms) {
+// True when rules along the edge from `a` to `b` (across or down the page)
+// cover it, less what backgrounds filled later hide of them; a rule may lie
+// up to `near` from the edge.
+bool Ruled(const RecordedPage& page, const std::vector<RecordedRule>& rules, const QPointF& a, const QPointF& b,
+           double near) {
+  const bool across = std::abs(a.y() - b.y()) < 1e-6;
+  const double at = across ? a.y() : a.x();
+  const double from = across ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
+  const double to = across ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
+  std::vector<std::pair<double, double>> spans;
+  for (const RecordedRule& r : rules) {
+    const QLineF& l = r.line;
+    if (across ? std::abs(l.dy()) > 1e-6 : std::abs(l.dx()) > 1e-6) continue;
+    if (std::abs((across ? l.y1() : l.x1()) - at) > near + r.width / 2) continue;
+    const double s = across ? std::min(l.x1(), l.x2()) : std::min(l.y1(), l.y2());
+    const double e = across ? std::max(l.x1(), l.x2()) : std::max(l.y1(), l.y2());
+    const double mid = across ? l.y1() : l.x1();
+    std::vector<std::pair<double, double>> shown{{s - r.width / 2, e + r.width / 2}};
+    for (const RecordedFill& f : page.fills) {
+      if (f.order < r.order) continue;
+      const double f0 = across ? f.rect.top() : f.rect.left(), f1 = across ? f.rect.bottom() : f.rect.right();
+      if (f0 > mid - r.width / 2 + 0.01 || f1 < mid + r.width / 2 - 0.01) continue;
+      const double h0 = across ? f.rect.left() : f.rect.top(), h1 = across ? f.rect.right() : f.rect.bottom();
+      std::vector<std::pair<double, double>> left;
+      for (const auto& [p0, p1] : shown) {
+        if (h0 > p0) left.emplace_back(p0, std::min(p1, h0));
+        if (h1 < p1) left.emplace_back(std::max(p0, h1), p1);
+      }
+      shown = left;
+    }
+    spans.insert(spans.end(), shown.begin(), shown.end());
+  }
+  std::sort(spans.begin(), spans.end());
+  double reach = from + near;
+  for (const auto& [s, e] : spans)
+    if (s <= reach + 0.5) reach = std::max(reach, e);
+  return reach >= to - near;
+}
+
+// What is wrong with one page; empty when it is readable. Every cell is
+// ruled all round, a merged block has no rule inside and shows its label
+// in the part of it on the page. On the preview the page is shown at each
+// of `zooms`.
+QStringList PageFaults(const RecordedPage& page, const std::vector<PrintedBox>& boxes, double unit,
+                       const std::vector<double>& zooms) {
   QStringList faults;
   std::vector<RecordedText> texts;
   for (const RecordedText& t : page.texts) {
@@ -269,12 +379,29 @@ QStringList PageFaults(const RecordedPage& page, const std::vector<QRectF>& bloc
         faults << QStringLiteral("a rule crosses the text %1").arg(t.text);
         break;
       }
-  for (const QRectF& b : blocks)
+  const double near = 1.5 * unit + 1;
+  for (const PrintedBox& b : boxes) {
+    const QRectF& q = b.rect;
+    const QString at = QStringLiteral("%1 at %2,%3").arg(b.label).arg(q.left()).arg(q.top());
+    if (!Ruled(page, rules, q.topLeft(), q.topRight(), near) ||
+        !Ruled(page, rules, q.bottomLeft(), q.bottomRight(), near) ||
+        !Ruled(page, rules, q.topLeft(), q.bottomLeft(), near) ||
+        !Ruled(page, rules, q.topRight(), q.bottomRight(), near))
+      faults << QStringLiteral("a cell not ruled all round: ") + at;
+    if (!b.merged) continue;
+    const QRectF inside = q.adjusted(2 * unit, 2 * unit, -2 * unit, -2 * unit);
     for (const RecordedRule& r : rules)
-      if (Crosses(r.line, b)) {
-        faults << QStringLiteral("a rule crosses a merged block at %1,%2").arg(b.left()).arg(b.top());
+      if (Crosses(r.line, inside)) {
+        faults << QStringLiteral("a rule crosses the merged block ") + at;
         break;
       }
+    const bool labelled = std::any_of(texts.begin(), texts.end(), [&](const RecordedText& t) {
+      const QString shown = t.text.trimmed();
+      const bool same = shown == b.label || (shown.endsWith(QChar(0x2026)) && b.label.startsWith(shown.chopped(1)));
+      return same && q.contains(t.box.center());
+    });
+    if (!b.label.isEmpty() && !labelled) faults << QStringLiteral("a merged block without its label: ") + at;
+  }
   for (const RecordedRule& r : rules) {
     if (zooms.empty() && r.width < 0.999) faults << QStringLiteral("a rule %1 device pixels wide").arg(r.width);
     for (double zoom : zooms)
@@ -291,6 +418,84 @@ int PreviewDpi() {
   printer.setOutputFormat(QPrinter::PdfFormat);
   return printer.resolution();
 }
+
+// Prints every path on every device and reads the pages back: what cannot
+// be read, one line per page.
+QStringList UnreadablePages(const std::vector<PrintPath>& paths, const QTemporaryDir& dir) {
+  const int previewDpi = PreviewDpi();
+  const std::vector<Device> devices{{QStringLiteral("PDF 300 dpi"), 300, false},
+                                    {QStringLiteral("PDF 1200 dpi"), 1200, false},
+                                    {QStringLiteral("preview"), previewDpi, true}};
+  QStringList failures;
+  for (const PrintPath& path : paths) {
+    for (const Device& device : devices) {
+      const QString at = path.name + QStringLiteral(" on ") + device.name;
+      // The real device first: the job must go through.
+      if (device.preview) {
+        CMyPreviewView preview(GetProgramPrinter(),
+                               [&](QPrinter* printer) { RunPrintJob(*printer, std::string(), path.hooks(), true); });
+        preview.resize(600, 800);
+        preview.UpdatePreview();
+        // The pages are shown as well as made.
+        preview.grab();
+        if (preview.GetPageCount() < 1) failures << at + QStringLiteral(": the preview shows no page");
+      } else {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(device.dpi);
+        pdf.setOutputFileName(dir.filePath(at + QStringLiteral(".pdf")));
+        if (!RunPrintJob(pdf, PrintDocName(), path.hooks()).Printed() || QFileInfo(pdf.outputFileName()).size() <= 1000)
+          failures << at + QStringLiteral(": not printed");
+      }
+      // Then the same pages read back.
+      RecordingPrinter recorder(device.dpi);
+      if (!RunPrintJob(recorder, PrintDocName(), path.hooks(), device.preview).Printed())
+        failures << at + QStringLiteral(": not recorded");
+      const std::vector<RecordedPage>& pages = recorder.engine.pages;
+      if (pages.empty()) failures << at + QStringLiteral(": no page");
+      // The preview fits the page to about 800 pixels, and shows it at
+      // half that when zoomed out.
+      std::vector<double> zooms;
+      if (device.preview) zooms = {800.0 / recorder.height(), 400.0 / recorder.height()};
+      for (std::size_t p = 0; p < pages.size(); ++p) {
+        const QStringList faults = PageFaults(pages[p], path.boxes(recorder, p), path.unit(recorder), zooms);
+        if (!faults.isEmpty())
+          failures << at + QStringLiteral(", page %1: ").arg(p + 1) + faults.mid(0, 4).join(QStringLiteral("; "));
+      }
+    }
+  }
+  return failures;
+}
+
+// A grade of one class: 姓名 and the given subjects, `students` rows of
+// scores.
+void FillGrade(CGradeCj& grade, const Texts& subjects, int students) {
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  for (const std::string& s : subjects) grade.AddFieldCopy(CFieldRecord(s, 5, 1, 100));
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade.GetFieldCount());
+  for (int r = 0; r < students; ++r) {
+    table->SetText(r, 0, "学生" + std::to_string(r));
+    for (std::size_t k = 0; k < subjects.size(); ++k)
+      table->SetText(r, static_cast<int>(k) + 1, std::to_string(60 + r + static_cast<int>(k)));
+  }
+  grade.AttachClass(std::move(table), 0);
+  grade.ComputeGradeRanks();
+}
+
+// The report card of a class's student, laid out as its window does.
+struct Card {
+  Card(CMyDoc* doc, CCjTable* cls, int student, int classCount, const char* title) {
+    card.m_pDoc = doc;
+    card.m_pClass = cls;
+    card.m_nStudent = student;
+    card.m_nClassCount = classCount;
+    card.m_strTitle = title;
+    card.OnInitDialog();
+  }
+  CStudentCjReport card;
+};
 
 }  // namespace
 
@@ -316,10 +521,11 @@ class PrintPathsTest : public QObject {
     QVERIFY(gradeGrid->GetRowCount() > 130);
 
     CGradeCj rankingGrade("初一年级");
-    const ReportGrid ranking(RankingTable(rankingGrade));
-    const ReportGrid analysis(AnalysisTable());
+    const ReportGrid ranking(RankingTable(rankingGrade, 12));
+    const ReportGrid analysis(AnalysisTable(true));
+    const ReportGrid subjects(SubjectBlocksTable());
     tovik::CMyDoc tovikDoc;
-    const ReportGrid tovikRates(TovikRateTable(tovikDoc));
+    const ReportGrid tovikRates(TovikRateTable(tovikDoc, true));
     QVERIFY(ranking.grid->GetMergeBlocks().size() >= 4);
     QVERIFY(tovikRates.grid->GetMergeBlocks().size() >= 3);
 
@@ -328,13 +534,7 @@ class PrintPathsTest : public QObject {
     cls->m_strHeadTeacher = "王老师";
     cls->GetRow(0)->m_strComment = "该生学习认真,\r\n成绩优秀。";
     grade.ComputeGradeRanks();
-    CStudentCjReport card;
-    card.m_pDoc = v.doc;
-    card.m_pClass = cls;
-    card.m_nStudent = 0;
-    card.m_nClassCount = 2;
-    card.m_strTitle = "一年级(1)班";
-    card.OnInitDialog();
+    Card card(v.doc, cls, 0, 2, "一年级(1)班");
     // Twenty subjects: the table reaches its lowest point and its rows are
     // lower than the student line's font.
     CGradeCj crowded("初一年级");
@@ -348,66 +548,133 @@ class PrintPathsTest : public QObject {
     }
     crowded.AttachClass(std::move(crowdedClass), 0);
     crowded.ComputeGradeRanks();
-    CStudentCjReport crowdedCard;
-    crowdedCard.m_pClass = crowded.GetClass(0);
-    crowdedCard.m_nStudent = 1;
-    crowdedCard.m_nClassCount = 1;
-    crowdedCard.m_strTitle = "初一年级(1)班";
-    crowdedCard.OnInitDialog();
-    QCOMPARE(crowdedCard.m_pGrid->GetRowCount(), 22);
+    Card crowdedCard(nullptr, crowded.GetClass(0), 1, 1, "初一年级(1)班");
+    QCOMPARE(crowdedCard.card.m_pGrid->GetRowCount(), 22);
+    // Long subject names among seven numeric fields.
+    CGradeCj longNames("初一年级");
+    FillGrade(longNames, {"语文", "数学", "英语", "物理", "化学", "综合实践活动", "信息技术基础"}, 3);
+    Card longNamesCard(nullptr, longNames.GetClass(0), 0, 2, "初一年级(1)班");
 
     const std::vector<PrintPath> paths{
         GridPath(QStringLiteral("class grid"), classGrid),
         GridPath(QStringLiteral("whole-grade grid"), gradeGrid),
         GridPath(QStringLiteral("ranking table"), ranking.grid),
         GridPath(QStringLiteral("analysis table"), analysis.grid),
+        GridPath(QStringLiteral("teacher table of 15 subjects"), subjects.grid),
         GridPath(QStringLiteral("Tovik rate table"), tovikRates.grid),
-        CardPath(QStringLiteral("report card"), &card),
-        CardPath(QStringLiteral("report card of 20 subjects"), &crowdedCard),
+        CardPath(QStringLiteral("report card"), &card.card),
+        CardPath(QStringLiteral("report card of 20 subjects"), &crowdedCard.card),
+        CardPath(QStringLiteral("report card of long subject names"), &longNamesCard.card),
     };
-    const int previewDpi = PreviewDpi();
-    const std::vector<Device> devices{{QStringLiteral("PDF 300 dpi"), 300, false},
-                                      {QStringLiteral("PDF 1200 dpi"), 1200, false},
-                                      {QStringLiteral("preview"), previewDpi, true}};
-
-    QStringList failures;
-    for (const PrintPath& path : paths) {
-      for (const Device& device : devices) {
-        const QString at = path.name + QStringLiteral(" on ") + device.name;
-        // The real device first: the job must go through.
-        if (device.preview) {
-          CMyPreviewView preview(GetProgramPrinter(),
-                                 [&](QPrinter* printer) { RunPrintJob(*printer, std::string(), path.hooks(), true); });
-          preview.UpdatePreview();
-          QVERIFY2(preview.GetPageCount() >= 1, qPrintable(at));
-        } else {
-          QPrinter pdf(QPrinter::HighResolution);
-          pdf.setOutputFormat(QPrinter::PdfFormat);
-          pdf.setPageSize(QPageSize(QPageSize::A4));
-          pdf.setResolution(device.dpi);
-          pdf.setOutputFileName(m_dir.filePath(at + QStringLiteral(".pdf")));
-          QVERIFY2(RunPrintJob(pdf, PrintDocName(), path.hooks()).Printed(), qPrintable(at));
-          QVERIFY2(QFileInfo(pdf.outputFileName()).size() > 1000, qPrintable(at));
-        }
-        // Then the same pages read back.
-        RecordingPrinter recorder(device.dpi);
-        QVERIFY2(RunPrintJob(recorder, PrintDocName(), path.hooks(), device.preview).Printed(), qPrintable(at));
-        const std::vector<RecordedPage>& pages = recorder.engine.pages;
-        QVERIFY2(!pages.empty(), qPrintable(at));
-        // The preview fits the page to about 800 pixels, and shows it at
-        // half that when zoomed out.
-        std::vector<double> zooms;
-        if (device.preview) zooms = {800.0 / recorder.height(), 400.0 / recorder.height()};
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-          const std::vector<QRectF> blocks = p == 0 ? path.blocks(recorder) : std::vector<QRectF>();
-          const QStringList faults = PageFaults(pages[p], blocks, zooms);
-          if (!faults.isEmpty())
-            failures << at + QStringLiteral(", page %1: ").arg(p + 1) + faults.mid(0, 4).join(QStringLiteral("; "));
-        }
-      }
-    }
+    const QStringList failures = UnreadablePages(paths, m_dir);
     for (const QString& f : failures) qWarning("%s", qPrintable(f));
     QVERIFY2(failures.isEmpty(), "pages that cannot be read: see above");
+    // Page breaks fell inside subjects.
+    const std::vector<int>& starts = subjects.grid->m_printPageStarts;
+    QVERIFY(starts.size() > 2);
+    QVERIFY(std::any_of(starts.begin() + 1, starts.end(),
+                        [&](int start) { return subjects.grid->GetCell(1 + start, 0)->m_bCovered; }));
+  }
+
+  // Tables without data rows print, and preview, one page of their headings.
+  void tablesWithoutRowsPrintTheirHeadings() {
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(WriteGradeFile(m_dir, "空.cj", {0, 1}, 0))});
+    QVERIFY(v.ok);
+    CGridCtrl* classGrid = v.classGrid();
+    QCOMPARE(classGrid->GetRowCount(), classGrid->GetFixedRowCount());
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0));
+    CGridCtrl* gradeGrid = v.gradeGrid();
+    QCOMPARE(gradeGrid->GetRowCount(), gradeGrid->GetFixedRowCount());
+
+    CGradeCj rankingGrade("初一年级");
+    const ReportGrid ranking(RankingTable(rankingGrade, 0));
+    const ReportGrid analysis(AnalysisTable(false));
+    tovik::CMyDoc tovikDoc;
+    const ReportGrid tovikRates(TovikRateTable(tovikDoc, false));
+    Card card(v.doc, v.doc->GetGrade(0)->GetClass(0), 0, 2, "一年级(1)班");
+
+    const std::vector<PrintPath> paths{
+        GridPath(QStringLiteral("empty class grid"), classGrid),
+        GridPath(QStringLiteral("empty whole-grade grid"), gradeGrid),
+        GridPath(QStringLiteral("empty ranking table"), ranking.grid),
+        GridPath(QStringLiteral("empty analysis table"), analysis.grid),
+        GridPath(QStringLiteral("empty Tovik rate table"), tovikRates.grid),
+        CardPath(QStringLiteral("report card of a class without students"), &card.card),
+    };
+    const QStringList failures = UnreadablePages(paths, m_dir);
+    for (const QString& f : failures) qWarning("%s", qPrintable(f));
+    QVERIFY2(failures.isEmpty(), "pages that cannot be read: see above");
+    for (CGridCtrl* grid : {classGrid, gradeGrid, ranking.grid, analysis.grid, tovikRates.grid}) {
+      RecordingPrinter recorder(300);
+      QVERIFY(RunPrintJob(recorder, PrintDocName(), grid->GetPrintCallbacks()).Printed());
+      QCOMPARE(recorder.engine.pages.size(), std::size_t(1));
+    }
+  }
+
+  // The report card prints its whole comment, clear of the signature line,
+  // on paper upright and across: eight short lines, or one long one.
+  void theWholeCommentPrintsClearOfTheSignature() {
+    CGradeCj grade("初一年级");
+    FillGrade(grade, {"语文", "数学", "英语", "物理", "化学", "综合实践活动"}, 2);
+    CCjTable* cls = grade.GetClass(0);
+    cls->m_strHeadTeacher = "王老师";
+    std::string lines, longLine;
+    for (const char* n : {"一", "二", "三", "四", "五", "六", "七", "八"})
+      lines += std::string(lines.empty() ? "" : "\r\n") + "第" + n + "行评语。";
+    for (int k = 0; k < 12; ++k) longLine += "学习认真，成绩优秀，";
+    for (const std::string& comment : {lines, longLine})
+      for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape})
+        for (int dpi : {300, 1200}) {
+          const QString at = QStringLiteral("%1 lines, %2 dpi, %3")
+                                 .arg(comment == lines ? 8 : 1)
+                                 .arg(dpi)
+                                 .arg(orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+          cls->GetRow(0)->m_strComment = comment;
+          Card card(nullptr, cls, 0, 1, "初一年级(1)班");
+          RecordingPrinter recorder(dpi, false, orientation);
+          QVERIFY2(RunPrintJob(recorder, PrintDocName(), CardPath(at, &card.card).hooks()).Printed(), qPrintable(at));
+          QCOMPARE(recorder.engine.pages.size(), std::size_t(1));
+          const cardchart::CReportCardPage layout = card.card.PrintedPage(&recorder);
+          const cardchart::PixelRect& f = layout.m_rcFrame;
+          const QRectF frame(QPointF(f.left, f.top), QPointF(f.right, f.bottom));
+          const cardchart::PixelRect& s = layout.m_rcSignature;
+          const QRectF signature(QPointF(s.left, s.top), QPointF(s.right, s.bottom));
+          std::vector<RecordedText> commentTexts, signatureTexts;
+          for (const RecordedText& t : recorder.engine.pages[0].texts) {
+            if (!frame.contains(t.box.center()) || t.text.trimmed().isEmpty()) continue;
+            (signature.contains(t.box.center()) ? signatureTexts : commentTexts).push_back(t);
+          }
+          QVERIFY2(!signatureTexts.empty(), qPrintable(at));
+          const double gap = layout.Units(5);
+          std::sort(commentTexts.begin(), commentTexts.end(), [](const RecordedText& a, const RecordedText& b) {
+            return std::make_pair(std::round(a.box.top()), a.box.left()) <
+                   std::make_pair(std::round(b.box.top()), b.box.left());
+          });
+          QString printed;
+          for (const RecordedText& t : commentTexts) {
+            printed += t.text;
+            QVERIFY2(frame.contains(t.box), qPrintable(at + QStringLiteral(": outside the frame: ") + t.text));
+            for (const RecordedText& sign : signatureTexts)
+              QVERIFY2(!t.box.intersects(sign.box.adjusted(-gap, -gap, gap, gap)),
+                       qPrintable(at + QStringLiteral(": touches the signature: ") + t.text));
+          }
+          QString stored = QString::fromStdString(comment);
+          stored.remove(QStringLiteral("\r\n"));
+          QCOMPARE(printed.remove(QLatin1Char(' ')), stored);
+        }
+  }
+
+  // A preview of pages that were never laid out shows an empty page, and
+  // closing it frees each page once.
+  void aPreviewWithoutPagesShowsAnEmptyPage() {
+    auto preview = std::make_unique<CMyPreviewView>(
+        GetProgramPrinter(), [](QPrinter* printer) { RunPrintJob(*printer, std::string(), CPrintCallbacks(), true); });
+    preview->resize(600, 800);
+    preview->UpdatePreview();
+    preview->grab();
+    QCOMPARE(preview->GetPageCount(), 1);
+    preview.reset();
   }
 
   // A printer that will not begin is said; a job without pages is not a

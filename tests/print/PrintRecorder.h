@@ -1,9 +1,9 @@
 #pragma once
 // A printer that keeps what is drawn on it: every text with the box it takes
 // on the page and every rule with its width, in device pixels. It measures
-// like a PDF printer of the same resolution on A4, so the print code lays its
-// pages out as it would for paper; it can also refuse to begin, as a printer
-// that is switched off does.
+// like a PDF printer of the same resolution on A4 (upright or across), so the
+// print code lays its pages out as it would for paper; it can also refuse to
+// begin, as a printer that is switched off does.
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QtPrintSupport/QPrintEngine>
@@ -26,20 +26,30 @@ struct RecordedRule {
   QColor colour;
   double penWidth;  // the pen as given, logical units
   QTransform transform;
-  QRectF clip;  // the painter's clip in device pixels; empty when none
+  QRectF clip;    // the painter's clip in device pixels; empty when none
+  int order = 0;  // when it was drawn on its page
+};
+
+// A background filled over the page: it hides what was drawn before it.
+struct RecordedFill {
+  QRectF rect;  // device pixels, inside the clip
+  int order = 0;
 };
 
 struct RecordedPage {
   std::vector<RecordedText> texts;
   std::vector<RecordedRule> rules;
+  std::vector<RecordedFill> fills;
 };
 
 class RecordingEngine : public QPaintEngine, public QPrintEngine {
  public:
-  RecordingEngine(int dpi, bool refuse) : QPaintEngine(QPaintEngine::AllFeatures), m_bRefuse(refuse) {
+  RecordingEngine(int dpi, bool refuse, QPageLayout::Orientation orientation)
+      : QPaintEngine(QPaintEngine::AllFeatures), m_bRefuse(refuse) {
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(orientation);
     pdf.setResolution(dpi);
     m_metrics = {{QPaintDevice::PdmWidth, pdf.width()},
                  {QPaintDevice::PdmHeight, pdf.height()},
@@ -141,21 +151,26 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
     const bool cosmetic = m_pen.isCosmetic();
     const double w = m_pen.widthF();
     const double width = cosmetic ? std::max(1.0, w) : w * Scale();
-    Page().rules.push_back({m_transform.map(line), width, true, cosmetic, m_pen.color(), w, m_transform, Clip()});
+    Page().rules.push_back(
+        {m_transform.map(line), width, true, cosmetic, m_pen.color(), w, m_transform, Clip(), ++m_nOrder});
   }
   void Fill(const QRectF& rect) {
     const QRectF r = m_transform.mapRect(rect);
     const QColor c = m_brush.color();
-    if (c == Qt::white) return;
-    // Only thin fills are rules; wider ones are backgrounds.
+    // Only thin fills are rules; wider ones, and white ones, are backgrounds.
     const double thin = std::min(r.width(), r.height()), length = std::max(r.width(), r.height());
-    if (thin * 4 > length) return;
+    if (c == Qt::white || thin * 4 > length) {
+      const QRectF clip = Clip();
+      Page().fills.push_back({clip.isEmpty() ? r : r.intersected(clip), ++m_nOrder});
+      return;
+    }
     const QLineF mid = r.width() >= r.height() ? QLineF(r.left(), r.center().y(), r.right(), r.center().y())
                                                : QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
-    Page().rules.push_back({mid, thin, false, false, c, 0, m_transform, Clip()});
+    Page().rules.push_back({mid, thin, false, false, c, 0, m_transform, Clip(), ++m_nOrder});
   }
 
   bool m_bRefuse;
+  int m_nOrder = 0;
   QPrinter::PrinterState m_state = QPrinter::Idle;
   QTransform m_transform;
   QPen m_pen;
@@ -167,7 +182,8 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
 // A QPrinter whose pages go to the recorder instead of a file.
 class RecordingPrinter : public QPrinter {
  public:
-  explicit RecordingPrinter(int dpi, bool refuse = false) : QPrinter(QPrinter::HighResolution), engine(dpi, refuse) {
+  explicit RecordingPrinter(int dpi, bool refuse = false, QPageLayout::Orientation orientation = QPageLayout::Portrait)
+      : QPrinter(QPrinter::HighResolution), engine(dpi, refuse, orientation) {
     setEngines(&engine, &engine);
   }
   RecordingEngine engine;

@@ -104,6 +104,25 @@ class PrintPreviewTest : public QObject {
     QVERIFY(!v.classGrid()->m_bPreviewOpen);
   }
 
+  // A class without students previews its page of headings, and closing
+  // the preview gives the frame back.
+  void previewOfAnEmptyClassShowsItsHeadingsAndCloses() {
+    ScriptedDialogs dialogs;
+    StartedVelmar v(QStringList{QString::fromStdString(WriteGradeFile(m_dir, "空.cj", {0}, 0))});
+    QCOMPARE(v.classGrid()->GetRowCount(), v.classGrid()->GetFixedRowCount());
+    QVERIFY(v.frame->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    QPointer<QWidget> preview = GetAppMainWindow();
+    QVERIFY(preview && preview != v.frame);
+    auto* view = preview->findChild<CViewPrintPreview*>();
+    QVERIFY(view && view->GetPreviewView());
+    QCOMPARE(view->GetPreviewView()->GetPageCount(), 1);
+    preview->grab();
+    ClickToolButton(view->GetPreviewView(), ID_PREVIEW_CLOSE);
+    QTRY_VERIFY(preview.isNull());
+    QVERIFY(v.frame->isVisible());
+    QVERIFY(!v.classGrid()->m_bPreviewOpen);
+  }
+
   void printingFromThePreviewPrintsOnceAndCloses() {
     ScriptedDialogs dialogs;
     StartedVelmar v(QStringList{QString::fromStdString(m_path)});

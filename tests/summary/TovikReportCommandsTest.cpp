@@ -297,12 +297,14 @@ class TovikReportCommandsTest : public QObject {
     ImportTwoSchools(t, answers, files, dir);
     int pages = 0;
     bool previewedItsGrid = false;
+    QString title;
     answers.When<tovik::CCjfxTable>([&](tovik::CCjfxTable* d) {
       QTest::mouseClick(d->GetButton(tovik::CCjfxTable::IDC_PREVIEW), Qt::LeftButton);
       QPointer<QWidget> preview = GetAppMainWindow();
       auto* view = preview ? preview->findChild<CViewPrintPreview*>() : nullptr;
       if (view && view->GetPreviewView()) {
         previewedItsGrid = view->m_pGrid.data() == d->GetGrid();
+        title = preview->windowTitle();
         pages = view->GetPreviewView()->GetPageCount();
         preview->close();
         QTRY_VERIFY(preview.isNull());
@@ -313,6 +315,7 @@ class TovikReportCommandsTest : public QObject {
     QVERIFY(t.frame->ExecuteCommand(tovik::ID_RATES_AND_MAXIMA));
     QTRY_VERIFY(answers.Done());
     QVERIFY(previewedItsGrid);
+    QCOMPARE(title, QStringLiteral("汀州册打印预览"));
     QVERIFY(pages >= 1);
     QCOMPARE(GetAppMainWindow(), static_cast<QWidget*>(t.frame));
     QVERIFY(t.frame->isVisible());

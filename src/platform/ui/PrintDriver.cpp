@@ -52,8 +52,10 @@ CPrintResult RunPrintJob(QPrinter& printer, const std::string& docName, const CP
   }
   if (hooks.endPrinting) hooks.endPrinting(&dc, &info);
   if (!result.Printed()) {
-    // Nothing half-done reaches the printer (or the file).
-    printer.abort();
+    // Nothing half-done reaches the printer (or the file). A preview's
+    // printer is never aborted: its pages belong to the preview, which
+    // still shows and later frees them.
+    if (!preview) printer.abort();
     painter.end();
     if (printer.outputFormat() == QPrinter::PdfFormat && !preview && !printer.outputFileName().isEmpty())
       QFile::remove(printer.outputFileName());

@@ -54,7 +54,7 @@ struct CPrintResult {
 
 // Runs one job on the printer: begin printing, every page from the first to
 // the last the begin hook laid out, end printing. A job without pages, or one
-// whose printer fails to start a page, is aborted.
+// whose printer fails to start a page, is aborted (a preview's is only ended).
 CPrintResult RunPrintJob(QPrinter& printer, const std::string& docName, const CPrintCallbacks& hooks,
                          bool preview = false);
 
