@@ -84,6 +84,7 @@ std::string CCjTable::MaxText(int col) const {
   std::string best = "0";
   double bestValue = 0.0;
   for (int r = 0; r < GetRowCount(); ++r) {
+    if (!IsRowFilled(r)) continue;
     std::string text = GetText(r, col);
     const double value = core::ReadNumber(text);
     if (value > bestValue) {
@@ -99,6 +100,7 @@ std::string CCjTable::MinText(int col) const {
   std::string least = core::FormatInt(field ? TruncatedScore(field->m_dFullScore) : 0);
   double leastValue = core::ReadNumber(least);
   for (int r = 0; r < GetRowCount(); ++r) {
+    if (!IsRowFilled(r)) continue;
     std::string text = GetText(r, col);
     const double value = core::ReadNumber(text);
     if (value < leastValue) {
@@ -121,6 +123,8 @@ void CCjTable::ComputeFieldStats() {
   m_avg.resize(cols);
   // MaxText, MinText and AverageText together, reading each number once.
   static const std::string empty;
+  const std::vector<char> filled = FilledRows();
+  const int students = CountStudents();
   for (int c = 0; c < GetColumnCount(); ++c) {
     const CFieldRecord* field = GetField(c);
     if (!field || !field->IsNumeric()) continue;
@@ -131,6 +135,7 @@ void CCjTable::ComputeFieldStats() {
     double leastValue = core::ReadNumber(fullScore);
     double total = 0.0;
     for (int r = 0; r < GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const CDataCell* cell = GetCell(r, c);
       const std::string& text = cell ? cell->m_strText : empty;
       const double value = core::ReadNumber(text);
@@ -147,15 +152,16 @@ void CCjTable::ComputeFieldStats() {
     const auto i = static_cast<std::size_t>(c);
     m_max[i] = most ? *most : std::string("0");
     m_min[i] = *least;
-    m_avg[i] = GetRowCount() == 0 ? std::string() : Formatted(total / GetRowCount(), 8, 2);
+    m_avg[i] = students == 0 ? std::string() : Formatted(total / students, 8, 2);
   }
 }
 
 std::string CCjTable::AverageText(int col, int width, int decimals) const {
-  if (GetRowCount() == 0) return std::string();  // no students, no average
+  const int students = CountStudents();
+  if (students == 0) return std::string();  // no students, no average
   double total = 0.0;
   SumColumn(col, total);
-  return Formatted(total / GetRowCount(), width, decimals);
+  return Formatted(total / students, width, decimals);
 }
 
 int CCjTable::CountTrue(const std::string& condition, int& count) const {
@@ -163,7 +169,7 @@ int CCjTable::CountTrue(const std::string& condition, int& count) const {
   for (int r = 0; r < GetRowCount(); ++r) {
     const int result = EvalCondition(r, condition);
     if (result < 0) return 0;
-    if (result > 0) ++found;
+    if (result > 0 && IsRowFilled(r)) ++found;
   }
   count = found;
   return 1;
@@ -177,8 +183,10 @@ std::string CCjTable::FormulaCount(const std::string& condition) const {
 
 std::string CCjTable::FormulaPer(const std::string& condition) const {
   int count = 0;
-  if (!CountTrue(condition, count) || GetRowCount() == 0) return std::string();
-  return core::TrimLeft(core::FormatFixed(count * 100.0 / GetRowCount(), 5, 1) + " %");
+  if (!CountTrue(condition, count)) return std::string();
+  const int students = CountStudents();
+  if (students == 0) return std::string();
+  return core::TrimLeft(core::FormatFixed(count * 100.0 / students, 5, 1) + " %");
 }
 
 int CCjTable::EvalCondition(int row, const std::string& condition) const {

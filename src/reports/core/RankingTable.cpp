@@ -33,7 +33,7 @@ std::string ShownRank(const CCjTable& source, int r, int c, int type) {
 int BuildDisplayTable(const CCjTable& source, int mode, bool selectedOnly, CCjTable& display) {
   std::vector<int> rows;
   for (int r = 0; r < source.GetRowCount(); ++r)
-    if (!selectedOnly || source.GetRow(r)->m_bSelected) rows.push_back(r);
+    if ((!selectedOnly || source.GetRow(r)->m_bSelected) && source.IsRowFilled(r)) rows.push_back(r);
   display.m_fields.clear();
   display.SetRowCount(0);
   display.SetColumnCount(0);

@@ -12,6 +12,7 @@ std::unique_ptr<CCjTable> BuildMergedTable(CGradeCj& grade) {
   for (int slot = grade.FirstClass(); slot >= 0; slot = grade.NextClass(slot)) {
     CCjTable* cls = grade.GetClass(slot);
     for (int r = 0; r < cls->GetRowCount(); ++r) {
+      if (!cls->IsRowFilled(r)) continue;  // no student to choose
       CDataRow* row = cls->GetRow(r);
       row->m_pTable = cls;
       merged->AppendBorrowedRow(row);

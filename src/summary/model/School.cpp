@@ -137,7 +137,7 @@ void CSchool::ComputeStatistics() {
   m_nStudents = 0;
   for (const auto& table : m_classes) {
     table->ComputeTovikFieldStats();
-    m_nStudents += table->GetRowCount();
+    m_nStudents += table->CountStudents();
   }
   for (int f = 0; f < fields; ++f) {
     const CFieldRecord* field = Field(m_pFieldSet, f);
@@ -168,6 +168,7 @@ int CSchool::BuildSortedRows() {
   entries.reserve(static_cast<std::size_t>(CountRows()));
   for (const auto& table : m_classes)
     for (int r = 0; r < table->GetRowCount(); ++r) {
+      if (!table->IsRowFilled(r)) continue;  // no student to rank
       CDataRow* row = table->GetRow(r);
       entries.push_back({core::ReadNumber(CellText(row, col)), row});
     }
@@ -206,6 +207,7 @@ int CSchool::CountInRange(int col, int lo, int hi) const {
   int count = 0;
   for (const auto& table : m_classes)
     for (int r = 0; r < table->GetRowCount(); ++r) {
+      if (!table->IsRowFilled(r)) continue;
       const int v = core::ReadInt(CellText(table->GetRow(r), col));
       if (hi != 0 ? (lo <= v && v < hi) : v >= lo) ++count;
     }
