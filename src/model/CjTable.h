@@ -131,6 +131,9 @@ class CCjTable : public CDataTable {
   void* m_hTreeItem = nullptr;             // the class's item in the summary tree
 
  private:
+  // 1 for each column a user fills, 0 for a formula column.
+  std::vector<char> InputColumns() const;
+  static bool IsFilled(const CDataRow* row, const std::vector<char>& input);
   void WriteRanks(int col, int type);
   int EvalComparison(int row, const std::string& text) const;
   // Statistics of one column shared by the formulas and ComputeFieldStats.

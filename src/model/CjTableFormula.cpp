@@ -1,4 +1,5 @@
 // The aggregate formulas of the analysis templates and the row conditions.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -83,8 +84,9 @@ std::string CCjTable::FormulaMin(const std::string& name) const {
 std::string CCjTable::MaxText(int col) const {
   std::string best = "0";
   double bestValue = 0.0;
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
-    if (!IsRowFilled(r)) continue;
+    if (!filled[static_cast<std::size_t>(r)]) continue;
     std::string text = GetText(r, col);
     const double value = core::ReadNumber(text);
     if (value > bestValue) {
@@ -99,8 +101,9 @@ std::string CCjTable::MinText(int col) const {
   const CFieldRecord* field = GetField(col);
   std::string least = core::FormatInt(field ? TruncatedScore(field->m_dFullScore) : 0);
   double leastValue = core::ReadNumber(least);
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
-    if (!IsRowFilled(r)) continue;
+    if (!filled[static_cast<std::size_t>(r)]) continue;
     std::string text = GetText(r, col);
     const double value = core::ReadNumber(text);
     if (value < leastValue) {
@@ -124,7 +127,7 @@ void CCjTable::ComputeFieldStats() {
   // MaxText, MinText and AverageText together, reading each number once.
   static const std::string empty;
   const std::vector<char> filled = FilledRows();
-  const int students = CountStudents();
+  const auto students = static_cast<int>(std::count(filled.begin(), filled.end(), 1));
   for (int c = 0; c < GetColumnCount(); ++c) {
     const CFieldRecord* field = GetField(c);
     if (!field || !field->IsNumeric()) continue;
@@ -166,10 +169,11 @@ std::string CCjTable::AverageText(int col, int width, int decimals) const {
 
 int CCjTable::CountTrue(const std::string& condition, int& count) const {
   int found = 0;
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
     const int result = EvalCondition(r, condition);
     if (result < 0) return 0;
-    if (result > 0 && IsRowFilled(r)) ++found;
+    if (result > 0 && filled[static_cast<std::size_t>(r)]) ++found;
   }
   count = found;
   return 1;

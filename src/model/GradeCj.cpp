@@ -285,8 +285,9 @@ int CGradeCj::BuildGradeTable() {
   for (auto& cls : m_classes) {
     if (!cls) continue;
     cls->ComputeClassRanks();
+    const std::vector<char> filled = cls->FilledRows();
     for (int r = 0; r < cls->GetRowCount(); ++r) {
-      if (!cls->IsRowFilled(r)) continue;
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const CDataRow* from = cls->GetRow(r);
       CDataRow* to = grade.GetRow(next);
       to->GetCell(0)->m_strText = cls->m_strLabel;
@@ -329,10 +330,9 @@ void CGradeCj::ComputeGradeRanks() {
   std::vector<char> filled;
   for (auto& cls : m_classes) {
     if (!cls) continue;
-    for (int r = 0; r < cls->GetRowCount(); ++r) {
-      all.AppendBorrowedRow(cls->GetRow(r));
-      filled.push_back(cls->IsRowFilled(r) ? 1 : 0);
-    }
+    for (int r = 0; r < cls->GetRowCount(); ++r) all.AppendBorrowedRow(cls->GetRow(r));
+    const std::vector<char> students = cls->FilledRows();
+    filled.insert(filled.end(), students.begin(), students.end());
   }
   std::vector<int> numeric;
   for (int c = 0; c < GetFieldCount(); ++c)

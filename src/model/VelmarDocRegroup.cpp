@@ -67,8 +67,9 @@ int CMyDoc::RegroupClasses(int key, int start, int length) {
   int unplaced = 0;
   for (int s = grade->FirstClass(); s >= 0; s = grade->NextClass(s)) {
     const CCjTable* cls = grade->GetClass(s);
+    const std::vector<char> filled = cls->FilledRows();
     for (int r = 0; r < cls->GetRowCount(); ++r) {
-      if (!cls->IsRowFilled(r)) continue;
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const int slot = RegroupSlot(cls->GetText(r, key), start, length);
       if (slot < 0) ++unplaced;
       placed.push_back({cls->GetRow(r), slot});
