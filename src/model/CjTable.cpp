@@ -68,7 +68,9 @@ int CCjTable::GetDisplayWidth() const {
 int CCjTable::SumColumn(int col, double& total) const {
   total = 0.0;
   if (col < 0 || col >= GetColumnCount()) return 0;
-  for (int r = 0; r < GetRowCount(); ++r) total += core::ReadNumber(GetText(r, col));
+  const std::vector<char> filled = FilledRows();
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (filled[static_cast<std::size_t>(r)]) total += core::ReadNumber(GetText(r, col));
   return 1;
 }
 
@@ -82,13 +84,21 @@ int CCjTable::SumColumnByName(const std::string& name, double& total) const {
 
 int CCjTable::SortByField(const std::string& name, int order) {
   const int col = FindLastField(name);
-  if (col >= 0) Sort(col, order);
+  if (col < 0) return col;
+  // Rows nobody filled come last, so they never push a student down.
+  const std::vector<char> filled = FilledRows();
+  Sort(col, order, &filled);
   return col;
 }
 
 void CCjTable::FillRankColumn(const std::string& name, int dst) {
   const int col = SortByField(name, SORT_DESCENDING);
-  if (col >= 0) CDataTable::FillRankColumn(col, dst);
+  if (col < 0) return;
+  CDataTable::FillRankColumn(col, dst);
+  const std::vector<char> filled = FilledRows();
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (!filled[static_cast<std::size_t>(r)])
+      if (CDataCell* cell = GetCell(r, dst)) cell->m_strText.clear();
 }
 
 int CCjTable::ApplyIndexFormula(int col, const std::string& formula) {
@@ -109,7 +119,8 @@ void CCjTable::ComputeClassRanks() {
     const CFieldRecord* field = GetField(c);
     if (field && field->IsNumeric()) numeric.push_back(c);
   }
-  RankColumns(numeric, RANK_CLASS);
+  const std::vector<char> filled = FilledRows();
+  RankColumns(numeric, RANK_CLASS, &filled);
 }
 
 void CCjTable::WriteClassRanks(int col) { WriteRanks(col, RANK_CLASS); }
@@ -144,10 +155,11 @@ int CCjTable::FilterRows(const std::string& condition) {
     for (int r = 0; r < GetRowCount(); ++r) AppendFiltered(GetRow(r));
     return GetRowCount();
   }
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
     const int result = EvalCondition(r, condition);
     if (result < 0) return 0;
-    if (result > 0) AppendFiltered(GetRow(r));
+    if (result > 0 && filled[static_cast<std::size_t>(r)]) AppendFiltered(GetRow(r));
   }
   return GetFilteredCount();
 }
@@ -155,7 +167,9 @@ int CCjTable::FilterRows(const std::string& condition) {
 int CCjTable::CountInRange(int col, int lo, int hi) const {
   if (!HasGrade() || !GetField(col) || col >= GetColumnCount()) return 0;
   int count = 0;
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
+    if (!filled[static_cast<std::size_t>(r)]) continue;
     const int value = core::ReadInt(GetText(r, col));
     if (lo <= value && value <= hi) ++count;
   }
@@ -198,18 +212,44 @@ int CCjTable::AddFieldCopy(const CFieldRecord& record) {
 
 void CCjTable::DeleteAllRows() { SetRowCount(0); }
 
-bool CCjTable::IsRowFilled(int row) const {
+std::vector<char> CCjTable::InputColumns() const {
+  std::vector<char> input(static_cast<std::size_t>(GetColumnCount()), 1);
   for (int c = 0; c < GetColumnCount(); ++c) {
     const CFieldRecord* field = GetField(c);
-    if (field && formula::GetFormulaKind(field->m_szFormula) != formula::FormulaKind::None) continue;
-    if (!core::Trim(GetText(row, c)).empty()) return true;
+    if (field && formula::GetFormulaKind(field->m_szFormula) != formula::FormulaKind::None)
+      input[static_cast<std::size_t>(c)] = 0;
+  }
+  return input;
+}
+
+bool CCjTable::IsFilled(const CDataRow* row, const std::vector<char>& input) {
+  if (!row) return false;
+  // The cells are looked at in place: every statistic asks this of every row.
+  for (std::size_t c = 0; c < input.size() && c < row->m_cells.size(); ++c) {
+    const std::string& text = row->m_cells[c].m_strText;
+    if (input[c] && !std::all_of(text.begin(), text.end(), core::IsBlank)) return true;
   }
   return false;
 }
 
+bool CCjTable::IsRowFilled(int row) const { return IsFilled(GetRow(row), InputColumns()); }
+
+std::vector<char> CCjTable::FilledRows() const {
+  const std::vector<char> input = InputColumns();
+  std::vector<char> filled(static_cast<std::size_t>(GetRowCount()));
+  for (int r = 0; r < GetRowCount(); ++r) filled[static_cast<std::size_t>(r)] = IsFilled(GetRow(r), input) ? 1 : 0;
+  return filled;
+}
+
+int CCjTable::CountStudents() const {
+  const std::vector<char> filled = FilledRows();
+  return static_cast<int>(std::count(filled.begin(), filled.end(), 1));
+}
+
 int CCjTable::CountFilledRows() const {
+  const std::vector<char> filled = FilledRows();
   for (int r = GetRowCount() - 1; r >= 0; --r)
-    if (IsRowFilled(r)) return r + 1;
+    if (filled[static_cast<std::size_t>(r)]) return r + 1;
   return 0;
 }
 
@@ -254,6 +294,8 @@ int CCjTable::CopyTable(const CCjTable& source) {
 
 void CCjTable::ComputeTovikFieldStats() {
   const int rows = GetRowCount();
+  const std::vector<char> filled = FilledRows();
+  const auto students = static_cast<int>(std::count(filled.begin(), filled.end(), 1));
   const auto cols = static_cast<std::size_t>(GetColumnCount());
   m_max.assign(cols, std::string());
   m_sum.assign(cols, std::string());
@@ -273,7 +315,7 @@ void CCjTable::ComputeTovikFieldStats() {
     std::uint32_t pass = 0;
     for (int r = 0; r < rows; ++r) {
       const CDataCell* cell = GetRow(r)->GetCell(c);
-      if (!cell) continue;
+      if (!cell || !filled[static_cast<std::size_t>(r)]) continue;
       const double v = core::ReadNumber(cell->m_strText);
       total += v;
       if (v > maxValue) {
@@ -287,6 +329,6 @@ void CCjTable::ComputeTovikFieldStats() {
     m_excellent[i] = excellent;
     m_pass[i] = pass;
     m_sum[i] = core::TrimLeft(core::FormatFixed(total, 8, 1));
-    if (rows > 0) m_avg[i] = core::TrimLeft(core::FormatFixed(total / rows, 8, 2));
+    if (students > 0) m_avg[i] = core::TrimLeft(core::FormatFixed(total / students, 8, 2));
   }
 }

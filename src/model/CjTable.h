@@ -44,7 +44,7 @@ class CCjTable : public CDataTable {
   int GetColumnDisplayWidth(int col) const;
   int GetDisplayWidth() const;
 
-  int SumColumn(int col, double& total) const;                        // 1 / 0
+  int SumColumn(int col, double& total) const;                        // 1 / 0; over the students
   int SumColumnByName(const std::string& name, double& total) const;  // column or -1
 
   int SortByField(const std::string& name, int order);  // column or -1
@@ -65,7 +65,13 @@ class CCjTable : public CDataTable {
   void DeleteAllRows();
   // Whether somebody has filled the row: a cell outside the formula columns
   // holds more than blanks. What formulas put into a row does not count.
+  // A row nobody filled is no student: no statistic, count, rank or report
+  // takes it in (a filled row with an empty score still counts).
   bool IsRowFilled(int row) const;
+  // One entry per row: 1 for a filled row, 0 for one nobody filled.
+  std::vector<char> FilledRows() const;
+  // The students of the class: the rows somebody filled.
+  int CountStudents() const;
   // The rows up to and including the last filled one; 0 when none is.
   int CountFilledRows() const;
   int EvalClassTemplate();  // 1 done, 0 no grade or no template
@@ -125,6 +131,9 @@ class CCjTable : public CDataTable {
   void* m_hTreeItem = nullptr;             // the class's item in the summary tree
 
  private:
+  // 1 for each column a user fills, 0 for a formula column.
+  std::vector<char> InputColumns() const;
+  static bool IsFilled(const CDataRow* row, const std::vector<char>& input);
   void WriteRanks(int col, int type);
   int EvalComparison(int row, const std::string& text) const;
   // Statistics of one column shared by the formulas and ComputeFieldStats.

@@ -1,4 +1,5 @@
 // The aggregate formulas of the analysis templates and the row conditions.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,9 @@ std::string CCjTable::FormulaMin(const std::string& name) const {
 std::string CCjTable::MaxText(int col) const {
   std::string best = "0";
   double bestValue = 0.0;
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
+    if (!filled[static_cast<std::size_t>(r)]) continue;
     std::string text = GetText(r, col);
     const double value = core::ReadNumber(text);
     if (value > bestValue) {
@@ -98,7 +101,9 @@ std::string CCjTable::MinText(int col) const {
   const CFieldRecord* field = GetField(col);
   std::string least = core::FormatInt(field ? TruncatedScore(field->m_dFullScore) : 0);
   double leastValue = core::ReadNumber(least);
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
+    if (!filled[static_cast<std::size_t>(r)]) continue;
     std::string text = GetText(r, col);
     const double value = core::ReadNumber(text);
     if (value < leastValue) {
@@ -121,6 +126,8 @@ void CCjTable::ComputeFieldStats() {
   m_avg.resize(cols);
   // MaxText, MinText and AverageText together, reading each number once.
   static const std::string empty;
+  const std::vector<char> filled = FilledRows();
+  const auto students = static_cast<int>(std::count(filled.begin(), filled.end(), 1));
   for (int c = 0; c < GetColumnCount(); ++c) {
     const CFieldRecord* field = GetField(c);
     if (!field || !field->IsNumeric()) continue;
@@ -131,6 +138,7 @@ void CCjTable::ComputeFieldStats() {
     double leastValue = core::ReadNumber(fullScore);
     double total = 0.0;
     for (int r = 0; r < GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const CDataCell* cell = GetCell(r, c);
       const std::string& text = cell ? cell->m_strText : empty;
       const double value = core::ReadNumber(text);
@@ -147,23 +155,25 @@ void CCjTable::ComputeFieldStats() {
     const auto i = static_cast<std::size_t>(c);
     m_max[i] = most ? *most : std::string("0");
     m_min[i] = *least;
-    m_avg[i] = GetRowCount() == 0 ? std::string() : Formatted(total / GetRowCount(), 8, 2);
+    m_avg[i] = students == 0 ? std::string() : Formatted(total / students, 8, 2);
   }
 }
 
 std::string CCjTable::AverageText(int col, int width, int decimals) const {
-  if (GetRowCount() == 0) return std::string();  // no students, no average
+  const int students = CountStudents();
+  if (students == 0) return std::string();  // no students, no average
   double total = 0.0;
   SumColumn(col, total);
-  return Formatted(total / GetRowCount(), width, decimals);
+  return Formatted(total / students, width, decimals);
 }
 
 int CCjTable::CountTrue(const std::string& condition, int& count) const {
   int found = 0;
+  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
     const int result = EvalCondition(r, condition);
     if (result < 0) return 0;
-    if (result > 0) ++found;
+    if (result > 0 && filled[static_cast<std::size_t>(r)]) ++found;
   }
   count = found;
   return 1;
@@ -177,8 +187,10 @@ std::string CCjTable::FormulaCount(const std::string& condition) const {
 
 std::string CCjTable::FormulaPer(const std::string& condition) const {
   int count = 0;
-  if (!CountTrue(condition, count) || GetRowCount() == 0) return std::string();
-  return core::TrimLeft(core::FormatFixed(count * 100.0 / GetRowCount(), 5, 1) + " %");
+  if (!CountTrue(condition, count)) return std::string();
+  const int students = CountStudents();
+  if (students == 0) return std::string();
+  return core::TrimLeft(core::FormatFixed(count * 100.0 / students, 5, 1) + " %");
 }
 
 int CCjTable::EvalCondition(int row, const std::string& condition) const {

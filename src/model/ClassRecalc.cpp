@@ -28,10 +28,11 @@ void CClassRecalc::FillRankColumn(int col) {
   std::vector<std::string> before(static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) before[static_cast<std::size_t>(r)] = m_table.GetText(r, col);
   m_table.FillRankColumn(RankFieldName(field->m_szFormula), col);
+  const std::vector<char> filled = m_table.FilledRows();
   for (int r = 0; r < rows; ++r) {
     // A rank of a field that is not there ranks nothing: the rows nobody
     // filled must still not keep one.
-    if (!m_table.IsRowFilled(r)) m_table.SetText(r, col, std::string());
+    if (!filled[static_cast<std::size_t>(r)]) m_table.SetText(r, col, std::string());
     if (m_table.GetText(r, col) != before[static_cast<std::size_t>(r)]) m_changes.emplace(r, col);
   }
 }
@@ -83,10 +84,11 @@ void CClassRecalc::RecalcFormulaCell(int row, int col) {
 void CClassRecalc::RecalcRows(const std::vector<int>& rows) {
   std::vector<int> valid;
   std::vector<bool> filled;
+  const std::vector<char> students = m_table.FilledRows();
   for (int r : rows) {
     if (r < 0 || r >= m_table.GetRowCount()) continue;
     valid.push_back(r);
-    filled.push_back(m_table.IsRowFilled(r));
+    filled.push_back(students[static_cast<std::size_t>(r)] != 0);
   }
   for (int col : GetRecalcAllOrder(m_source)) {
     if (KindOf(col) == FormulaKind::Rank) {

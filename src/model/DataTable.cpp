@@ -281,15 +281,29 @@ void SortWordsOf(const double* values, std::size_t count, int order, std::vector
 
 }  // namespace
 
-void CDataTable::Sort(int col, int order) {
+std::vector<CDataRow*> CDataTable::CountedRows(const std::vector<char>* counted, std::vector<CDataRow*>& rest) const {
+  rest.clear();
+  if (!counted) return m_rows;
+  std::vector<CDataRow*> rows;
+  rows.reserve(m_rows.size());
+  for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    if (i < counted->size() && !(*counted)[i]) rest.push_back(m_rows[i]);
+    else rows.push_back(m_rows[i]);
+  }
+  return rows;
+}
+
+void CDataTable::Sort(int col, int order, const std::vector<char>* counted) {
   if (col < 0 || col >= m_nCols) return;
-  std::vector<double> values(m_rows.size());
+  std::vector<CDataRow*> rest;
+  const std::vector<CDataRow*> rows = CountedRows(counted, rest);
+  std::vector<double> values(rows.size());
   if (order == SORT_DESCENDING || order == SORT_ASCENDING) {
     // Each cell lives in its own block: find them all first, then read
     // them a few rows ahead of their use, so the memory waits overlap.
     std::vector<const std::string*> texts;
-    texts.reserve(m_rows.size());
-    for (const CDataRow* row : m_rows) texts.push_back(&CellText(row, col));
+    texts.reserve(rows.size());
+    for (const CDataRow* row : rows) texts.push_back(&CellText(row, col));
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead]);
@@ -299,20 +313,23 @@ void CDataTable::Sort(int col, int order) {
   std::vector<SortWord> words;
   SortWordsOf(values.data(), values.size(), order, words);
   m_sorted.clear();
-  m_sorted.reserve(words.size());
-  for (const SortWord word : words) m_sorted.push_back(m_rows[RowOf(word)]);
+  m_sorted.reserve(m_rows.size());
+  for (const SortWord word : words) m_sorted.push_back(rows[RowOf(word)]);
+  m_sorted.insert(m_sorted.end(), rest.begin(), rest.end());
 }
 
-void CDataTable::RankColumns(const std::vector<int>& cols, int type) {
+void CDataTable::RankColumns(const std::vector<int>& cols, int type, const std::vector<char>* counted) {
   if (type != RANK_CLASS && type != RANK_GRADE) return;
   std::vector<int> columns;
   for (int col : cols)
     if (col >= 0 && col < m_nCols) columns.push_back(col);
   if (columns.empty()) return;
+  std::vector<CDataRow*> rest;
+  const std::vector<CDataRow*> ranked = CountedRows(counted, rest);
   // Read every row once, all its columns together (a row's cells lie
   // together in memory), then sort and rank column by column without
   // reading the cells again.
-  const std::size_t rows = m_rows.size();
+  const std::size_t rows = ranked.size();
   // Working buffers kept between calls (see SortWords).
   thread_local std::vector<double> values;
   thread_local std::vector<CDataCell*> cells;
@@ -322,9 +339,9 @@ void CDataTable::RankColumns(const std::vector<int>& cols, int type) {
   empty.assign(columns.size() * rows, 0);
   constexpr std::size_t kAhead = 2;  // rows whose cells are fetched early
   for (std::size_t i = 0; i < rows; ++i) {
-    if (i + kAhead < rows) __builtin_prefetch(m_rows[i + kAhead]->m_cells.data());
+    if (i + kAhead < rows) __builtin_prefetch(ranked[i + kAhead]->m_cells.data());
     for (std::size_t j = 0; j < columns.size(); ++j) {
-      CDataCell* cell = m_rows[i]->GetCell(columns[j]);
+      CDataCell* cell = ranked[i]->GetCell(columns[j]);
       const std::size_t at = j * rows + i;
       cells[at] = cell;
       if (cell) {
@@ -358,10 +375,15 @@ void CDataTable::RankColumns(const std::vector<int>& cols, int type) {
       }
       (type == RANK_CLASS ? cell->m_nClassRank : cell->m_nGradeRank) = rank;
     }
+    // The rows left out hold no place and no rank.
+    for (CDataRow* row : rest)
+      if (CDataCell* cell = row->GetCell(columns[j]))
+        (type == RANK_CLASS ? cell->m_nClassRank : cell->m_nGradeRank) = 0;
   }
   m_sorted.clear();
-  m_sorted.reserve(words.size());
-  for (const SortWord word : words) m_sorted.push_back(m_rows[RowOf(word)]);
+  m_sorted.reserve(m_rows.size());
+  for (const SortWord word : words) m_sorted.push_back(ranked[RowOf(word)]);
+  m_sorted.insert(m_sorted.end(), rest.begin(), rest.end());
 }
 
 int CDataTable::ApplySortOrder() {

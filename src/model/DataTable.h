@@ -109,13 +109,17 @@ class CDataTable {
   // key of column col. Rows with equal keys are ordered by their full value,
   // then keep their display order (Tovik: by key only, stable). Nothing
   // when col is out of range.
-  void Sort(int col, int order);
-  // For each column of cols in turn: Sort(col, SORT_DESCENDING) and rank
-  // the rows along the sorted list into the cells' class (RANK_CLASS) or
-  // grade (RANK_GRADE) ranks. Equal 32-bit keys share the rank of the first
-  // row of their group, empty cells get 0. Columns out of range are left
-  // out; the sorted list ends in the order of the last column ranked.
-  void RankColumns(const std::vector<int>& cols, int type);
+  // With `counted` (one entry per display row), the rows whose entry is 0
+  // take no place in the order: they follow every other row, in display
+  // order.
+  void Sort(int col, int order, const std::vector<char>* counted = nullptr);
+  // For each column of cols in turn: Sort(col, SORT_DESCENDING, counted)
+  // and rank the rows along the sorted list into the cells' class
+  // (RANK_CLASS) or grade (RANK_GRADE) ranks. Equal 32-bit keys share the
+  // rank of the first row of their group, empty cells and rows not counted
+  // get 0. Columns out of range are left out; the sorted list ends in the
+  // order of the last column ranked.
+  void RankColumns(const std::vector<int>& cols, int type, const std::vector<char>* counted = nullptr);
   // Puts the rows into the sorted order when the sorted list is a
   // permutation of the current rows (1); else 0 and nothing changes.
   int ApplySortOrder();
@@ -168,6 +172,9 @@ class CDataTable {
   }
 
  private:
+  // The display rows whose entry in counted is not 0 (all without counted);
+  // rest gets the others.
+  std::vector<CDataRow*> CountedRows(const std::vector<char>* counted, std::vector<CDataRow*>& rest) const;
   CDataRow* MakeRow();
   // Deletes the rows of an owning table; a view only lets go of them.
   void DisposeRows(const std::vector<CDataRow*>& rows);

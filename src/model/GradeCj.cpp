@@ -326,9 +326,10 @@ int CGradeCj::BuildGradeTable() {
 
   ComputeGradeRanks();
 
+  // The grade's students: rows nobody filled are left out.
   int rows = 0;
   for (auto& cls : m_classes)
-    if (cls) rows += cls->GetRowCount();
+    if (cls) rows += cls->CountStudents();
   // Fresh rows: nothing of an earlier build (comments, spans) survives.
   grade.SetRowCount(0);
   grade.SetRowCount(rows);
@@ -337,7 +338,9 @@ int CGradeCj::BuildGradeTable() {
   for (auto& cls : m_classes) {
     if (!cls) continue;
     cls->ComputeClassRanks();
-    for (int r = 0; r < cls->GetRowCount(); ++r, ++next) {
+    const std::vector<char> filled = cls->FilledRows();
+    for (int r = 0; r < cls->GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const CDataRow* from = cls->GetRow(r);
       CDataRow* to = grade.GetRow(next);
       to->GetCell(0)->m_strText = cls->m_strLabel;
@@ -350,6 +353,7 @@ int CGradeCj::BuildGradeTable() {
         target->m_nGradeRank = source->m_nGradeRank;
       }
       to->m_bSelected = from->m_bSelected;
+      ++next;
     }
   }
   ApplyIndexColumns();
@@ -376,14 +380,17 @@ void CGradeCj::ComputeGradeRanks() {
   CCjTableView all;
   all.AttachGrade(this, this);
   all.SetColumnCount(GetFieldCount());
+  std::vector<char> filled;
   for (auto& cls : m_classes) {
     if (!cls) continue;
     for (int r = 0; r < cls->GetRowCount(); ++r) all.AppendBorrowedRow(cls->GetRow(r));
+    const std::vector<char> students = cls->FilledRows();
+    filled.insert(filled.end(), students.begin(), students.end());
   }
   std::vector<int> numeric;
   for (int c = 0; c < GetFieldCount(); ++c)
     if (m_fields[static_cast<std::size_t>(c)]->IsNumeric()) numeric.push_back(c);
-  all.RankColumns(numeric, RANK_GRADE);
+  all.RankColumns(numeric, RANK_GRADE, &filled);
   all.AttachGrade(nullptr, nullptr);
 }
 
@@ -426,7 +433,7 @@ std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, 
           teachers[static_cast<std::size_t>(field)] != teacher)
         continue;
     }
-    students += cls->GetRowCount();
+    students += cls->CountStudents();
     double sum = 0.0;
     cls->SumColumn(field, sum);
     total += sum;

@@ -57,7 +57,8 @@ int CMyDoc::RegroupClasses(int key, int start, int length) {
   CGradeCj* grade = GetCurGrade();
   if (key < 0 || start < 0 || length < 1 || !grade || key >= grade->GetFieldCount()) return -1;
   // Every student's new class is known before anything moves: a key that
-  // names no class refuses the whole regrouping.
+  // names no class refuses the whole regrouping. Rows nobody filled are no
+  // students: they are neither counted nor moved.
   struct Placed {
     const CDataRow* row;
     int slot;
@@ -66,7 +67,9 @@ int CMyDoc::RegroupClasses(int key, int start, int length) {
   int unplaced = 0;
   for (int s = grade->FirstClass(); s >= 0; s = grade->NextClass(s)) {
     const CCjTable* cls = grade->GetClass(s);
+    const std::vector<char> filled = cls->FilledRows();
     for (int r = 0; r < cls->GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const int slot = RegroupSlot(cls->GetText(r, key), start, length);
       if (slot < 0) ++unplaced;
       placed.push_back({cls->GetRow(r), slot});
@@ -91,11 +94,29 @@ int CMyDoc::RegroupClasses(int key, int start, int length) {
     const int r = table->AddRow() - 1;
     CopyRow(*p.row, *table->GetRow(r));
   }
+  // The teachers belong to the slot: the new class of a slot keeps the
+  // head teacher and subject teachers of the class that held it.
+  struct Teachers {
+    std::string head;
+    std::vector<std::string> subjects;
+  };
+  std::vector<Teachers> teachers(CGradeCj::kSlots);
+  for (int s = grade->FirstClass(); s >= 0; s = grade->NextClass(s)) {
+    const CCjTable* cls = grade->GetClass(s);
+    teachers[static_cast<std::size_t>(s)] = {cls->m_strHeadTeacher, cls->m_teachers};
+  }
   // The view lets go of the old classes before they are freed.
   m_pHost->ClearView();
   for (int s = 0; s < CGradeCj::kSlots; ++s) grade->DetachClass(s);
   grade->m_nClassCount = 0;
-  for (int slot : order) grade->AttachClass(std::move(made[static_cast<std::size_t>(slot)]), slot);
+  for (int slot : order) {
+    grade->AttachClass(std::move(made[static_cast<std::size_t>(slot)]), slot);
+    CCjTable* cls = grade->GetClass(slot);
+    const Teachers& kept = teachers[static_cast<std::size_t>(slot)];
+    cls->m_strHeadTeacher = kept.head;
+    for (std::size_t i = 0; i < kept.subjects.size() && i < cls->m_teachers.size(); ++i)
+      cls->m_teachers[i] = kept.subjects[i];
+  }
   // Every class now ranks other students.
   formula::RecalcGrade(*grade);
   ShowDocument();

@@ -261,16 +261,18 @@ void CStudentCjReport::SaveComment() {
 }
 
 void CStudentCjReport::OnPrevStudent() {
-  if (!m_pClass || m_nStudent <= 0) return;
+  const int row = m_pClass ? cardchart::ReportCardStepStudent(*m_pClass, m_nStudent, -1) : -1;
+  if (row < 0) return;
   SaveComment();
-  --m_nStudent;
+  m_nStudent = row;
   ShowStudent();
 }
 
 void CStudentCjReport::OnNextStudent() {
-  if (!m_pClass || m_nStudent >= m_pClass->GetRowCount() - 1) return;
+  const int row = m_pClass ? cardchart::ReportCardStepStudent(*m_pClass, m_nStudent, 1) : -1;
+  if (row < 0) return;
   SaveComment();
-  ++m_nStudent;
+  m_nStudent = row;
   ShowStudent();
 }
 

@@ -48,12 +48,13 @@ TEST_F(CjTableFormulaTest, MaxIsTheFirstMaximumAsTyped) {
 }
 
 TEST_F(CjTableFormulaTest, MinBecomesEmptyAfterAnEmptyCell) {
-  FillClass(table, owner, {{"80"}, {""}, {"95"}});
+  // The second student has no 语文 score (but a 数学 one).
+  FillClass(table, owner, {{"80"}, {"", "70"}, {"95"}});
   EXPECT_EQ(table.EvalFormula("min(语文)"), "");
 }
 
 TEST_F(CjTableFormulaTest, ConditionFunctions) {
-  FillClass(table, owner, {{"95"}, {"90"}, {"89"}, {""}});
+  FillClass(table, owner, {{"95"}, {"90"}, {"89"}, {"", "70"}});
   struct Case {
     const char* formula;
     const char* value;
@@ -76,6 +77,23 @@ TEST_F(CjTableFormulaTest, NoStudentsGiveEmptyAverageAndPercentage) {
   EXPECT_EQ(table.EvalFormula("per(语文>=90)"), "");
   EXPECT_EQ(table.EvalFormula("sum(语文)"), "0.0");
   EXPECT_EQ(table.EvalFormula("count(语文>=90)"), "0");
+}
+
+// A wizard class of nine rows holding three students: the statistics are the
+// three students', not nine rows'.
+TEST_F(CjTableFormulaTest, RowsNobodyFilledAreNoStudents) {
+  FillClass(table, owner, {{}, {"70", "60"}, {}, {}, {"80"}, {}, {}, {"90", "", "50"}});
+  table.SetRowCount(9);
+  struct Case {
+    const char* formula;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"aver(语文)", "80.00"},     {"sum(语文)", "240.0"},  {"min(语文)", "70"},
+      {"max(语文)", "90"},         {"count(语文<60)", "0"}, {"per(语文<60)", "0.0 %"},
+      {"per(语文>=80)", "66.7 %"}, {"aver(数学)", "20.00"},  // the students without a 数学 score count
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.EvalFormula(c.formula), c.value) << c.formula;
 }
 
 TEST_F(CjTableFormulaTest, Conditions) {

@@ -76,6 +76,20 @@ TEST_F(CjTableTest, EmptyCellAmongEqualValuesKeepsTheSharedRank) {
   EXPECT_EQ(table.GetGradeRank(2, 0), 1);
 }
 
+// A class of nine rows holding four students: the rows nobody filled hold no
+// place, so a 0.0 is fourth, not ninth.
+TEST_F(CjTableTest, RowsNobodyFilledHoldNoPlaceInTheRanks) {
+  owner.AddText("姓名");
+  owner.AddNumeric("语文");
+  owner.AddNumeric("名次", 0, 0);
+  owner.fields[2]->SetFormula("=index(语文)");
+  FillClass(table, owner, {{"甲", "80"}, {}, {}, {"乙", "90"}, {}, {"丙", "70"}, {}, {}, {"丁", "0.0"}});
+  table.ComputeClassRanks();
+  EXPECT_EQ(ClassRanks(1), (std::vector<int>{2, 0, 0, 1, 0, 3, 0, 0, 4}));
+  table.FillRankColumn("语文", 2);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"2", "", "", "1", "", "3", "", "", "4"}));
+}
+
 TEST_F(CjTableTest, ClassRanksLeaveCharacterColumnsAlone) {
   owner.AddText("姓名");
   owner.AddNumeric("语文");
@@ -120,12 +134,15 @@ TEST_F(CjTableTest, FieldStatistics) {
     const char* max;
     const char* min;
     const char* avg;
+    int nobody = 0;  // rows nobody filled after the students
   };
   const Case cases[] = {
       {{"80", "", "95"}, "95", "", "58.33"},
       {{"80", "95"}, "95", "80", "87.50"},
       {{"", ""}, "0", "", "0.00"},
       {{}, "0", "100", ""},  // no students: no average
+      {{"80", "95"}, "95", "80", "87.50", 3},
+      {{}, "0", "100", "", 2},
   };
   for (const Case& c : cases) {
     FakeOwner grade;
@@ -135,6 +152,7 @@ TEST_F(CjTableTest, FieldStatistics) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& v : c.values) rows.push_back({"某", v});
     FillClass(cls, grade, rows);
+    cls.SetRowCount(cls.GetRowCount() + c.nobody);
     cls.ComputeFieldStats();
     ASSERT_EQ(cls.m_max.size(), 2u);
     EXPECT_EQ(cls.m_max[1], c.max);
@@ -167,12 +185,14 @@ TEST_F(CjTableTest, FilterRows) {
 
 TEST_F(CjTableTest, CountInRange) {
   owner.AddNumeric("语文");
-  FillClass(table, owner, {{"60"}, {"69.5"}, {"59.9"}, {"70"}, {""}});
+  owner.AddText("姓名");
+  // The fifth student has no score; the last row is nobody's.
+  FillClass(table, owner, {{"60", "甲"}, {"69.5", "乙"}, {"59.9", "丙"}, {"70", "丁"}, {"", "戊"}, {"", ""}});
   struct Case {
     int col, lo, hi, count;
   };
   for (const Case& c :
-       {Case{0, 60, 69, 2}, Case{0, 0, 0, 1}, Case{0, -5, 59, 2}, Case{1, 0, 100, 0}, Case{-1, 0, 100, 0}}) {
+       {Case{0, 60, 69, 2}, Case{0, 0, 0, 1}, Case{0, -5, 59, 2}, Case{2, 0, 100, 0}, Case{-1, 0, 100, 0}}) {
     EXPECT_EQ(table.CountInRange(c.col, c.lo, c.hi), c.count) << c.col << " " << c.lo << " " << c.hi;
   }
   CCjTable orphan;

@@ -407,6 +407,23 @@ TEST_F(GradeTest, GradeTableListsEveryStudentWithLabelTextsAndRanks) {
   EXPECT_EQ(t.GetRow(1)->m_strComment, "");
 }
 
+// Rows nobody filled (a wizard class larger than its students) are no
+// students: they hold no place in the grade's ranking and are not listed.
+TEST_F(GradeTest, RowsNobodyFilledAreNoStudentsOfTheGrade) {
+  CCjTable* a = Attach(0, {{}, {"1", "甲", "90", "80", "170"}, {}, {}, {"2", "乙", "0.0", "0.0", "0.0"}});
+  CCjTable* b = Attach(1, {{"3", "丙", "80", "80", "160"}, {}, {}});
+  grade.ComputeGradeRanks();
+  EXPECT_EQ(a->GetGradeRank(4, kTotal), 3);
+  EXPECT_EQ(a->GetGradeRank(4, kChinese), 3);
+  EXPECT_EQ(a->GetGradeRank(0, kTotal), 0);
+  EXPECT_EQ(b->GetGradeRank(1, kTotal), 0);
+
+  EXPECT_EQ(grade.BuildGradeTable(), 3);
+  const CCjTable& t = *grade.m_pGradeTable;
+  EXPECT_EQ(ColumnTexts(t, kName + 1), (std::vector<std::string>{"甲", "乙", "丙"}));
+  EXPECT_EQ(t.GetClassRank(1, kTotal + 1), 2);
+}
+
 TEST_F(GradeTest, GradeTableFollowsFieldEditsAndDropsLeftoverRows) {
   Attach(0, {{"1", "甲", "90", "80", "170"}, {"2", "乙", "70", "60", "130"}});
   Attach(1, {{"3", "丙", "95", "90", "185"}});
@@ -662,6 +679,7 @@ class GradeFormulaTest : public ::testing::Test {
     grade.AddFieldCopy(Num("数学", 150));
     AddClass(0, 40, 10, "王");
     AddClass(1, 45, 20, "李");
+    grade.GetClass(1)->SetRowCount(50);  // five rows nobody filled: no students
   }
 
   void AddClass(int slot, int students, int good, const std::string& teacher) {

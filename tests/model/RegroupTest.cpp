@@ -33,7 +33,8 @@ class RecordingHost : public CNullDocumentHost {
   std::vector<std::string> calls;
 };
 
-// Grade 初一年级 with 学号, 姓名, 语文, 排名 and one class per list of keys.
+// Grade 初一年级 with 学号, 姓名, 语文, 排名 and one class per list of keys; an
+// empty key stands for a row nobody filled.
 void MakeGrade(CMyDoc& doc, const std::vector<std::vector<std::string>>& classes, const char* keyName = "学号") {
   doc.m_nCurGrade = 6;
   CGradeCj& grade = *doc.GetGrade(6);
@@ -47,6 +48,7 @@ void MakeGrade(CMyDoc& doc, const std::vector<std::vector<std::string>>& classes
     table->SetRowCount(static_cast<int>(classes[k].size()));
     for (std::size_t r = 0; r < classes[k].size(); ++r) {
       const int row = static_cast<int>(r);
+      if (classes[k][r].empty()) continue;
       table->SetText(row, 0, classes[k][r]);
       table->SetText(row, 1, "生" + classes[k][r]);
       table->SetText(row, 2, "8" + std::to_string(r));
@@ -88,8 +90,11 @@ TEST(Regroup, StudentsMoveToTheClassTheirKeyNames) {
   RecordingHost host;
   CMyDoc doc;
   doc.SetHost(&host);
-  MakeGrade(doc, {{"2009010301", "2009010102"}, {"2009010303", "2009011204"}});
+  // Rows nobody filled are neither counted nor moved.
+  MakeGrade(doc, {{"2009010301", "", "2009010102"}, {"2009010303", "", "", "2009011204"}});
   CGradeCj& grade = *doc.GetGrade(6);
+  grade.GetClass(0)->m_teachers = {"", "", "赵", ""};
+  grade.GetClass(1)->m_strHeadTeacher = "李";
   EXPECT_EQ(doc.RegroupClasses(0, 6, 2), 3);
   EXPECT_EQ(grade.m_nClassCount, 3);
   EXPECT_EQ(Keys(grade.GetClass(2)), (std::vector<std::string>{"2009010301", "2009010303"}));
@@ -97,7 +102,11 @@ TEST(Regroup, StudentsMoveToTheClassTheirKeyNames) {
   EXPECT_EQ(Keys(grade.GetClass(11)), (std::vector<std::string>{"2009011204"}));
   EXPECT_EQ(grade.GetClass(1), nullptr);
   EXPECT_EQ(grade.GetClass(2)->m_strLabel, "(3)班");
+  // Teachers stay with their slot; a slot that had no class starts empty.
+  EXPECT_EQ(grade.GetClass(0)->m_strHeadTeacher, "王");
+  EXPECT_EQ(grade.GetClass(0)->m_teachers, (std::vector<std::string>{"", "", "赵", ""}));
   EXPECT_EQ(grade.GetClass(2)->m_strHeadTeacher, "");
+  EXPECT_EQ(grade.GetClass(2)->m_teachers, (std::vector<std::string>(4)));
   EXPECT_EQ(grade.m_nCurClass, 11);  // the last slot met
   // Rows keep their cells, ranks and comments.
   const CCjTable& moved = *grade.GetClass(2);

@@ -260,6 +260,54 @@ class GradeViewTest : public QObject {
     QCOMPARE(v->classGrid()->geometry().right() + 1, w - m);
   }
 
+  // Deleting, inserting and pasting rows refresh the class's rank column as
+  // an edit does.
+  void rowCommandsRefreshTheRankColumn() {
+    ScriptedDialogs dialogs;
+    CMyDoc doc;
+    CGradeCj& grade = *doc.GetGrade(0);
+    grade.AddFieldCopy(CFieldRecord("姓名", 8));
+    grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+    CFieldRecord total("总分", 5, 1, 150);
+    total.SetFormula("=语文");
+    grade.AddFieldCopy(total);
+    CFieldRecord rank("排名", 4);
+    rank.SetFormula("=index(总分)");
+    grade.AddFieldCopy(rank);
+    auto table = std::make_unique<CCjTable>();
+    table->SetColumnCount(4);
+    const std::vector<std::vector<std::string>> rows = {
+        {"甲", "90", "90.0", "1"}, {"乙", "80", "80.0", "2"}, {"丙", "70", "70.0", "3"}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) table->SetText(r, c, rows[r][c]);
+    grade.AttachClass(std::move(table), 0);
+    doc.m_nCurGrade = 0;
+    const std::string path = m_dir.filePath(QStringLiteral("排名.cj")).toStdString();
+    QVERIFY(doc.WriteGradeFile(path));
+
+    StartedVelmar v(QStringList{QString::fromStdString(path)});
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+    CCjTable* t = v.doc->GetGrade(0)->GetClass(0);
+    auto shown = [&] {
+      std::vector<std::string> out;
+      for (int r = 1; r < v.classGrid()->GetRowCount(); ++r) out.push_back(v.classGrid()->GetItemText(r, 3));
+      return out;
+    };
+    ClickCell(v.classGrid(), 1, 1);
+    QVERIFY(v.frame->ExecuteCommand(ID_DELETE_ROW));
+    QCOMPARE(Column(t, 3), (std::vector<std::string>{"1", "2"}));
+    QCOMPARE(shown(), Column(t, 3));
+
+    ClickCell(v.classGrid(), 1, 0);
+    QVERIFY(v.frame->ExecuteCommand(ID_INSERT_ROW));
+    QCOMPARE(Column(t, 3), (std::vector<std::string>{"", "1", "2"}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("戊\t100"));
+    ClickCell(v.classGrid(), 1, 0);
+    QVERIFY(v.frame->ExecuteCommand(ID_EDIT_PASTE));
+    QCOMPARE(Column(t, 3), (std::vector<std::string>{"1", "2", "3"}));
+    QCOMPARE(shown(), Column(t, 3));
+  }
+
   void gridsLetGoOnCloseCancelledNewAndFailedOpen() {
     RecordedMessages messages;
     ScriptedDialogs dialogs;

@@ -32,8 +32,9 @@ std::string ShownRank(const CCjTable& source, int r, int c, int type) {
 
 int BuildDisplayTable(const CCjTable& source, int mode, bool selectedOnly, CCjTable& display) {
   std::vector<int> rows;
+  const std::vector<char> filled = source.FilledRows();  // rows nobody filled are no students
   for (int r = 0; r < source.GetRowCount(); ++r)
-    if (!selectedOnly || source.GetRow(r)->m_bSelected) rows.push_back(r);
+    if ((!selectedOnly || source.GetRow(r)->m_bSelected) && filled[static_cast<std::size_t>(r)]) rows.push_back(r);
   display.m_fields.clear();
   display.SetRowCount(0);
   display.SetColumnCount(0);

@@ -16,6 +16,13 @@ int ReportCardRankMode(int classCount, int keepGradeRanks) {
 
 int ReportCardFirstStudent(int focusRow) { return focusRow > 0 ? focusRow - 1 : 0; }
 
+int ReportCardStepStudent(const CCjTable& table, int from, int step) {
+  if (step == 0) return -1;
+  for (int r = from + step; r >= 0 && r < table.GetRowCount(); r += step)
+    if (table.IsRowFilled(r)) return r;
+  return -1;
+}
+
 // ---------------------------------------------------------------- window
 
 CReportCardLayout::CReportCardLayout(int screenWidth, int screenHeight, int numericFields)

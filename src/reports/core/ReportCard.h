@@ -22,6 +22,10 @@ int ReportCardRankMode(int classCount, int keepGradeRanks);
 // The first student shown for the class grid's focus row (row 0 is the
 // heading row; -1 means no focus).
 int ReportCardFirstStudent(int focusRow);
+// The row of the next student from row `from` in direction step (+1 or -1):
+// rows nobody filled are no students and are passed over; -1 when there is
+// none.
+int ReportCardStepStudent(const CCjTable& table, int from, int step);
 
 // Geometry of the card window. All divisions truncate toward zero.
 struct CReportCardLayout {

@@ -11,7 +11,9 @@ std::unique_ptr<CCjTable> BuildMergedTable(CGradeCj& grade) {
   merged->SetColumnCount(grade.GetFieldCount());
   for (int slot = grade.FirstClass(); slot >= 0; slot = grade.NextClass(slot)) {
     CCjTable* cls = grade.GetClass(slot);
+    const std::vector<char> filled = cls->FilledRows();
     for (int r = 0; r < cls->GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;  // no student to choose
       CDataRow* row = cls->GetRow(r);
       row->m_pTable = cls;
       merged->AppendBorrowedRow(row);

@@ -137,7 +137,7 @@ void CSchool::ComputeStatistics() {
   m_nStudents = 0;
   for (const auto& table : m_classes) {
     table->ComputeTovikFieldStats();
-    m_nStudents += table->GetRowCount();
+    m_nStudents += table->CountStudents();
   }
   for (int f = 0; f < fields; ++f) {
     const CFieldRecord* field = Field(m_pFieldSet, f);
@@ -166,11 +166,14 @@ int CSchool::BuildSortedRows() {
   };
   std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(CountRows()));
-  for (const auto& table : m_classes)
+  for (const auto& table : m_classes) {
+    const std::vector<char> filled = table->FilledRows();
     for (int r = 0; r < table->GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;  // no student to rank
       CDataRow* row = table->GetRow(r);
       entries.push_back({core::ReadNumber(CellText(row, col)), row});
     }
+  }
   // One sort per change of the school, instead of an insertion per row.
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key > b.key; });
   m_sortedRows.clear();
@@ -204,11 +207,14 @@ int CSchool::FindInsertPos(double x, int col) const {
 
 int CSchool::CountInRange(int col, int lo, int hi) const {
   int count = 0;
-  for (const auto& table : m_classes)
+  for (const auto& table : m_classes) {
+    const std::vector<char> filled = table->FilledRows();
     for (int r = 0; r < table->GetRowCount(); ++r) {
+      if (!filled[static_cast<std::size_t>(r)]) continue;
       const int v = core::ReadInt(CellText(table->GetRow(r), col));
       if (hi != 0 ? (lo <= v && v < hi) : v >= lo) ++count;
     }
+  }
   return count;
 }
 

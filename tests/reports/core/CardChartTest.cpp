@@ -75,6 +75,19 @@ TEST(ReportCard, RankModeAndFirstStudent) {
   for (const auto& f : firsts) EXPECT_EQ(ReportCardFirstStudent(f.focus), f.first) << f.focus;
 }
 
+// Stepping through the class passes over the rows nobody filled.
+TEST(ReportCard, StepsFromStudentToStudent) {
+  CCjTable cls;
+  cls.AddCharField("姓名", 8);
+  cls.SetColumnCount(1);
+  for (int r : {1, 4}) cls.SetText(r, 0, "生" + std::to_string(r));
+  cls.SetRowCount(6);
+  struct {
+    int from, step, row;
+  } steps[] = {{1, 1, 4}, {4, 1, -1}, {4, -1, 1}, {1, -1, -1}, {0, 1, 1}, {5, -1, 4}, {1, 0, -1}};
+  for (const auto& s : steps) EXPECT_EQ(ReportCardStepStudent(cls, s.from, s.step), s.row) << s.from << " " << s.step;
+}
+
 TEST(ReportCard, WindowLayout) {
   // 20 subjects on a screen 1024 high: the grid's bottom is capped.
   CReportCardLayout big(1280, 1024, 20);

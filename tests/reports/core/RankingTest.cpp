@@ -28,7 +28,9 @@ std::vector<std::string> RowTexts(const CReportTable& grid, int r) {
 
 // A grade of 学号, 姓名, 语文 (full 100, bands --90--80--70--60--50--), 数学,
 // 总分 and 排名, with one class per entry of `classes` holding the given
-// 语文 scores (总分 = 语文 + 100).
+// 语文 scores (总分 = 语文 + 100). A score kNobody stands for a row nobody
+// filled.
+constexpr const char* kNobody = "~";
 struct GradeFixture {
   explicit GradeFixture(const std::vector<std::vector<std::string>>& classes, const std::vector<int>& slots = {}) {
     grade.AddFieldCopy(CFieldRecord("学号", 10));
@@ -44,6 +46,7 @@ struct GradeFixture {
       table->SetRowCount(static_cast<int>(classes[k].size()));
       for (std::size_t r = 0; r < classes[k].size(); ++r) {
         const int row = static_cast<int>(r);
+        if (classes[k][r] == kNobody) continue;
         table->SetText(row, 0, "2009" + std::to_string(k) + std::to_string(r));
         table->SetText(row, 1, "生" + std::to_string(k) + std::to_string(r));
         table->SetText(row, 2, classes[k][r]);
@@ -99,9 +102,10 @@ TEST(BandReport, EveryNonNegativeScoreFallsIntoOneBand) {
 }
 
 TEST(BandReport, TotalRowSumsClassesInYellow) {
-  GradeFixture f({{"95", "85"}, {"75", "40", "91"}}, {0, 3});
+  GradeFixture f({{"95", kNobody, "85"}, {"75", "40", kNobody, kNobody, "91"}}, {0, 3});
   const CReportTable grid = bands::BuildBandReport(f.grade, 2);
   ASSERT_EQ(grid.GetRowCount(), 4);
+  EXPECT_EQ(grid.GetText(2, 1), "3");
   EXPECT_EQ(grid.GetText(1, 0), "(1)班");
   EXPECT_EQ(grid.GetText(2, 0), "(4)班");
   EXPECT_EQ(RowTexts(grid, 3), (std::vector<std::string>{"合计", "5", "2", "1", "1", "0", "0", "1"}));
@@ -166,6 +170,7 @@ TEST(TopN, CountsPerClassAmongTheFirstN) {
   std::vector<std::string> a(20), b(15);
   for (int i = 0; i < 20; ++i) a[static_cast<std::size_t>(i)] = std::to_string(40 + i * 3);  // 40 .. 97
   for (int i = 0; i < 15; ++i) b[static_cast<std::size_t>(i)] = std::to_string(41 + i * 4);  // 41 .. 97
+  a.insert(a.begin() + 5, 3, kNobody);  // rows nobody filled are no students
   GradeFixture f({a, b});
   CFieldRecord rank("名次", 5);
   rank.SetFormula("=index(总分)");
@@ -246,12 +251,13 @@ TEST(TopN, CountsFromTheTopOfTheOrder) {
 // ---- ranking table ----------------------------------------------------------
 
 TEST(RankingTable, BothRankKindsAfterEveryNumericField) {
-  GradeFixture f({{"90", "85", "", "70"}, {"88"}});
+  GradeFixture f({{"90", "85", "", kNobody, "70"}, {"88"}});
   f.grade.ComputeGradeRanks();
   CCjTable& cls = *f.grade.GetClass(0);
   cls.ComputeClassRanks();
   CCjTable display;
   EXPECT_EQ(ranking::BuildDisplayTable(cls, ranking::kRankBoth, false, display), 11);
+  EXPECT_EQ(display.GetRowCount(), 4);  // the row nobody filled is no student
   const CReportTable grid = ranking::BuildRankingGrid(display, ranking::kRankBoth, 300);
   EXPECT_EQ(RowTexts(grid, 0),
             (std::vector<std::string>{"学号", "姓名", "语文", "", "", "数学", "", "", "总分", "", ""}));
@@ -324,7 +330,7 @@ TEST(RankingTable, NoColumnsNoWidths) {
 // ---- student selection ------------------------------------------------------
 
 TEST(Selection, MergedTableSharesRowsInTotalOrder) {
-  GradeFixture f({{"70", "95"}, {"80"}}, {0, 2});
+  GradeFixture f({{"70", "95"}, {kNobody, "80"}}, {0, 2});
   f.grade.ComputeGradeRanks();
   {
     auto merged = selection::BuildMergedTable(f.grade);
@@ -345,7 +351,7 @@ TEST(Selection, MergedTableSharesRowsInTotalOrder) {
   // The classes keep their rows after the merged table is gone.
   EXPECT_EQ(f.grade.GetClass(0)->GetRow(1)->m_bSelected, 1);
   EXPECT_EQ(f.grade.GetClass(0)->GetRow(0)->m_bSelected, 1);
-  EXPECT_EQ(f.grade.GetClass(2)->GetRow(0)->m_bSelected, 0);
+  EXPECT_EQ(f.grade.GetClass(2)->GetRow(1)->m_bSelected, 0);
   const auto items = selection::ListItems(f.grade, nullptr, 0);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[0].checked);
@@ -382,10 +388,12 @@ TEST(Condition, TermsAndJoins) {
 }
 
 TEST(Condition, MatchesOfClassOrWholeGrade) {
-  GradeFixture f({{"90", "50", "70"}, {"65"}});
+  GradeFixture f({{"90", "50", "70", kNobody}, {"65"}});
   f.grade.m_nCurClass = 0;
   auto work = condition::CopySourceTable(f.grade);
-  EXPECT_EQ(condition::BuildMatches(*work, "", 100).GetRowCount(), 4);
+  EXPECT_EQ(condition::BuildMatches(*work, "", 100).GetRowCount(), 5);
+  // A row nobody filled meets no condition, though its empty 语文 reads 0.
+  EXPECT_EQ(condition::BuildMatches(*work, "语文<60", 100).GetRowCount(), 2);
   CReportTable grid = condition::BuildMatches(*work, "  语文>=60 且 数学>=60 ", 100);
   ASSERT_EQ(grid.GetRowCount(), 3);
   EXPECT_EQ(grid.GetText(0, 2), "语文");

@@ -19,7 +19,9 @@ class SchoolTest : public TovikTest {
 };
 
 TEST_F(SchoolTest, ClassStatistics) {
-  CCjTable* table = AddClass(school, fields, "(1)班", {{"甲", "95", ""}, {"乙", "", ""}, {"丙", "59.5", ""}});
+  // 乙 has no score and counts; the last two rows are nobody's and do not.
+  CCjTable* table = AddClass(school, fields, "(1)班",
+                             {{"甲", "95", ""}, {"乙", "", ""}, {"丙", "59.5", ""}, {"", "", ""}, {"", "", ""}});
   table->ComputeFieldStats();  // Tovik's statistics in Tovik
   EXPECT_EQ(table->m_max[1], "95");
   EXPECT_EQ(table->m_excellent[1], 1u);
@@ -31,7 +33,7 @@ TEST_F(SchoolTest, ClassStatistics) {
 }
 
 TEST_F(SchoolTest, SchoolAddsTheStoredClassSums) {
-  AddClass(school, fields, "(1)班", {{"甲", "10.06", ""}});
+  AddClass(school, fields, "(1)班", {{"甲", "10.06", ""}, {"", "", ""}});
   AddClass(school, fields, "(2)班", {{"乙", "10.06", ""}});
   school.ComputeStatistics();
   EXPECT_EQ(school.m_nStudents, 2);
@@ -83,8 +85,8 @@ TEST_F(SchoolTest, CategoryCountsDoNotWrapAt65536) {
 
 TEST_F(SchoolTest, SortedRowsByTotal) {
   AddClass(school, fields, "(1)班", {{"甲", "", "480"}, {"乙", "", "500"}});
-  AddClass(school, fields, "(2)班", {{"丙", "", "500"}, {"丁", "", ""}});
-  EXPECT_EQ(school.BuildSortedRows(), 4);
+  AddClass(school, fields, "(2)班", {{"丙", "", "500"}, {"", "", ""}, {"丁", "", ""}});
+  EXPECT_EQ(school.BuildSortedRows(), 4);  // the row nobody filled is no student
   std::vector<std::string> names;
   for (CDataRow* row : school.m_sortedRows) names.push_back(row->GetCell(0)->m_strText);
   EXPECT_EQ(names, (std::vector<std::string>{"乙", "丙", "甲", "丁"}));
@@ -106,7 +108,8 @@ TEST_F(SchoolTest, NoTotalFieldLeavesTheSortedListAsItWas) {
 }
 
 TEST_F(SchoolTest, CountInRange) {
-  AddClass(school, fields, "(1)班", {{"", "60", ""}, {"", "59.9", ""}, {"", "", ""}, {"", "100", ""}});
+  // 丁 has no score; the last row is nobody's and counts nowhere.
+  AddClass(school, fields, "(1)班", {{"", "60", ""}, {"", "59.9", ""}, {"丁", "", ""}, {"", "100", ""}, {"", "", ""}});
   struct {
     int lo, hi, count;
   } cases[] = {{60, 0, 2}, {0, 60, 2}, {60, 100, 1}, {59, 60, 1}, {101, 0, 0}};

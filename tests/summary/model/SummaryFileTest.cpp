@@ -275,7 +275,9 @@ TEST_F(SummaryFileTest, ProgressMovesInWholePercentsUpTo100) {
 TEST_F(SummaryFileTest, StoredTotalThatDoesNotMatchTheRows) {
   ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(0, 5)), 1);
   EXPECT_TRUE(host.percents.empty());
-  EXPECT_EQ(doc.m_categories[0]->m_nStudents, 5);
+  // Every row is read; rows without a cell are nobody's, so no student.
+  EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_classes[0]->GetRowCount(), 5);
+  EXPECT_EQ(doc.m_categories[0]->m_nStudents, 0);
   host.percents.clear();
   ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(1, 3)), 1);
   EXPECT_EQ(host.percents, std::vector<int>{100});
