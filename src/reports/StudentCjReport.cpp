@@ -195,7 +195,12 @@ void CStudentCjReport::CreateGrid(const CReportCardLayout& layout) {
   const CCardTable table = BuildReportCardTable(*m_pClass, *m_pColumns, m_nStudent, m_nRankMode);
   m_pGrid->SetColumnCount(table.cols);
   m_pGrid->SetRowCount(table.rows);
-  for (int r = 0; r < table.rows; ++r) m_pGrid->SetRowHeight(r, layout.GridRowHeight());
+  // The rows share the grid's height (the window's own, as for the columns),
+  // so no empty band shows below the last one.
+  const int rowHeight = layout.GridRowHeight();
+  const int spare = table.rows > 0 ? std::max(0, m_pGrid->contentsRect().height() - rowHeight * table.rows) : 0;
+  for (int r = 0; r < table.rows; ++r)
+    m_pGrid->SetRowHeight(r, rowHeight + spare / table.rows + (r == table.rows - 1 ? spare % table.rows : 0));
   for (int r = 0; r < table.rows; ++r)
     for (int c = 0; c < table.cols; ++c) {
       m_pGrid->SetItemFormat(r, c, kCardCellFormat);

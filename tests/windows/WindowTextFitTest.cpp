@@ -375,8 +375,9 @@ class WindowTextFitTest : public QObject {
 
   // The report card's score grid lies inside the page where it is placed,
   // clear of the comment library beside the page; its columns share the
-  // grid's width (no empty area) and each holds its texts, the merged
-  // headings too. A one-class grade has the five-column table.
+  // grid's width and its rows its height (no empty area), each column holds
+  // its texts, the merged headings too. A one-class grade has the
+  // five-column table.
   void reportCardGridStaysOnItsPage_data() {
     QTest::addColumn<bool>("oneClass");
     QTest::newRow("ten classes") << false;
@@ -423,6 +424,10 @@ class WindowTextFitTest : public QObject {
       }
       if (total != grid->GetClientWidth())
         faults << QStringLiteral("columns fill %1 of %2 px").arg(total).arg(grid->GetClientWidth());
+      int high = 0;
+      for (int r = 0; r < grid->GetRowCount(); ++r) high += grid->GetRowHeight(r);
+      if (high != grid->GetClientHeight())
+        faults << QStringLiteral("rows fill %1 of %2 px").arg(high).arg(grid->GetClientHeight());
       for (int c = 0; c < columns; ++c) {
         const CGridCellRange block = grid->GetMergedRange(0, c);
         if (block.GetMinCol() != c || block.GetMaxCol() == c) continue;
