@@ -1,5 +1,6 @@
-// Painting a grid costs what is on screen: a whole grade (3,000 rows) must
-// paint about as fast as one class (60 rows).
+// Painting a grid costs what is on screen: a whole grade (3,000 rows) and
+// the ranking of a city's students (120,000 rows) must paint about as fast as
+// one class (60 rows).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,7 +41,7 @@ void PaintGrid(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(state.range(0)) + " rows");
 }
-BENCHMARK(PaintGrid)->Arg(60)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintGrid)->Arg(60)->Arg(3000)->Arg(120000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

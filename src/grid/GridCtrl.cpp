@@ -270,6 +270,9 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* e) {
 void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
   const CPoint p(e->position().toPoint());
   m_ptCursor = p;
+  // The second press of a double click comes only as this event; it takes
+  // the tip away as any press does.
+  HideTitleTip();
   if (e->button() == Qt::LeftButton) {
     if (m_nModeBeforePress >= 0) m_nMouseMode = m_nModeBeforePress;
     OnLButtonDblClk(MouseFlags(e), p);

@@ -142,6 +142,8 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   int GetScrollPos32(int nBar, bool bGetTrackPos = false) const override;
   bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true);
   void ResetScrollBars();
+  // A table newly shown starts at its first row and column.
+  void ScrollToOrigin();
   void OnHScroll(int nSBCode);
   void OnVScroll(int nSBCode);
   void OnSize(int nType, int cx, int cy);

@@ -44,7 +44,8 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
   if (table->m_pGrade) m_strTitle = table->m_pGrade->m_strName + table->m_strLabel + "成绩表";
   // The class shown again (its fields or results changed) keeps the user's
   // place; another class starts afresh.
-  const CGridCellAddress focus = table == m_pTable ? GetFocusCell() : CGridCellAddress(-1, -1);
+  const bool sameTable = table == m_pTable;
+  const CGridCellAddress focus = sameTable ? GetFocusCell() : CGridCellAddress(-1, -1);
   m_pTable = table;
   // The old rows go before the table's texts come in, so that no old text
   // is ever written into the new table.
@@ -72,6 +73,7 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
     }
   }
   if (IsValid(focus) && focus.row >= GetFixedRowCount()) SetFocusCell(focus);
+  if (!sameTable) ScrollToOrigin();
   return true;
 }
 

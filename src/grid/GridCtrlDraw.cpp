@@ -299,6 +299,11 @@ bool CGridCtrl::SetScrollPos32(int nBar, int nPos, bool) {
   return true;
 }
 
+void CGridCtrl::ScrollToOrigin() {
+  SetScrollPos32(SB_VERT, 0);
+  SetScrollPos32(SB_HORZ, 0);
+}
+
 void CGridCtrl::ResetScrollBars() {
   if (m_bDestroying) return;
   int hMax = 0, vMax = 0, hPage = 0, vPage = 0;

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "grid/GridCtrl.h"
 
@@ -39,6 +42,14 @@ void CTitleTip::Show(CRect rectTitle, const QString& text, int xOffset, const CR
   setGeometry(QRect(topLeft, QSize(tipRect.Width() + 2, std::max(rectTitle.Height(), fm.height() + 2))));
   show();
   raise();
+  // Qt's X11 windows give a native window the input shape this flag asks for
+  // only when the flag changes on it; until then the tip takes every click
+  // over the cell. So the flag is set afresh on the shown window.
+  if (QWindow* window = windowHandle()) {
+    const Qt::WindowFlags flags = window->flags();
+    window->setFlags(flags & ~Qt::WindowTransparentForInput);
+    window->setFlags(flags | Qt::WindowTransparentForInput);
+  }
   update();
 }
 
@@ -53,4 +64,45 @@ void CTitleTip::paintEvent(QPaintEvent*) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   p.setFont(m_font);
   p.drawText(rect().adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, m_strText);
+}
+
+QWidget* CTitleTip::TargetArea() const {
+  auto* grid = qobject_cast<CGridCtrl*>(m_pParent.data());
+  return grid ? grid->viewport() : m_pParent.data();
+}
+
+void CTitleTip::PassOn(QMouseEvent* e) {
+  e->accept();
+  QWidget* area = TargetArea();
+  if (!area) return;
+  const QPointF global = e->globalPosition();
+  const QPointF local = area->mapFromGlobal(global);
+  QMouseEvent passed(e->type(), local, local, global, e->button(), e->buttons(), e->modifiers());
+  QApplication::sendEvent(area, &passed);
+}
+
+void CTitleTip::mousePressEvent(QMouseEvent* e) {
+  Hide();
+  PassOn(e);
+}
+
+void CTitleTip::mouseReleaseEvent(QMouseEvent* e) { PassOn(e); }
+
+void CTitleTip::mouseDoubleClickEvent(QMouseEvent* e) {
+  Hide();
+  PassOn(e);
+}
+
+// The grid decides whether the pointer has left the cell.
+void CTitleTip::mouseMoveEvent(QMouseEvent* e) { PassOn(e); }
+
+void CTitleTip::wheelEvent(QWheelEvent* e) {
+  e->accept();
+  QWidget* area = TargetArea();
+  if (!area) return;
+  const QPointF global = e->globalPosition();
+  const QPointF local = area->mapFromGlobal(global);
+  QWheelEvent passed(local, global, e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(), e->phase(),
+                     e->inverted(), e->source());
+  QApplication::sendEvent(area, &passed);
 }

@@ -2,7 +2,9 @@
 // The tip that shows the whole text of a cell too narrow for it while the
 // pointer rests on the cell. It lets the mouse through, so a click on it
 // reaches the cell beneath; the grid hides it when the pointer leaves the
-// hover area, on a key, a press or a scroll.
+// hover area, on a key, a press or a scroll. Where the window system still
+// hands the tip a pointer event, the tip passes it on to the grid as if it
+// were not there.
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -31,8 +33,17 @@ class CTitleTip : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
+  // The grid's client area, where passed-on events go.
+  QWidget* TargetArea() const;
+  void PassOn(QMouseEvent* e);
+
   QString m_strText;
   QFont m_font;
 };

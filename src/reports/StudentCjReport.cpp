@@ -96,27 +96,35 @@ CStudentCjReport::CStudentCjReport(QWidget* parent) : QDialog(parent, Qt::Framel
 CStudentCjReport::~CStudentCjReport() = default;
 
 namespace {
-// The card's columns share the page's width; a column whose text needs more
-// takes it from the others, and the grid grows right only when the page's
-// width is not enough for all of them. Paper keeps its own equal columns.
-void FitCardColumns(CGridCtrl& grid) {
+// The card's columns share the grid's width as the page places it; a column
+// whose text needs more takes it from the others, and the grid grows right,
+// never past the page, only when that width is not enough for all of them.
+// The width is the window's own: its viewport takes its size only once the
+// card is shown, after the first student is. Paper keeps its own equal
+// columns.
+void FitCardColumns(CGridCtrl& grid, int pageRight) {
   const int cols = grid.GetColumnCount();
   if (cols <= 0) return;
   std::vector<int> need(static_cast<std::size_t>(cols));
-  const int room = grid.GetClientWidth();
-  int used = 0, needed = 0;
-  bool fits = true;
+  const int room = grid.contentsRect().width();
+  const int share = std::max(0, room) / cols;
+  int needed = 0;
+  bool equal = true;  // every text fits an equal share
   for (int c = 0; c < cols; ++c) {
     need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c);
-    used += grid.GetColumnWidth(c);
     needed += need[static_cast<std::size_t>(c)];
-    fits = fits && need[static_cast<std::size_t>(c)] <= grid.GetColumnWidth(c);
+    equal = equal && need[static_cast<std::size_t>(c)] <= share;
   }
-  if (fits && used <= room) return;
   const int spare = std::max(0, room - needed);
-  for (int c = 0; c < cols; ++c)
-    grid.SetColumnWidth(c, need[static_cast<std::size_t>(c)] + spare / cols + (c == cols - 1 ? spare % cols : 0));
-  if (needed > room) grid.resize(grid.width() + needed - room, grid.height());
+  for (int c = 0; c < cols; ++c) {
+    const bool last = c == cols - 1;
+    if (equal) grid.SetColumnWidth(c, last ? room - share * (cols - 1) : share);
+    else grid.SetColumnWidth(c, need[static_cast<std::size_t>(c)] + spare / cols + (last ? spare % cols : 0));
+  }
+  if (needed > room) {
+    const int grow = std::min(needed - room, std::max(0, pageRight - (grid.x() + grid.width())));
+    grid.resize(grid.width() + grow, grid.height());
+  }
   grid.ResetScrollBars();
 }
 }  // namespace
@@ -189,7 +197,12 @@ void CStudentCjReport::CreateGrid(const CReportCardLayout& layout) {
   const CCardTable table = BuildReportCardTable(*m_pClass, *m_pColumns, m_nStudent, m_nRankMode);
   m_pGrid->SetColumnCount(table.cols);
   m_pGrid->SetRowCount(table.rows);
-  for (int r = 0; r < table.rows; ++r) m_pGrid->SetRowHeight(r, layout.GridRowHeight());
+  // The rows share the grid's height (the window's own, as for the columns),
+  // so no empty band shows below the last one.
+  const int rowHeight = layout.GridRowHeight();
+  const int spare = table.rows > 0 ? std::max(0, m_pGrid->contentsRect().height() - rowHeight * table.rows) : 0;
+  for (int r = 0; r < table.rows; ++r)
+    m_pGrid->SetRowHeight(r, rowHeight + spare / table.rows + (r == table.rows - 1 ? spare % table.rows : 0));
   for (int r = 0; r < table.rows; ++r)
     for (int c = 0; c < table.cols; ++c) {
       m_pGrid->SetItemFormat(r, c, kCardCellFormat);
@@ -229,7 +242,7 @@ void CStudentCjReport::ShowStudent() {
       if (!table.At(r, c).covered) m_pGrid->SetItemText(r, c, table.At(r, c).text);
       m_pGrid->SetItemFormat(r, c, kCardCellFormat);
     }
-  FitCardColumns(*m_pGrid);
+  FitCardColumns(*m_pGrid, 19 * m_nPageWidth / 20);
   for (int c = 1; c <= m_nRankMode; ++c) m_pGrid->RedrawColumn(c);
   m_pGrid->viewport()->update();
   const QString comment =

@@ -3,8 +3,12 @@
 #include <QAbstractItemView>
 #include <QInputMethodEvent>
 
+#include <QScrollBar>
+
 #include "GridTestSupport.h"
+#include "ScreenPointer.h"
 #include "platform/ui/KeySound.h"
+#include "platform/ui/PopupMenu.h"
 
 namespace {
 
@@ -346,6 +350,79 @@ class GridEditorTest : public QObject {
     QTest::keyClick(h.grid, Qt::Key_Down);
     QVERIFY(!tip->isVisible());
   }
+
+  // The pointer rests on a cut-off cell until its tip shows; then a button or
+  // the wheel, where the tip lies over the cell, acts on the cell beneath.
+  // On the X server the server itself decides which window gets the events.
+  void titleTipLetsThePointerThrough_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("tipGone");  // a release over the cell may show it again
+    QTest::newRow("click moves the focus") << int(Click) << 2 << 2 << false;
+    QTest::newRow("double click opens the editor") << int(DoubleClick) << 2 << 2 << true;
+    QTest::newRow("right click opens the line menu") << int(RightClick) << 3 << 0 << false;
+    QTest::newRow("wheel scrolls") << int(Wheel) << 2 << 2 << true;
+  }
+  void titleTipLetsThePointerThrough() {
+    QFETCH(int, action);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, tipGone);
+    if (ScreenPointer::XServerWithoutTestExtension()) QSKIP("the X server's pointer cannot be driven here");
+    const std::string longText = "一段放不下的很长的评语文字";
+    GridHost h(40, 6);
+    h.grid->m_strRole = "CReportSet";  // its row headings have a menu
+    h.grid->SetItemText(row, col, longText);
+    std::vector<int> menus;
+    SetPopupMenuHook([&](const CMenuSpec& m, const QPoint&, QWidget*) {
+      menus.push_back(m.resourceId);
+      return 0u;
+    });
+    struct HookReset {
+      ~HookReset() { SetPopupMenuHook({}); }
+    } hookReset;
+    CTitleTip* tip = h.grid->GetTitleTip();
+    ScreenPointer pointer;
+    // The window manager may still be placing the window: the points are
+    // taken afresh until the tip shows. The X server's own motion does not
+    // always reach a window that has just been mapped, so the grid is told
+    // of the pointer's move as well.
+    for (int attempt = 0; attempt < 10 && !tip->isVisible(); ++attempt) {
+      for (const QPoint& p : {h.Center(4, 4), h.Center(row, col)}) {
+        pointer.MoveTo(h.vp()->mapToGlobal(p));
+        QTest::mouseMove(h.vp(), p);
+      }
+      (void)QTest::qWaitFor([tip] { return tip->isVisible(); }, 300);
+    }
+    QVERIFY(tip->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(tip));
+    QVERIFY(tip->geometry().contains(h.vp()->mapToGlobal(h.Center(row, col))));
+    QVERIFY(!h.Edit());
+    switch (action) {
+      case Click:
+        pointer.Click(Qt::LeftButton);
+        QTRY_COMPARE(h.grid->GetFocusCell(), CGridCellAddress(row, col));
+        break;
+      case DoubleClick:
+        pointer.DoubleClick();
+        QTRY_VERIFY(h.Edit());
+        QCOMPARE(h.Edit()->text(), QString::fromStdString(longText));
+        break;
+      case RightClick:
+        pointer.Click(Qt::RightButton);
+        QTRY_COMPARE(menus, std::vector<int>{147});
+        break;
+      case Wheel:
+        pointer.Wheel(-1);
+        QTRY_COMPARE(h.grid->verticalScrollBar()->value(), h.grid->m_nWheelLines * 25);
+        break;
+    }
+    if (tipGone) QTRY_VERIFY(!tip->isVisible());
+  }
+
+ private:
+  enum PointerAction { Click, DoubleClick, RightClick, Wheel };
 };
 
 QTEST_MAIN(GridEditorTest)

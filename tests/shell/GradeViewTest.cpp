@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <map>
 
 #include "ShellTestSupport.h"
@@ -336,6 +337,34 @@ class GradeViewTest : public QObject {
     QVERIFY(v->frame->ExecuteCommand(ID_FILE_OPEN));
     QVERIFY(v->doc->m_strPath.empty());
     QVERIFY(!v->classGrid()->m_pTable && !v->gradeGrid()->m_pTable);
+  }
+
+  // A class scrolled down: another class and another file start at their
+  // first row and column; the same class drawn again keeps its place.
+  void aNewTableStartsAtItsFirstRow() {
+    m_path = WriteGradeFile(m_dir, "长.cj", {0, 1}, 60);
+    const std::string other = WriteGradeFile(m_dir, "另一个.cj", {0, 1}, 60);
+    auto v = ShowClass(1);
+    CGridCtrl* grid = v->classGrid();
+    auto scrollDown = [grid] {
+      for (int i = 0; i < 10; ++i) grid->OnVScroll(SB_LINEDOWN);
+      return grid->GetTopleftNonFixedCell().row;
+    };
+    auto atStart = [grid] {
+      return grid->GetTopleftNonFixedCell() == CGridCellAddress(1, 0) && grid->verticalScrollBar()->value() == 0 &&
+             grid->horizontalScrollBar()->value() == 0;
+    };
+    const int top = scrollDown();
+    QCOMPARE(top, 11);
+    v->view()->Refresh();
+    QCOMPARE(grid->GetTopleftNonFixedCell().row, top);
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0)->child(0));
+    QVERIFY(atStart());
+    QCOMPARE(scrollDown(), 11);
+    QVERIFY(v->doc->OpenFileByPath(other));
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0)->child(0));
+    QCOMPARE(grid->m_pTable, v->doc->GetGrade(0)->GetClass(0));
+    QVERIFY(atStart());
   }
 };
 

@@ -1,6 +1,7 @@
 // Tovik's comparison, band and top-N dialogs over a small
 // summary of two categories: what their grids show, stepping between the
-// categories, and the band settings edited in the grid.
+// categories, and the band settings edited in the grid; and the ranking of
+// all students, which may run past 65,536 rows.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "grid/GridCtrl.h"
 #include "model/CjTable.h"
 #include "platform/core/Edition.h"
+#include "summary/AllStudentList.h"
 #include "summary/CjSubInfoDefine.h"
 #include "summary/CjfxTable.h"
 #include "summary/model/TovikDoc.h"
@@ -230,6 +232,45 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 150.0);
     QCOMPARE(s.doc.m_categories[0]->m_schools[0]->m_excellent[2], 0u);
     QCOMPARE(s.doc.m_categories[0]->m_pass[2], 1u);
+  }
+
+  // A city's 高一 easily has more students than 16 bits count: the ranking
+  // window holds every one, scrolls to the last and selects it alone.
+  void allStudentListHoldsEveryStudent() {
+    const int n = 70000;
+    CCjTable table;
+    table.AddFieldCopy(CFieldRecord("姓名", 8));
+    table.AddFieldCopy(CFieldRecord("总分", 6, 1, 200));
+    table.SetColumnCount(2);
+    table.SetRowCount(n);
+    for (int r = 0; r < n; ++r) {
+      table.SetText(r, 0, "学生" + std::to_string(r + 1));
+      table.SetText(r, 1, std::to_string(200 - r % 200));
+    }
+    CAllStudentList dlg;
+    dlg.m_rcWindow = CRect(40, 40, 640, 480);
+    dlg.m_pTable = &table;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl* grid = dlg.m_grid;
+    QCOMPARE(grid->GetRowCount(), n + 1);
+    QCOMPARE(grid->GetItemText(n, 1), std::string("学生70000"));
+    CRect first;
+    QVERIFY(grid->GetCellRect(1, 1, &first));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    QTest::keyClick(grid, Qt::Key_End);
+    QCOMPARE(grid->GetFocusCell(), CGridCellAddress(n, 1));
+    QVERIFY(grid->GetVisibleNonFixedCellRange().InRange(n, 1));
+    QTest::keyClick(grid, Qt::Key_Up);
+    CRect last;
+    QVERIFY(grid->GetCellRect(n, 1, &last));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint((last.left + last.right) / 2, (last.top + last.bottom) / 2));
+    QCOMPARE(grid->GetFocusCell(), CGridCellAddress(n, 1));
+    QCOMPARE(grid->SelectedCells().size(), std::size_t(1));
+    QVERIFY(grid->GetSelectedCellRange() == CGridCellRange(n, 1, n, 1));
+    QVERIFY(!(grid->GetItemState(n & 0xFFFF, 1) & GVIS_SELECTED));
   }
 
   void cancelStoresNothing() {

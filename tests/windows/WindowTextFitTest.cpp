@@ -16,11 +16,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "grid/ReportTableGrid.h"
 #include "platform/ui/CommandIds.h"
 #include "reports/ReportCommands.h"
+#include "reports/StudentCjReport.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellTestSupport.h"
 #include "summary/CjSubInfoDefine.h"
@@ -381,6 +384,78 @@ class WindowTextFitTest : public QObject {
     QVERIFY2(walker.seen.size() >= 30, qPrintable(walker.seen.join(QLatin1Char('|'))));
     qInfo("%s", qPrintable(walker.seen.join(QLatin1Char('|'))));
     QVERIFY2(walker.cut.isEmpty(), qPrintable(walker.cut.join(QLatin1Char('\n'))));
+  }
+
+  // The report card's score grid lies inside the page where it is placed,
+  // clear of the comment library beside the page; its columns share the
+  // grid's width and its rows its height (no empty area), each column holds
+  // its texts, the merged headings too. A one-class grade has the
+  // five-column table.
+  void reportCardGridStaysOnItsPage_data() {
+    QTest::addColumn<bool>("oneClass");
+    QTest::newRow("ten classes") << false;
+    QTest::newRow("one class") << true;
+  }
+  void reportCardGridStaysOnItsPage() {
+    QFETCH(bool, oneClass);
+    core::SetEdition(core::Edition::Velmar);
+    RecordedMessages messages;
+    QTemporaryDir dir;
+    const std::string path = oneClass ? WriteGradeFile(dir, "一个班.cj", {0}) : WriteVelmarFixture(dir);
+    QVERIFY(!path.empty());
+    StartedVelmar v(QStringList{QString::fromStdString(path)});
+    QVERIFY(v.ok);
+    InstallReportCommands(*v.frame, *v.doc);
+    v.doc->GetGrade(oneClass ? 0 : 9)->m_nCurClass = 0;
+    v.view()->Refresh();
+    ModalWalker walker;
+    QStringList faults;
+    int columns = 0;
+    walker.Then([&faults, &columns](QWidget* w) {
+      auto* card = qobject_cast<CStudentCjReport*>(w);
+      if (!card || !card->m_pGrid) {
+        faults << QStringLiteral("no report card");
+        return;
+      }
+      CGridCtrl* grid = card->m_pGrid;
+      const int pw = card->m_nPageWidth;
+      const QRect g = grid->geometry();
+      const QRect library = card->m_pLibrary->geometry();
+      if (g.left() < pw / 20 || g.top() < pw / 20 || g.x() + g.width() > 37 * pw / 40)
+        faults << QStringLiteral("grid %1,%2 %3x%4 leaves its place on the page (page width %5)")
+                      .arg(g.x())
+                      .arg(g.y())
+                      .arg(g.width())
+                      .arg(g.height())
+                      .arg(pw);
+      if (g.intersects(library)) faults << QStringLiteral("grid covers the library");
+      columns = grid->GetColumnCount();
+      int total = 0;
+      for (int c = 0; c < columns; ++c) {
+        total += grid->GetColumnWidth(c);
+        if (grid->GetColumnWidth(c) < ColumnTextWidth(*grid, c)) faults << QStringLiteral("column %1 cut").arg(c);
+      }
+      if (total != grid->GetClientWidth())
+        faults << QStringLiteral("columns fill %1 of %2 px").arg(total).arg(grid->GetClientWidth());
+      int high = 0;
+      for (int r = 0; r < grid->GetRowCount(); ++r) high += grid->GetRowHeight(r);
+      if (high != grid->GetClientHeight())
+        faults << QStringLiteral("rows fill %1 of %2 px").arg(high).arg(grid->GetClientHeight());
+      for (int c = 0; c < columns; ++c) {
+        const CGridCellRange block = grid->GetMergedRange(0, c);
+        if (block.GetMinCol() != c || block.GetMaxCol() == c) continue;
+        int width = 0;
+        for (int k = block.GetMinCol(); k <= block.GetMaxCol(); ++k) width += grid->GetColumnWidth(k);
+        if (grid->GetCellExtent(0, c).cx > width)
+          faults << QString::fromStdString(grid->GetItemText(0, c)) + QStringLiteral(" cut");
+      }
+      card->reject();
+    });
+    v.frame->ExecuteCommand(ID_REPORT_CARD);
+    QTRY_VERIFY_WITH_TIMEOUT(!walker.seen.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(columns, oneClass ? 5 : 6);
   }
 
   void tovikWindowsShowTheirWholeTexts() {

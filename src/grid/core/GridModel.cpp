@@ -405,7 +405,7 @@ bool CGridModel::GetItem(CGridItem& item) const {
 bool CGridModel::SetItemState(int row, int col, unsigned state) {
   CGridCell* cell = GetCell(row, col);
   if (!cell) return false;
-  const std::uint32_t key = SelectionKey(row, col);
+  const std::uint64_t key = SelectionKey(row, col);
   const bool was = (cell->m_nState & GVIS_SELECTED) != 0;
   const bool now = (state & GVIS_SELECTED) != 0;
   if (was && !now) m_mapSelected.erase(key);

@@ -4,6 +4,7 @@
 // and the geometry that follows from the scroll positions and client size.
 // The grid window (CGridCtrl) derives from it and supplies the scroll
 // positions, the client size and the redraws through the virtual hooks.
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,7 +31,10 @@ enum GridMouseMode {
 };
 
 constexpr int GRID_RESIZE_MARGIN = 3;
-constexpr int GRID_MAX_LINES = 65535;  // selection keys pack row and column in 16 bits each
+// Row and column indexes are ints; one more line must still be countable.
+// The selection keys hold both whole, so a grid may have as many rows as a
+// summary has students.
+constexpr int GRID_MAX_LINES = INT_MAX - 1;
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 
@@ -157,10 +161,12 @@ class CGridModel {
   void OnSelecting(const CGridCellAddress& cell);
   CGridCellRange GetSelectedCellRange() const;
   void ResetSelectedRange();
-  static std::uint32_t SelectionKey(int row, int col) {
-    return static_cast<std::uint32_t>(row & 0xFFFF) | (static_cast<std::uint32_t>(col & 0xFFFF) << 16);
+  // Row in the low 32 bits, column in the high 32 bits.
+  static std::uint64_t SelectionKey(int row, int col) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32);
   }
-  const std::map<std::uint32_t, CGridCellAddress>& SelectedCells() const { return m_mapSelected; }
+  const std::map<std::uint64_t, CGridCellAddress>& SelectedCells() const { return m_mapSelected; }
 
   // Geometry at the current scroll positions and client size.
   virtual int GetScrollPos32(int bar, bool getTrackPos = false) const;
@@ -232,8 +238,8 @@ class CGridModel {
   CGridCellAddress m_cellSelectionStart;
   CGridCellAddress m_cellFocus;
   int m_nWheelLines = 3;
-  std::map<std::uint32_t, CGridCellAddress> m_mapSelected;
-  std::map<std::uint32_t, CGridCellAddress> m_mapPrevSelected;
+  std::map<std::uint64_t, CGridCellAddress> m_mapSelected;
+  std::map<std::uint64_t, CGridCellAddress> m_mapPrevSelected;
   CGridCellAddress m_cellLastDragOver;
 
  protected:

@@ -90,6 +90,27 @@ TEST(GridModel, SelectionMapFollowsTheSelectedBit) {
   EXPECT_TRUE(g.SelectedCells().empty());
 }
 
+// A city's summary ranks far more than 65,536 students: every row is there,
+// and selecting rows past 65,535 touches no row with the same low bits.
+TEST(GridModel, RowsPast65535AreKeptAndSelectedApart) {
+  CGridModel g;
+  ASSERT_TRUE(g.SetColumnCount(2));
+  ASSERT_TRUE(g.SetRowCount(70001));
+  ASSERT_TRUE(g.SetFixedRowCount(1));
+  g.SetItemText(70000, 1, "最后一名");
+  EXPECT_EQ("最后一名", g.GetItemText(70000, 1));
+  EXPECT_EQ(70001, g.InsertRow("", -1));
+  g.SetSelectedRange(65535, 0, 65537, 1);
+  EXPECT_EQ(6u, g.SelectedCells().size());
+  EXPECT_EQ(0u, g.GetItemState(0, 0) & GVIS_SELECTED);
+  EXPECT_EQ(0u, g.GetItemState(1, 1) & GVIS_SELECTED);
+  EXPECT_TRUE(g.GetSelectedCellRange() == CGridCellRange(65535, 0, 65537, 1));
+  EXPECT_NE(CGridModel::SelectionKey(65536, 0), CGridModel::SelectionKey(0, 0));
+  g.SetSelectedRange(1, 0, 1, 1);
+  EXPECT_EQ(0u, g.GetItemState(65536, 0) & GVIS_SELECTED);
+  EXPECT_TRUE(g.GetSelectedCellRange() == CGridCellRange(1, 0, 1, 1));
+}
+
 TEST(GridModel, SelectionKeepsControlSelectedCells) {
   CGridModel g;
   Fill(g, 6, 6);
