@@ -17,6 +17,7 @@ bool CExcelTable::Open(const std::string& path) {
   m_strPath = path;
   m_bytes.clear();
   m_bOpen = true;
+  m_bBeyondSheet = false;
   return true;
 }
 
@@ -26,6 +27,7 @@ void CExcelTable::PutU16(std::uint32_t value) {
 }
 
 void CExcelTable::PutCellHeader(std::uint16_t type, std::uint32_t length, int row, int col) {
+  if (row < 0 || row > 0xFFFF || col < 0 || col > 0xFFFF) m_bBeyondSheet = true;
   PutU16(type);
   PutU16(length);
   PutU16(static_cast<std::uint32_t>(row));
@@ -71,5 +73,9 @@ bool CExcelTable::WriteEOFAndClose(std::string* error) {
   PutU16(kEof);
   PutU16(0);
   m_bOpen = false;
+  if (m_bBeyondSheet) {
+    if (error) *error = "表格超过65536行，Excel文件容纳不下";
+    return false;
+  }
   return core::SaveFileAtomically(m_strPath, m_bytes, error);
 }

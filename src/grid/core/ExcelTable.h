@@ -30,7 +30,9 @@ class CExcelTable {
   void WriteLabel(int row, int col, const std::string& text);
   void WriteNumber(int row, int col, double value);
   // Appends the EOF record and writes the file. False (with `error` saying
-  // why) when the file could not be written.
+  // why) when the file could not be written, or when a cell lay beyond the
+  // 65,536 rows or columns that the format can address (nothing is written
+  // then: a sheet with wrapped row numbers would scramble the table).
   bool WriteEOFAndClose(std::string* error = nullptr);
 
   // The records written so far.
@@ -43,4 +45,5 @@ class CExcelTable {
   std::string m_strPath;
   std::string m_bytes;
   bool m_bOpen = false;
+  bool m_bBeyondSheet = false;
 };

@@ -123,4 +123,26 @@ TEST_F(ExcelTableTest, UnwritablePathIsReportedAndLeavesNoFile) {
   EXPECT_FALSE(core::FileExists(path));
 }
 
+// A grid now holds any number of rows, but a sheet addresses 65,536: a
+// row beyond that would wrap onto the first ones, so nothing is written and
+// the old file stays.
+TEST_F(ExcelTableTest, RowsBeyondTheSheetAreRefusedAndTheOldFileStays) {
+  ASSERT_TRUE(core::SaveFileAtomically(Path("old.xls"), "old"));
+  for (int last : {65535, 65536}) {
+    CExcelTable x;
+    ASSERT_TRUE(x.Open(Path("old.xls")));
+    x.WriteBOF();
+    x.WriteNumber(last, 0, 1.0);
+    std::string error;
+    EXPECT_EQ(x.WriteEOFAndClose(&error), last == 65535) << last;
+    if (last == 65535) {
+      EXPECT_EQ(Read(Path("old.xls")).size(), 22u + 18u);
+      ASSERT_TRUE(core::SaveFileAtomically(Path("old.xls"), "old"));
+    } else {
+      EXPECT_EQ(error, "表格超过65536行，Excel文件容纳不下");
+      EXPECT_EQ(Read(Path("old.xls")), "old");
+    }
+  }
+}
+
 }  // namespace
