@@ -131,6 +131,9 @@ void CMyView::ShowNodeTable() {
   if (m_pTable) FillGrid(*m_pTable);
   else EmptyGrid();
   LayoutGrid();
+  // Every selection builds a table afresh: it starts at its first row and
+  // column, not where the previous node's table was scrolled to.
+  if (m_pGrid) m_pGrid->ScrollToOrigin();
 }
 
 void CMyView::EmptyGrid() {

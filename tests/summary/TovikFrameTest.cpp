@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 
@@ -185,6 +186,28 @@ class TovikFrameTest : public QObject {
     QCOMPARE(DropFile(cells, cells->rect().center(), second), Qt::CopyAction);
     QTRY_COMPARE(t.doc->m_strPath, second.toStdString());
     QVERIFY(messages.texts.empty());
+  }
+
+  // A node's table starts at its first row, not where the previous node's
+  // table was scrolled to.
+  void anotherNodeStartsAtItsFirstRow() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("甲.cjl"));
+    QVERIFY(QFile::copy(kSampleResource, file));
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers, {file});
+    t.frame->resize(900, 420);
+    QTreeWidgetItem* category = t.tree()->topLevelItem(0);
+    QVERIFY(category && category->childCount() > 0);
+    ClickItem(t.tree(), category);
+    QScrollBar* bar = t.grid()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    t.grid()->OnVScroll(SB_BOTTOM);
+    QVERIFY(t.grid()->GetScrollPos32(SB_VERT) > 0);
+    ClickItem(t.tree(), category->child(0));
+    QCOMPARE(t.grid()->GetScrollPos32(SB_VERT), 0);
+    QCOMPARE(t.grid()->GetScrollPos32(SB_HORZ), 0);
   }
 
   // Every file dialog opens in the folder of the open summary, not in the
