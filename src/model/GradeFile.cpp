@@ -244,10 +244,14 @@ int CMyDoc::OnStoreClassesSeparately() {
 int CMyDoc::ReadGradeFile(std::string_view bytes) {
   auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
+  TakeGradeFile(*file);
+  return 1;
+}
 
+void CMyDoc::TakeGradeFile(gradefile::ParsedGradeFile& file) {
   std::array<std::unique_ptr<CGradeCj>, kGrades> grades;
   for (int g = 0; g < kGrades; ++g) {
-    gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+    gradefile::ParsedGradeSection& parsed = file.m_sections[static_cast<std::size_t>(g)];
     auto grade = std::make_unique<CGradeCj>(GradeName(g));
     grade->m_nGradeNo = g + 1;
     grade->m_pDoc = this;
@@ -267,10 +271,9 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
     grades[static_cast<std::size_t>(g)] = std::move(grade);
   }
   m_grades.swap(grades);
-  m_strPassword = file->m_strPassword;
-  m_nCurGrade = file->m_nCurGrade;
+  m_strPassword = file.m_strPassword;
+  m_nCurGrade = file.m_nCurGrade;
   RebuildBandMenu();
-  return 1;
 }
 
 // ---- CMyDoc: import --------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Json.h"
 #include "model/CjTable.h"
@@ -87,8 +88,10 @@ bool IsGradeFile(std::string_view head) {
   return head.size() >= 4 && head.substr(0, 4) == std::string_view("\x4B\0\0\0", 4);
 }
 
-// Reads the bytes into the document as the program does. A refused file is
-// told with the program's message and the place where the reader stopped.
+// Reads the bytes into the document with the program's reader, once. A
+// refused file is told with the program's message and the place where the
+// reader stopped. The bytes are let go once read: the document holds
+// everything the dump or the resave needs.
 bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
   gradefile::ParsedGradeFile parsed;
   core::ReadPlace stopped;
@@ -101,8 +104,10 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
         stopped);
     return false;
   }
+  std::string().swap(job.bytes);
   doc.SetHost(&host);
-  return doc.ReadGradeFile(job.bytes) == 1;
+  doc.TakeGradeFile(parsed);
+  return true;
 }
 
 void DumpTemplate(JsonText& j, const CDataTable* table) {
@@ -196,7 +201,7 @@ int DumpGradeFile(Job& job) {
     DumpGrade(j, *doc.GetGrade(g));
   }
   j.Raw("]}\n");
-  job.out += j.Text();
+  j.MoveTo(job.out);
   return 0;
 }
 
@@ -229,8 +234,11 @@ int RunSummaryTool(Job& job, Tool tool, std::string& result) {
 int DumpSummaryFile(Job& job) {
   std::string json;
   const int rc = RunSummaryTool(job, summaryfile::DumpSummaryJson, json);
-  if (rc == 0) job.out += json + "\n";
-  return rc;
+  if (rc != 0) return rc;
+  json += '\n';
+  if (job.out.empty()) job.out = std::move(json);
+  else job.out += json;
+  return 0;
 }
 
 int ResaveSummaryFile(Job& job) {
