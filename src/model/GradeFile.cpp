@@ -115,17 +115,37 @@ void WriteClass(core::ByteWriter& out, CCjTable& cls, int n) {
   }
 }
 
-// A rough size of the file, so the buffer grows once.
+// The size of the file near enough that the buffer never has to grow: a
+// buffer that grows copies itself into one twice as large, which would make
+// the writer's peak memory three times the file. A string's GBK form is
+// rarely longer than its UTF-8 form (Chinese: two bytes for three), so the
+// texts' own sizes and a margin for the rest serve. Room reserved and not
+// written costs no memory.
 std::size_t EstimateSize(const CMyDoc& doc) {
   std::size_t size = 64;
+  auto templateSize = [](const CDataTable* table) {
+    std::size_t bytes = 12;
+    if (!table) return bytes;
+    for (int r = 0; r < table->GetRowCount(); ++r)
+      for (const CDataCell& cell : table->GetRow(r)->m_cells) bytes += 12 + cell.m_strText.size();
+    return bytes;
+  };
   for (const auto& grade : doc.m_grades) {
-    size += 8 + grade->m_fields.size() * CFieldRecord::kImageSize + 50 * 4 + 4096;
-    for (const auto& cls : grade->m_classes)
-      if (cls)
-        size += 64 + static_cast<std::size_t>(cls->GetRowCount()) *
-                         (16 + static_cast<std::size_t>(cls->GetColumnCount()) * 16);
+    size += 12 + grade->m_fields.size() * CFieldRecord::kImageSize + CGradeCj::kSlots * 4;
+    size += templateSize(grade->m_pClassTemplate.get()) + templateSize(grade->m_pSubjectTemplate.get()) +
+            templateSize(grade->m_pTeacherTemplate.get());
+    for (const auto& cls : grade->m_classes) {
+      if (!cls) continue;
+      size += 64 + cls->m_strLabel.size() + cls->m_strHeadTeacher.size();
+      for (const std::string& teacher : cls->m_teachers) size += 4 + teacher.size();
+      for (int r = 0; r < cls->GetRowCount(); ++r) {
+        const CDataRow* row = cls->GetRow(r);
+        size += 8 + row->m_strComment.size();
+        for (const CDataCell& cell : row->m_cells) size += 12 + cell.m_strText.size();
+      }
+    }
   }
-  return size;
+  return size + size / 8;
 }
 
 }  // namespace
