@@ -3,18 +3,29 @@
 // class, each beside its floor: the least work the same task needs (the
 // bytes read and every string decoded; the same bytes encoded and written;
 // a plain sort of the same keys; one pass reading the same numbers).
+// cjdump's resave and dump of the file cjgen makes with
+// `--grades 12 --classes 50 --students 60 --subjects 8 --seed 3` (36,000
+// students) go through the tool as a user runs it, which is where a reader
+// that reads twice or keeps a copy shows; their wall time and peak memory
+// (each in a process of its own) stand beside the floors of the same work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "CjDump.h"
 #include "GradeFileGenerator.h"
+#include "Json.h"
 #include "model/CjTable.h"
 #include "model/LengthString.h"
 #include "model/VelmarDoc.h"
@@ -25,17 +36,32 @@
 
 namespace {
 
+GradeFileShape BenchShape() {
+  GradeFileShape shape;
+  shape.grades = 12;
+  shape.classes = 50;
+  shape.students = 60;
+  shape.subjects = 11;  // + 学籍号, 姓名, 总分, 平均 = 15 fields
+  return shape;
+}
+
+// What `cjgen g.cj --grades 12 --classes 50 --students 60 --subjects 8 --seed 3` makes.
+GradeFileShape CjgenShape() {
+  GradeFileShape shape;
+  shape.grades = 12;
+  shape.classes = 50;
+  shape.students = 60;
+  shape.subjects = 8;
+  shape.seed = 3;
+  return shape;
+}
+
 struct Fixture {
-  Fixture() {
-    folder = std::filesystem::temp_directory_path() / ("velmar-bench-" + std::to_string(::getpid()));
+  Fixture(const GradeFileShape& shape, const char* name) {
+    folder = std::filesystem::temp_directory_path() / ("velmar-bench-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::create_directories(folder);
     path = (folder / "big.cj").string();
     outPath = (folder / "out.cj").string();
-    GradeFileShape shape;
-    shape.grades = 12;
-    shape.classes = 50;
-    shape.students = 60;
-    shape.subjects = 11;  // + 学籍号, 姓名, 总分, 平均 = 15 fields
     FillSyntheticDocument(doc, shape);
     doc.WriteGradeFile(path);
     core::ReadWholeFile(path, bytes);
@@ -134,7 +160,12 @@ struct Fixture {
 };
 
 Fixture& Data() {
-  static Fixture f;
+  static Fixture f(BenchShape(), "model");
+  return f;
+}
+
+Fixture& CjgenData() {
+  static Fixture f(CjgenShape(), "cjgen");
   return f;
 }
 
@@ -166,24 +197,31 @@ void BM_ReadGradeFileOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 
+// Reads the file and hands every string, decoded, to `take`.
+template <typename Take>
+void ReadFloorOnce(const std::string& path, Take take) {
+  std::string bytes;
+  core::ReadWholeFile(path, bytes);
+  core::ByteReader in(bytes);
+  Fixture::Walk(
+      in, [&](std::size_t n) { in.Skip(n); },
+      [&]() {
+        std::int32_t length = 0;
+        std::string_view b;
+        in.ReadInt32(length);
+        in.ReadBytes(static_cast<std::size_t>(length), b);
+        take(core::GbkToUtf8(b));
+      });
+}
+
 void BM_ReadFloor(benchmark::State& state) {
   Fixture& f = Data();
   for (auto _ : state) {
-    std::string bytes;
-    core::ReadWholeFile(f.path, bytes);
-    core::ByteReader in(bytes);
     std::size_t total = 0;
-    Fixture::Walk(
-        in, [&](std::size_t n) { in.Skip(n); },
-        [&]() {
-          std::int32_t length = 0;
-          std::string_view b;
-          in.ReadInt32(length);
-          in.ReadBytes(static_cast<std::size_t>(length), b);
-          std::string s = core::GbkToUtf8(b);
-          total += s.size();
-          benchmark::DoNotOptimize(s);
-        });
+    ReadFloorOnce(f.path, [&](std::string s) {
+      total += s.size();
+      benchmark::DoNotOptimize(s);
+    });
     benchmark::DoNotOptimize(total);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
@@ -297,6 +335,144 @@ void BM_ClassStatisticsFloor(benchmark::State& state) {
   }
 }
 
+// ---- cjdump on cjgen's file ------------------------------------------------------
+
+// The file's contents as read by the floor: each string decoded, the raw
+// bytes between strings as they are.
+std::vector<Fixture::Token> ReadTokensFloor(const std::string& path) {
+  std::string bytes;
+  core::ReadWholeFile(path, bytes);
+  core::ByteReader in(bytes);
+  std::vector<Fixture::Token> tokens;
+  std::string pending;
+  auto raw = [&](std::size_t n) {
+    std::string_view b;
+    in.ReadBytes(n, b);
+    pending.append(b.data(), b.size());
+  };
+  auto str = [&]() {
+    if (!pending.empty()) tokens.push_back({false, std::move(pending)});
+    pending.clear();
+    std::int32_t length = 0;
+    std::string_view b;
+    in.ReadInt32(length);
+    in.ReadBytes(static_cast<std::size_t>(length), b);
+    tokens.push_back({true, core::GbkToUtf8(b)});
+  };
+  Fixture::Walk(in, raw, str);
+  if (!pending.empty()) tokens.push_back({false, std::move(pending)});
+  return tokens;
+}
+
+// The least a resave does: every string read and decoded, encoded again and
+// the bytes written.
+bool ResaveFloor(const std::string& in, const std::string& out) {
+  const std::vector<Fixture::Token> tokens = ReadTokensFloor(in);
+  std::size_t size = 0;
+  for (const auto& t : tokens) size += 4 + t.text.size();
+  const std::string bytes = EncodeTokens(tokens, size);
+  return core::SaveFileAtomically(out, bytes);
+}
+
+// The least a dump does: every string read and decoded and written as a
+// JSON string.
+std::string DumpFloor(const std::string& in) {
+  cjdump::JsonText j;
+  j.Raw("[");
+  ReadFloorOnce(in, [&](const std::string& s) { j.String(s).Raw(","); });
+  j.Raw("]\n");
+  std::string text;
+  j.MoveTo(text);
+  return text;
+}
+
+void BM_CjDumpResave(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) {
+    std::string out, err;
+    benchmark::DoNotOptimize(cjdump::Run({"--resave", f.path, f.outPath}, out, err));
+  }
+}
+
+void BM_CjDumpResaveFloor(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) benchmark::DoNotOptimize(ResaveFloor(f.path, f.outPath));
+}
+
+void BM_CjDump(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) {
+    std::string out, err;
+    benchmark::DoNotOptimize(cjdump::Run({f.path}, out, err));
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void BM_CjDumpFloor(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) {
+    std::string text = DumpFloor(f.path);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+// Runs a program with its output thrown away; its wall time and peak
+// resident memory.
+bool RunProcess(const std::vector<std::string>& args, double& seconds, double& peakMiB) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return false;
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One process per run: the tool as a user runs it, or this program doing
+// the floor of the same task (see main).
+void ProcessCase(benchmark::State& state, bool floor, bool resave) {
+  Fixture& f = CjgenData();
+  std::vector<std::string> args;
+  if (floor) args = {"/proc/self/exe", "--floor", resave ? "resave" : "dump", f.path, f.outPath};
+  else if (resave) args = {CJDUMP_PATH, "--resave", f.path, f.outPath};
+  else args = {CJDUMP_PATH, f.path};
+  double peak = 0;
+  for (auto _ : state) {
+    double seconds = 0;
+    if (!RunProcess(args, seconds, peak)) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_MiB"] = peak;
+}
+
+void BM_CjDumpResaveProcess(benchmark::State& state) { ProcessCase(state, false, true); }
+void BM_CjDumpResaveFloorProcess(benchmark::State& state) { ProcessCase(state, true, true); }
+void BM_CjDumpProcess(benchmark::State& state) { ProcessCase(state, false, false); }
+void BM_CjDumpFloorProcess(benchmark::State& state) { ProcessCase(state, true, false); }
+
+// `--floor resave IN OUT` or `--floor dump IN OUT`: the floor of the task in
+// a process of its own, for its peak memory.
+int RunFloor(int argc, char** argv) {
+  if (argc < 5) return 2;
+  const std::string task = argv[2];
+  if (task == "resave") return ResaveFloor(argv[3], argv[4]) ? 0 : 1;
+  const std::string text = DumpFloor(argv[3]);
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadGradeFile)->Unit(benchmark::kMillisecond);
@@ -312,4 +488,20 @@ BENCHMARK(BM_GradeRanksFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatistics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatisticsFloor)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_CjDumpResave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpResaveFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpResaveProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpResaveFloorProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpFloorProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--floor") return RunFloor(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
