@@ -11,18 +11,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "../ProcessPeak.h"
 #include "CjDump.h"
 #include "GradeFileGenerator.h"
 #include "Json.h"
@@ -416,40 +413,18 @@ void BM_CjDumpFloor(benchmark::State& state) {
   }
 }
 
-// Runs a program with its output thrown away; its wall time and peak
-// resident memory.
-bool RunProcess(const std::vector<std::string>& args, double& seconds, double& peakMiB) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return false;
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // One process per run: the tool as a user runs it, or this program doing
 // the floor of the same task (see main).
 void ProcessCase(benchmark::State& state, bool floor, bool resave) {
   Fixture& f = CjgenData();
   std::vector<std::string> args;
-  if (floor) args = {"/proc/self/exe", "--floor", resave ? "resave" : "dump", f.path, f.outPath};
+  if (floor) args = {bench::SelfPath(), "--floor", resave ? "resave" : "dump", f.path, f.outPath};
   else if (resave) args = {CJDUMP_PATH, "--resave", f.path, f.outPath};
   else args = {CJDUMP_PATH, f.path};
   double peak = 0;
   for (auto _ : state) {
     double seconds = 0;
-    if (!RunProcess(args, seconds, peak)) {
+    if (!bench::RunMeasured(args, seconds, peak)) {
       state.SkipWithError("the process failed");
       break;
     }

@@ -21,10 +21,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "../ProcessPeak.h"
 #include "GradeFileGenerator.h"
 #include "grid/GridCtrl.h"
 #include "model/GradeCj.h"
@@ -166,28 +165,18 @@ void BM_ShowGrade(benchmark::State& state) {
   Report(state, samples, floors, 50.0);
 }
 
-// Runs this program again with `args` and gives the child's peak memory.
-double ChildPeakMiB(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_OpenLargestPeakMemory(benchmark::State& state) {
   const std::string file = LargestFile();
   std::vector<double> peaks, floors;
   for (auto _ : state) {
-    peaks.push_back(ChildPeakMiB({"/proc/self/exe", "--open", file}));
-    floors.push_back(ChildPeakMiB({"/proc/self/exe", "--read", file}));
+    double seconds = 0, peak = 0, floor = 0;
+    if (!bench::RunMeasured({bench::SelfPath(), "--open", file}, seconds, peak) ||
+        !bench::RunMeasured({bench::SelfPath(), "--read", file}, seconds, floor)) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+    peaks.push_back(peak);
+    floors.push_back(floor);
   }
   state.counters["peak_MiB"] = Median(peaks);
   state.counters["floor_MiB"] = Median(floors);
