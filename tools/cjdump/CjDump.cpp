@@ -35,6 +35,7 @@ struct Job {
   std::string bytes;
   std::string& out;
   std::string& err;
+  std::size_t fileSize = 0;  // the bytes' size, also after they are let go
 
   void Error(const std::string& line) { err += "cjdump: " + options.in + ": " + line + "\n"; }
   // The reader's message (if any) and where it stopped.
@@ -104,6 +105,7 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
         stopped);
     return false;
   }
+  job.fileSize = job.bytes.size();
   std::string().swap(job.bytes);
   doc.SetHost(&host);
   doc.TakeGradeFile(parsed);
@@ -191,6 +193,9 @@ int DumpGradeFile(Job& job) {
   CMyDoc doc;
   if (!ReadGradeDocument(job, host, doc)) return 1;
   JsonText j;
+  // A dump is a little larger than its file; room enough at once spares the
+  // copies of a growing text, and room never written costs no memory.
+  j.Reserve(job.fileSize + job.fileSize / 2 + 4096);
   j.Raw("{").Key("kind").String("grade");
   j.Raw(",").Key("version").Float(doc.m_fVersion);
   j.Raw(",").Key("password").String(doc.m_strPassword);

@@ -74,6 +74,7 @@ class JsonText {
     m_text += '"';
     return *this;
   }
+  void Reserve(std::size_t n) { m_text.reserve(n); }
   const std::string& Text() const { return m_text; }
   // Appends the text to `out`, without a copy when `out` is empty: a dump
   // is as large as the file it shows.
