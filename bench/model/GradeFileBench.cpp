@@ -334,41 +334,31 @@ void BM_ClassStatisticsFloor(benchmark::State& state) {
 
 // ---- cjdump on cjgen's file ------------------------------------------------------
 
-// The file's contents as read by the floor: each string decoded, the raw
-// bytes between strings as they are.
-std::vector<Fixture::Token> ReadTokensFloor(const std::string& path) {
-  std::string bytes;
-  core::ReadWholeFile(path, bytes);
-  core::ByteReader in(bytes);
-  std::vector<Fixture::Token> tokens;
-  std::string pending;
-  auto raw = [&](std::size_t n) {
-    std::string_view b;
-    in.ReadBytes(n, b);
-    pending.append(b.data(), b.size());
-  };
-  auto str = [&]() {
-    if (!pending.empty()) tokens.push_back({false, std::move(pending)});
-    pending.clear();
-    std::int32_t length = 0;
-    std::string_view b;
-    in.ReadInt32(length);
-    in.ReadBytes(static_cast<std::size_t>(length), b);
-    tokens.push_back({true, core::GbkToUtf8(b)});
-  };
-  Fixture::Walk(in, raw, str);
-  if (!pending.empty()) tokens.push_back({false, std::move(pending)});
-  return tokens;
-}
-
 // The least a resave does: every string read and decoded, encoded again and
-// the bytes written.
+// the bytes written, one string at a time.
 bool ResaveFloor(const std::string& in, const std::string& out) {
-  const std::vector<Fixture::Token> tokens = ReadTokensFloor(in);
-  std::size_t size = 0;
-  for (const auto& t : tokens) size += 4 + t.text.size();
-  const std::string bytes = EncodeTokens(tokens, size);
-  return core::SaveFileAtomically(out, bytes);
+  std::string bytes;
+  core::ReadWholeFile(in, bytes);
+  core::ByteReader reader(bytes);
+  core::ByteWriter writer;
+  writer.Reserve(bytes.size());
+  Fixture::Walk(
+      reader,
+      [&](std::size_t n) {
+        std::string_view b;
+        reader.ReadBytes(n, b);
+        writer.WriteBytes(b);
+      },
+      [&]() {
+        std::int32_t length = 0;
+        std::string_view b;
+        reader.ReadInt32(length);
+        reader.ReadBytes(static_cast<std::size_t>(length), b);
+        const std::string gbk = core::Utf8ToGbk(core::GbkToUtf8(b));
+        writer.WriteInt32(static_cast<std::int32_t>(gbk.size()));
+        writer.WriteBytes(gbk);
+      });
+  return core::SaveFileAtomically(out, writer.Take());
 }
 
 // The least a dump does: every string read and decoded and written as a
