@@ -3,6 +3,11 @@
 // class, each beside its floor: the least work the same task needs (the
 // bytes read and every string decoded; the same bytes encoded and written;
 // a plain sort of the same keys; one pass reading the same numbers).
+// cjdump's resave and dump of the file cjgen makes with
+// `--grades 12 --classes 50 --students 60 --subjects 8 --seed 3` (36,000
+// students) go through the tool as a user runs it, which is where a reader
+// that reads twice or keeps a copy shows; their wall time and peak memory
+// (each in a process of its own) stand beside the floors of the same work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +19,10 @@
 
 #include <unistd.h>
 
+#include "../ProcessPeak.h"
+#include "CjDump.h"
 #include "GradeFileGenerator.h"
+#include "Json.h"
 #include "model/CjTable.h"
 #include "model/LengthString.h"
 #include "model/VelmarDoc.h"
@@ -25,17 +33,32 @@
 
 namespace {
 
+GradeFileShape BenchShape() {
+  GradeFileShape shape;
+  shape.grades = 12;
+  shape.classes = 50;
+  shape.students = 60;
+  shape.subjects = 11;  // + 学籍号, 姓名, 总分, 平均 = 15 fields
+  return shape;
+}
+
+// What `cjgen g.cj --grades 12 --classes 50 --students 60 --subjects 8 --seed 3` makes.
+GradeFileShape CjgenShape() {
+  GradeFileShape shape;
+  shape.grades = 12;
+  shape.classes = 50;
+  shape.students = 60;
+  shape.subjects = 8;
+  shape.seed = 3;
+  return shape;
+}
+
 struct Fixture {
-  Fixture() {
-    folder = std::filesystem::temp_directory_path() / ("velmar-bench-" + std::to_string(::getpid()));
+  Fixture(const GradeFileShape& shape, const char* name) {
+    folder = std::filesystem::temp_directory_path() / ("velmar-bench-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::create_directories(folder);
     path = (folder / "big.cj").string();
     outPath = (folder / "out.cj").string();
-    GradeFileShape shape;
-    shape.grades = 12;
-    shape.classes = 50;
-    shape.students = 60;
-    shape.subjects = 11;  // + 学籍号, 姓名, 总分, 平均 = 15 fields
     FillSyntheticDocument(doc, shape);
     doc.WriteGradeFile(path);
     core::ReadWholeFile(path, bytes);
@@ -134,7 +157,12 @@ struct Fixture {
 };
 
 Fixture& Data() {
-  static Fixture f;
+  static Fixture f(BenchShape(), "model");
+  return f;
+}
+
+Fixture& CjgenData() {
+  static Fixture f(CjgenShape(), "cjgen");
   return f;
 }
 
@@ -166,24 +194,31 @@ void BM_ReadGradeFileOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 
+// Reads the file and hands every string, decoded, to `take`.
+template <typename Take>
+void ReadFloorOnce(const std::string& path, Take take) {
+  std::string bytes;
+  core::ReadWholeFile(path, bytes);
+  core::ByteReader in(bytes);
+  Fixture::Walk(
+      in, [&](std::size_t n) { in.Skip(n); },
+      [&]() {
+        std::int32_t length = 0;
+        std::string_view b;
+        in.ReadInt32(length);
+        in.ReadBytes(static_cast<std::size_t>(length), b);
+        take(core::GbkToUtf8(b));
+      });
+}
+
 void BM_ReadFloor(benchmark::State& state) {
   Fixture& f = Data();
   for (auto _ : state) {
-    std::string bytes;
-    core::ReadWholeFile(f.path, bytes);
-    core::ByteReader in(bytes);
     std::size_t total = 0;
-    Fixture::Walk(
-        in, [&](std::size_t n) { in.Skip(n); },
-        [&]() {
-          std::int32_t length = 0;
-          std::string_view b;
-          in.ReadInt32(length);
-          in.ReadBytes(static_cast<std::size_t>(length), b);
-          std::string s = core::GbkToUtf8(b);
-          total += s.size();
-          benchmark::DoNotOptimize(s);
-        });
+    ReadFloorOnce(f.path, [&](std::string s) {
+      total += s.size();
+      benchmark::DoNotOptimize(s);
+    });
     benchmark::DoNotOptimize(total);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
@@ -297,6 +332,112 @@ void BM_ClassStatisticsFloor(benchmark::State& state) {
   }
 }
 
+// ---- cjdump on cjgen's file ------------------------------------------------------
+
+// The least a resave does: every string read and decoded, encoded again and
+// the bytes written, one string at a time.
+bool ResaveFloor(const std::string& in, const std::string& out) {
+  std::string bytes;
+  core::ReadWholeFile(in, bytes);
+  core::ByteReader reader(bytes);
+  core::ByteWriter writer;
+  writer.Reserve(bytes.size());
+  Fixture::Walk(
+      reader,
+      [&](std::size_t n) {
+        std::string_view b;
+        reader.ReadBytes(n, b);
+        writer.WriteBytes(b);
+      },
+      [&]() {
+        std::int32_t length = 0;
+        std::string_view b;
+        reader.ReadInt32(length);
+        reader.ReadBytes(static_cast<std::size_t>(length), b);
+        const std::string gbk = core::Utf8ToGbk(core::GbkToUtf8(b));
+        writer.WriteInt32(static_cast<std::int32_t>(gbk.size()));
+        writer.WriteBytes(gbk);
+      });
+  return core::SaveFileAtomically(out, writer.Take());
+}
+
+// The least a dump does: every string read and decoded and written as a
+// JSON string.
+std::string DumpFloor(const std::string& in) {
+  cjdump::JsonText j;
+  j.Raw("[");
+  ReadFloorOnce(in, [&](const std::string& s) { j.String(s).Raw(","); });
+  j.Raw("]\n");
+  std::string text;
+  j.MoveTo(text);
+  return text;
+}
+
+void BM_CjDumpResave(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) {
+    std::string out, err;
+    benchmark::DoNotOptimize(cjdump::Run({"--resave", f.path, f.outPath}, out, err));
+  }
+}
+
+void BM_CjDumpResaveFloor(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) benchmark::DoNotOptimize(ResaveFloor(f.path, f.outPath));
+}
+
+void BM_CjDump(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) {
+    std::string out, err;
+    benchmark::DoNotOptimize(cjdump::Run({f.path}, out, err));
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void BM_CjDumpFloor(benchmark::State& state) {
+  Fixture& f = CjgenData();
+  for (auto _ : state) {
+    std::string text = DumpFloor(f.path);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+// One process per run: the tool as a user runs it, or this program doing
+// the floor of the same task (see main).
+void ProcessCase(benchmark::State& state, bool floor, bool resave) {
+  Fixture& f = CjgenData();
+  std::vector<std::string> args;
+  if (floor) args = {bench::SelfPath(), "--floor", resave ? "resave" : "dump", f.path, f.outPath};
+  else if (resave) args = {CJDUMP_PATH, "--resave", f.path, f.outPath};
+  else args = {CJDUMP_PATH, f.path};
+  double peak = 0;
+  for (auto _ : state) {
+    double seconds = 0;
+    if (!bench::RunMeasured(args, seconds, peak)) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_MiB"] = peak;
+}
+
+void BM_CjDumpResaveProcess(benchmark::State& state) { ProcessCase(state, false, true); }
+void BM_CjDumpResaveFloorProcess(benchmark::State& state) { ProcessCase(state, true, true); }
+void BM_CjDumpProcess(benchmark::State& state) { ProcessCase(state, false, false); }
+void BM_CjDumpFloorProcess(benchmark::State& state) { ProcessCase(state, true, false); }
+
+// `--floor resave IN OUT` or `--floor dump IN OUT`: the floor of the task in
+// a process of its own, for its peak memory.
+int RunFloor(int argc, char** argv) {
+  if (argc < 5) return 2;
+  const std::string task = argv[2];
+  if (task == "resave") return ResaveFloor(argv[3], argv[4]) ? 0 : 1;
+  const std::string text = DumpFloor(argv[3]);
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadGradeFile)->Unit(benchmark::kMillisecond);
@@ -312,4 +453,20 @@ BENCHMARK(BM_GradeRanksFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatistics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatisticsFloor)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_CjDumpResave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpResaveFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpResaveProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpResaveFloorProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjDumpFloorProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--floor") return RunFloor(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

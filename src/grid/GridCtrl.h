@@ -328,6 +328,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void MeasureHeading(const std::string& text, int& width, int& height) const override;
   // The write-through of a bound grid.
   bool OnItemTextStored(int row, int col) override;
+  void OnRowCellsMade(int row) override;
   // Runs the drag; answers the effect the target reported. Takes the data.
   virtual Qt::DropAction DoDragDrop(QMimeData* data, Qt::DropActions allowed);
 

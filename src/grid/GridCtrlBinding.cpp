@@ -48,10 +48,13 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
   const CGridCellAddress focus = sameTable ? GetFocusCell() : CGridCellAddress(-1, -1);
   m_pTable = table;
   // The old rows go before the table's texts come in, so that no old text
-  // is ever written into the new table.
+  // is ever written into the new table. A row's cells are made and filled
+  // from the table when the row is first shown or asked for
+  // (OnRowCellsMade): a whole grade has ten thousand rows, and the user
+  // sees a few dozen of them.
   SetRowCount(0);
   SetColumnCount(table->GetColumnCount());
-  SetRowCount(table->GetRowCount() + 1);
+  SetRowCountDeferred(table->GetRowCount() + 1);
   SetFixedRowCount(1);
   SetFixedColumnCount(0);
 
@@ -66,15 +69,26 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
     SetItemText(0, c, field ? field->m_szName : std::string());
     SetItemFormat(0, c, kCellFormat);
   }
-  for (int r = 0; r < table->GetRowCount(); ++r) {
-    for (int c = 0; c < table->GetColumnCount(); ++c) {
-      SetItemText(r + 1, c, table->GetText(r, c));
-      SetItemFormat(r + 1, c, kCellFormat);
-    }
-  }
   if (IsValid(focus) && focus.row >= GetFixedRowCount()) SetFocusCell(focus);
   if (!sameTable) ScrollToOrigin();
   return true;
+}
+
+// A row of the table shown, as storing each text would leave it: the text,
+// centred, and a score above its full score in red. The table already holds
+// these texts, so nothing is written back.
+void CGridCtrl::OnRowCellsMade(int row) {
+  if (!GetProfile().bBinding || core::InTovik() || !m_pTable || row < 1 || row > m_pTable->GetRowCount()) return;
+  const int cols = std::min(GetColumnCount(), m_pTable->GetColumnCount());
+  for (int c = 0; c < cols; ++c) {
+    CGridCell* cell = GetCell(row, c);
+    if (!cell) continue;
+    cell->m_strText = m_pTable->GetText(row - 1, c);
+    cell->m_nFormat = kCellFormat;
+    const CFieldRecord* field = m_pTable->GetField(c);
+    if (field && field->IsNumeric())
+      cell->m_crText = binding::IsOverFullScore(*field, cell->m_strText) ? kOverFullScore : kScoreText;
+  }
 }
 
 bool CGridCtrl::FitColumnsToFieldWidths() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <unordered_set>
+#include <memory>
 
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
@@ -14,30 +14,20 @@ CDataRow::CDataRow(int cells) { m_cells.resize(static_cast<std::size_t>(std::max
 CDataTable::CDataTable(RowOwnership ownership)
     : m_strKind(ownership == RowOwnership::Owned ? "table" : "index"), m_ownership(ownership) {}
 
-CDataTable::~CDataTable() = default;
-
-CDataRow* CDataTable::MakeRow() {
-  m_made.push_back(std::make_unique<CDataRow>(m_nCols));
-  return m_made.back().get();
+CDataTable::~CDataTable() {
+  if (OwnsRows())
+    for (CDataRow* row : m_rows) delete row;
 }
 
-void CDataTable::DisposeRows(const std::vector<CDataRow*>& rows) {
-  if (!OwnsRows() || rows.empty()) return;
-  if (rows.size() == m_made.size()) {
-    m_made.clear();
-    return;
-  }
-  if (rows.size() == 1) {
-    auto found = std::find_if(m_made.begin(), m_made.end(), [&](const auto& made) { return made.get() == rows[0]; });
-    if (found == m_made.end()) return;
-    std::swap(*found, m_made.back());
-    m_made.pop_back();
-    return;
-  }
-  std::unordered_set<const CDataRow*> gone(rows.begin(), rows.end());
-  m_made.erase(
-      std::remove_if(m_made.begin(), m_made.end(), [&](const auto& made) { return gone.count(made.get()) != 0; }),
-      m_made.end());
+void CDataTable::InsertMadeRow(std::size_t at) {
+  auto row = std::make_unique<CDataRow>(m_nCols);
+  m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), row.get());
+  row.release();  // m_rows holds it now
+}
+
+void CDataTable::DisposeRows(std::vector<CDataRow*>::const_iterator from, std::vector<CDataRow*>::const_iterator to) {
+  if (!OwnsRows()) return;
+  for (auto it = from; it != to; ++it) delete *it;
 }
 
 void CDataTable::RowsChanged() {
@@ -52,7 +42,7 @@ const CDataRow* CDataTable::GetRow(int i) const { return const_cast<CDataTable*>
 
 int CDataTable::AddRow() {
   if (!OwnsRows()) return m_nRows;
-  m_rows.push_back(MakeRow());
+  InsertMadeRow(m_rows.size());
   RowsChanged();
   return m_nRows;
 }
@@ -60,14 +50,14 @@ int CDataTable::AddRow() {
 int CDataTable::InsertRow(int i) {
   if (i >= m_nRows) return -1;
   if (i < 0 || !OwnsRows()) return 0;
-  m_rows.insert(m_rows.begin() + i, MakeRow());
+  InsertMadeRow(static_cast<std::size_t>(i));
   RowsChanged();
   return i;
 }
 
 int CDataTable::DeleteRow(int i) {
   if (i < 0 || i >= m_nRows) return 0;
-  DisposeRows({m_rows[static_cast<std::size_t>(i)]});
+  DisposeRows(m_rows.begin() + i, m_rows.begin() + i + 1);
   m_rows.erase(m_rows.begin() + i);
   RowsChanged();
   return 1;
@@ -77,13 +67,12 @@ int CDataTable::SetRowCount(int n) {
   if (n < 0) return 0;
   if (n == m_nRows) return 1;
   if (n < m_nRows) {
-    DisposeRows(std::vector<CDataRow*>(m_rows.begin() + n, m_rows.end()));
+    DisposeRows(m_rows.begin() + n, m_rows.end());
     m_rows.resize(static_cast<std::size_t>(n));
   } else {
     if (!OwnsRows()) return 0;
     m_rows.reserve(static_cast<std::size_t>(n));
-    m_made.reserve(m_made.size() + static_cast<std::size_t>(n - m_nRows));
-    while (static_cast<int>(m_rows.size()) < n) m_rows.push_back(MakeRow());
+    while (static_cast<int>(m_rows.size()) < n) InsertMadeRow(m_rows.size());
   }
   RowsChanged();
   return 1;

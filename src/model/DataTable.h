@@ -175,9 +175,11 @@ class CDataTable {
   // The display rows whose entry in counted is not 0 (all without counted);
   // rest gets the others.
   std::vector<CDataRow*> CountedRows(const std::vector<char>* counted, std::vector<CDataRow*>& rest) const;
-  CDataRow* MakeRow();
-  // Deletes the rows of an owning table; a view only lets go of them.
-  void DisposeRows(const std::vector<CDataRow*>& rows);
+  // A new row of the table's width at `at` of an owning table's rows.
+  void InsertMadeRow(std::size_t at);
+  // Deletes rows of an owning table, before they leave m_rows; a view only
+  // lets go of them.
+  void DisposeRows(std::vector<CDataRow*>::const_iterator from, std::vector<CDataRow*>::const_iterator to);
   void RowsChanged();
   bool InRange(int r, int c) const;
   bool Grow(int r, int c);
@@ -185,10 +187,12 @@ class CDataTable {
   const RowOwnership m_ownership;
   int m_nRows = 0;
   int m_nCols = 0;
-  std::vector<CDataRow*> m_rows;                  // display order
-  std::vector<std::unique_ptr<CDataRow>> m_made;  // the rows an owning table made, in no order; empty in a view
-  std::vector<CDataRow*> m_sorted;                // same rows, order of the last Sort
-  std::vector<CDataRow*> m_filtered;              // rows chosen by the last filter
+  // Display order. An owning table's rows are its own, made by
+  // InsertMadeRow and deleted by DisposeRows and the destructor; a grade
+  // holds hundreds of thousands of them, so no second list keeps them.
+  std::vector<CDataRow*> m_rows;
+  std::vector<CDataRow*> m_sorted;    // same rows, order of the last Sort
+  std::vector<CDataRow*> m_filtered;  // rows chosen by the last filter
 };
 
 // A table over rows that other tables own: a ranking over several classes,

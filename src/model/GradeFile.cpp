@@ -120,17 +120,37 @@ void WriteClass(core::ByteWriter& out, CCjTable& cls, int n) {
   }
 }
 
-// A rough size of the file, so the buffer grows once.
+// The size of the file near enough that the buffer never has to grow: a
+// buffer that grows copies itself into one twice as large, which would make
+// the writer's peak memory three times the file. A string's GBK form is
+// rarely longer than its UTF-8 form (Chinese: two bytes for three), so the
+// texts' own sizes and a margin for the rest serve. Room reserved and not
+// written costs no memory.
 std::size_t EstimateSize(const CMyDoc& doc) {
   std::size_t size = 64;
+  auto templateSize = [](const CDataTable* table) {
+    std::size_t bytes = 12;
+    if (!table) return bytes;
+    for (int r = 0; r < table->GetRowCount(); ++r)
+      for (const CDataCell& cell : table->GetRow(r)->m_cells) bytes += 12 + cell.m_strText.size();
+    return bytes;
+  };
   for (const auto& grade : doc.m_grades) {
-    size += 8 + grade->m_fields.size() * CFieldRecord::kImageSize + 50 * 4 + 4096;
-    for (const auto& cls : grade->m_classes)
-      if (cls)
-        size += 64 + static_cast<std::size_t>(cls->GetRowCount()) *
-                         (16 + static_cast<std::size_t>(cls->GetColumnCount()) * 16);
+    size += 12 + grade->m_fields.size() * CFieldRecord::kImageSize + CGradeCj::kSlots * 4;
+    size += templateSize(grade->m_pClassTemplate.get()) + templateSize(grade->m_pSubjectTemplate.get()) +
+            templateSize(grade->m_pTeacherTemplate.get());
+    for (const auto& cls : grade->m_classes) {
+      if (!cls) continue;
+      size += 64 + cls->m_strLabel.size() + cls->m_strHeadTeacher.size();
+      for (const std::string& teacher : cls->m_teachers) size += 4 + teacher.size();
+      for (int r = 0; r < cls->GetRowCount(); ++r) {
+        const CDataRow* row = cls->GetRow(r);
+        size += 8 + row->m_strComment.size();
+        for (const CDataCell& cell : row->m_cells) size += 12 + cell.m_strText.size();
+      }
+    }
   }
-  return size;
+  return size + size / 8;
 }
 
 }  // namespace
@@ -250,10 +270,14 @@ int CMyDoc::OnStoreClassesSeparately() {
 int CMyDoc::ReadGradeFile(std::string_view bytes) {
   auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
+  TakeGradeFile(*file);
+  return 1;
+}
 
+void CMyDoc::TakeGradeFile(gradefile::ParsedGradeFile& file) {
   std::array<std::unique_ptr<CGradeCj>, kGrades> grades;
   for (int g = 0; g < kGrades; ++g) {
-    gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
+    gradefile::ParsedGradeSection& parsed = file.m_sections[static_cast<std::size_t>(g)];
     auto grade = std::make_unique<CGradeCj>(GradeName(g));
     grade->m_nGradeNo = g + 1;
     grade->m_pDoc = this;
@@ -273,10 +297,9 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
     grades[static_cast<std::size_t>(g)] = std::move(grade);
   }
   m_grades.swap(grades);
-  m_strPassword = file->m_strPassword;
-  m_nCurGrade = file->m_nCurGrade;
+  m_strPassword = file.m_strPassword;
+  m_nCurGrade = file.m_nCurGrade;
   RebuildBandMenu();
-  return 1;
 }
 
 // ---- CMyDoc: import --------------------------------------------------------------

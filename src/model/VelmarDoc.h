@@ -12,6 +12,10 @@
 #include "model/FieldRecord.h"
 #include "model/GradeCj.h"
 
+namespace gradefile {
+struct ParsedGradeFile;
+}
+
 class CMyDoc {
  public:
   static constexpr int kGrades = 12;
@@ -116,6 +120,10 @@ class CMyDoc {
   // Reads a whole file's bytes. The open document is replaced only when
   // the whole file was read; a refused file changes nothing.
   int ReadGradeFile(std::string_view bytes);
+  // Replaces the open document with a file already parsed whole, whose
+  // classes and templates it takes; for a caller that parsed the bytes
+  // itself, so they are read once.
+  void TakeGradeFile(gradefile::ParsedGradeFile& file);
   int WriteClassFile(int grade, int slot, const std::string& folder);
   int StoreClassesSeparately();
   int OnStoreClassesSeparately();

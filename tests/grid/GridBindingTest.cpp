@@ -1,5 +1,7 @@
 // A grid bound to a class table: display, write-through, field rules and the
 // recalculation of formula and rank columns after edits and block changes.
+#include <algorithm>
+
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -37,6 +39,19 @@ void Drop(QWidget* target, const QPoint& at, const QString& text, Qt::DropAction
   QApplication::sendEvent(target, &drop);
   if (done) *done = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
+// Notes which rows of a loaded table the grid has made cells for.
+class MadeRowsGrid : public CGridCtrl {
+ public:
+  MadeRowsGrid() : CGridCtrl(0, 0, 0, 0, CGridProfile::Velmar()) {}
+  std::vector<int> made;
+
+ protected:
+  void OnRowCellsMade(int row) override {
+    made.push_back(row);
+    CGridCtrl::OnRowCellsMade(row);
+  }
+};
+
 }  // namespace
 
 class GridBindingTest : public QObject {
@@ -330,6 +345,33 @@ class GridBindingTest : public QObject {
     QVERIFY(b.grid->FitColumnsToFieldWidths());
     QVERIFY(b.grid->GetColumnWidth(0) > 0);
     QCOMPARE(b.grid->GetColumnWidth(0), b.grid->GetColumnWidth(1));
+  }
+
+  // A large class shows at once: the grid makes and fills only the rows on
+  // screen; any other row, once reached, shows what the table holds, a score
+  // above its full score in red, and rows inserted as the view does (table
+  // first, then grid) keep every later row on its student.
+  void aLargeTableFillsOnlyTheRowsReached() {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 3000; ++r)
+      rows.push_back(
+          {std::to_string(r), "学生" + std::to_string(r), r % 7 == 0 ? "160" : "90", "", "", "", "", "", ""});
+    auto* grid = new MadeRowsGrid;
+    BoundClass b(GradeFields(), rows, grid);
+    b.window->repaint();
+    QVERIFY(!grid->made.empty());
+    for (int row : grid->made)
+      QVERIFY2(row == 0 || grid->IsCellVisible(CGridCellAddress(row, 0)), std::to_string(row).c_str());
+    QCOMPARE(grid->GetItemText(2941, kName), std::string("学生2940"));
+    QVERIFY(std::find(grid->made.begin(), grid->made.end(), 2941) != grid->made.end());
+    QCOMPARE(grid->GetCell(2941, kChinese)->m_crText, RGB(255, 0, 0));
+    QCOMPARE(grid->GetCell(2942, kChinese)->m_crText, RGB(0, 0, 0));
+    QCOMPARE(grid->GetItemFormat(2942, kName), grid->GetItemFormat(1, kName));
+    QCOMPARE(b.table->InsertRow(9), 9);
+    grid->InsertRow(std::string(), 10);
+    QCOMPARE(grid->GetItemText(2500, kName), std::string("学生2498"));
+    QCOMPARE(grid->GetItemText(2942, kName), std::string("学生2940"));
+    QCOMPARE(b.doc.m_bModified, 0);
   }
 
   void aTableWithoutGradeIsShownButNotWrittenBack() {

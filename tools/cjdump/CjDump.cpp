@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Json.h"
 #include "model/CjTable.h"
@@ -34,6 +35,7 @@ struct Job {
   std::string bytes;
   std::string& out;
   std::string& err;
+  std::size_t fileSize = 0;  // the bytes' size, also after they are let go
 
   void Error(const std::string& line) { err += "cjdump: " + options.in + ": " + line + "\n"; }
   // The reader's message (if any) and where it stopped.
@@ -87,8 +89,10 @@ bool IsGradeFile(std::string_view head) {
   return head.size() >= 4 && head.substr(0, 4) == std::string_view("\x4B\0\0\0", 4);
 }
 
-// Reads the bytes into the document as the program does. A refused file is
-// told with the program's message and the place where the reader stopped.
+// Reads the bytes into the document with the program's reader, once. A
+// refused file is told with the program's message and the place where the
+// reader stopped. The bytes are let go once read: the document holds
+// everything the dump or the resave needs.
 bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
   gradefile::ParsedGradeFile parsed;
   core::ReadPlace stopped;
@@ -101,8 +105,11 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
         stopped);
     return false;
   }
+  job.fileSize = job.bytes.size();
+  std::string().swap(job.bytes);
   doc.SetHost(&host);
-  return doc.ReadGradeFile(job.bytes) == 1;
+  doc.TakeGradeFile(parsed);
+  return true;
 }
 
 void DumpTemplate(JsonText& j, const CDataTable* table) {
@@ -186,6 +193,9 @@ int DumpGradeFile(Job& job) {
   CMyDoc doc;
   if (!ReadGradeDocument(job, host, doc)) return 1;
   JsonText j;
+  // A dump is a little larger than its file; room enough at once spares the
+  // copies of a growing text, and room never written costs no memory.
+  j.Reserve(job.fileSize + job.fileSize / 2 + 4096);
   j.Raw("{").Key("kind").String("grade");
   j.Raw(",").Key("version").Float(doc.m_fVersion);
   j.Raw(",").Key("password").String(doc.m_strPassword);
@@ -196,7 +206,7 @@ int DumpGradeFile(Job& job) {
     DumpGrade(j, *doc.GetGrade(g));
   }
   j.Raw("]}\n");
-  job.out += j.Text();
+  j.MoveTo(job.out);
   return 0;
 }
 
@@ -229,8 +239,11 @@ int RunSummaryTool(Job& job, Tool tool, std::string& result) {
 int DumpSummaryFile(Job& job) {
   std::string json;
   const int rc = RunSummaryTool(job, summaryfile::DumpSummaryJson, json);
-  if (rc == 0) job.out += json + "\n";
-  return rc;
+  if (rc != 0) return rc;
+  json += '\n';
+  if (job.out.empty()) job.out = std::move(json);
+  else job.out += json;
+  return 0;
 }
 
 int ResaveSummaryFile(Job& job) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Number.h"
 
@@ -73,7 +74,15 @@ class JsonText {
     m_text += '"';
     return *this;
   }
+  void Reserve(std::size_t n) { m_text.reserve(n); }
   const std::string& Text() const { return m_text; }
+  // Appends the text to `out`, without a copy when `out` is empty: a dump
+  // is as large as the file it shows.
+  void MoveTo(std::string& out) {
+    if (out.empty()) out = std::move(m_text);
+    else out += m_text;
+    m_text.clear();
+  }
 
  private:
   std::string m_text;

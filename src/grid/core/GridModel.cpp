@@ -80,9 +80,40 @@ void CGridModel::DestroyCell(std::unique_ptr<CGridCell>& cell, int row, int col)
   cell.reset();
 }
 
-bool CGridModel::SetRowCount(int nRows) {
+bool CGridModel::SetRowCount(int nRows) { return GrowRows(nRows, false); }
+
+bool CGridModel::SetRowCountDeferred(int nRows) { return GrowRows(nRows, true); }
+
+void CGridModel::MakeDeferredRow(int row) {
+  auto& cells = m_arRows[static_cast<std::size_t>(row)];
+  cells.reserve(static_cast<std::size_t>(m_nColumnCount));
+  for (int c = 0; c < m_nColumnCount; ++c) {
+    auto cell = std::make_unique<CGridCell>();
+    if (static_cast<std::size_t>(c) < m_deferredFormats.size())
+      cell->m_nFormat = m_deferredFormats[static_cast<std::size_t>(c)];
+    cell->m_lfFont = m_lfGrid;
+    cells.push_back(std::move(cell));
+  }
+  --m_nDeferredRows;
+  OnRowCellsMade(row);
+}
+
+void CGridModel::MakeDeferredRows() {
+  for (int r = 0; r < m_nRowCount && m_nDeferredRows > 0; ++r)
+    if (IsDeferredRow(r)) MakeDeferredRow(r);
+}
+
+void CGridModel::ForgetDeferredRows(int from, int to) {
+  for (int r = from; r < to && m_nDeferredRows > 0; ++r)
+    if (IsDeferredRow(r)) --m_nDeferredRows;
+}
+
+bool CGridModel::GrowRows(int nRows, bool deferred) {
   if (nRows < 0 || nRows > GRID_MAX_LINES) return false;
   if (nRows == m_nRowCount) return true;
+  // Rows waiting from an earlier deferred growth keep the formats they were
+  // added with.
+  if (deferred && nRows > m_nRowCount) MakeDeferredRows();
   OnBeforeStructureChange();
   std::vector<GridMergeBlock> blocks;
   const bool shrinking = nRows < m_nRowCount;
@@ -96,15 +127,27 @@ bool CGridModel::SetRowCount(int nRows) {
     auto& cells = m_arRows[static_cast<std::size_t>(r)];
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) DestroyCell(cells[static_cast<std::size_t>(c)], r, c);
   }
+  if (shrinking) ForgetDeferredRows(nRows, m_nRowCount);
   const int oldCount = m_nRowCount;
   if (shrinking) m_arRows.resize(static_cast<std::size_t>(nRows));
+  if (deferred && !shrinking && m_nColumnCount > 0) {
+    // The format a cell takes from the cell above it, as made rows do.
+    m_deferredFormats.assign(static_cast<std::size_t>(m_nColumnCount), 0u);
+    for (int c = 0; c < m_nColumnCount && oldCount > 0; ++c)
+      if (const CGridCell* above = GetCell(oldCount - 1, c))
+        m_deferredFormats[static_cast<std::size_t>(c)] = above->m_nFormat;
+  }
   m_nRowCount = nRows;
   m_arRowHeights.resize(static_cast<std::size_t>(nRows));
+  m_arRows.reserve(static_cast<std::size_t>(nRows));
   for (int r = oldCount; r < nRows; ++r) {
     m_arRowHeights[static_cast<std::size_t>(r)] = static_cast<unsigned>(m_nDefRowHeight);
-    CellRow cells;
-    cells.reserve(static_cast<std::size_t>(m_nColumnCount));
     m_arRows.push_back(CellRow());
+    if (deferred && m_nColumnCount > 0) {
+      ++m_nDeferredRows;
+      continue;
+    }
+    m_arRows.back().reserve(static_cast<std::size_t>(m_nColumnCount));
     for (int c = 0; c < m_nColumnCount; ++c) m_arRows.back().push_back(MakeCell(r, c));
   }
   if (!blocks.empty()) {
@@ -119,6 +162,7 @@ bool CGridModel::SetRowCount(int nRows) {
 bool CGridModel::SetColumnCount(int nCols) {
   if (nCols < 0 || nCols > GRID_MAX_LINES) return false;
   if (nCols == m_nColumnCount) return true;
+  MakeDeferredRows();
   OnBeforeStructureChange();
   std::vector<GridMergeBlock> blocks;
   const bool shrinking = nCols < m_nColumnCount;
@@ -186,6 +230,7 @@ void CGridModel::MeasureHeading(const std::string& text, int& width, int& height
 int CGridModel::InsertColumn(const std::string& heading, unsigned format, int position) {
   if (position < -1 || (position >= 0 && position >= m_nColumnCount)) return -1;
   if (m_nColumnCount >= GRID_MAX_LINES) return -1;
+  MakeDeferredRows();
   OnBeforeStructureChange();
   ResetSelectedRange();
   if (m_nRowCount == 0 && !SetRowCount(1)) return -1;
@@ -246,6 +291,7 @@ int CGridModel::InsertRow(const std::string& heading, int position) {
 
 bool CGridModel::DeleteColumn(int col) {
   if (col < 0 || col >= m_nColumnCount) return false;
+  MakeDeferredRows();
   OnBeforeStructureChange();
   SetSelectedRange(-1, -1, -1, -1);
   std::vector<GridMergeBlock> blocks;
@@ -287,6 +333,7 @@ bool CGridModel::DeleteRow(int row) {
   if (focusHere) SetFocusCell(-1, -1);
   auto& cells = m_arRows[static_cast<std::size_t>(row)];
   for (int c = 0; c < static_cast<int>(cells.size()); ++c) DestroyCell(cells[static_cast<std::size_t>(c)], row, c);
+  ForgetDeferredRows(row, row + 1);
   m_arRows.erase(m_arRows.begin() + row);
   m_arRowHeights.erase(m_arRowHeights.begin() + row);
   --m_nRowCount;
@@ -313,6 +360,7 @@ bool CGridModel::DeleteAllItems() {
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) DestroyCell(cells[static_cast<std::size_t>(c)], r, c);
   }
   m_arRows.clear();
+  m_nDeferredRows = 0;
   m_cellFocus = CGridCellAddress();
   m_nRowCount = m_nColumnCount = m_nFixedRowCount = m_nFixedColumnCount = 0;
   m_nMergedBlocks = 0;
@@ -326,6 +374,7 @@ bool CGridModel::DeleteAllItems() {
 CGridCell* CGridModel::GetCell(int row, int col) const {
   if (row < 0 || col < 0 || row >= m_nRowCount || col >= m_nColumnCount) return nullptr;
   if (static_cast<std::size_t>(row) >= m_arRows.size()) return nullptr;
+  if (IsDeferredRow(row)) const_cast<CGridModel*>(this)->MakeDeferredRow(row);
   const auto& cells = m_arRows[static_cast<std::size_t>(row)];
   if (static_cast<std::size_t>(col) >= cells.size()) return nullptr;
   return cells[static_cast<std::size_t>(col)].get();

@@ -73,6 +73,12 @@ class CGridModel {
   int GetFixedRowCount() const { return m_nFixedRowCount; }
   int GetFixedColumnCount() const { return m_nFixedColumnCount; }
   bool SetRowCount(int nRows);
+  // As SetRowCount, but the cells of the rows added are made only when they
+  // are first reached, and OnRowCellsMade fills them then: a grid over a
+  // large table makes and fills the rows it shows, not all of them. Rows
+  // inserted or deleted move the waiting rows with them; a change of the
+  // columns makes them first.
+  bool SetRowCountDeferred(int nRows);
   bool SetColumnCount(int nCols);
   bool SetFixedRowCount(int nFixedRows);
   bool SetFixedColumnCount(int nFixedCols);
@@ -249,6 +255,9 @@ class CGridModel {
   virtual void OnFocusMoved(const CGridCellAddress& oldCell, const CGridCellAddress& newCell) {}
   virtual void OnLayoutChanged() {}
   virtual void OnBeforeStructureChange() {}
+  // The cells of a row added by SetRowCountDeferred were just made, with the
+  // format of the row above them when they were added.
+  virtual void OnRowCellsMade(int row) {}
   // The write-through of a stored text; answers what SetItemText returns.
   virtual bool OnItemTextStored(int row, int col) { return !m_profile.bBinding; }
   // Width and height of a heading measured bold, margins included.
@@ -259,6 +268,14 @@ class CGridModel {
   void RebuildSums() const;
   std::unique_ptr<CGridCell> MakeCell(int row, int col);
   void DestroyCell(std::unique_ptr<CGridCell>& cell, int row, int col);
+  bool GrowRows(int nRows, bool deferred);
+  // A row added by SetRowCountDeferred has no cells until these make them.
+  bool IsDeferredRow(int row) const {
+    return m_nDeferredRows > 0 && m_nColumnCount > 0 && m_arRows[static_cast<std::size_t>(row)].empty();
+  }
+  void MakeDeferredRow(int row);
+  void MakeDeferredRows();
+  void ForgetDeferredRows(int from, int to);
   void ClearBlockFlags(const std::vector<GridMergeBlock>& blocks);
   void ApplyBlocks(const std::vector<GridMergeBlock>& blocks);
   bool BlockFree(int row, int col, int rowSpan, int colSpan) const;
@@ -269,7 +286,9 @@ class CGridModel {
   int m_nScrollY = 0;
   int m_nClientWidth = 0;
   int m_nClientHeight = 0;
-  int m_nMergedBlocks = 0;  // blocks present; 0 lets structural changes skip the block walk
+  int m_nMergedBlocks = 0;                  // blocks present; 0 lets structural changes skip the block walk
+  int m_nDeferredRows = 0;                  // rows whose cells are not made yet
+  std::vector<unsigned> m_deferredFormats;  // per column, the format those rows' cells start with
   mutable bool m_bSumsDirty = true;
   mutable std::vector<long long> m_rowTops;
   mutable std::vector<long long> m_colLefts;

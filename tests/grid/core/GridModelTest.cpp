@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "grid/core/GridModel.h"
@@ -76,6 +78,48 @@ TEST(GridModel, NewRowsCopyTheFormatAbove) {
   g.SetRowCount(3);
   EXPECT_EQ(0x25u, g.GetItemFormat(2, 1));
   EXPECT_EQ(0u, g.GetItemFormat(2, 0));
+}
+
+// Rows added deferred get their cells when first reached, with the format
+// the row above had when they were added, and are told when they are made;
+// inserted and deleted rows move the waiting rows; a change of the columns
+// makes them all.
+class DeferredGrid : public CGridModel {
+ public:
+  std::vector<int> made;
+
+ protected:
+  void OnRowCellsMade(int row) override {
+    made.push_back(row);
+    SetItemText(row, 0, "r" + std::to_string(made.size()));
+  }
+};
+
+TEST(GridModel, DeferredRowsAreMadeWhenFirstReached) {
+  DeferredGrid g;
+  g.SetColumnCount(2);
+  g.SetRowCount(1);
+  g.SetItemFormat(0, 1, 0x25);
+  ASSERT_TRUE(g.SetRowCountDeferred(10001));
+  g.SetItemFormat(0, 1, 0x7);  // too late for the rows already added
+  EXPECT_EQ(10001, g.GetRowCount());
+  EXPECT_TRUE(g.made.empty());
+  EXPECT_EQ("r1", g.GetItemText(9000, 0));
+  EXPECT_EQ(0x25u, g.GetItemFormat(9000, 1));
+  EXPECT_EQ(std::vector<int>{9000}, g.made);
+  EXPECT_EQ("r1", g.GetItemText(9000, 0));  // made once
+
+  ASSERT_EQ(5, g.InsertRow("new", 5));
+  EXPECT_EQ("new", g.GetItemText(5, 0));
+  EXPECT_EQ("r1", g.GetItemText(9001, 0));
+  ASSERT_TRUE(g.DeleteRow(6));
+  EXPECT_EQ("r1", g.GetItemText(9000, 0));
+  ASSERT_TRUE(g.SetRowCount(100));
+  g.made.clear();
+  ASSERT_TRUE(g.SetColumnCount(3));
+  for (int row : {1, 50, 99}) EXPECT_NE(std::find(g.made.begin(), g.made.end(), row), g.made.end()) << row;
+  EXPECT_EQ(0x25u, g.GetItemFormat(99, 1));
+  EXPECT_EQ("", g.GetItemText(99, 2));
 }
 
 TEST(GridModel, SelectionMapFollowsTheSelectedBit) {
