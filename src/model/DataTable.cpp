@@ -11,9 +11,6 @@
 
 CDataRow::CDataRow(int cells) { m_cells.resize(static_cast<std::size_t>(std::max(cells, 0))); }
 
-CDataTable::CDataTable(RowOwnership ownership)
-    : m_strKind(ownership == RowOwnership::Owned ? "table" : "index"), m_ownership(ownership) {}
-
 CDataTable::~CDataTable() = default;
 
 CDataRow* CDataTable::MakeRow() {
@@ -22,8 +19,8 @@ CDataRow* CDataTable::MakeRow() {
 }
 
 void CDataTable::DisposeRows(const std::vector<CDataRow*>& rows) {
-  if (!OwnsRows() || rows.empty()) return;
-  if (rows.size() == m_made.size()) {
+  if (rows.empty() || m_made.empty()) return;
+  if (rows.size() == m_rows.size()) {  // every row goes, so every row made goes
     m_made.clear();
     return;
   }
@@ -51,7 +48,6 @@ CDataRow* CDataTable::GetRow(int i) { return i >= 0 && i < m_nRows ? m_rows[stat
 const CDataRow* CDataTable::GetRow(int i) const { return const_cast<CDataTable*>(this)->GetRow(i); }
 
 int CDataTable::AddRow() {
-  if (!OwnsRows()) return m_nRows;
   m_rows.push_back(MakeRow());
   RowsChanged();
   return m_nRows;
@@ -59,7 +55,7 @@ int CDataTable::AddRow() {
 
 int CDataTable::InsertRow(int i) {
   if (i >= m_nRows) return -1;
-  if (i < 0 || !OwnsRows()) return 0;
+  if (i < 0) return 0;
   m_rows.insert(m_rows.begin() + i, MakeRow());
   RowsChanged();
   return i;
@@ -80,7 +76,6 @@ int CDataTable::SetRowCount(int n) {
     DisposeRows(std::vector<CDataRow*>(m_rows.begin() + n, m_rows.end()));
     m_rows.resize(static_cast<std::size_t>(n));
   } else {
-    if (!OwnsRows()) return 0;
     m_rows.reserve(static_cast<std::size_t>(n));
     m_made.reserve(m_made.size() + static_cast<std::size_t>(n - m_nRows));
     while (static_cast<int>(m_rows.size()) < n) m_rows.push_back(MakeRow());
@@ -476,14 +471,13 @@ int CDataTable::SetSortedGradeRank(int i, int c, int value) {
 }
 
 int CDataTable::AppendBorrowedRow(CDataRow* row) {
-  if (!row || OwnsRows()) return 0;
+  if (!row) return 0;
   m_rows.push_back(row);
   RowsChanged();
   return 1;
 }
 
 int CDataTable::DetachRows() {
-  if (OwnsRows()) return 0;
   m_rows.clear();
   RowsChanged();
   return 1;
