@@ -217,14 +217,8 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // Recalculates, in grid row nRow, every formula column that names the
   // field of column nCol, and their dependents.
   void RecalcDependentCells(int nRow, int nCol);
-  // One formula cell, then the cells that depend on it.
-  void RecalcFormulaCell(int nRow, int nCol);
   // Every formula column for every row, each column after the ones it names.
   void RecalcAllFormulas();
-  bool FillRankColumn(int nCol, const std::string& formula);
-  bool SetFormulaResult(int nRow, int nCol, const std::string& text);
-  // The formula text after its "=" evaluated in grid row nRow.
-  bool EvaluateFormula(const std::string& text, std::string& result, int nRow) const;
   // Column of the named field (the last when names repeat); -1 when none or unbound.
   int FindFieldColumn(const std::string& name) const;
 

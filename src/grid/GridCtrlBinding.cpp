@@ -202,37 +202,11 @@ void CGridCtrl::RecalcDependentCells(int nRow, int nCol) {
   ShowRecalculated(recalc);
 }
 
-void CGridCtrl::RecalcFormulaCell(int nRow, int nCol) {
-  if (!Recalculates() || !IsValid(nRow, nCol) || nRow < GetFixedRowCount()) return;
-  formula::CClassRecalc recalc(*m_pTable);
-  recalc.RecalcFormulaCell(nRow - 1, nCol);
-  ShowRecalculated(recalc);
-}
-
 void CGridCtrl::RecalcAllFormulas() {
   if (!Recalculates()) return;
   formula::CClassRecalc recalc(*m_pTable);
   recalc.RecalcAll();
   ShowRecalculated(recalc);
-}
-
-bool CGridCtrl::FillRankColumn(int nCol, const std::string&) {
-  if (!Recalculates()) return true;
-  formula::CClassRecalc recalc(*m_pTable);
-  recalc.FillRankColumn(nCol);
-  ShowRecalculated(recalc);
-  RedrawColumn(nCol);
-  return true;
-}
-
-bool CGridCtrl::SetFormulaResult(int nRow, int nCol, const std::string& text) {
-  SetItemText(nRow, nCol, FormatFieldText(nCol, text));
-  return true;
-}
-
-bool CGridCtrl::EvaluateFormula(const std::string& text, std::string& result, int nRow) const {
-  if (!IsBound()) return false;
-  return formula::CFormulaEngine(formula::CCjTableRowSource(*m_pTable, 1)).EvaluateFormula(text, result, nRow);
 }
 
 int CGridCtrl::FindFieldColumn(const std::string& name) const {

@@ -17,9 +17,7 @@ int CellWidth(int width) { return std::clamp(width, 0, 255); }
 
 }  // namespace
 
-CCjTable::CCjTable() : CCjTable(RowOwnership::Owned) {}
-
-CCjTable::CCjTable(RowOwnership ownership) : CDataTable(ownership), m_pResult(std::make_unique<CDataTable>()) {}
+CCjTable::CCjTable() : m_pResult(std::make_unique<CDataTable>()) {}
 
 CCjTable::~CCjTable() = default;
 

@@ -128,7 +128,11 @@ class CCjTable : public CDataTable {
   std::vector<std::uint32_t> m_excellent;  // scores >= 4/5 of the full score
   std::vector<std::uint32_t> m_pass;       // scores >= 3/5 (the excellent ones too)
   std::string m_strOrigin;                 // "inschool" / "outschool" for ranked tables
-  void* m_hTreeItem = nullptr;             // the class's item in the summary tree
+  // A ranked table shows, in its rank field ("=index"), the grade rank of
+  // "总分" the ranking wrote rather than the field's own text. Set where a
+  // ranked table is built.
+  bool m_bShowsRankColumns = false;
+  void* m_hTreeItem = nullptr;  // the class's item in the summary tree
 
  private:
   // 1 for each column a user fills, 0 for a formula column.
@@ -142,14 +146,12 @@ class CCjTable : public CDataTable {
   std::string AverageText(int col, int width, int decimals) const;  // "" over no rows
 
   const IClassOwner* m_pOwner = nullptr;
-
- protected:
-  explicit CCjTable(RowOwnership ownership);
 };
 
 // A class table over rows that class tables own (the grade-rank table, the
-// merged table of a selection, Tovik's ranked tables): it never deletes a row.
-class CCjTableView : public CCjTable {
+// merged table of a selection, Tovik's ranked tables): like every view it
+// cannot make a row, nor copy another table's.
+class CCjTableView : public CRowView<CCjTable> {
  public:
-  CCjTableView() : CCjTable(RowOwnership::Borrowed) {}
+  int CopyTable(const CCjTable& source) = delete;
 };

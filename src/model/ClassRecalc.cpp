@@ -72,15 +72,6 @@ void CClassRecalc::RecalcAfterEdit(int row, int col) {
   VisitDependentColumns(m_source, col, [&](int c) { return RecalcCell(row, c); });
 }
 
-void CClassRecalc::RecalcFormulaCell(int row, int col) {
-  if (row < 0 || row >= m_table.GetRowCount() || KindOf(col) == FormulaKind::None) return;
-  if (!m_table.IsRowFilled(row)) {
-    EmptyFormulaCells(row);
-    return;
-  }
-  if (RecalcCell(row, col)) VisitDependentColumns(m_source, col, [&](int c) { return RecalcCell(row, c); });
-}
-
 void CClassRecalc::RecalcRows(const std::vector<int>& rows) {
   std::vector<int> valid;
   std::vector<bool> filled;

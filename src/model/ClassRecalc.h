@@ -34,8 +34,6 @@ class CClassRecalc {
   // col's field, depth first (their dependents after them). A text typed
   // into a formula column counts as entered, so its row is calculated.
   void RecalcAfterEdit(int row, int col);
-  // One formula cell and then its dependents; a rank column is refilled.
-  void RecalcFormulaCell(int row, int col);
   // Every formula column for the given rows, each column after the ones it
   // names; rank columns over the whole class.
   void RecalcRows(const std::vector<int>& rows);

@@ -11,12 +11,8 @@
 
 CDataRow::CDataRow(int cells) { m_cells.resize(static_cast<std::size_t>(std::max(cells, 0))); }
 
-CDataTable::CDataTable(RowOwnership ownership)
-    : m_strKind(ownership == RowOwnership::Owned ? "table" : "index"), m_ownership(ownership) {}
-
 CDataTable::~CDataTable() {
-  if (OwnsRows())
-    for (CDataRow* row : m_rows) delete row;
+  for (CDataRow* row : m_rows) delete row;
 }
 
 void CDataTable::InsertMadeRow(std::size_t at) {
@@ -26,7 +22,6 @@ void CDataTable::InsertMadeRow(std::size_t at) {
 }
 
 void CDataTable::DisposeRows(std::vector<CDataRow*>::const_iterator from, std::vector<CDataRow*>::const_iterator to) {
-  if (!OwnsRows()) return;
   for (auto it = from; it != to; ++it) delete *it;
 }
 
@@ -41,7 +36,6 @@ CDataRow* CDataTable::GetRow(int i) { return i >= 0 && i < m_nRows ? m_rows[stat
 const CDataRow* CDataTable::GetRow(int i) const { return const_cast<CDataTable*>(this)->GetRow(i); }
 
 int CDataTable::AddRow() {
-  if (!OwnsRows()) return m_nRows;
   InsertMadeRow(m_rows.size());
   RowsChanged();
   return m_nRows;
@@ -49,7 +43,7 @@ int CDataTable::AddRow() {
 
 int CDataTable::InsertRow(int i) {
   if (i >= m_nRows) return -1;
-  if (i < 0 || !OwnsRows()) return 0;
+  if (i < 0) return 0;
   InsertMadeRow(static_cast<std::size_t>(i));
   RowsChanged();
   return i;
@@ -70,7 +64,6 @@ int CDataTable::SetRowCount(int n) {
     DisposeRows(m_rows.begin() + n, m_rows.end());
     m_rows.resize(static_cast<std::size_t>(n));
   } else {
-    if (!OwnsRows()) return 0;
     m_rows.reserve(static_cast<std::size_t>(n));
     while (static_cast<int>(m_rows.size()) < n) InsertMadeRow(m_rows.size());
   }
@@ -465,14 +458,13 @@ int CDataTable::SetSortedGradeRank(int i, int c, int value) {
 }
 
 int CDataTable::AppendBorrowedRow(CDataRow* row) {
-  if (!row || OwnsRows()) return 0;
+  if (!row) return 0;
   m_rows.push_back(row);
   RowsChanged();
   return 1;
 }
 
 int CDataTable::DetachRows() {
-  if (OwnsRows()) return 0;
   m_rows.clear();
   RowsChanged();
   return 1;

@@ -50,18 +50,12 @@ class CDataRow {
   CSchool* m_pSchool = nullptr;  // Tovik: the row's school
 };
 
-// A table that owns its rows. A table over rows of other tables is a view
-// (CDataTableView, CCjTableView), which says so by its type.
+// A table that owns its rows: it makes them and deletes them. A table over
+// rows of other tables is a view (CDataTableView, CCjTableView), which says
+// so by its type: it has no member that makes a row.
 class CDataTable {
  public:
-  // Who deletes a table's rows; fixed when the table is made, the same in
-  // both programs.
-  enum class RowOwnership {
-    Owned,     // the table makes its rows and deletes them
-    Borrowed,  // the rows belong to other tables: the table makes and deletes none
-  };
-
-  CDataTable() : CDataTable(RowOwnership::Owned) {}
+  CDataTable() = default;
   virtual ~CDataTable();
   CDataTable(const CDataTable&) = delete;
   CDataTable& operator=(const CDataTable&) = delete;
@@ -76,7 +70,7 @@ class CDataTable {
   // Inserting or deleting rows empties the sorted and the filtered list,
   // so neither ever points at a row that is gone.
   int AddRow();            // new row count
-  int InsertRow(int i);    // i; -1 when i >= count; 0 when i < 0 (or rows are borrowed)
+  int InsertRow(int i);    // i; -1 when i >= count; 0 when i < 0
   int DeleteRow(int i);    // 1/0
   int SetRowCount(int n);  // 1; 0 and nothing done for n < 0
 
@@ -145,23 +139,17 @@ class CDataTable {
   int SetSortedClassRank(int i, int c, int value);
   int SetSortedGradeRank(int i, int c, int value);
 
-  // A view appends a row owned by another table (1). An owning table takes
-  // no borrowed row (0). A view creates no rows (AddRow, InsertRow, growing
-  // SetRowCount and growth by SetText do nothing) and lets go of the rows it
-  // removes. The column count is not changed; the caller gathers rows of the
-  // same shape and sets the column count first.
-  int AppendBorrowedRow(CDataRow* row);
-  // A view lets go of every row and is left without rows (1); an owning
-  // table keeps its rows (0).
-  int DetachRows();
-  bool OwnsRows() const { return m_ownership == RowOwnership::Owned; }
-
   // Tovik: "table" owns its rows, "index" only refers to rows of classes.
-  // Set from the ownership when the table is made; the ownership decides.
-  std::string m_strKind;
+  // Set by the table's type when it is made; it decides nothing.
+  std::string m_strKind = "table";
 
  protected:
-  explicit CDataTable(RowOwnership ownership);
+  // For views (CRowView makes these public): appends a row owned by another
+  // table (1; 0 for null), or lets go of every row. The column count is not
+  // changed; the caller gathers rows of the same shape and sets the column
+  // count first.
+  int AppendBorrowedRow(CDataRow* row);
+  int DetachRows();  // 1
 
   void ClearFiltered() { m_filtered.clear(); }
   void AppendFiltered(CDataRow* row) { m_filtered.push_back(row); }
@@ -175,30 +163,53 @@ class CDataTable {
   // The display rows whose entry in counted is not 0 (all without counted);
   // rest gets the others.
   std::vector<CDataRow*> CountedRows(const std::vector<char>* counted, std::vector<CDataRow*>& rest) const;
-  // A new row of the table's width at `at` of an owning table's rows.
+  // A new row of the table's width at `at` of the table's rows.
   void InsertMadeRow(std::size_t at);
-  // Deletes rows of an owning table, before they leave m_rows; a view only
-  // lets go of them.
-  void DisposeRows(std::vector<CDataRow*>::const_iterator from, std::vector<CDataRow*>::const_iterator to);
+  // Deletes rows before they leave m_rows. A view (CRowView) made none of
+  // its rows: its override only lets go of them.
+  virtual void DisposeRows(std::vector<CDataRow*>::const_iterator from, std::vector<CDataRow*>::const_iterator to);
   void RowsChanged();
   bool InRange(int r, int c) const;
   bool Grow(int r, int c);
 
-  const RowOwnership m_ownership;
   int m_nRows = 0;
   int m_nCols = 0;
-  // Display order. An owning table's rows are its own, made by
-  // InsertMadeRow and deleted by DisposeRows and the destructor; a grade
-  // holds hundreds of thousands of them, so no second list keeps them.
+  // Display order. A table's rows are its own, made by InsertMadeRow and
+  // deleted by DisposeRows and the destructor; a view's are borrowed. A
+  // grade holds hundreds of thousands of rows, so no second list keeps them.
   std::vector<CDataRow*> m_rows;
   std::vector<CDataRow*> m_sorted;    // same rows, order of the last Sort
   std::vector<CDataRow*> m_filtered;  // rows chosen by the last filter
 };
 
 // A table over rows that other tables own: a ranking over several classes,
-// a selection merged from a grade. Filled with AppendBorrowedRow; it never
-// deletes a row.
-class CDataTableView : public CDataTable {
+// a selection merged from a grade. Filled with AppendBorrowedRow; removing a
+// row lets go of it. It cannot make a row, so it never deletes one: the
+// members that make rows (directly or by growing the table) are not there.
+// (Reached through its base type they still are; a row made that way would
+// be let go of like the borrowed ones, never freed.)
+template <class Table>
+class CRowView : public Table {
  public:
-  CDataTableView() : CDataTable(RowOwnership::Borrowed) {}
+  CRowView() { this->m_strKind = "index"; }
+  // The rows belong to other tables: let go of them before the table's own
+  // destructor would delete them.
+  ~CRowView() override { this->DetachRows(); }
+  CRowView(const CRowView&) = delete;
+  CRowView& operator=(const CRowView&) = delete;
+
+  using Table::AppendBorrowedRow;
+  using Table::DetachRows;
+
+  int AddRow() = delete;
+  int InsertRow(int i) = delete;
+  int SetRowCount(int n) = delete;
+  int InsertColumn(int c) = delete;
+  int SetText(int r, int c, const std::string& text) = delete;
+  int SetTextOrRank(int r, int c, int type, const std::string& text) = delete;
+
+ private:
+  void DisposeRows(std::vector<CDataRow*>::const_iterator, std::vector<CDataRow*>::const_iterator) override {}
 };
+
+class CDataTableView : public CRowView<CDataTable> {};

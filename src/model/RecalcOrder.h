@@ -24,7 +24,7 @@ bool FormulaNamesField(const std::string& formula, const std::string& name);
 // path (col itself included) is skipped, so the walk always ends; a column
 // may be visited more than once, the last visit seeing all new inputs.
 //
-//   VisitDependentColumns(source, col, [&](int c) { return RecalcFormulaCell(row, c); });
+//   VisitDependentColumns(source, col, [&](int c) { return RecalcCell(row, c); });
 void VisitDependentColumns(const IFieldSource& fields, int col, const std::function<bool(int)>& recalc);
 
 // The columns VisitDependentColumns visits when every "=" formula succeeds.

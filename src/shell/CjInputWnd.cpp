@@ -7,12 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <type_traits>
-#include <utility>
 
 #include "grid/GridCtrl.h"
 #include "model/CjTable.h"
-#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -41,34 +38,6 @@ bool IsNumberText(const std::string& text) {
     }
   }
   return digit;
-}
-
-// The grid's field formatting and recalculation belong to its binding to a
-// class table; a grid built without them formats through the class table's
-// fields and leaves the formulas alone.
-template <class G, class = void>
-struct HasFormatFieldText : std::false_type {};
-template <class G>
-struct HasFormatFieldText<G, std::void_t<decltype(std::declval<G&>().FormatFieldText(0, std::string()))>>
-    : std::true_type {};
-template <class G, class = void>
-struct HasRecalcDependentCells : std::false_type {};
-template <class G>
-struct HasRecalcDependentCells<G, std::void_t<decltype(std::declval<G&>().RecalcDependentCells(0, 0))>>
-    : std::true_type {};
-
-template <class G>
-std::string FormatForField(G& grid, const CCjTable& table, int col, const std::string& text) {
-  if constexpr (HasFormatFieldText<G>::value) {
-    return std::string(grid.FormatFieldText(col, text));
-  } else {
-    return formula::CFormulaEngine(formula::CCjTableRowSource(table, 1)).FormatFieldText(col, text);
-  }
-}
-
-template <class G>
-void RecalcRow(G& grid, int row, int col) {
-  if constexpr (HasRecalcDependentCells<G>::value) grid.RecalcDependentCells(row, col);
 }
 
 }  // namespace
@@ -229,11 +198,11 @@ void CCjInputWnd::StoreScore(int row, int col) {
     m_editScore->setFocus();
     return;
   }
-  const std::string text = FormatForField(*m_pGrid, *m_pTable, col, number);
+  const std::string text = m_pGrid->FormatFieldText(col, number);
   m_pGrid->SetFocusCell(row + 1, col);
   m_pGrid->SetItemText(row + 1, col, text);
   m_pGrid->RedrawCell(row + 1, col);
-  RecalcRow(*m_pGrid, row + 1, col);
+  m_pGrid->RecalcDependentCells(row + 1, col);
   m_editScore->clear();
   m_editNumber->clear();
   m_editNumber->setFocus();

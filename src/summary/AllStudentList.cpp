@@ -66,7 +66,7 @@ void CAllStudentList::FillGrid(CGridCtrl& grid, const CCjTable& table) {
     if (core::StartsWith(field->m_szFormula, "=index")) rankCol = i;
     grid.SetColumnWidth(i + 1, d > 0 ? table.GetColumnDisplayWidth(i) * cw / d : 0);
   }
-  const bool showRanks = table.m_strKind == "index" && totalCol >= 0 && rankCol >= 0;
+  const bool showRanks = table.m_bShowsRankColumns && totalCol >= 0 && rankCol >= 0;
   for (int j = 0; j < n; ++j) {
     const CDataRow* row = table.GetRow(j);
     grid.SetItemText(j + 1, 0, row && row->m_pSchool ? row->m_pSchool->m_strName : std::string());

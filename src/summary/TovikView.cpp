@@ -175,7 +175,7 @@ int CMyView::FillGrid(const CCjTable& table) {
     m_pGrid->SetColumnWidth(c, d > 0 ? weight * cw / d : 0);
   }
 
-  const bool showRanks = table.m_strKind == "index" && totalCol >= 0 && rankCol >= 0;
+  const bool showRanks = table.m_bShowsRankColumns && totalCol >= 0 && rankCol >= 0;
   for (int j = 0; j < n; ++j) {
     if (school) {
       const CDataRow* row = table.GetRow(j);

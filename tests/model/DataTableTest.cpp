@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/CjTable.h"
@@ -8,6 +10,38 @@
 #include "platform/core/Edition.h"
 
 namespace {
+
+// Whether type T has a member the call Call<T> reaches (public, not deleted).
+template <template <class> class Call, class T, class = void>
+struct Has : std::false_type {};
+template <template <class> class Call, class T>
+struct Has<Call, T, std::void_t<Call<T>>> : std::true_type {};
+
+template <class T>
+using AddRowCall = decltype(std::declval<T&>().AddRow());
+template <class T>
+using InsertRowCall = decltype(std::declval<T&>().InsertRow(0));
+template <class T>
+using SetRowCountCall = decltype(std::declval<T&>().SetRowCount(0));
+template <class T>
+using InsertColumnCall = decltype(std::declval<T&>().InsertColumn(0));
+template <class T>
+using SetTextCall = decltype(std::declval<T&>().SetText(0, 0, std::string()));
+template <class T>
+using SetTextOrRankCall = decltype(std::declval<T&>().SetTextOrRank(0, 0, 0, std::string()));
+template <class T>
+using AppendBorrowedRowCall = decltype(std::declval<T&>().AppendBorrowedRow(nullptr));
+template <class T>
+using DetachRowsCall = decltype(std::declval<T&>().DetachRows());
+
+// Every way of making a row: adding, inserting, growing the count, and
+// growing the table to reach a cell.
+template <class T>
+constexpr bool kMakesRows =
+    Has<AddRowCall, T>::value || Has<InsertRowCall, T>::value || Has<SetRowCountCall, T>::value ||
+    Has<InsertColumnCall, T>::value || Has<SetTextCall, T>::value || Has<SetTextOrRankCall, T>::value;
+template <class T>
+constexpr bool kBorrowsRows = Has<AppendBorrowedRowCall, T>::value || Has<DetachRowsCall, T>::value;
 
 class DataTableTest : public ::testing::Test {
  protected:
@@ -282,30 +316,22 @@ TEST_F(DataTableTest, BorrowedRowsOutliveTheBorrowingTable) {
       CDataTableView view;
       view.SetColumnCount(1);
       for (int r = 0; r < owner.GetRowCount(); ++r) EXPECT_EQ(view.AppendBorrowedRow(owner.GetRow(r)), 1);
-      EXPECT_FALSE(view.OwnsRows());
+      static_assert(!kMakesRows<CDataTableView>);  // creates no rows of its own
       view.Sort(0, SORT_DESCENDING);
       EXPECT_EQ(view.GetSortedText(0, 0), "3");
       EXPECT_EQ(view.DeleteRow(0), 1);  // let go, not deleted
-      EXPECT_EQ(view.AddRow(), 2);      // creates no rows of its own
-      EXPECT_EQ(view.SetRowCount(5), 0);
-      EXPECT_EQ(view.SetText(4, 0, "x"), 0);
     }
     EXPECT_EQ(Column(owner, 0), (std::vector<std::string>{"1", "2", "3"}));
   }
 }
 
+// A table with rows of its own cannot be handed borrowed ones, not even
+// before it has rows; a view cannot make one.
 TEST_F(DataTableTest, TableWithOwnRowsRefusesBorrowedOnes) {
-  CDataTable owner;
-  Fill(owner, {"1"});
-  CDataTable table;
-  Fill(table, {"9"});
-  EXPECT_EQ(table.AppendBorrowedRow(owner.GetRow(0)), 0);
-  EXPECT_EQ(table.GetRowCount(), 1);
-  EXPECT_TRUE(table.OwnsRows());
-  CDataTable empty;  // not even before it has rows of its own
-  EXPECT_EQ(empty.AppendBorrowedRow(owner.GetRow(0)), 0);
-  EXPECT_EQ(empty.GetRowCount(), 0);
-  EXPECT_EQ(empty.DetachRows(), 0);
+  static_assert(kMakesRows<CDataTable> && !kBorrowsRows<CDataTable>);
+  static_assert(kMakesRows<CCjTable> && !kBorrowsRows<CCjTable>);
+  static_assert(!kMakesRows<CDataTableView> && kBorrowsRows<CDataTableView>);
+  static_assert(!kMakesRows<CCjTableView> && kBorrowsRows<CCjTableView>);
 }
 
 TEST_F(DataTableTest, DetachRowsLetsGoWithoutDeleting) {
@@ -327,18 +353,14 @@ TEST_F(DataTableTest, OwnershipIsTheTypesInBothPrograms) {
     core::SetEdition(edition);
     CCjTable owner;
     Fill(owner, {"1", "2"});
-    EXPECT_TRUE(owner.OwnsRows());
     EXPECT_EQ(owner.m_strKind, "table");
     owner.m_strKind = "index";  // a kind text alone changes nothing
-    EXPECT_TRUE(owner.OwnsRows());
     EXPECT_EQ(owner.DeleteRow(0), 1);
     {
       CCjTableView view;
-      EXPECT_FALSE(view.OwnsRows());
       EXPECT_EQ(view.m_strKind, "index");
       view.m_strKind = "table";
       EXPECT_EQ(view.AppendBorrowedRow(owner.GetRow(0)), 1);
-      EXPECT_FALSE(view.OwnsRows());
     }
     EXPECT_EQ(owner.GetText(0, 0), "2");
   }

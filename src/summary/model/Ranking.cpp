@@ -31,6 +31,7 @@ int CMyDoc::BuildAllStudentsTable() {
   if (!m_pAllStudents) m_pAllStudents = std::make_unique<CCjTableView>();
   CCjTableView& table = *m_pAllStudents;
   table.m_strOrigin = "outschool";
+  table.m_bShowsRankColumns = true;
   table.SetFieldSet(m_pFieldSet.get());
   table.DetachRows();
   table.SetColumnCount(m_pFieldSet->GetCount());

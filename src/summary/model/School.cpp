@@ -376,6 +376,7 @@ void WriteCompetitionRanks(const std::vector<CDataRow*>& rows, const std::vector
 
 std::unique_ptr<CCjTableView> MakeIndexTable(FieldSet* fieldSet, const std::vector<CDataRow*>& rows) {
   auto table = std::make_unique<CCjTableView>();
+  table->m_bShowsRankColumns = true;
   table->SetFieldSet(fieldSet);
   table->SetColumnCount(FieldCount(fieldSet));
   for (CDataRow* row : rows) table->AppendBorrowedRow(row);

@@ -137,5 +137,6 @@ void MergeRankedRuns(const std::vector<RankedRun>& runs, std::vector<CDataRow*>&
 // of each row's column-col cell.
 void WriteCompetitionRanks(const std::vector<CDataRow*>& rows, const std::vector<double>& keys, int col);
 
-// A ranked table of kind "index" over the field set, sharing the rows.
+// A ranked table of kind "index" over the field set, sharing the rows and
+// showing its rank columns.
 std::unique_ptr<CCjTableView> MakeIndexTable(FieldSet* fieldSet, const std::vector<CDataRow*>& rows);
