@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "app/InputPassword.h"
 #include "app/ModiPassword.h"
@@ -16,10 +22,41 @@ std::string g_lastFolder;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Qt's file dialog opens narrower than a file's size and date: once a folder
+// is listed its columns widen to their texts, and the dialog grows (within
+// the screen) until they show side by side.
+void FitFileColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (!view || !model) return;
+  const auto fit = [&dialog, view] {
+    for (int c = 0; c < view->header()->count(); ++c)
+      if (!view->isColumnHidden(c)) view->resizeColumnToContents(c);
+    const int extra = view->header()->length() - view->viewport()->width();
+    if (extra <= 0) return;
+    const QScreen* screen = dialog.screen();
+    const int most = screen ? screen->availableGeometry().width() - (dialog.frameGeometry().width() - dialog.width())
+                            : dialog.width() + extra;
+    dialog.resize(std::min(dialog.width() + extra, most), dialog.height());
+    // and stays on the screen
+    if (screen) {
+      const QRect area = screen->availableGeometry();
+      const int right = dialog.x() + dialog.frameGeometry().width();
+      if (right > area.right() + 1)
+        dialog.move(std::max(area.left(), dialog.x() - (right - area.right() - 1)), dialog.y());
+    }
+  };
+  // The rows of the listed folder reach the view after the signal.
+  QObject::connect(
+      model, &QFileSystemModel::directoryLoaded, view, [view, fit] { QTimer::singleShot(0, view, fit); },
+      Qt::QueuedConnection);
+}
+
 // The chosen path of an accepted dialog, noted as the folder last used;
 // empty when cancelled.
 std::string RunFileDialog(QFileDialog& dialog, bool folder) {
   dialog.setDirectory(Q(FileDialogFolder()));
+  FitFileColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
   const std::string chosen = dialog.selectedFiles().first().toStdString();
   if (folder) NoteUsedFolder(chosen);

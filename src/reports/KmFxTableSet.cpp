@@ -81,6 +81,7 @@ void CKmFxTableSet::OnInitDialog() {
   NumberRows();
   // The formulas show whole: the dialog opens large enough for them.
   FitReportWindow(*this, *m_pGrid, ColumnFit::Widen, 0);
+  FillGridWidth();
   setWindowTitle(QStringLiteral("修改科目分析表的结构"));
   m_pGrid->ResetScrollBars();
 }
@@ -91,6 +92,15 @@ void CKmFxTableSet::SetColumnWidths() {
   m_pGrid->SetColumnWidth(1, (5 * w) / 25);
   m_pGrid->SetColumnWidth(2, (18 * w) / 25);
   FitColumnsToText(*m_pGrid, ColumnFit::Widen);
+  FillGridWidth();
+}
+
+void CKmFxTableSet::FillGridWidth() {
+  // The formula column takes what the others leave: no empty strip shows
+  // beside the table, also where a scroll bar was allowed for but the rows
+  // fit without one.
+  const int spare = ShareableWidth(*m_pGrid) - m_pGrid->GetVirtualWidth();
+  if (spare > 0) m_pGrid->SetColumnWidth(2, m_pGrid->GetColumnWidth(2) + spare);
 }
 
 void CKmFxTableSet::NumberRows() {

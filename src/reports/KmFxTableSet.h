@@ -49,6 +49,7 @@ class CKmFxTableSet : public QDialog {
   CDataTable* Template() const;
   void OnInitDialog();
   void SetColumnWidths();
+  void FillGridWidth();
   void NumberRows();
   void AfterRowCommand(bool redraw);
   void SwapRows(int a, int b);

@@ -57,6 +57,7 @@ struct ButtonHost {
     other->setGeometry(10, 150, 80, 30);
     window->show();
     QApplication::setActiveWindow(window.get());
+    (void)QTest::qWaitForWindowExposed(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
     other->setFocus();
   }
@@ -66,14 +67,20 @@ struct ButtonHost {
     QTest::mouseMove(other, QPoint(5, 5));
   }
   QPoint Centre() const { return button->rect().center(); }
-  void Hover() {
-    PointerTo(button, Centre());
-    // Under load the window manager may make the window active only now;
-    // an inactive window's button does not light up.
-    if (!button->m_bHover && !window->isActiveWindow() && QTest::qWaitForWindowActive(window.get()))
-      PointerTo(button, Centre());
+  // Whether the button lights up under the pointer now.
+  bool CanHover() const {
+    return button->m_bFlat && button->isEnabled() && (button->m_bTrackInactive || window->isActiveWindow()) &&
+           !(QGuiApplication::mouseButtons() & Qt::LeftButton);
   }
-  void Away() { PointerTo(other, QPoint(5, 5)); }
+  // The pointer rests on the button, which shows the hover it can show.
+  void Hover() {
+    if (!PointerSettles(button, Centre(), [this] { return button->m_bHover == CanHover(); }))
+      qWarning("the pointer did not settle on the button");
+  }
+  void Away() {
+    if (!PointerSettles(other, QPoint(5, 5), [this] { return !button->m_bHover; }))
+      qWarning("the pointer did not settle beside the button");
+  }
   QImage Shot() const { return button->grab().toImage(); }
 };
 }  // namespace

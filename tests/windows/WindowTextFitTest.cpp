@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -100,6 +101,27 @@ void CheckTree(QTreeWidget* tree, QStringList& cut) {
   }
 }
 
+// A view over a model, as a file dialog's: each shown cell and heading
+// whole, the columns side by side within the view.
+void CheckView(QTreeView* view, QStringList& cut) {
+  const QAbstractItemModel* model = view->model();
+  QHeaderView* header = view->header();
+  const QModelIndex root = view->rootIndex();
+  for (int c = 0; c < header->count(); ++c) {
+    if (view->isColumnHidden(c)) continue;
+    const QString heading = model->headerData(c, Qt::Horizontal).toString();
+    if (header->sectionSizeHint(c) > header->sectionSize(c)) cut << Named(view, heading);
+    for (int r = 0; r < model->rowCount(root); ++r) {
+      const QModelIndex cell = model->index(r, c, root);
+      if (view->sizeHintForIndex(cell).width() > view->columnWidth(c))
+        cut << Named(view, heading + QStringLiteral(": ") + cell.data().toString());
+    }
+  }
+  if (header->length() > view->viewport()->width())
+    cut << Named(view,
+                 QStringLiteral("columns beyond the view %1>%2").arg(header->length()).arg(view->viewport()->width()));
+}
+
 void CheckList(QListWidget* list, QStringList& cut) {
   for (int i = 0; i < list->count(); ++i)
     if (list->sizeHintForIndex(list->model()->index(i, 0)).width() > list->viewport()->width())
@@ -162,8 +184,26 @@ QStringList CutTexts(QWidget* window) {
       CheckButton(w, cut);
   for (QTreeWidget* w : window->findChildren<QTreeWidget*>())
     if (shown(w)) CheckTree(w, cut);
+  for (QTreeView* w : window->findChildren<QTreeView*>())
+    if (shown(w) && !qobject_cast<QTreeWidget*>(w)) CheckView(w, cut);
   for (QListWidget* w : window->findChildren<QListWidget*>())
     if (shown(w)) CheckList(w, cut);
+  // The window manager draws the title beside the window's icon and buttons;
+  // a message box is wide enough for all of them, the title set in bold and
+  // each button about a title bar's height square.
+  if (window->metaObject() == &QDialog::staticMetaObject) {
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int needed = fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 8);
+    if (window->width() < needed)
+      cut << Named(window, window->windowTitle()) + QStringLiteral(" title %1>%2").arg(needed).arg(window->width());
+  }
+  // The template editors' columns reach across their grid.
+  if (window->inherits("CKmFxTableSet"))
+    for (CGridCtrl* w : window->findChildren<CGridCtrl*>())
+      if (shown(w) && w->GetVirtualWidth() < w->viewport()->width())
+        cut << Named(w, QStringLiteral("empty strip %1<%2").arg(w->GetVirtualWidth()).arg(w->viewport()->width()));
   for (CGridCtrl* w : window->findChildren<CGridCtrl*>())
     if (shown(w)) CheckGrid(w, cut);
   return cut;
@@ -178,7 +218,10 @@ class ModalWalker : public QObject {
     connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
     m_timer.start();
   }
-  void Then(std::function<void(QWidget*)> action) { m_actions.push_back(std::move(action)); }
+  // An action that checks the window itself does so once the window is ready.
+  void Then(std::function<void(QWidget*)> action, bool checksItself = false) {
+    m_actions.push_back({std::move(action), checksItself});
+  }
   void Check(QWidget* window) {
     const QString title =
         QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
@@ -202,19 +245,19 @@ class ModalWalker : public QObject {
     if (!modal || !modal->isVisible() || modal == m_last || m_busy) return;
     m_busy = true;
     m_last = modal;
-    Check(modal);
+    if (m_actions.empty() || !m_actions.front().second) Check(modal);
     if (m_actions.empty()) {
       if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
       else modal->close();
     } else {
-      auto action = m_actions.front();
+      auto action = m_actions.front().first;
       m_actions.pop_front();
       action(modal);
     }
     m_busy = false;
   }
   QTimer m_timer;
-  std::deque<std::function<void(QWidget*)>> m_actions;
+  std::deque<std::pair<std::function<void(QWidget*)>, bool>> m_actions;
   QPointer<QWidget> m_last;
   bool m_busy = false;
 };
@@ -349,6 +392,19 @@ class WindowTextFitTest : public QObject {
     CNewFileSettings settings;
     real.RunNewFileWizard(v.frame, settings);
     real.AskPassword(v.frame, "secret");
+    // Qt's file dialog over the fixture's folder, once it lists the files.
+    NoteUsedFile(path);
+    walker.Then(
+        [&walker](QWidget* w) {
+          auto* view = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+          if (view)
+            (void)QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) > 0 && CutTexts(w).isEmpty(); }, 3000);
+          walker.Check(w);
+          static_cast<QDialog*>(w)->reject();
+        },
+        true);
+    real.ChooseOpenFile(v.frame, "学生成绩文件 (*.cj)|*.cj||");
 
     // A message box of the real kind, long enough to wrap.
     const MessageBoxHook recorded = SetMessageBoxHook(nullptr);

@@ -46,6 +46,16 @@ int TextWidth(const QLabel& label, const QString& text) {
   const int most = std::max(fm.averageCharWidth() * 40, (screen ? screen->availableGeometry().width() : 800) / 2);
   return std::min(widest + 2, most);
 }
+// Width the window manager's title bar needs to show the box's title whole:
+// the title, a little wider as title bars draw it bold, beside the window's
+// icon and its buttons, each about a title bar's height square.
+int TitleBarWidth(const QWidget& box) {
+  QFont font = box.font();
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  const int bar = fm.height() + 8;
+  return fm.horizontalAdvance(box.windowTitle()) + 4 * bar + 2 * fm.height();
+}
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
@@ -110,6 +120,9 @@ int AfxMessageBox(const std::string& text, unsigned type, const std::string& det
   layout->addLayout(row);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // A fixed-size box is as wide as its contents ask: the centred buttons'
+  // row asks for the title's room.
+  buttons->setMinimumWidth(TitleBarWidth(box) - 2 * margin);
   // Enter answers OK or Yes, as it always has.
   const unsigned set = type & 0x0F;
   const bool yes = set == MB_YESNO || set == MB_YESNOCANCEL;
