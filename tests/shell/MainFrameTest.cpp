@@ -145,13 +145,7 @@ class MainFrameTest : public QObject {
     StartedVelmar v({QString::fromStdString(folder)});
     QVERIFY(v.doc->m_strPath.empty());
     // The same folder dropped on the window.
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder))});
-    const QPoint at = v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50)));
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(v.frame, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(v.frame, &drop);
+    DropFile(v.frame, v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50))), QString::fromStdString(folder));
     // A dropped file opens once the drop has ended.
     QTRY_COMPARE(messages.texts.size(), std::size_t(3));
     QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
@@ -503,13 +497,7 @@ class MainFrameTest : public QObject {
       QCOMPARE(v.app->GetRecentFileList().GetEntry(0), b);
       v.frame->GetAction(ID_FILE_MRU_FIRST)->trigger();
     } else if (path == QStringLiteral("drop")) {
-      QMimeData data;
-      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(b))});
-      const QPoint at = v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50)));
-      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(v.frame, &enter);
-      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(v.frame, &drop);
+      DropFile(v.frame, v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50))), QString::fromStdString(b));
     } else {
       QVERIFY(v.frame->ExecuteCommand(ID_FILE_CLOSE));
     }
