@@ -40,16 +40,20 @@ void CTitleTip::Show(CRect rectTitle, const QString& text, int xOffset, const CR
   QWidget* area = grid ? grid->viewport() : m_pParent.data();
   const QPoint topLeft = area->mapToGlobal(QPoint(tipRect.left, tipRect.top));
   setGeometry(QRect(topLeft, QSize(tipRect.Width() + 2, std::max(rectTitle.Height(), fm.height() + 2))));
-  show();
-  raise();
   // Qt's X11 windows give a native window the input shape this flag asks for
   // only when the flag changes on it; until then the tip takes every click
-  // over the cell. So the flag is set afresh on the shown window.
-  if (QWindow* window = windowHandle()) {
+  // over the cell. So the flag is set afresh once on each native window,
+  // before it is first mapped: setting it again on a later showing would
+  // make the tip take clicks for a moment.
+  winId();
+  if (QWindow* window = windowHandle(); window && window != m_pShapedWindow) {
     const Qt::WindowFlags flags = window->flags();
     window->setFlags(flags & ~Qt::WindowTransparentForInput);
     window->setFlags(flags | Qt::WindowTransparentForInput);
+    m_pShapedWindow = window;
   }
+  show();
+  raise();
   update();
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "grid/core/GridCell.h"
 #include "platform/ui/WinTypes.h"
@@ -29,6 +30,7 @@ class CTitleTip : public QWidget {
   QString Text() const { return m_strText; }
 
   QPointer<QWidget> m_pParent;
+  QPointer<QWindow> m_pShapedWindow;  // the native window whose input shape was set
   CRect m_rectHover;
 
  protected:

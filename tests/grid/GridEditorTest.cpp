@@ -399,6 +399,9 @@ class GridEditorTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(tip));
     QVERIFY(tip->geometry().contains(h.vp()->mapToGlobal(h.Center(row, col))));
     QVERIFY(!h.Edit());
+    // The tip's input shape travels on the program's own connection: it has
+    // reached the server before the buttons, sent on another, do.
+    QGuiApplication::sync();
     switch (action) {
       case Click:
         pointer.Click(Qt::LeftButton);
