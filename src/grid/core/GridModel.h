@@ -211,7 +211,7 @@ class CGridModel {
 
   // Members in the grid's own naming.
   std::vector<unsigned> m_arColWeights;
-  std::string m_strRole;
+  std::string m_strRole;  // the owner's label for the grid; the grid never reads it
   std::string m_strTitle;
   GridColour m_crCellText = 0x000000;
   GridColour m_crCellBack = 0xFFFFFF;
