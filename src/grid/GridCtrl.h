@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/GridPolicy.h"
 #include "grid/core/GridKeys.h"
 #include "grid/core/GridModel.h"
 #include "grid/core/GridNavigation.h"
@@ -275,10 +276,11 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // The bound table, column by column: field names, then texts or numbers
   // by field type. False when the grid is not bound or the file could not
   // be written; then `error` (when given) says why the file could not be.
+  // A profile without workbooks writes nothing and answers true.
   bool ExportTableToExcel(const std::string& path, std::string* error = nullptr);
   // The ranking table: two heading rows of labels, then labels for the
   // columns whose heading spans both rows and numbers for the others. False
-  // when the role is not "DispSortTable" or the file could not be written
+  // when the policy does not ask for it or the file could not be written
   // (`error`, when given, says why).
   bool ExportSortTableToExcel(const std::string& path, std::string* error = nullptr);
 
@@ -291,6 +293,8 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
 
   // Members beyond the model's.
   CCjTable* m_pTable = nullptr;
+  // What the owning window wants of this grid; it sets it after creating it.
+  CGridPolicy m_policy;
   void* m_pPreviewTemplate = nullptr;
   bool m_bPreviewOpen = false;
   // Esc with no editor open closes the window around the grid (the ranking

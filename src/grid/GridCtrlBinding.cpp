@@ -11,8 +11,6 @@
 #include "model/ClassRecalc.h"
 #include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
-#include "model/VelmarDoc.h"
-#include "platform/core/Edition.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -24,18 +22,18 @@ constexpr COLORREF kScoreText = RGB(0, 0, 0);
 
 }  // namespace
 
-bool CGridCtrl::IsBound() const { return m_pTable && GetProfile().bBinding && !core::InTovik(); }
+bool CGridCtrl::IsBound() const { return m_pTable && GetProfile().bBinding; }
 
 // A table without owner grade is shown but never written back, so nothing is
 // recalculated in it either.
 bool CGridCtrl::Recalculates() const { return IsBound() && m_pTable->m_pGrade && GetProfile().bRecalculation; }
 
 void CGridCtrl::MarkDocumentModified() {
-  if (m_pTable && m_pTable->m_pGrade && m_pTable->m_pGrade->m_pDoc) m_pTable->m_pGrade->m_pDoc->m_bModified = 1;
+  if (m_pTable && m_pTable->m_pGrade) m_pTable->m_pGrade->MarkDocumentModified();
 }
 
 bool CGridCtrl::LoadTable(CCjTable* table) {
-  if (!GetProfile().bBinding || core::InTovik()) return true;
+  if (!GetProfile().bBinding) return true;
   EndEditing();
   if (!table) {
     m_pTable = nullptr;
@@ -78,7 +76,7 @@ bool CGridCtrl::LoadTable(CCjTable* table) {
 // centred, and a score above its full score in red. The table already holds
 // these texts, so nothing is written back.
 void CGridCtrl::OnRowCellsMade(int row) {
-  if (!GetProfile().bBinding || core::InTovik() || !m_pTable || row < 1 || row > m_pTable->GetRowCount()) return;
+  if (!GetProfile().bBinding || !m_pTable || row < 1 || row > m_pTable->GetRowCount()) return;
   const int cols = std::min(GetColumnCount(), m_pTable->GetColumnCount());
   for (int c = 0; c < cols; ++c) {
     CGridCell* cell = GetCell(row, c);
@@ -92,7 +90,7 @@ void CGridCtrl::OnRowCellsMade(int row) {
 }
 
 bool CGridCtrl::FitColumnsToFieldWidths() {
-  if (!GetProfile().bBinding || core::InTovik()) return true;
+  if (!GetProfile().bBinding) return true;
   if (!m_pTable) return false;
   ResetScrollBars();
   const int cols = std::min(GetColumnCount(), m_pTable->GetColumnCount());
@@ -111,7 +109,7 @@ std::string CGridCtrl::GetColumnFieldName(int nCol) const {
 }
 
 bool CGridCtrl::OnItemTextStored(int row, int col) {
-  if (!GetProfile().bBinding || core::InTovik()) return true;
+  if (!GetProfile().bBinding) return true;
   if (!m_pTable || !m_pTable->m_pGrade) return false;
   if (row < 1) return true;
   const std::string text = GetItemText(row, col);
@@ -162,8 +160,8 @@ void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
     if (!core::ReadNumberText(text, number)) return;
     if (number != core::Trim(text)) text = number;
   }
-  if (!IsBound() && m_strRole == "ModiField") {
-    // The wizard's field grid: 字段名 类型 长度 小数位 最大值 计算公式.
+  if (!IsBound() && m_policy.bFieldDefinitions) {
+    // 字段名 类型 长度 小数位 最大值 计算公式.
     if (text == "字符型") {
       for (int c : {3, 4}) {
         SetItemText(nRow, c, std::string());
@@ -175,7 +173,8 @@ void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
     }
     if (nCol >= 2 && nCol <= 4) text = core::FormatInt(core::ReadInt(text));
   }
-  if (IsBound() && GetItemText(0, nCol) == "性别" && text != "男" && text != "女") {
+  if (IsBound() && !m_policy.strGenderHeading.empty() && GetItemText(0, nCol) == m_policy.strGenderHeading &&
+      text != "男" && text != "女") {
     const int n = core::ReadInt(text);
     text = n <= 0 ? std::string() : (n % 2 != 0 ? "男" : "女");
   }

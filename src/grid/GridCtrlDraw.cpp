@@ -9,8 +9,7 @@
 #include "grid/TitleTip.h"
 
 namespace {
-// The model's rectangles end on their last pixel; a CRect ends past it.
-CRect ToCRect(const GridRect& r) { return CRect(r.left, r.top, r.right + 1, r.bottom + 1); }
+CRect ToCRect(const GridRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 // A cell's last column and row of pixels carry its grid lines (or, in a
 // header, its edge); focus frame, header fill and text stay inside them.
 CRect InsideLines(const CRect& cell) { return CRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1); }
@@ -126,7 +125,7 @@ void CGridCtrl::EraseBkgnd(CDC* pDC) {
   const CRect clip = pDC->GetClipBox();
   GridRect gv;
   GetVisibleNonFixedCellRange(&gv);
-  const CRect vis(gv.left, gv.top, gv.right, gv.bottom);
+  const CRect vis = ToCRect(gv);
   const int fixedH = GetFixedRowHeight(), fixedW = GetFixedColumnWidth();
   if (clip.left < fixedW && clip.top < vis.bottom)
     pDC->FillSolidRect(CRect(clip.left, clip.top, fixedW, vis.bottom), m_crFixedBack);
@@ -243,7 +242,7 @@ bool CGridCtrl::InvalidateCellRect(const CGridCellAddress& cell) {
   if (!IsCellVisible(cell)) return false;
   GridRect r;
   if (!GetBlockRect(cell.row, cell.col, r, IsFixedCell(cell.row, cell.col))) return false;
-  viewport()->update(QRect(r.left, r.top, r.right - r.left + 2, r.bottom - r.top + 2));
+  viewport()->update(QRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1));
   return true;
 }
 

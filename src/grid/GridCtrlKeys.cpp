@@ -123,7 +123,7 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, unsigned nChar) {
     GridRect block;
     if (!GetBlockRect(nRow, nCol, block)) return;
     // A block's editor reaches out over the lines left of and above it.
-    rect = CRect(block.left - 1, block.top - 1, block.right + 1, block.bottom + 1);
+    rect = CRect(block.left - 1, block.top - 1, block.right, block.bottom);
     const CGridCellAddress m = GetMasterCell(nRow, nCol);
     nRow = m.row;
     nCol = m.col;

@@ -10,10 +10,6 @@
 #include "grid/TitleTip.h"
 #include "platform/ui/PopupMenu.h"
 
-namespace {
-bool IsReportCard(const std::string& role) { return role == "StudentCjReport"; }
-}  // namespace
-
 void CGridCtrl::SetMouseCursorForMode() {
   switch (m_nMouseMode) {
     case MOUSE_OVER_COL_DIVIDE:
@@ -26,7 +22,7 @@ void CGridCtrl::SetMouseCursorForMode() {
 }
 
 void CGridCtrl::OnLButtonDown(unsigned nFlags, CPoint point) {
-  if (IsReportCard(m_strRole)) return;
+  if (!m_policy.bMouseInput) return;
   HideTitleTip();
   const bool hadFocus = hasFocus();
   m_ptButtonDown = point;
@@ -105,7 +101,7 @@ int ClampBand(int pos, long long start) { return static_cast<int>(std::max<long 
 }  // namespace
 
 void CGridCtrl::OnMouseMove(unsigned nFlags, CPoint point) {
-  if (IsReportCard(m_strRole)) return;
+  if (!m_policy.bMouseInput) return;
   const bool inside = point.x >= 0 && point.y >= 0 && point.x < GetClientWidth() && point.y < GetClientHeight();
   if (m_pTitleTip->isVisible() && !m_pTitleTip->HoverRect().PtInRect(point)) HideTitleTip();
   if (!inside && m_nMouseMode != MOUSE_DRAGGING) return;
@@ -159,7 +155,7 @@ void CGridCtrl::OnMouseMove(unsigned nFlags, CPoint point) {
 }
 
 void CGridCtrl::OnLButtonUp(unsigned nFlags, CPoint point) {
-  if (IsReportCard(m_strRole)) return;
+  if (!m_policy.bMouseInput) return;
   m_autoScrollTimer.stop();
   m_nAutoScrollTimer = 0;
   const int mode = m_nMouseMode;
@@ -195,7 +191,7 @@ void CGridCtrl::OnLButtonUp(unsigned nFlags, CPoint point) {
 }
 
 void CGridCtrl::OnLButtonDblClk(unsigned nFlags, CPoint point) {
-  if (IsReportCard(m_strRole)) return;
+  if (!m_policy.bMouseInput) return;
   if (m_nMouseMode == MOUSE_OVER_COL_DIVIDE) {
     const int col = GetColumnResizeTarget(point.x, point.y);
     if (col >= 0) {
@@ -251,26 +247,13 @@ void CGridCtrl::OnRButtonDown(unsigned nFlags, CPoint point) {
   const CGridCellAddress cell = CGridModel::GetCellFromPt(point.x, point.y, true);
   if (!IsValid(cell) || !GetProfile().bContextMenus) return;
   CMenuSpec menu;
-  if (!m_pTable && m_strRole == "CReportSet") {
-    if (cell.row == 0 && cell.col != 0) {
-      menu = {148, "COL_OPTION", {{32798, "插入列(前)"}, {32799, "插入列(后)"}, {32800, "删除列"}}};
-    } else if (cell.col == 0 && cell.row != 0) {
-      menu = {147, "ROW_OPTION", {{32796, "插入行(前)"}, {32797, "插入行(后)"}, {32788, "删除行"}}};
-    }
-  } else if (m_pTable && m_strRole == "ClassCjInputTable") {
-    if (cell.row == 0) {
-      menu = {149,
-              "FieldOption",
-              {{32801, "删除科目"},
-               {32802, "插入科目(在前面)"},
-               {32803, "插入科目(在后面)"},
-               {32804, "修改科目"},
-               {0, ""},
-               {32807, "科目左移"},
-               {32808, "科目右移"}}};
-    } else if (GetColumnFieldName(cell.col) == "学籍号" && !GetItemText(cell.row, cell.col).empty()) {
-      menu = {137, "_POPUP_", {{32784, "向下序列填充"}, {0, ""}, {32785, "插入一行"}, {32788, "删除本行"}}};
-    }
+  if (!m_pTable) {
+    if (cell.row == 0 && cell.col != 0) menu = m_policy.columnMenu;
+    else if (cell.col == 0 && cell.row != 0) menu = m_policy.rowMenu;
+  } else if (cell.row == 0) {
+    menu = m_policy.fieldMenu;
+  } else if (GetColumnFieldName(cell.col) == m_policy.strRecordField && !GetItemText(cell.row, cell.col).empty()) {
+    menu = m_policy.recordMenu;
   }
   if (menu.items.empty()) return;
   OnLButtonDown(nFlags & ~MK_CONTROL & ~MK_SHIFT, point);

@@ -12,7 +12,6 @@
 #include "grid/core/PrintLayout.h"
 #include "model/CjTable.h"
 #include "model/FieldRecord.h"
-#include "platform/core/Edition.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -311,8 +310,7 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
 // ---------------------------------------------------------------- Excel
 
 bool CGridCtrl::ExportTableToExcel(const std::string& path, std::string* error) {
-  // Tovik writes no workbooks.
-  if (core::InTovik()) return true;
+  if (!GetProfile().bExcelExport) return true;
   if (!IsBound()) return false;
   CExcelTable excel;
   if (!excel.Open(path)) return false;
@@ -331,7 +329,7 @@ bool CGridCtrl::ExportTableToExcel(const std::string& path, std::string* error) 
 }
 
 bool CGridCtrl::ExportSortTableToExcel(const std::string& path, std::string* error) {
-  if (m_strRole != "DispSortTable") return false;
+  if (!m_policy.bSortTableExport) return false;
   CExcelTable excel;
   if (!excel.Open(path)) return false;
   excel.WriteBOF();

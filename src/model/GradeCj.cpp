@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/FormulaEngine.h"
+#include "model/VelmarDoc.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -610,4 +611,8 @@ int CGradeCj::PrevSubject(int index) const {
   for (int i = std::min(index, GetFieldCount()) - 1; i >= 0; --i)
     if (m_fields[static_cast<std::size_t>(i)]->m_dFullScore > 0) return i;
   return -1;
+}
+
+void CGradeCj::MarkDocumentModified() {
+  if (m_pDoc) m_pDoc->m_bModified = 1;
 }

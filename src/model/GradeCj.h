@@ -124,6 +124,8 @@ class CGradeCj : public IClassOwner {
   int m_nClassCount = 0;
   int m_nSpare = 0;
   CMyDoc* m_pDoc = nullptr;
+  // An edit in one of the grade's tables leaves its document to be saved.
+  void MarkDocumentModified();
   int m_bKeepGradeRanks = 0;
   std::unique_ptr<CCjTable> m_pGradeTable;
   std::unique_ptr<CDataTable> m_pClassTemplate;

@@ -8,6 +8,7 @@
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
+#include "platform/ui/ContextMenus.h"
 #include "reports/AnalysisReportDlg.h"
 #include "reports/core/ClassAnalysis.h"
 
@@ -100,6 +101,8 @@ void CReportSet::PlaceControls() {
   const int h = m_rcWindow.Height();
   m_pGrid->setGeometry(12, 12, w - 30, h - 100);
   m_pGrid->m_strRole = "CReportSet";
+  m_pGrid->m_policy.columnMenu = TemplateColumnMenu();
+  m_pGrid->m_policy.rowMenu = TemplateRowMenu();
   const int y = h - 78;
   m_pWidthMode->setGeometry(12, y, w / 7, m_pWidthMode->sizeHint().height());
   CBtnST* order[] = {m_btnAddRow, m_btnAddColumn, m_btnDeleteRow, m_btnDeleteColumn, m_btnMerge, m_btnOkAndShow};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/WinTypes.h"
 
 class CBtnST;
@@ -32,12 +33,12 @@ class CReportSet : public QDialog, public CCmdTarget {
   };
   // Commands of the grid's row and column menus.
   enum : unsigned {
-    ID_INSERT_ROW_BEFORE = 32796,
-    ID_INSERT_ROW_AFTER = 32797,
-    ID_INSERT_COLUMN_BEFORE = 32798,
-    ID_INSERT_COLUMN_AFTER = 32799,
-    ID_DELETE_COLUMN_MENU = 32800,
-    ID_DELETE_ROW_MENU = 32788
+    ID_INSERT_ROW_BEFORE = ::ID_INSERT_ROW_BEFORE,
+    ID_INSERT_ROW_AFTER = ::ID_INSERT_ROW_AFTER,
+    ID_INSERT_COLUMN_BEFORE = ::ID_INSERT_COLUMN_BEFORE,
+    ID_INSERT_COLUMN_AFTER = ::ID_INSERT_COLUMN_AFTER,
+    ID_DELETE_COLUMN_MENU = ::ID_DELETE_COLUMN,
+    ID_DELETE_ROW_MENU = ::ID_DELETE_ROW
   };
 
   explicit CReportSet(QWidget* parent = nullptr);

@@ -80,6 +80,7 @@ void CSortTable::CreateGrid() {
   m_pGrid->Create(CRect(15, 15, w - 15, h - 55), this, IDC_GRID);
   m_pGrid->SetEditable(false);
   m_pGrid->m_strRole = kRole;
+  m_pGrid->m_policy.bSortTableExport = true;
   m_pGrid->m_bEscClosesWindow = true;
   const int b = h - 55;
   m_pRankList->setGeometry(15, b + 10, 200, 25);

@@ -192,6 +192,7 @@ void CStudentCjReport::CreateGrid(const CReportCardLayout& layout) {
   m_rcComment.top = layout.CommentTop();
   m_pGrid->SetEditable(false);
   m_pGrid->m_strRole = kGridRole;
+  m_pGrid->m_policy.bMouseInput = false;
   m_pGrid->m_bEscClosesWindow = true;
   m_pGrid->RemoveScrollBarStyles();
   const CCardTable table = BuildReportCardTable(*m_pClass, *m_pColumns, m_nStudent, m_nRankMode);

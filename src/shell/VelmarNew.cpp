@@ -318,6 +318,7 @@ void CVelmarNew::ShowFieldGrid() {
     m_pGrid = new CComboGridCtrl(m_subjectArea);
     m_pGrid->Create(CRect::FromQRect(m_groupSubjects->geometry()), m_subjectArea, kGridId);
     m_pGrid->m_strRole = "ModiField";
+    m_pGrid->m_policy.bFieldDefinitions = true;
     m_subjectArea->layout()->addWidget(m_pGrid);
   }
   m_pGrid->show();

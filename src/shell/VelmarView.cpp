@@ -13,11 +13,19 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ContextMenus.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/GridCalls.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellDialogs.h"
+
+namespace {
+// The class grid's fields that the grid treats apart: 性别 holds only 男 or
+// 女, and a student's 学籍号 offers the row menu.
+constexpr const char* kGenderField = "性别";
+constexpr const char* kStudentNumberField = "学籍号";
+}  // namespace
 
 CMyView::CMyView(CMainFrame& frame, CMyDoc& doc, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_doc(doc), m_tile(QStringLiteral(":/bitmaps/138.png")) {
@@ -80,6 +88,7 @@ void CMyView::OnInitialUpdate() {
     m_pGradeGrid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Velmar(), this);
     m_pGradeGrid->Create(grid, this, kGridId);
     m_pGradeGrid->SetEditable(false);
+    m_pGradeGrid->m_policy.strGenderHeading = kGenderField;
   }
   if (!m_pInputGrid) {
     m_pInputGrid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Velmar(), this);
@@ -87,6 +96,11 @@ void CMyView::OnInitialUpdate() {
     m_pInputGrid->SetEditable(true);
     m_pInputGrid->EnableDragAndDrop(true);
     m_pInputGrid->m_strRole = kClassGridRole;
+    CGridPolicy& policy = m_pInputGrid->m_policy;
+    policy.strGenderHeading = kGenderField;
+    policy.fieldMenu = FieldMenu();
+    policy.strRecordField = kStudentNumberField;
+    policy.recordMenu = StudentRowMenu();
   }
   m_frame.m_pRightView = this;
   if (!GetAppMainWindow()) SetAppMainWindow(&m_frame);

@@ -16,6 +16,7 @@
 #include "model/GradeFormulaFixture.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Edition.h"
+#include "platform/ui/ContextMenus.h"
 
 inline void TypeChars(QWidget* w, const QString& text) {
   for (const QChar ch : text) {
@@ -57,6 +58,10 @@ struct BoundClass {
     grid->SetEditable(true);
     grid->EnableDragAndDrop(true);
     grid->m_strRole = "ClassCjInputTable";
+    grid->m_policy.strGenderHeading = "性别";
+    grid->m_policy.fieldMenu = FieldMenu();
+    grid->m_policy.strRecordField = "学籍号";
+    grid->m_policy.recordMenu = StudentRowMenu();
     QObject::connect(grid, &CGridCtrl::gridNotify, grid, [this](const CGridNotify& n) { notes.push_back(n); });
     window->resize(size);
     window->show();

@@ -415,7 +415,7 @@ class GridBindingTest : public QObject {
     grid->SetColumnCount(6);
     grid->SetFixedRowCount(1);
     grid->m_pTable = nullptr;  // the wizard's grid is never bound
-    grid->m_strRole = "ModiField";
+    grid->m_policy.bFieldDefinitions = true;
     for (int c = 0; c < 6; ++c) grid->SetColumnWidth(c, 100);
     grid->SetRowHeight(1, 25);
     for (int c = 0; c < 6; ++c) grid->SetItemText(1, c, "1");

@@ -7,6 +7,7 @@
 
 #include "GridTestSupport.h"
 #include "ScreenPointer.h"
+#include "platform/ui/ContextMenus.h"
 #include "platform/ui/KeySound.h"
 #include "platform/ui/PopupMenu.h"
 
@@ -372,7 +373,9 @@ class GridEditorTest : public QObject {
     if (ScreenPointer::XServerWithoutTestExtension()) QSKIP("the X server's pointer cannot be driven here");
     const std::string longText = "一段放不下的很长的评语文字";
     GridHost h(40, 6);
-    h.grid->m_strRole = "CReportSet";  // its row headings have a menu
+    // the template editor's menus: its row headings have one
+    h.grid->m_policy.columnMenu = TemplateColumnMenu();
+    h.grid->m_policy.rowMenu = TemplateRowMenu();
     h.grid->SetItemText(row, col, longText);
     std::vector<int> menus;
     SetPopupMenuHook([&](const CMenuSpec& m, const QPoint&, QWidget*) {

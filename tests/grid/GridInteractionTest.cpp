@@ -8,6 +8,7 @@
 #include "GridBindingFixture.h"
 #include "GridTestSupport.h"
 #include "PointerSupport.h"
+#include "platform/ui/ContextMenus.h"
 #include "platform/ui/PopupMenu.h"
 
 // Declared before any test can ask for them, in every build type.
@@ -229,7 +230,7 @@ class GridInteractionTest : public QObject {
 
   void reportCardIgnoresTheMouseButNotTheKeys() {
     GridHost h;
-    h.grid->m_strRole = "StudentCjReport";
+    h.grid->m_policy.bMouseInput = false;
     h.Click(3, 3);
     QCOMPARE(h.grid->GetFocusCell(), CGridCellAddress());
     h.grid->SetFocusCell(2, 2);
@@ -239,7 +240,8 @@ class GridInteractionTest : public QObject {
 
   void templateEditorOffersLineMenus() {
     GridHost h;
-    h.grid->m_strRole = "CReportSet";
+    h.grid->m_policy.columnMenu = TemplateColumnMenu();
+    h.grid->m_policy.rowMenu = TemplateRowMenu();
     std::vector<int> shown;
     SetPopupMenuHook([&](const CMenuSpec& m, const QPoint&, QWidget* owner) {
       shown.push_back(m.resourceId);
@@ -260,7 +262,8 @@ class GridInteractionTest : public QObject {
 
   void tovikGridShowsNoMenus() {
     GridHost h(12, 6, new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik()));
-    h.grid->m_strRole = "CReportSet";
+    h.grid->m_policy.columnMenu = TemplateColumnMenu();
+    h.grid->m_policy.rowMenu = TemplateRowMenu();
     int shown = 0;
     SetPopupMenuHook([&](const CMenuSpec&, const QPoint&, QWidget*) {
       ++shown;

@@ -346,10 +346,9 @@ class GridPrintTest : public QObject {
     GridHost h(3, 3);
     QVERIFY(!h.grid->ExportTableToExcel(dir.filePath("plain.xls").toStdString()));
     QVERIFY(!QFile::exists(dir.filePath("plain.xls")));
-    core::SetEdition(core::Edition::Tovik);
-    QVERIFY(b.grid->ExportTableToExcel(dir.filePath("tovik.xls").toStdString()));
+    CGridCtrl tovik(0, 0, 0, 0, CGridProfile::Tovik());
+    QVERIFY(tovik.ExportTableToExcel(dir.filePath("tovik.xls").toStdString()));
     QVERIFY(!QFile::exists(dir.filePath("tovik.xls")));
-    core::SetEdition(core::Edition::Velmar);
   }
 
   void rankingTableExportsMergedHeadingsOnce() {
@@ -357,7 +356,7 @@ class GridPrintTest : public QObject {
     QTemporaryDir dir;
     const std::string path = dir.filePath("sort.xls").toStdString();
     QVERIFY(!h.grid->ExportSortTableToExcel(path));
-    h.grid->m_strRole = "DispSortTable";
+    h.grid->m_policy.bSortTableExport = true;
     h.grid->SetFixedRowCount(2);
     h.grid->SetItemText(0, 0, "姓名");
     h.grid->MergeCellsPlain(0, 0, 1, 0);  // 姓名 spans both heading rows

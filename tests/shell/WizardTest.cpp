@@ -298,10 +298,10 @@ void WizardTest::generatedFormulas() {
 void WizardTest::typeListAndWholeNumbers() {
   Wizard w;
   w.Ok();
-  // The end-of-edit rules of the "ModiField" role belong to the grid.
+  // The end-of-edit rules of a grid of field definitions belong to the grid.
   {
     CComboGridCtrl probe;
-    probe.m_strRole = "ModiField";
+    probe.m_policy.bFieldDefinitions = true;
     probe.SetRowCount(2);
     probe.SetColumnCount(6);
     probe.SetFixedRowCount(1);

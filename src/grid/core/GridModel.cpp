@@ -892,8 +892,8 @@ bool CGridModel::GetCellRect(int row, int col, GridRect& rect) const {
   if (!GetCellOrigin(row, col, x, y)) return false;
   rect.left = x;
   rect.top = y;
-  rect.right = x + GetColumnWidth(col) - 1;
-  rect.bottom = y + GetRowHeight(row) - 1;
+  rect.right = x + GetColumnWidth(col);
+  rect.bottom = y + GetRowHeight(row);
   return true;
 }
 

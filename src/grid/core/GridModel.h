@@ -38,12 +38,13 @@ constexpr int GRID_MAX_LINES = INT_MAX - 1;
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 
-// Rectangle of client pixels, right and bottom inclusive.
+// Rectangle of client pixels as a CRect holds one: right and bottom lie one
+// past the last pixel, so the width is right - left.
 struct GridRect {
   int left = 0;
   int top = 0;
-  int right = -1;
-  int bottom = -1;
+  int right = 0;
+  int bottom = 0;
 };
 
 // One merged block: master cell, further rows and columns, kind.
@@ -186,7 +187,7 @@ class CGridModel {
   bool GetBlockRect(int row, int col, GridRect& rect, bool fixedStart = false) const;
   CGridCellAddress GetCellFromPt(int x, int y, bool allowFixed = true) const;
   // The rectangle, when asked for, runs from (0, 0) to where the visible
-  // cells end: its right and bottom lie one past the last pixel.
+  // cells end.
   CGridCellRange GetVisibleNonFixedCellRange(GridRect* rect = nullptr) const;
   CGridCellRange GetUnobstructedNonFixedCellRange() const;
   CGridCellAddress GetBottomRightNonFixedCell() const;
@@ -217,7 +218,7 @@ class CGridModel {
 
   // Members in the grid's own naming.
   std::vector<unsigned> m_arColWeights;
-  std::string m_strRole;
+  std::string m_strRole;  // the owner's label for the grid; the grid never reads it
   std::string m_strTitle;
   GridColour m_crCellText = 0x000000;
   GridColour m_crCellBack = 0xFFFFFF;

@@ -36,6 +36,12 @@ constexpr unsigned ID_INSERT_ROW = 32785;
 constexpr unsigned ID_APPEND_ROW = 32787;
 constexpr unsigned ID_DELETE_ROW = 32788;
 constexpr unsigned ID_CLASS_ANALYSIS_SETTINGS = 32795;
+// The analysis template editor's row and column menus.
+constexpr unsigned ID_INSERT_ROW_BEFORE = 32796;
+constexpr unsigned ID_INSERT_ROW_AFTER = 32797;
+constexpr unsigned ID_INSERT_COLUMN_BEFORE = 32798;
+constexpr unsigned ID_INSERT_COLUMN_AFTER = 32799;
+constexpr unsigned ID_DELETE_COLUMN = 32800;
 constexpr unsigned ID_DELETE_FIELD = 32801;
 constexpr unsigned ID_INSERT_FIELD_BEFORE = 32802;
 constexpr unsigned ID_INSERT_FIELD_AFTER = 32803;

@@ -19,6 +19,10 @@ class Geometry : public ::testing::Test {
   CGridModel g;
 };
 
+// The last column and row of pixels a rectangle covers.
+int LastX(const GridRect& r) { return r.right - 1; }
+int LastY(const GridRect& r) { return r.bottom - 1; }
+
 TEST_F(Geometry, TopLeftCellFollowsPixelScrollPositions) {
   struct Case {
     int sx, sy, row, col;
@@ -34,8 +38,8 @@ TEST_F(Geometry, CellOriginAndRect) {
   ASSERT_TRUE(g.GetCellRect(2, 3, r));
   EXPECT_EQ(40 + 100, r.left);
   EXPECT_EQ(20 + 25, r.top);
-  EXPECT_EQ(40 + 150 - 1, r.right);
-  EXPECT_EQ(20 + 50 - 1, r.bottom);
+  EXPECT_EQ(40 + 150 - 1, LastX(r));
+  EXPECT_EQ(20 + 50 - 1, LastY(r));
   g.SetViewState(50, 25, 300, 200);
   int x = 0, y = 0;
   EXPECT_FALSE(g.GetCellOrigin(1, 1, x, y));
@@ -125,9 +129,9 @@ TEST_F(Geometry, BlockScrolledPartlyOffTopIsDrawnFromFirstVisibleRow) {
   GridRect r;
   ASSERT_TRUE(g.GetBlockRect(4, 3, r));
   EXPECT_EQ(20, r.top);              // row 3 at the top of the normal area
-  EXPECT_EQ(20 + 75 - 1, r.bottom);  // end row 5
+  EXPECT_EQ(20 + 75 - 1, LastY(r));  // end row 5
   EXPECT_EQ(40 + 50, r.left);
-  EXPECT_EQ(40 + 150 - 1, r.right);
+  EXPECT_EQ(40 + 150 - 1, LastX(r));
 }
 
 TEST_F(Geometry, ResizeBordersAreTheBlocksOuterEdges) {
