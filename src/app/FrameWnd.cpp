@@ -397,8 +397,8 @@ namespace {
 // A file dropped on the window is opened, never taken from where it lies:
 // the source is always told the drop was a copy.
 bool TakeFileDrop(QDropEvent* event) {
-  bool file = false;
-  for (const QUrl& url : event->mimeData()->urls()) file = file || url.isLocalFile();
+  const QList<QUrl> urls = event->mimeData()->urls();
+  const bool file = std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
   if (!file || !(event->possibleActions() & Qt::CopyAction)) {
     event->ignore();
     return false;

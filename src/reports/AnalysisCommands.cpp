@@ -9,6 +9,7 @@
 #include "reports/KmFxReport.h"
 #include "reports/KmFxTableSet.h"
 #include "reports/ReportSet.h"
+#include "reports/SettingsWatch.h"
 #include "reports/TeacherFxReport.h"
 #include "reports/TeacherNameSet.h"
 #include "reports/core/SubjectAnalysis.h"
@@ -58,19 +59,13 @@ bool CAnalysisCommands::RunClassReport(CGradeCj& grade) {
 }
 
 bool CAnalysisCommands::RunClassSettings(CGradeCj& grade) {
-  const std::string before = grade.SettingsImage();
+  const CSettingsWatch settings(&grade);
   CReportSet dlg(&m_frame);
   dlg.m_rcWindow = ReportWindowRect();
   dlg.m_pTemplate = grade.m_pClassTemplate.get();
   dlg.exec();
-  NoteSettingsChange(grade, before);
+  settings.NoteChange(m_doc);
   return dlg.m_bShowReport == 1;
-}
-
-void CAnalysisCommands::NoteSettingsChange(const CGradeCj& grade, const std::string& before) {
-  // The templates and teachers are part of the file: a change must not be
-  // lost at Close.
-  if (grade.SettingsImage() != before) m_doc.m_bModified = 1;
 }
 
 void CAnalysisCommands::OnClassAnalysis() {
@@ -100,12 +95,12 @@ void CAnalysisCommands::OnSubjectAnalysis() {
 void CAnalysisCommands::RunTemplateSettings(const char* mode) {
   CGradeCj* grade = m_doc.GetCurGrade();
   if (!grade) return;
-  const std::string before = grade->SettingsImage();
+  const CSettingsWatch settings(grade);
   CKmFxTableSet dlg(&m_frame);
   dlg.m_pGrade = grade;
   dlg.m_strMode = mode;
   dlg.exec();
-  NoteSettingsChange(*grade, before);
+  settings.NoteChange(m_doc);
 }
 
 void CAnalysisCommands::OnSubjectAnalysisSettings() { RunTemplateSettings(kSubjectTemplateMode); }
@@ -128,10 +123,10 @@ void CAnalysisCommands::OnTeachers() {
   CGradeCj* grade = m_doc.GetCurGrade();
   if (!grade) return;
   grade->BuildTeacherTable();
-  const std::string before = grade->SettingsImage();
+  const CSettingsWatch settings(grade);
   CTeacherNameSet dlg(&m_frame);
   dlg.m_rcWindow = ReportWindowRect();
   dlg.m_pTable = grade->m_pTeacherTable.get();
   if (dlg.exec() == QDialog::Accepted) grade->StoreTeacherTable();
-  NoteSettingsChange(*grade, before);
+  settings.NoteChange(m_doc);
 }

@@ -1,8 +1,6 @@
 #pragma once
 // The grade document's commands for the class, subject and teacher analysis
 // tables and their settings.
-#include <string>
-
 #include "platform/ui/CmdTarget.h"
 
 class CGradeCj;
@@ -31,9 +29,6 @@ class CAnalysisCommands : public CCmdTarget {
   bool RunClassReport(CGradeCj& grade);
   bool RunClassSettings(CGradeCj& grade);
   void RunTemplateSettings(const char* mode);
-  // Marks the document modified when the grade's settings differ from
-  // `before` (its SettingsImage when the dialog opened).
-  void NoteSettingsChange(const CGradeCj& grade, const std::string& before);
   void OnUpdateNeedsGrade(CCmdUI& ui) const;
   void OnUpdateNeedsClasses(CCmdUI& ui, int count) const;
   void OnUpdateNeedsPath(CCmdUI& ui) const;

@@ -9,6 +9,7 @@
 #include "reports/CjSubInfoDefine.h"
 #include "reports/ListByCondition.h"
 #include "reports/SelectStudent.h"
+#include "reports/SettingsWatch.h"
 #include "reports/SortTable.h"
 #include "reports/SqlReportDefine.h"
 #include "reports/SubClassDefine.h"
@@ -56,11 +57,9 @@ void CRankingCommands::RunBandDialog(const char* mode, int field) {
 }
 
 void CRankingCommands::OnBandSettings() {
-  const CGradeCj* grade = m_doc.GetCurGrade();
-  const std::string before = grade ? grade->SettingsImage() : std::string();
+  const CSettingsWatch settings(m_doc.GetCurGrade());
   RunBandDialog("Define", -1);
-  // Full scores and band texts are part of the file.
-  if (grade && grade->SettingsImage() != before) m_doc.m_bModified = 1;
+  settings.NoteChange(m_doc);
   // A full score set to 0 takes a subject out of the band submenu.
   m_doc.RebuildBandMenu();
 }

@@ -9,15 +9,8 @@
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
 #include "model/CjTable.h"
-#include "platform/core/Text.h"
-#include "platform/ui/MessageBox.h"
 #include "reports/core/RankingTable.h"
 #include "shell/ExcelExportCommand.h"
-#include "shell/ShellDialogs.h"
-
-namespace {
-constexpr const char* kExcelFilter = "Excel 数据文件 (*.xls)|*.xls||";
-}  // namespace
 
 CSortTable::CSortTable(QWidget* parent) : QDialog(parent) {
   m_pRankList = new QComboBox(this);
@@ -122,10 +115,7 @@ void CSortTable::OnPrint() {
 
 void CSortTable::OnExportExcel() {
   if (!m_pGrid) return;
-  const std::string chosen = GetShellDialogs().ChooseSaveFile(this, std::string(), kExcelFilter);
-  if (chosen.empty()) return;
-  const std::string path = ExcelExportPath(chosen);
-  std::string reason;
-  if (!m_pGrid->ExportSortTableToExcel(path, &reason))
-    AfxMessageBox(core::FormatMessage("%s 无法写入!", {path}) + "\n" + reason, MB_ICONSTOP);
+  ExportToChosenWorkbook(this, [this](const std::string& path, std::string* reason) {
+    return m_pGrid->ExportSortTableToExcel(path, reason);
+  });
 }

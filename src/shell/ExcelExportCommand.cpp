@@ -20,6 +20,15 @@ std::string ExcelExportPath(const std::string& chosen) {
   return chosen + ".xls";
 }
 
+void ExportToChosenWorkbook(QWidget* parent,
+                            const std::function<bool(const std::string& path, std::string* reason)>& write) {
+  const std::string chosen = GetShellDialogs().ChooseSaveFile(parent, std::string(), kExcelFilter);
+  if (chosen.empty()) return;
+  const std::string path = ExcelExportPath(chosen);
+  std::string reason;
+  if (!write(path, &reason)) AfxMessageBox(core::FormatMessage(kWriteFailed, {path}) + "\n" + reason, MB_ICONSTOP);
+}
+
 bool CanExportExcel(const CMyDoc& doc, const CGridCtrl* shownGrid) {
   return doc.GetCurGrade() && shownGrid && shownGrid->m_pTable;
 }
@@ -31,12 +40,9 @@ void OnExportExcel(CMyDoc& doc, CGridCtrl* shownGrid, QWidget* parent) {
     AfxMessageBox(kNothingToExport, MB_ICONEXCLAMATION);
     return;
   }
-  const std::string chosen = GetShellDialogs().ChooseSaveFile(parent, std::string(), kExcelFilter);
-  if (chosen.empty()) return;
-  const std::string path = ExcelExportPath(chosen);
-  std::string reason;
-  if (!shownGrid->ExportTableToExcel(path, &reason))
-    AfxMessageBox(core::FormatMessage(kWriteFailed, {path}) + "\n" + reason, MB_ICONSTOP);
+  ExportToChosenWorkbook(parent, [shownGrid](const std::string& path, std::string* reason) {
+    return shownGrid->ExportTableToExcel(path, reason);
+  });
 }
 
 CGridCtrl* ShownGridOf(QWidget* mainFrame) {

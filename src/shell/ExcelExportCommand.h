@@ -1,5 +1,6 @@
 #pragma once
 // 32778 "导出当前表到EXCEL": the shown table to an Excel workbook.
+#include <functional>
 #include <string>
 
 class CGridCtrl;
@@ -10,6 +11,12 @@ class QWidget;
 // name already ends in it (in any case of letters). The folder and name keep
 // their case: on this system's file systems case matters.
 std::string ExcelExportPath(const std::string& chosen);
+
+// The save dialog, then `write` to the workbook at the chosen path (as
+// ExcelExportPath makes it); a file that cannot be written is reported, with
+// the reason `write` gives.
+void ExportToChosenWorkbook(QWidget* parent,
+                            const std::function<bool(const std::string& path, std::string* reason)>& write);
 
 // Whether a table is shown that can be written: the command's enabling rule.
 bool CanExportExcel(const CMyDoc& doc, const CGridCtrl* shownGrid);

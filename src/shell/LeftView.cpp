@@ -93,7 +93,7 @@ void CLeftView::SelectCurrent() {
   if (item == currentItem()) return;
   const bool filling = m_bFilling;
   m_bFilling = true;
-  if (QTreeWidgetItem* leaving = currentItem()) leaving->setIcon(0, m_images[0]);
+  OnSelchanging(currentItem());
   setCurrentItem(item);
   if (item) {
     item->setIcon(0, m_images[1]);

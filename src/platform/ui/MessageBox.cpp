@@ -46,6 +46,21 @@ int TextWidth(const QLabel& label, const QString& text) {
   const int most = std::max(fm.averageCharWidth() * 40, (screen ? screen->availableGeometry().width() : 800) / 2);
   return std::min(widest + 2, most);
 }
+// A wrapping, selectable plain text, as wide as TextWidth asks in its font
+// (the box's, smaller by `scale` when given).
+QLabel* TextLabel(const QString& text, QWidget& box, double scale = 1.0) {
+  auto* label = new QLabel(text, &box);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (scale != 1.0) {
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
+  }
+  label->setMinimumWidth(TextWidth(*label, text));
+  return label;
+}
 // Width the window manager's title bar needs to show the box's title whole:
 // the title, a little wider as title bars draw it bold, beside the window's
 // icon and its buttons, each about a title bar's height square.
@@ -68,12 +83,7 @@ int AfxMessageBox(const std::string& text, unsigned type, const std::string& det
   if (Hook()) return Hook()(detail.empty() ? text : text + "\n" + detail, type);
   QDialog box(QApplication::activeWindow());
   box.setWindowTitle(QApplication::applicationDisplayName());
-  const QString message = QString::fromStdString(text);
-  auto* label = new QLabel(message, &box);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setMinimumWidth(TextWidth(*label, message));
+  QLabel* label = TextLabel(QString::fromStdString(text), box);
   const int margin = label->fontMetrics().height();
   auto* row = new QHBoxLayout;
   row->setSpacing(margin);
@@ -90,15 +100,8 @@ int AfxMessageBox(const std::string& text, unsigned type, const std::string& det
   } else {
     auto* lines = new QVBoxLayout;
     lines->addWidget(label);
-    auto* small = new QLabel(QString::fromStdString(detail), &box);
+    QLabel* small = TextLabel(QString::fromStdString(detail), box, 0.85);
     small->setObjectName(QStringLiteral("detail"));
-    small->setTextFormat(Qt::PlainText);
-    small->setWordWrap(true);
-    small->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = small->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    small->setFont(font);
-    small->setMinimumWidth(TextWidth(*small, small->text()));
     lines->addWidget(small);
     row->addLayout(lines, 1);
   }
