@@ -253,23 +253,11 @@ void ForEachOperand(const std::string& text, F take) {
 // Digits with at most one point and an optional exponent, as a formula
 // writes a constant.
 bool IsNumberToken(const std::string& token) {
-  std::size_t i = 0;
-  bool digit = false, point = false;
-  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-    if (token[i] >= '0' && token[i] <= '9') {
-      digit = true;
-    } else if (token[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!digit) return false;
-  if (i == token.size()) return true;
-  if (++i == token.size()) return false;
-  for (; i < token.size(); ++i)
-    if (token[i] < '0' || token[i] > '9') return false;
-  return true;
+  const std::size_t e = token.find_first_of("eE");
+  if (!core::IsPlainDecimal(std::string_view(token).substr(0, e))) return false;
+  if (e == std::string::npos) return true;
+  const std::string_view exponent = std::string_view(token).substr(e + 1);
+  return !exponent.empty() && exponent.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool IsName(const std::vector<std::string>& names, const std::string& token) {
