@@ -264,6 +264,10 @@ bool IsName(const std::vector<std::string>& names, const std::string& token) {
   return std::find(names.begin(), names.end(), token) != names.end();
 }
 
+std::string MissingOperator(const std::string& left, const std::string& right) {
+  return core::FormatMessage("“%s”和“%s”之间缺少运算符", {left, right});
+}
+
 // Two operands written side by side with blanks between them. A field's
 // name with a blank typed into it is one operand: the engine reads it whole.
 std::string CheckAdjacent(const std::string& formula, const std::vector<std::string>* names) {
@@ -274,8 +278,7 @@ std::string CheckAdjacent(const std::string& formula, const std::vector<std::str
     if (!fault.empty() || blank == std::string::npos) return;
     if (names && IsName(*names, core::RemoveBlanks(operand))) return;
     const std::string right = core::Trim(operand.substr(blank));
-    fault =
-        core::FormatMessage("“%s”和“%s”之间缺少运算符", {operand.substr(0, blank), right.substr(0, right.find(' '))});
+    fault = MissingOperator(operand.substr(0, blank), right.substr(0, right.find(' ')));
   });
   return fault;
 }
@@ -289,7 +292,7 @@ std::string CheckNames(const std::string& text, const std::vector<std::string>& 
     // Two names written together, as "语文数学" from "语文 数学".
     for (const std::string& name : names) {
       if (!name.empty() && core::StartsWith(token, name) && IsName(names, token.substr(name.size()))) {
-        fault = core::FormatMessage("“%s”和“%s”之间缺少运算符", {name, token.substr(name.size())});
+        fault = MissingOperator(name, token.substr(name.size()));
         return;
       }
     }
