@@ -251,9 +251,10 @@ int CCjTable::CountOf(const std::vector<char>& filled) {
 }
 
 int CCjTable::CountFilledRows() const {
-  const std::vector<char> filled = FilledRows();
+  // From the end: the rows before the last filled one need no look.
+  const std::vector<char> input = InputColumns();
   for (int r = GetRowCount() - 1; r >= 0; --r)
-    if (filled[static_cast<std::size_t>(r)]) return r + 1;
+    if (IsFilled(GetRow(r), input)) return r + 1;
   return 0;
 }
 
