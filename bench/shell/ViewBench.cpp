@@ -120,6 +120,15 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// One iteration's time until the viewport painted, and beside it the floor:
+// a repaint of the same viewport with nothing changed.
+void Sample(benchmark::State& state, QWidget* viewport, double ms, std::vector<double>& samples,
+            std::vector<double>& floors) {
+  samples.push_back(ms);
+  state.SetIterationTime(ms / 1000.0);
+  floors.push_back(UntilPainted(viewport, [&] { viewport->update(); }));
+}
+
 void Report(benchmark::State& state, const std::vector<double>& samples, const std::vector<double>& floors,
             double budget) {
   state.counters["median_ms"] = Median(samples);
@@ -138,9 +147,7 @@ void BM_SwitchClass(benchmark::State& state) {
     const int grade = (n / 10) % CMyDoc::kGrades, slot = (n * 7) % CGradeCj::kSlots;
     ++n;
     const double ms = UntilPainted(grid->viewport(), [&] { w.Click(w.tree()->GetClassItem(grade, slot)); });
-    samples.push_back(ms);
-    state.SetIterationTime(ms / 1000.0);
-    floors.push_back(UntilPainted(grid->viewport(), [&] { grid->viewport()->update(); }));
+    Sample(state, grid->viewport(), ms, samples, floors);
   }
   Report(state, samples, floors, 16.0);
   state.counters["budget_max_ms"] = 32.0;
@@ -158,9 +165,7 @@ void BM_ShowGrade(benchmark::State& state) {
     UntilPainted(w.view()->m_pInputGrid->viewport(), [&] { w.Click(w.tree()->GetClassItem(grade, 0)); });
     state.ResumeTiming();
     const double ms = UntilPainted(grid->viewport(), [&] { w.Click(w.tree()->GetGradeItem(grade)); });
-    samples.push_back(ms);
-    state.SetIterationTime(ms / 1000.0);
-    floors.push_back(UntilPainted(grid->viewport(), [&] { grid->viewport()->update(); }));
+    Sample(state, grid->viewport(), ms, samples, floors);
   }
   Report(state, samples, floors, 50.0);
 }

@@ -66,10 +66,15 @@ int CCjTable::GetDisplayWidth() const {
 int CCjTable::SumColumn(int col, double& total) const {
   total = 0.0;
   if (col < 0 || col >= GetColumnCount()) return 0;
-  const std::vector<char> filled = FilledRows();
+  total = SumOver(col, FilledRows());
+  return 1;
+}
+
+double CCjTable::SumOver(int col, const std::vector<char>& filled) const {
+  double total = 0.0;
   for (int r = 0; r < GetRowCount(); ++r)
     if (filled[static_cast<std::size_t>(r)]) total += core::ReadNumber(GetText(r, col));
-  return 1;
+  return total;
 }
 
 int CCjTable::SumColumnByName(const std::string& name, double& total) const {
@@ -239,15 +244,17 @@ std::vector<char> CCjTable::FilledRows() const {
   return filled;
 }
 
-int CCjTable::CountStudents() const {
-  const std::vector<char> filled = FilledRows();
+int CCjTable::CountStudents() const { return CountOf(FilledRows()); }
+
+int CCjTable::CountOf(const std::vector<char>& filled) {
   return static_cast<int>(std::count(filled.begin(), filled.end(), 1));
 }
 
 int CCjTable::CountFilledRows() const {
-  const std::vector<char> filled = FilledRows();
+  // From the end: the rows before the last filled one need no look.
+  const std::vector<char> input = InputColumns();
   for (int r = GetRowCount() - 1; r >= 0; --r)
-    if (filled[static_cast<std::size_t>(r)]) return r + 1;
+    if (IsFilled(GetRow(r), input)) return r + 1;
   return 0;
 }
 
@@ -293,7 +300,7 @@ int CCjTable::CopyTable(const CCjTable& source) {
 void CCjTable::ComputeTovikFieldStats() {
   const int rows = GetRowCount();
   const std::vector<char> filled = FilledRows();
-  const auto students = static_cast<int>(std::count(filled.begin(), filled.end(), 1));
+  const int students = CountOf(filled);
   const auto cols = static_cast<std::size_t>(GetColumnCount());
   m_max.assign(cols, std::string());
   m_sum.assign(cols, std::string());

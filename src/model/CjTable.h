@@ -138,6 +138,11 @@ class CCjTable : public CDataTable {
   // 1 for each column a user fills, 0 for a formula column.
   std::vector<char> InputColumns() const;
   static bool IsFilled(const CDataRow* row, const std::vector<char>& input);
+  // The students among FilledRows' entries.
+  static int CountOf(const std::vector<char>& filled);
+  // The total of column col over the rows that filled marks.
+  double SumOver(int col, const std::vector<char>& filled) const;
+  int CountTrue(const std::string& condition, const std::vector<char>& filled, int& count) const;
   void WriteRanks(int col, int type);
   int EvalComparison(int row, const std::string& text) const;
   // Statistics of one column shared by the formulas and ComputeFieldStats.

@@ -127,7 +127,7 @@ void CCjTable::ComputeFieldStats() {
   // MaxText, MinText and AverageText together, reading each number once.
   static const std::string empty;
   const std::vector<char> filled = FilledRows();
-  const auto students = static_cast<int>(std::count(filled.begin(), filled.end(), 1));
+  const int students = CountOf(filled);
   for (int c = 0; c < GetColumnCount(); ++c) {
     const CFieldRecord* field = GetField(c);
     if (!field || !field->IsNumeric()) continue;
@@ -160,16 +160,18 @@ void CCjTable::ComputeFieldStats() {
 }
 
 std::string CCjTable::AverageText(int col, int width, int decimals) const {
-  const int students = CountStudents();
+  const std::vector<char> filled = FilledRows();
+  const int students = CountOf(filled);
   if (students == 0) return std::string();  // no students, no average
-  double total = 0.0;
-  SumColumn(col, total);
-  return Formatted(total / students, width, decimals);
+  return Formatted(SumOver(col, filled) / students, width, decimals);
 }
 
 int CCjTable::CountTrue(const std::string& condition, int& count) const {
+  return CountTrue(condition, FilledRows(), count);
+}
+
+int CCjTable::CountTrue(const std::string& condition, const std::vector<char>& filled, int& count) const {
   int found = 0;
-  const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
     const int result = EvalCondition(r, condition);
     if (result < 0) return 0;
@@ -187,8 +189,9 @@ std::string CCjTable::FormulaCount(const std::string& condition) const {
 
 std::string CCjTable::FormulaPer(const std::string& condition) const {
   int count = 0;
-  if (!CountTrue(condition, count)) return std::string();
-  const int students = CountStudents();
+  const std::vector<char> filled = FilledRows();
+  if (!CountTrue(condition, filled, count)) return std::string();
+  const int students = CountOf(filled);
   if (students == 0) return std::string();
   return core::TrimLeft(core::FormatFixed(count * 100.0 / students, 5, 1) + " %");
 }

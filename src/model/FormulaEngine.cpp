@@ -253,27 +253,19 @@ void ForEachOperand(const std::string& text, F take) {
 // Digits with at most one point and an optional exponent, as a formula
 // writes a constant.
 bool IsNumberToken(const std::string& token) {
-  std::size_t i = 0;
-  bool digit = false, point = false;
-  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-    if (token[i] >= '0' && token[i] <= '9') {
-      digit = true;
-    } else if (token[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!digit) return false;
-  if (i == token.size()) return true;
-  if (++i == token.size()) return false;
-  for (; i < token.size(); ++i)
-    if (token[i] < '0' || token[i] > '9') return false;
-  return true;
+  const std::size_t e = token.find_first_of("eE");
+  if (!core::IsPlainDecimal(std::string_view(token).substr(0, e))) return false;
+  if (e == std::string::npos) return true;
+  const std::string_view exponent = std::string_view(token).substr(e + 1);
+  return !exponent.empty() && exponent.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool IsName(const std::vector<std::string>& names, const std::string& token) {
   return std::find(names.begin(), names.end(), token) != names.end();
+}
+
+std::string MissingOperator(const std::string& left, const std::string& right) {
+  return core::FormatMessage("“%s”和“%s”之间缺少运算符", {left, right});
 }
 
 // Two operands written side by side with blanks between them. A field's
@@ -286,8 +278,7 @@ std::string CheckAdjacent(const std::string& formula, const std::vector<std::str
     if (!fault.empty() || blank == std::string::npos) return;
     if (names && IsName(*names, core::RemoveBlanks(operand))) return;
     const std::string right = core::Trim(operand.substr(blank));
-    fault =
-        core::FormatMessage("“%s”和“%s”之间缺少运算符", {operand.substr(0, blank), right.substr(0, right.find(' '))});
+    fault = MissingOperator(operand.substr(0, blank), right.substr(0, right.find(' ')));
   });
   return fault;
 }
@@ -301,7 +292,7 @@ std::string CheckNames(const std::string& text, const std::vector<std::string>& 
     // Two names written together, as "语文数学" from "语文 数学".
     for (const std::string& name : names) {
       if (!name.empty() && core::StartsWith(token, name) && IsName(names, token.substr(name.size()))) {
-        fault = core::FormatMessage("“%s”和“%s”之间缺少运算符", {name, token.substr(name.size())});
+        fault = MissingOperator(name, token.substr(name.size()));
         return;
       }
     }

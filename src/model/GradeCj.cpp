@@ -328,18 +328,23 @@ int CGradeCj::BuildGradeTable() {
   ComputeGradeRanks();
 
   // The grade's students: rows nobody filled are left out.
+  std::vector<std::vector<char>> filledOf(m_classes.size());
   int rows = 0;
-  for (auto& cls : m_classes)
-    if (cls) rows += cls->CountStudents();
+  for (std::size_t i = 0; i < m_classes.size(); ++i) {
+    if (!m_classes[i]) continue;
+    filledOf[i] = m_classes[i]->FilledRows();
+    rows += static_cast<int>(std::count(filledOf[i].begin(), filledOf[i].end(), 1));
+  }
   // Fresh rows: nothing of an earlier build (comments, spans) survives.
   grade.SetRowCount(0);
   grade.SetRowCount(rows);
 
   int next = 0;
-  for (auto& cls : m_classes) {
+  for (std::size_t i = 0; i < m_classes.size(); ++i) {
+    CCjTable* cls = m_classes[i].get();
     if (!cls) continue;
     cls->ComputeClassRanks();
-    const std::vector<char> filled = cls->FilledRows();
+    const std::vector<char>& filled = filledOf[i];
     for (int r = 0; r < cls->GetRowCount(); ++r) {
       if (!filled[static_cast<std::size_t>(r)]) continue;
       const CDataRow* from = cls->GetRow(r);

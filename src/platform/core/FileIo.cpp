@@ -259,6 +259,9 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   }
   if (BeyondSizeLimit(bytes.size())) return Fail(error, EFBIG);
 
+  // Where no temporary file will do, a regular file that may be written is
+  // rewritten where it is.
+  const bool inPlaceAllowed = exists && S_ISREG(st.st_mode);
   const std::string folder = FolderOf(target);
   const std::string prefix = TempPrefix(target);
   std::string tmp;
@@ -267,7 +270,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   const int fd = CreateTemp(folder, prefix, exists ? 0600 : 0666, tmp);
   if (fd < 0) {
     const int err = errno;
-    if (exists && S_ISREG(st.st_mode) && err != ENOSPC && err != EDQUOT) return WriteInPlace(target, bytes, error);
+    if (inPlaceAllowed && err != ENOSPC && err != EDQUOT) return WriteInPlace(target, bytes, error);
     return Fail(error, err);
   }
   bool ok = (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -278,8 +281,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
     ::unlink(tmp.c_str());
     // A sticky folder lets only the owner replace a file that others may
     // still write: that file is written in place.
-    if (ok && exists && S_ISREG(st.st_mode) && (err == EPERM || err == EACCES))
-      return WriteInPlace(target, bytes, error);
+    if (ok && inPlaceAllowed && (err == EPERM || err == EACCES)) return WriteInPlace(target, bytes, error);
     return Fail(error, err);
   }
   SyncFolder(folder);

@@ -174,6 +174,20 @@ bool ReadNumberText(std::string_view text, std::string& number) {
   return true;
 }
 
+bool IsPlainDecimal(std::string_view text) {
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 int ReadInt(std::string_view text) {
   std::string_view s = SkipSpace(text);
   bool negative = false;

@@ -21,6 +21,10 @@ double ReadNumber(std::string_view text);
 // left alone.
 bool ReadNumberText(std::string_view text, std::string& number);
 
+// Decimal digits with at most one point among them and at least one digit,
+// and nothing else: no blanks, sign or exponent ("85", "85.5", ".5", "7.").
+bool IsPlainDecimal(std::string_view text);
+
 // Leading white space, sign and decimal digits; clamped to the int range.
 int ReadInt(std::string_view text);
 

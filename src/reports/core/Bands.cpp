@@ -40,8 +40,9 @@ CReportTable BuildBandReport(const CGradeCj& grade, int field) {
     const int r = grid.AppendRow();
     ++classRows;
     grid.Set(r, 0, cls->m_strLabel);
-    grid.Set(r, 1, core::FormatInt(cls->CountStudents()));
-    students += cls->CountStudents();
+    const int classStudents = cls->CountStudents();
+    grid.Set(r, 1, core::FormatInt(classStudents));
+    students += classStudents;
     const std::vector<int> counts = CountBands(*cls, field, bounds);
     for (std::size_t k = 0; k < counts.size(); ++k) {
       grid.Set(r, 2 + static_cast<int>(k), core::FormatInt(counts[k]));

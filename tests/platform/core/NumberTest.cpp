@@ -117,6 +117,18 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
   }
 }
 
+TEST(IsPlainDecimal, DigitsWithAtMostOnePointAndNothingElse) {
+  struct Case {
+    const char* text;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"85", true},   {"85.5", true}, {".5", true},   {"7.", true},   {"", false},    {".", false},    {"1.2.3", false},
+      {"+85", false}, {"-1", false},  {" 85", false}, {"85 ", false}, {"1e2", false}, {"８５", false}, {"85分", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::IsPlainDecimal(c.text), c.plain) << c.text;
+}
+
 TEST(ReadInt, ReadsTheLeadingIntegerAndClamps) {
   const std::pair<const char*, int> cases[] = {
       {"", 0},
