@@ -20,6 +20,11 @@ constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END
 constexpr COLORREF kOverFullScore = RGB(255, 0, 0);
 constexpr COLORREF kScoreText = RGB(0, 0, 0);
 
+// A score above its field's full score shows in red.
+COLORREF ScoreColour(const CFieldRecord& field, const std::string& text) {
+  return binding::IsOverFullScore(field, text) ? kOverFullScore : kScoreText;
+}
+
 }  // namespace
 
 bool CGridCtrl::IsBound() const { return m_pTable && GetProfile().bBinding; }
@@ -84,8 +89,7 @@ void CGridCtrl::OnRowCellsMade(int row) {
     cell->m_strText = m_pTable->GetText(row - 1, c);
     cell->m_nFormat = kCellFormat;
     const CFieldRecord* field = m_pTable->GetField(c);
-    if (field && field->IsNumeric())
-      cell->m_crText = binding::IsOverFullScore(*field, cell->m_strText) ? kOverFullScore : kScoreText;
+    if (field && field->IsNumeric()) cell->m_crText = ScoreColour(*field, cell->m_strText);
   }
 }
 
@@ -122,8 +126,7 @@ bool CGridCtrl::OnItemTextStored(int row, int col) {
     MarkDocumentModified();
   }
   const CFieldRecord* field = m_pTable->GetField(col);
-  if (field && field->IsNumeric())
-    SetItemFgColour(row, col, binding::IsOverFullScore(*field, text) ? kOverFullScore : kScoreText);
+  if (field && field->IsNumeric()) SetItemFgColour(row, col, ScoreColour(*field, text));
   return true;
 }
 

@@ -213,9 +213,11 @@ DROPEFFECT CGridCtrl::OnDrop(const QMimeData* data, DROPEFFECT dropEffect, CPoin
   PasteText(start, data->text().toStdString(), &allPlaced, &left);
   RecalcAllFormulas();
   viewport()->update();
-  // Not inside the drop: the drag's source may still be waiting for it.
-  if (left.Count() > 0) QTimer::singleShot(0, this, [message = left.Message()] { AfxMessageBox(message); });
-  // A field left empty is not placed: a move would lose it.
-  if (left.Count() > 0) allPlaced = false;
+  if (left.Count() > 0) {
+    // Not inside the drop: the drag's source may still be waiting for it.
+    QTimer::singleShot(0, this, [message = left.Message()] { AfxMessageBox(message); });
+    // A field left empty is not placed: a move would lose it.
+    allPlaced = false;
+  }
   return dropEffect == DROPEFFECT_MOVE && allPlaced ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }

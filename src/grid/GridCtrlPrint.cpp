@@ -24,10 +24,6 @@ QRectF RuleClip(const CDC& dc, const QRect& strip) {
   return QRectF(strip).adjusted(-o, -o, o, o);
 }
 
-}  // namespace
-
-namespace {
-
 GridPreviewTemplate g_previewTemplate;
 
 constexpr const char* kCjkFamily = "Noto Sans CJK SC";

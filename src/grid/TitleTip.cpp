@@ -37,7 +37,7 @@ void CTitleTip::Show(CRect rectTitle, const QString& text, int xOffset, const CR
   // Only a text that does not fit its cell, within the cell's grid line,
   // gets a tip.
   if (tipRect.right <= rectTitle.right - 1 - xOffset) return;
-  QWidget* area = grid ? grid->viewport() : m_pParent.data();
+  QWidget* area = TargetArea();
   const QPoint topLeft = area->mapToGlobal(QPoint(tipRect.left, tipRect.top));
   setGeometry(QRect(topLeft, QSize(tipRect.Width() + 2, std::max(rectTitle.Height(), fm.height() + 2))));
   // Qt's X11 windows give a native window the input shape this flag asks for
@@ -75,14 +75,25 @@ QWidget* CTitleTip::TargetArea() const {
   return grid ? grid->viewport() : m_pParent.data();
 }
 
-void CTitleTip::PassOn(QMouseEvent* e) {
+namespace {
+
+// Takes a pointer event from the tip and sends the one `make` builds, at the
+// same place on the screen, to `area`.
+template <typename Make>
+void PassTo(QWidget* area, QSinglePointEvent* e, Make make) {
   e->accept();
-  QWidget* area = TargetArea();
   if (!area) return;
   const QPointF global = e->globalPosition();
-  const QPointF local = area->mapFromGlobal(global);
-  QMouseEvent passed(e->type(), local, local, global, e->button(), e->buttons(), e->modifiers());
+  auto passed = make(area->mapFromGlobal(global), global);
   QApplication::sendEvent(area, &passed);
+}
+
+}  // namespace
+
+void CTitleTip::PassOn(QMouseEvent* e) {
+  PassTo(TargetArea(), e, [e](const QPointF& local, const QPointF& global) {
+    return QMouseEvent(e->type(), local, local, global, e->button(), e->buttons(), e->modifiers());
+  });
 }
 
 void CTitleTip::mousePressEvent(QMouseEvent* e) {
@@ -101,12 +112,8 @@ void CTitleTip::mouseDoubleClickEvent(QMouseEvent* e) {
 void CTitleTip::mouseMoveEvent(QMouseEvent* e) { PassOn(e); }
 
 void CTitleTip::wheelEvent(QWheelEvent* e) {
-  e->accept();
-  QWidget* area = TargetArea();
-  if (!area) return;
-  const QPointF global = e->globalPosition();
-  const QPointF local = area->mapFromGlobal(global);
-  QWheelEvent passed(local, global, e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(), e->phase(),
-                     e->inverted(), e->source());
-  QApplication::sendEvent(area, &passed);
+  PassTo(TargetArea(), e, [e](const QPointF& local, const QPointF& global) {
+    return QWheelEvent(local, global, e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(), e->phase(),
+                       e->inverted(), e->source());
+  });
 }

@@ -42,7 +42,8 @@ class CTitleTip : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
-  // The grid's client area, where passed-on events go.
+  // The grid's client area: the tip is placed over it, and passed-on events
+  // go to it.
   QWidget* TargetArea() const;
   void PassOn(QMouseEvent* e);
 

@@ -35,6 +35,14 @@ class ListGrid : public CGridCtrl {
   }
 };
 
+// Opens column 2's list on `row`, over `text`, by clicking the cell twice.
+CInPlaceList* OpenListByClicks(GridHost& h, int row, const char* text) {
+  h.grid->SetItemText(row, 2, text);
+  h.Click(row, 2);
+  h.Click(row, 2);
+  return qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+}
+
 }  // namespace
 
 class GridEditorTest : public QObject {
@@ -242,12 +250,8 @@ class GridEditorTest : public QObject {
   // Arrows work inside the list; only Ctrl with an arrow ends the edit and
   // moves on. Nothing reaches the grid while the list is open.
   void dropDownListKeepsTheArrows() {
-    auto* grid = new ListGrid;
-    GridHost h(6, 4, grid);
-    h.grid->SetItemText(2, 2, "字符型");
-    h.Click(2, 2);
-    h.Click(2, 2);
-    auto* list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    GridHost h(6, 4, new ListGrid);
+    auto* list = OpenListByClicks(h, 2, "字符型");
     QVERIFY(list);
     QTest::keyClick(list, Qt::Key_Right);
     QCOMPARE(list->currentText(), QStringLiteral("数值型"));
@@ -265,12 +269,8 @@ class GridEditorTest : public QObject {
   // The drop-down opened with the mouse takes the focus to its own list:
   // the edit goes on there, and a pick with the keys ends it.
   void dropDownListOpensWithTheMouse() {
-    auto* grid = new ListGrid;
-    GridHost h(6, 4, grid);
-    h.grid->SetItemText(2, 2, "字符型");
-    h.Click(2, 2);
-    h.Click(2, 2);
-    QPointer<CInPlaceList> list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    GridHost h(6, 4, new ListGrid);
+    QPointer<CInPlaceList> list = OpenListByClicks(h, 2, "字符型");
     QVERIFY(list);
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 5, list->height() / 2));
     QTRY_VERIFY(list && list->view()->isVisible());
@@ -285,12 +285,8 @@ class GridEditorTest : public QObject {
   }
 
   void dropDownListEscapeRestoresAndUnknownInitialStays() {
-    auto* grid = new ListGrid;
-    GridHost h(6, 4, grid);
-    h.grid->SetItemText(3, 2, "其他");
-    h.Click(3, 2);
-    h.Click(3, 2);
-    auto* list = qobject_cast<CInPlaceList*>(h.grid->GetInPlaceEditor());
+    GridHost h(6, 4, new ListGrid);
+    auto* list = OpenListByClicks(h, 3, "其他");
     QVERIFY(list);
     QCOMPARE(list->WindowText(), QStringLiteral("其他"));
     QTest::keyClick(list, Qt::Key_Down);

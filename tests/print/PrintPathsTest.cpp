@@ -468,6 +468,14 @@ QStringList UnreadablePages(const std::vector<PrintPath>& paths, const QTemporar
   return failures;
 }
 
+// Whether every page of every path reads back; each that does not is
+// warned of.
+bool AllPagesReadable(const std::vector<PrintPath>& paths, const QTemporaryDir& dir) {
+  const QStringList failures = UnreadablePages(paths, dir);
+  for (const QString& f : failures) qWarning("%s", qPrintable(f));
+  return failures.isEmpty();
+}
+
 // A grade of one class: 姓名 and the given subjects, `students` rows of
 // scores.
 void FillGrade(CGradeCj& grade, const Texts& subjects, int students) {
@@ -566,9 +574,7 @@ class PrintPathsTest : public QObject {
         CardPath(QStringLiteral("report card of 20 subjects"), &crowdedCard.card),
         CardPath(QStringLiteral("report card of long subject names"), &longNamesCard.card),
     };
-    const QStringList failures = UnreadablePages(paths, m_dir);
-    for (const QString& f : failures) qWarning("%s", qPrintable(f));
-    QVERIFY2(failures.isEmpty(), "pages that cannot be read: see above");
+    QVERIFY2(AllPagesReadable(paths, m_dir), "pages that cannot be read: see above");
     // Page breaks fell inside subjects.
     const std::vector<int>& starts = subjects.grid->m_printPageStarts;
     QVERIFY(starts.size() > 2);
@@ -602,9 +608,7 @@ class PrintPathsTest : public QObject {
         GridPath(QStringLiteral("empty Tovik rate table"), tovikRates.grid),
         CardPath(QStringLiteral("report card of a class without students"), &card.card),
     };
-    const QStringList failures = UnreadablePages(paths, m_dir);
-    for (const QString& f : failures) qWarning("%s", qPrintable(f));
-    QVERIFY2(failures.isEmpty(), "pages that cannot be read: see above");
+    QVERIFY2(AllPagesReadable(paths, m_dir), "pages that cannot be read: see above");
     for (CGridCtrl* grid : {classGrid, gradeGrid, ranking.grid, analysis.grid, tovikRates.grid}) {
       RecordingPrinter recorder(300);
       QVERIFY(RunPrintJob(recorder, PrintDocName(), grid->GetPrintCallbacks()).Printed());
