@@ -20,17 +20,20 @@ void CNonNumberFields::KeepNumbersOnly(CCjTable& table, const std::string& where
   for (int c = 0; c < table.GetColumnCount(); ++c) {
     const CFieldRecord* field = table.GetField(c);
     if (!field || !field->IsNumeric()) continue;
+    std::string number;
     for (int r = 0; r < table.GetRowCount(); ++r) {
-      const std::string text = table.GetText(r, c);
-      std::string number;
-      if (core::ReadNumberText(text, number)) {
-        // Blanks around a number are the file's own; only a full-width
-        // number is rewritten.
-        if (number != core::Trim(text)) table.SetText(r, c, number);
+      CDataCell* cell = table.GetCell(r, c);
+      if (!cell) continue;
+      const std::string& text = cell->m_strText;
+      // Blanks around a number are the file's own; only a full-width number
+      // is rewritten.
+      const bool ascii = core::IsAscii(text);
+      if (ascii ? core::IsAsciiNumberText(text) : core::ReadNumberText(text, number)) {
+        if (!ascii && number != core::Trim(text)) cell->m_strText = number;
         continue;
       }
-      table.SetText(r, c, std::string());
       Add(where + core::FormatMessage("第%d行 %s", {core::FormatInt(r + 1), field->m_szName}), text);
+      cell->m_strText.clear();
     }
   }
 }

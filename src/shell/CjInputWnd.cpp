@@ -25,19 +25,9 @@ constexpr const char* kNotFound = "无此学号";
 // point, with at least one digit.
 bool IsNumberText(const std::string& text) {
   const std::string t = core::Trim(text);
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
-      digit = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
+  std::string_view s = t;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  return core::IsPlainDecimal(s);
 }
 
 }  // namespace

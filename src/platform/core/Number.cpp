@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/core/Text.h"
+
 namespace core {
 namespace {
 
@@ -136,7 +138,10 @@ double ReadNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool ReadNumberText(std::string_view text, std::string& number) {
+namespace {
+// The text with full-width digits, signs and point read as their ASCII
+// forms and the full-width blank as a blank.
+std::string AsciiForms(std::string_view text) {
   std::string ascii;
   ascii.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -160,18 +165,47 @@ bool ReadNumberText(std::string_view text, std::string& number) {
     }
     ascii += text[i];
   }
-  std::string_view s = SkipSpace(ascii);
+  return ascii;
+}
+}  // namespace
+
+namespace {
+// The number an ASCII text holds, blanks trimmed (empty for an empty text);
+// false when the text is no number or one beyond double's range (it would
+// be stored as a number it is not).
+bool TrimmedNumber(std::string_view text, std::string_view& number) {
+  std::string_view s = SkipSpace(text);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  if (!s.empty()) {
-    if (NumberPrefixLength(s) != s.size()) return false;
-    // A value beyond double's range would be stored as a number it is not.
-    const std::string_view digits = s.substr(s.find_first_not_of("+-"));
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(value)) return false;
+  number = s;
+  if (s.empty()) return true;
+  if (NumberPrefixLength(s) != s.size()) return false;
+  // Without an exponent only a text of hundreds of digits leaves the range.
+  if (s.size() < 300 && std::none_of(s.begin(), s.end(), [](char c) { return c == 'e' || c == 'E'; })) return true;
+  const std::string_view digits = s.substr(s.find_first_not_of("+-"));
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return ec == std::errc() && ptr == digits.data() + digits.size() && std::isfinite(value);
+}
+}  // namespace
+
+bool ReadNumberText(std::string_view text, std::string& number) {
+  // Nearly every score is ASCII already: only a text with a wide character
+  // is copied into its ASCII forms.
+  std::string ascii;
+  std::string_view s = text;
+  if (!IsAscii(text)) {
+    ascii = AsciiForms(text);
+    s = ascii;
   }
-  number = std::string(s);
+  std::string_view found;
+  if (!TrimmedNumber(s, found)) return false;
+  number.assign(found.data(), found.size());
   return true;
+}
+
+bool IsAsciiNumberText(std::string_view text) {
+  std::string_view found;
+  return TrimmedNumber(text, found);
 }
 
 bool IsPlainDecimal(std::string_view text) {

@@ -20,6 +20,9 @@ double ReadNumber(std::string_view text);
 // that ReadNumber reads ("缺考", "九十", "85分", "1e999"); `number` is then
 // left alone.
 bool ReadNumberText(std::string_view text, std::string& number);
+// ReadNumberText's answer for a text known to be ASCII, without the copy:
+// such a text is its own number, trimmed.
+bool IsAsciiNumberText(std::string_view text);
 
 // Decimal digits with at most one point among them and at least one digit,
 // and nothing else: no blanks, sign or exponent ("85", "85.5", ".5", "7.").

@@ -1,5 +1,7 @@
 #include "platform/core/Text.h"
 
+#include <algorithm>
+
 #include "platform/core/Gbk.h"
 
 namespace core {
@@ -57,6 +59,10 @@ std::string RemoveBlanks(std::string_view s) {
   for (char c : s)
     if (c != ' ') out.push_back(c);
   return out;
+}
+
+bool IsAscii(std::string_view s) {
+  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 std::string AsciiLower(std::string_view s) {

@@ -25,6 +25,8 @@ std::string ReplaceAll(std::string_view s, std::string_view what, std::string_vi
 std::string RemoveBlanks(std::string_view s);
 // ASCII letters to lower case; other bytes unchanged.
 std::string AsciiLower(std::string_view s);
+// True when every byte is below 0x80 (no character outside ASCII).
+bool IsAscii(std::string_view s);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 // Number of whole UTF-8 characters.
