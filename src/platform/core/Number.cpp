@@ -138,10 +138,7 @@ double ReadNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-namespace {
-// The text with full-width digits, signs and point read as their ASCII
-// forms and the full-width blank as a blank.
-std::string AsciiForms(std::string_view text) {
+std::string AsciiNumberForms(std::string_view text) {
   std::string ascii;
   ascii.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -167,7 +164,6 @@ std::string AsciiForms(std::string_view text) {
   }
   return ascii;
 }
-}  // namespace
 
 namespace {
 // The number an ASCII text holds, blanks trimmed (empty for an empty text);
@@ -194,7 +190,7 @@ bool ReadNumberText(std::string_view text, std::string& number) {
   std::string ascii;
   std::string_view s = text;
   if (!IsAscii(text)) {
-    ascii = AsciiForms(text);
+    ascii = AsciiNumberForms(text);
     s = ascii;
   }
   std::string_view found;
@@ -250,6 +246,33 @@ float FloatKey(double value) {
 }
 
 float FloatKey(std::string_view text) { return FloatKey(ReadNumber(text)); }
+
+std::optional<double> ReadUserNumber(std::string_view text) {
+  std::string number;
+  if (!ReadNumberText(text, number) || number.empty()) return std::nullopt;
+  return ReadNumber(number);
+}
+
+std::optional<int> ReadUserInt(std::string_view text) {
+  std::string number;
+  if (!ReadNumberText(text, number) || number.empty()) return std::nullopt;
+  const std::string_view digits = std::string_view(number).substr(number[0] == '+' || number[0] == '-' ? 1 : 0);
+  if (digits.empty() || digits.size() > 10 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  long long magnitude = 0;
+  for (const char c : digits) magnitude = magnitude * 10 + (c - '0');
+  const long long value = number[0] == '-' ? -magnitude : magnitude;
+  if (value > INT_MAX || value < INT_MIN) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+double ReadCellNumber(std::string_view text) {
+  // Nearly every stored score is ASCII: only a text with a wide character
+  // is copied into its ASCII forms.
+  if (IsAscii(text)) return ReadNumber(text);
+  return ReadNumber(AsciiNumberForms(text));
+}
+
+float CellKey(std::string_view text) { return FloatKey(ReadCellNumber(text)); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Locale-free reading and formatting of the numbers kept as cell texts.
 // The C library's atof/printf follow the user's locale and accept "nan",
 // "inf" and hex; a score must read the same everywhere.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,28 @@ bool IsAsciiNumberText(std::string_view text);
 bool IsPlainDecimal(std::string_view text);
 
 // Leading white space, sign and decimal digits; clamped to the int range.
+// Like ReadNumber, only for texts the program itself wrote.
 int ReadInt(std::string_view text);
+
+// The one reader of a number that a user typed into any box, cell, dialog
+// grid, condition or setting, or that a file from elsewhere holds: full-width
+// forms read as ASCII and blanks around dropped, as ReadNumberText does.
+// Empty when the text is empty or no number ("abc", "12.5.3", "90分").
+std::optional<double> ReadUserNumber(std::string_view text);
+// The same for a whole number: an optional sign and decimal digits only
+// ("１２０" is 120; "12.5", "1e2" and a number beyond int are none).
+std::optional<int> ReadUserInt(std::string_view text);
+// The text with full-width digits, signs and point read as their ASCII forms
+// and the full-width blank as a blank; everything else unchanged.
+std::string AsciiNumberForms(std::string_view text);
+
+// How every statistic, rank, total and formula reads a cell's stored text:
+// a stored text is kept byte for byte, but "９５．５" counts as 95.5 exactly
+// as an import or a typed score would make it. Otherwise the C conventions
+// of ReadNumber (a text without a leading number reads 0).
+double ReadCellNumber(std::string_view text);
+// The 32-bit sort and rank key of a cell's stored text.
+float CellKey(std::string_view text);
 
 // The 32-bit float key used by sorting and ranking.
 float FloatKey(std::string_view text);

@@ -38,6 +38,19 @@ std::string TrimRight(std::string_view s) {
 
 std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
+std::string ReadName(std::string_view typed) {
+  static constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+  std::string_view s = typed;
+  for (std::size_t before = s.size() + 1; s.size() != before;) {
+    before = s.size();
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    if (StartsWith(s, kWideBlank)) s.remove_prefix(kWideBlank.size());
+    if (EndsWith(s, kWideBlank)) s.remove_suffix(kWideBlank.size());
+  }
+  return std::string(s);
+}
+
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with) {
   if (what.empty()) return std::string(s);
   std::string out;

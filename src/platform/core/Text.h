@@ -19,6 +19,11 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string Trim(std::string_view s);
 
+// A name a user typed or a file holds (field, teacher, school, class), read
+// by one rule everywhere: blanks around it dropped, the full-width blank
+// (U+3000) included, so " 张老师 " and "张老师" are one person.
+std::string ReadName(std::string_view typed);
+
 // Every occurrence of `what` replaced by `with`.
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with);
 // Every ASCII space removed.

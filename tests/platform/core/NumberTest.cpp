@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -115,6 +116,43 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
     EXPECT_EQ(core::ReadNumberText(c.text, stored), c.number) << c.text;
     EXPECT_EQ(stored, c.number ? c.stored : "old") << c.text;
   }
+}
+
+TEST(ReadUserNumber, OneReaderForEveryBoxAndFile) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;
+    std::optional<int> whole;
+  };
+  const Case cases[] = {
+      {"120", 120.0, 120},
+      {"１２０", 120.0, 120},
+      {" ６ ", 6.0, 6},
+      {"－３", -3.0, -3},
+      {"９５．５", 95.5, std::nullopt},
+      {"1e2", 100.0, std::nullopt},
+      {"12.5.3", std::nullopt, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"\xE3\x80\x80", std::nullopt, std::nullopt},
+      {"2147483647", 2147483647.0, 2147483647},
+      {"2147483648", 2147483648.0, std::nullopt},
+      {"99999999999", 99999999999.0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(core::ReadUserNumber(c.text), c.number) << c.text;
+    EXPECT_EQ(core::ReadUserInt(c.text), c.whole) << c.text;
+  }
+}
+
+TEST(ReadCellNumber, StoredFullWidthFormsCountAsTheirNumbers) {
+  EXPECT_EQ(core::ReadCellNumber("９５．５"), 95.5);
+  EXPECT_EQ(core::ReadCellNumber("\xE3\x80\x80９５"), 95.0);
+  EXPECT_EQ(core::ReadCellNumber("95.5"), 95.5);
+  // The C conventions stay for everything else a stored text may hold.
+  EXPECT_EQ(core::ReadCellNumber("85分"), 85.0);
+  EXPECT_EQ(core::ReadCellNumber("缺考"), 0.0);
+  EXPECT_EQ(core::CellKey("－１．５"), -1.5f);
 }
 
 TEST(IsPlainDecimal, DigitsWithAtMostOnePointAndNothingElse) {

@@ -41,4 +41,11 @@ TEST(Text, TrimsAndEdits) {
   EXPECT_EQ(core::FormatMessage("%s(%d)班己存在 %%", {"一年级", "1"}), "一年级(1)班己存在 %");
 }
 
+TEST(Text, ReadNameDropsBlanksOfEitherWidthAroundAName) {
+  EXPECT_EQ(core::ReadName(" 张老师 "), "张老师");
+  EXPECT_EQ(core::ReadName("\xE3\x80\x80张老师\t\xE3\x80\x80 "), "张老师");
+  EXPECT_EQ(core::ReadName("张 老师"), "张 老师");
+  EXPECT_EQ(core::ReadName("   "), "");
+}
+
 }  // namespace
