@@ -47,7 +47,7 @@ CSchool* CMyDoc::FindOrAddSchool(int category, const std::string& name) {
   CSchoolGroup& group = *m_categories[static_cast<std::size_t>(category)];
   if (CSchool* school = group.FindLastSchool(name)) return school;
   group.AddSchool(name);
-  m_bModified = 1;
+  Changed();
   return group.m_schools.back();
 }
 
@@ -126,10 +126,9 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
     school->ComputeStatistics();
     m_categories[static_cast<std::size_t>(m_nCurCategory)]->AggregateStatistics();
   }
-  RefreshTree();
   m_pFieldSet->SetDefaultBands();
   RebuildBandMenu();
-  m_bModified = 1;
+  Changed();
   if (left.Count() > 0) Message(left.Message());
   return 1;
 }

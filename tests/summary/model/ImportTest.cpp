@@ -40,7 +40,7 @@ TEST_F(ImportTest, FirstImportGivesTheFieldsAndDefaultBands) {
   EXPECT_EQ(doc.m_nCurCategory, 1);
   EXPECT_EQ(doc.m_bModified, 1);
   EXPECT_EQ(host.bandMenuBuilds, 1);
-  EXPECT_EQ(host.treeRefreshes, 1);
+  EXPECT_EQ(host.updates, 1);
 
   CSchool& school = School(1, 0);
   ASSERT_EQ(school.m_classes.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(ImportTest, FileWithoutClassesOfTheSummarysGradeIsRefused) {
   EXPECT_TRUE(host.choicePaths.empty());
   EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
   EXPECT_EQ(doc.m_bModified, 0);
-  EXPECT_EQ(host.treeRefreshes, 0);
+  EXPECT_EQ(host.updates, 0);
 
   host.schools.push_back({0, "汀州第一中学"});
   ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "b.cj"), 1);
