@@ -319,6 +319,34 @@ class TovikReportCommandsTest : public QObject {
     QCOMPARE(t.grid()->GetRowCount(), 1);
   }
 
+  // A class the school already holds is not imported again and is named;
+  // the file's other classes come in.
+  void classesAlreadyHeldAreNotImportedAgain() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    const std::string two = WriteGradeFile(dir.filePath("两班.cj"), 11, {{{96, 80}}, {{90}}});
+    const std::string three = WriteGradeFile(dir.filePath("三班.cj"), 11, {{{96, 80}}, {{90}}, {{70}}});
+    Import(t, answers, files, two, 1, QStringLiteral("汀州第四中学"));
+    Import(t, answers, files, three, 1, QStringLiteral("汀州第四中学"));
+    QCOMPARE(messages.texts, std::vector<std::string>{"汀州第四中学(1)班己存在\n汀州第四中学(2)班己存在"});
+    QTreeWidgetItem* school = t.tree()->topLevelItem(1)->child(0);
+    QCOMPARE(school->text(0), QStringLiteral("汀州第四中学"));
+    QCOMPARE(school->childCount(), 3);
+    ClickItem(t.tree(), school);
+    QCOMPARE(t.grid()->GetRowCount(), 5);  // 2 + 1 + 1 students
+
+    // The same file again adds nothing.
+    messages.texts.clear();
+    Import(t, answers, files, three, 1, QStringLiteral("汀州第四中学"));
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+    QCOMPARE(t.tree()->topLevelItem(1)->child(0)->childCount(), 3);
+    QCOMPARE(t.grid()->GetRowCount(), 5);
+  }
+
   // A band text changed in 统计用分数段设定 marks the summary, so that
   // closing asks "是否存盘?"; 取消 goes back with the change kept, 否 closes
   // and the file keeps its bands; OK without a change asks nothing. A new

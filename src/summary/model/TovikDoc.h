@@ -88,7 +88,8 @@ class CMyDoc {
   // ---- import (Import.cpp) ------------------------------------------------------
   int OnImportClasses();
   // Imports one grade file's bytes; `path` is shown in the school choice.
-  // 1 when class tables were added.
+  // A class whose label the chosen school holds already is left out and
+  // named in a message. 1 when class tables were added.
   int ImportGradeFile(std::string_view bytes, const std::string& path);
   // The school choice: null when cancelled.
   CSchool* ChooseSchoolForFile(const std::string& path);
