@@ -2,6 +2,7 @@
 
 #include "app/TreePane.h"
 
+#include "summary/NodeTable.h"
 #include "summary/TovikFrame.h"
 #include "summary/TovikView.h"
 #include "summary/model/TovikDoc.h"
@@ -25,6 +26,8 @@ void CLeftView::OnInitialUpdate() {
 
 void CLeftView::FillTree() {
   m_bFilling = true;
+  // The chosen node stays chosen: found by its old item before the items go.
+  void** chosen = FindNodeItem(m_doc, m_doc.m_hSelItem);
   clear();
   // The old items are gone: no object may answer to a handle of theirs.
   m_doc.m_hSelItem = nullptr;
@@ -41,6 +44,10 @@ void CLeftView::FillTree() {
       schoolItem->setExpanded(!school->m_classes.empty());
     }
     categoryItem->setExpanded(!category->m_schools.empty());
+  }
+  if (chosen) {
+    m_doc.m_hSelItem = *chosen;
+    setCurrentItem(static_cast<QTreeWidgetItem*>(*chosen));
   }
   m_bFilling = false;
   m_bFilled = 1;

@@ -24,6 +24,19 @@ std::unique_ptr<CCjTable> ClassNode(CMyDoc& doc, const CSchool& school, const CC
 
 }  // namespace
 
+void** FindNodeItem(CMyDoc& doc, const void* item) {
+  if (!item) return nullptr;
+  for (const auto& category : doc.m_categories) {
+    if (category->m_hTreeItem == item) return &category->m_hTreeItem;
+    for (CSchool* school : category->m_schools) {
+      if (school->m_hTreeItem == item) return &school->m_hTreeItem;
+      for (const auto& cls : school->m_classes)
+        if (cls->m_hTreeItem == item) return &cls->m_hTreeItem;
+    }
+  }
+  return nullptr;
+}
+
 std::unique_ptr<CCjTable> BuildNodeTable(CMyDoc& doc) {
   void* const selected = doc.m_hSelItem;
   if (!selected) return nullptr;

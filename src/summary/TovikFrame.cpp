@@ -191,9 +191,12 @@ void CMainFrame::EndProgress() {
   m_pProgress.reset();
 }
 
-void CMainFrame::RefreshTree() {
+void CMainFrame::UpdateAllViews() {
+  // The tree first: it carries the chosen node over to its new items, and
+  // the view builds that node's table.
   m_pLeftView->ResetFilled();
   m_pLeftView->FillTree();
+  m_pRightView->OnUpdate();
 }
 
 void CMainFrame::ShowView() { m_pRightView->ShowGrid(); }

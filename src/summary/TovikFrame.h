@@ -49,7 +49,7 @@ class CMainFrame : public CFrameWnd, public ISummaryHost {
   void SetProgressText(const std::string& text) override;
   void SetProgress(int percent) override;
   void EndProgress() override;
-  void RefreshTree() override;
+  void UpdateAllViews() override;
   void ShowView() override;
   void ClearView() override;
   void SetWindowTitle(const std::string& title) override;

@@ -136,6 +136,21 @@ void CMyView::ShowNodeTable() {
   if (m_pGrid) m_pGrid->ScrollToOrigin();
 }
 
+void CMyView::OnUpdate() {
+  if (!m_doc.m_hSelItem) {
+    m_pTable.reset();
+    EmptyGrid();
+    SetTitleText(std::string());
+    return;
+  }
+  const int row = m_pGrid ? m_pGrid->GetScrollPos32(SB_VERT) : 0;
+  const int column = m_pGrid ? m_pGrid->GetScrollPos32(SB_HORZ) : 0;
+  ShowNodeTable();
+  if (!m_pGrid) return;
+  m_pGrid->SetScrollPos32(SB_VERT, row);
+  m_pGrid->SetScrollPos32(SB_HORZ, column);
+}
+
 void CMyView::EmptyGrid() {
   if (!m_pGrid) return;
   m_pGrid->SetRowCount(0);

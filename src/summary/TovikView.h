@@ -36,6 +36,9 @@ class CMyView : public QWidget, public CCmdTarget {
   // shows its title over an empty grid.
   void ShowNodeTable();
   int FillGrid(const CCjTable& table);
+  // The summary changed: the chosen node's table is built again from it and
+  // keeps its scrolled place; without a chosen node nothing is shown.
+  void OnUpdate();
   // Empties and hides the grid, empties the title and lets go of the shown
   // table.
   void ClearView();

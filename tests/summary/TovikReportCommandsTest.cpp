@@ -14,6 +14,8 @@
 #include "TovikTestSupport.h"
 #include "app/ViewPrintPreview.h"
 #include "app/WrapperView.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/PrintDriver.h"
 #include "reports/charts/ImageReport.h"
@@ -23,6 +25,7 @@
 #include "summary/CjfxTable.h"
 #include "summary/NewDlg.h"
 #include "summary/SchoolChoice.h"
+#include "summary/SchoolGroupMyDefine.h"
 #include "summary/SummaryCommandIds.h"
 #include "summary/TovikChartSource.h"
 #include "summary/TovikReportCommands.h"
@@ -92,6 +95,21 @@ void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
   QVERIFY(editor);
   QTest::keyClicks(editor, text.mid(1));
   QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// The shown table written by 导出当前表到EXCEL.
+std::string ExportShownTable(StartedTovik& t, ScriptedFiles& files, const QTemporaryDir& dir) {
+  const std::string path = dir.filePath(QStringLiteral("当前表.xls")).toStdString();
+  files.savePaths.push_back(path);
+  t.frame->UpdateCommandStates();
+  if (!t.frame->ExecuteCommand(ID_EXPORT_EXCEL)) return std::string();
+  std::string bytes;
+  core::ReadWholeFile(path, bytes);
+  return bytes;
+}
+
+bool Holds(const std::string& workbook, const char* text) {
+  return workbook.find(core::Utf8ToGbk(text)) != std::string::npos;
 }
 
 QRect WorkArea() {
@@ -224,6 +242,109 @@ class TovikReportCommandsTest : public QObject {
     QTRY_VERIFY(answers.Done());
     QCOMPARE(t.doc->m_pFieldSet->m_bands[3], std::string("200-0"));
     QVERIFY(messages.texts.empty());
+  }
+
+  // Whatever command changes the summary, the node chosen in the tree stays
+  // chosen, and the view and its export show that node as it is now.
+  void changesKeepTheChosenNodeCurrent_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("导入班级表") << QStringLiteral("import") << 5 << QStringLiteral("临川实验中学");
+    QTest::newRow("统计用分数段设定") << QStringLiteral("bands") << 3 << QStringLiteral("汀州第四中学");
+    QTest::newRow("自定义比较学校") << QStringLiteral("groups") << 3 << QStringLiteral("汀州第四中学");
+  }
+  void changesKeepTheChosenNodeCurrent() {
+    QFETCH(QString, command);
+    QFETCH(int, rows);
+    QFETCH(QString, exported);
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, WriteGradeFile(dir.filePath("四中.cj"), 11, {{{96, 80}}}), 1,
+           QStringLiteral("汀州第四中学"));
+    QTreeWidgetItem* city = t.tree()->topLevelItem(1);
+    ClickItem(t.tree(), city);
+    QCOMPARE(t.grid()->GetRowCount(), 3);
+
+    DialogAnswers inner;
+    if (command == "import") {
+      Import(t, answers, files, WriteGradeFile(dir.filePath("临川.cj"), 11, {{{100, 98}}}), 1,
+             QStringLiteral("临川实验中学"));
+    } else if (command == "bands") {
+      answers.When<tovik::CCjSubInfoDefine>([](tovik::CCjSubInfoDefine* d) {
+        TypeIntoCell(d->GetGrid(), 1, 2, QStringLiteral("-100-60-"));
+        QTest::mouseClick(d->GetOkButton(), Qt::LeftButton);
+      });
+      QVERIFY(t.frame->ExecuteCommand(tovik::ID_SUMMARY_BAND_SETTINGS));
+    } else {
+      // A school typed in the school choice joins the first category.
+      answers.When<CSchoolGroupMyDefine>([&inner](CSchoolGroupMyDefine* d) {
+        inner.When<CSchoolChoice>([](CSchoolChoice* c) {
+          PickComboEntry(c->m_cbCategory, 0);
+          c->m_cbSchool->lineEdit()->clear();
+          TypeInto(c->m_cbSchool->lineEdit(), QStringLiteral("青石桥实验中学"));
+          ClickButton(c, "1");
+        });
+        ClickItem(d->m_tree, d->m_tree->topLevelItem(0));
+        QTest::mouseClick(d->m_btnAdd, Qt::LeftButton);
+        QVERIFY(inner.Done());
+        ClickButton(d, "2");
+      });
+      QVERIFY(t.frame->ExecuteCommand(tovik::ID_DEFINE_GROUPS));
+    }
+    QTRY_VERIFY(answers.Done());
+    QVERIFY(messages.texts.empty());
+
+    city = t.tree()->topLevelItem(1);
+    QCOMPARE(t.tree()->currentItem(), city);
+    QVERIFY(city->isSelected());
+    QCOMPARE(t.view()->m_title.m_strText, std::string("市重点中学高三年级成绩分析表"));
+    QCOMPARE(t.grid()->GetRowCount(), rows);
+    QCOMPARE(t.grid()->GetItemText(1, 0), exported.toStdString());
+    const std::string workbook = ExportShownTable(t, files, dir);
+    QVERIFY(Holds(workbook, exported.toUtf8().constData()));
+
+    if (command != "groups") return;
+    // The new school is in the tree, and choosing it shows its (empty) table.
+    QTreeWidgetItem* province = t.tree()->topLevelItem(0);
+    QTreeWidgetItem* made = province->child(province->childCount() - 1);
+    QCOMPARE(made->text(0), QStringLiteral("青石桥实验中学"));
+    ClickItem(t.tree(), made);
+    QCOMPARE(t.view()->m_title.m_strText, std::string("青石桥实验中学高三年级成绩分析表"));
+    QCOMPARE(GridRow(t.grid(), 0), (QStringList{"姓名", "语文", "数学", "总分", "名次"}));
+    QCOMPARE(t.grid()->GetRowCount(), 1);
+  }
+
+  // A class the school already holds is not imported again and is named;
+  // the file's other classes come in.
+  void classesAlreadyHeldAreNotImportedAgain() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    const std::string two = WriteGradeFile(dir.filePath("两班.cj"), 11, {{{96, 80}}, {{90}}});
+    const std::string three = WriteGradeFile(dir.filePath("三班.cj"), 11, {{{96, 80}}, {{90}}, {{70}}});
+    Import(t, answers, files, two, 1, QStringLiteral("汀州第四中学"));
+    Import(t, answers, files, three, 1, QStringLiteral("汀州第四中学"));
+    QCOMPARE(messages.texts, std::vector<std::string>{"汀州第四中学(1)班己存在\n汀州第四中学(2)班己存在"});
+    QTreeWidgetItem* school = t.tree()->topLevelItem(1)->child(0);
+    QCOMPARE(school->text(0), QStringLiteral("汀州第四中学"));
+    QCOMPARE(school->childCount(), 3);
+    ClickItem(t.tree(), school);
+    QCOMPARE(t.grid()->GetRowCount(), 5);  // 2 + 1 + 1 students
+
+    // The same file again adds nothing.
+    messages.texts.clear();
+    Import(t, answers, files, three, 1, QStringLiteral("汀州第四中学"));
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+    QCOMPARE(t.tree()->topLevelItem(1)->child(0)->childCount(), 3);
+    QCOMPARE(t.grid()->GetRowCount(), 5);
   }
 
   // A band text changed in 统计用分数段设定 marks the summary, so that

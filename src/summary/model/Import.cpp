@@ -1,4 +1,6 @@
 // Import of Velmar grade files into a school of the summary.
+#include <algorithm>
+
 #include "model/NonNumberFields.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
@@ -13,6 +15,7 @@ const char* const kFieldsDiffer = "班级表的字段与汇总文件的字段不
 const char* const kNoClassOfGrade = "文件中没有%s的班级,不能导入";
 const char* const kNoSchoolName = "请选择或输入学校名";
 const char* const kBadSchoolName = "学校名不规范,请重输";
+const char* const kClassHeld = "%s%s己存在";    // school name, class label
 constexpr std::size_t kMinSchoolNameBytes = 8;  // four Chinese characters
 constexpr std::size_t kMaxSchoolNameBytes = 255;
 
@@ -31,6 +34,21 @@ ImportedSection* FindSection(ImportedGradeFile& file, int grade) {
   return nullptr;
 }
 
+// Takes out the classes the school holds already (by label): imported
+// again, their students would count twice in every rank and average. The
+// message names each one; empty when none was held.
+std::string DropClassesHeld(const CSchool& school, std::vector<std::unique_ptr<CCjTable>>& classes) {
+  std::string message;
+  auto held = [&school, &message](const std::unique_ptr<CCjTable>& table) {
+    if (!school.FindClass(table->m_strLabel)) return false;
+    if (!message.empty()) message += "\n";
+    message += core::FormatMessage(kClassHeld, {school.m_strName, table->m_strLabel});
+    return true;
+  };
+  classes.erase(std::remove_if(classes.begin(), classes.end(), held), classes.end());
+  return message;
+}
+
 }  // namespace
 
 std::string CMyDoc::CheckSchoolName(const std::string& name, std::string* trimmed) {
@@ -47,7 +65,7 @@ CSchool* CMyDoc::FindOrAddSchool(int category, const std::string& name) {
   CSchoolGroup& group = *m_categories[static_cast<std::size_t>(category)];
   if (CSchool* school = group.FindLastSchool(name)) return school;
   group.AddSchool(name);
-  m_bModified = 1;
+  Changed();
   return group.m_schools.back();
 }
 
@@ -105,6 +123,9 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
   }
   CSchool* school = ChooseSchoolForFile(path);
   if (!school) return 0;
+  const std::string held = DropClassesHeld(*school, own->m_classes);
+  if (!held.empty()) Message(held);
+  if (own->m_classes.empty()) return 0;
   // The fields come with the first classes imported, from their own grade.
   const bool fieldsTaken = fieldSetEmpty;
   if (fieldsTaken)
@@ -126,10 +147,9 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
     school->ComputeStatistics();
     m_categories[static_cast<std::size_t>(m_nCurCategory)]->AggregateStatistics();
   }
-  RefreshTree();
   m_pFieldSet->SetDefaultBands();
   RebuildBandMenu();
-  m_bModified = 1;
+  Changed();
   if (left.Count() > 0) Message(left.Message());
   return 1;
 }

@@ -125,6 +125,12 @@ int CSchool::AddClass(std::unique_ptr<CCjTable> table) {
   return static_cast<int>(m_classes.size());
 }
 
+const CCjTable* CSchool::FindClass(const std::string& label) const {
+  for (const auto& table : m_classes)
+    if (table->m_strLabel == label) return table.get();
+  return nullptr;
+}
+
 int CSchool::CountRows() const {
   int rows = 0;
   for (const auto& table : m_classes) rows += table->GetRowCount();

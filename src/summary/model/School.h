@@ -22,6 +22,8 @@ class CSchool {
 
   // Takes the class; its rows now belong to this school. The class count.
   int AddClass(std::unique_ptr<CCjTable> table);
+  // The school's class of that label; null when it holds none.
+  const CCjTable* FindClass(const std::string& label) const;
 
   // Class statistics, then the school's over its classes. The five lists
   // always have one entry per field afterwards, also without classes.

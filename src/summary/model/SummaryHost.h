@@ -64,8 +64,11 @@ class ISummaryHost {
   virtual void SetProgress(int percent) = 0;
   virtual void EndProgress() = 0;
 
-  virtual void RefreshTree() = 0;
-  // The view lays out its grid and shows the selected node's table.
+  // The summary's contents changed: the tree is filled afresh and keeps the
+  // chosen node, and the view shows that node's table built from the
+  // contents as they are now (nothing while no node is chosen).
+  virtual void UpdateAllViews() = 0;
+  // After a file was opened or made: the grid shows again, empty.
   virtual void ShowView() = 0;
   virtual void ClearView() = 0;
   virtual void SetWindowTitle(const std::string& title) = 0;
@@ -91,7 +94,7 @@ class CNullSummaryHost : public ISummaryHost {
   void SetProgressText(const std::string&) override {}
   void SetProgress(int) override {}
   void EndProgress() override {}
-  void RefreshTree() override {}
+  void UpdateAllViews() override {}
   void ShowView() override {}
   void ClearView() override {}
   void SetWindowTitle(const std::string&) override {}

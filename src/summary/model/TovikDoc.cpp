@@ -65,7 +65,12 @@ std::string CMyDoc::GetTitleText() const {
 
 void CMyDoc::UpdateTitle() { m_pHost->SetWindowTitle(GetTitleText()); }
 
-void CMyDoc::RefreshTree() { m_pHost->RefreshTree(); }
+void CMyDoc::UpdateAllViews() { m_pHost->UpdateAllViews(); }
+
+void CMyDoc::Changed() {
+  m_bModified = 1;
+  UpdateAllViews();
+}
 
 void CMyDoc::RebuildBandMenu() { m_pHost->RebuildBandMenu(); }
 
@@ -135,8 +140,7 @@ int CMyDoc::NewSummaryFile() {
     m_categories.push_back(std::move(category));
   }
   m_pHost->ShowView();
-  RefreshTree();
-  m_bModified = 1;
+  Changed();
   return 1;
 }
 
@@ -172,7 +176,7 @@ void CMyDoc::ShowOpenedFile(const std::string& path) {
   m_strPath = path;
   UpdateTitle();
   m_pHost->ShowView();
-  RefreshTree();
+  UpdateAllViews();
   m_bModified = 0;
 }
 
@@ -185,7 +189,7 @@ int CMyDoc::OnFileClose() {
   if (!PromptSave()) return 0;
   ClearContents();
   m_pHost->ClearView();
-  RefreshTree();
+  UpdateAllViews();
   UpdateTitle();
   ClearBandMenu();
   return 1;
@@ -222,7 +226,7 @@ int CMyDoc::OnSetPassword() {
   if (!m_pHost->RunSetPassword(password) || !FitsLengthString(password)) return 0;
   if (password == m_strPassword) return 1;
   m_strPassword = password;
-  m_bModified = 1;
+  Changed();
   return 1;
 }
 
@@ -255,7 +259,7 @@ int CMyDoc::ApplyBandSettings(const std::vector<double>& fullScores, const std::
   }
   m_pFieldSet->m_bands = std::move(stored);
   RecomputeAllCategories();
-  m_bModified = 1;
+  Changed();
   return 1;
 }
 

@@ -43,7 +43,11 @@ class CMyDoc {
   // ---- file commands (1 done, 0 not) -------------------------------------
   std::string GetTitleText() const;
   void UpdateTitle();
-  void RefreshTree();
+  // The windows show the contents afresh (tree, chosen node's table).
+  void UpdateAllViews();
+  // Every change of the contents ends here: the summary is marked modified
+  // and the windows show it as it is now.
+  void Changed();
   // Asks "是否存盘?" (Yes, No, Cancel) when a modified file is open; Yes
   // saves. 1: the caller goes on (saved, or No); 0: the caller stops and
   // nothing unsaved is thrown away (Cancel, the file choice given up, or a
@@ -84,15 +88,16 @@ class CMyDoc {
   // ---- import (Import.cpp) ------------------------------------------------------
   int OnImportClasses();
   // Imports one grade file's bytes; `path` is shown in the school choice.
-  // 1 when class tables were added.
+  // A class whose label the chosen school holds already is left out and
+  // named in a message. 1 when class tables were added.
   int ImportGradeFile(std::string_view bytes, const std::string& path);
   // The school choice: null when cancelled.
   CSchool* ChooseSchoolForFile(const std::string& path);
   // "" when the typed name is acceptable, else the message to show.
   // `trimmed` receives the name without leading and trailing blanks.
   static std::string CheckSchoolName(const std::string& name, std::string* trimmed = nullptr);
-  // The last school of the category with that name, or a new one (which
-  // marks the document modified). Null for a category out of range.
+  // The last school of the category with that name, or a new one (a
+  // change of the contents). Null for a category out of range.
   CSchool* FindOrAddSchool(int category, const std::string& name);
 
   // ---- band settings ---------------------------------------------------------------

@@ -40,7 +40,7 @@ TEST_F(ImportTest, FirstImportGivesTheFieldsAndDefaultBands) {
   EXPECT_EQ(doc.m_nCurCategory, 1);
   EXPECT_EQ(doc.m_bModified, 1);
   EXPECT_EQ(host.bandMenuBuilds, 1);
-  EXPECT_EQ(host.treeRefreshes, 1);
+  EXPECT_EQ(host.updates, 1);
 
   CSchool& school = School(1, 0);
   ASSERT_EQ(school.m_classes.size(), 1u);
@@ -81,15 +81,46 @@ TEST_F(ImportTest, NumericCellsTakeNumbersOnly) {
             std::vector<std::string>{"有2项不是数字，已留空。第一项：汀州第一中学(1)班第1行 语文“缺考”"});
 }
 
-TEST_F(ImportTest, TheSameFileTwiceGivesTheClassesTwice) {
-  const std::string file = StandardGradeFile(kClassRows);
-  host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
-  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
-  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
-  EXPECT_EQ(School(0, 0).m_classes.size(), 2u);
-  EXPECT_EQ(School(0, 0).m_nStudents, 4);
-  EXPECT_EQ(School(0, 0).m_sortedRows.size(), 4u);
-  EXPECT_EQ(doc.m_categories[0]->m_nStudents, 4);
+// A class the school already holds (by its label) is not added again: its
+// students would count twice in every rank and average. The message names
+// each one; the file's other classes come in, and another school takes them
+// all.
+TEST_F(ImportTest, ClassesTheSchoolHoldsAreNotImportedAgain) {
+  std::map<int, GradeSectionSpec> two, three;
+  two[11].fields = StandardFields();
+  three[11].fields = StandardFields();
+  for (int slot = 0; slot < 3; ++slot) {
+    const GradeClassSpec cls{slot, "(" + std::to_string(slot + 1) + ")班", kClassRows};
+    if (slot < 2) two[11].classes.push_back(cls);
+    three[11].classes.push_back(cls);
+  }
+  const std::string threeClasses = BuildGradeFile(11, three);
+  host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}, {0, "汀州第一中学"}, {1, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(BuildGradeFile(11, two), "a.cj"), 1);
+  ASSERT_EQ(doc.ImportGradeFile(threeClasses, "b.cj"), 1);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"汀州第一中学(1)班己存在\n汀州第一中学(2)班己存在"});
+  const CSchool& school = School(0, 0);
+  ASSERT_EQ(school.m_classes.size(), 3u);
+  EXPECT_EQ(school.m_classes[2]->m_strLabel, "(3)班");
+  EXPECT_EQ(school.m_nStudents, 6);
+  EXPECT_EQ(school.m_sortedRows.size(), 6u);
+  EXPECT_EQ(doc.m_categories[0]->m_nStudents, 6);
+
+  // The same file again: nothing comes in and nothing changes.
+  host.messages.clear();
+  doc.m_bModified = 0;
+  const int refreshes = host.updates;
+  EXPECT_EQ(doc.ImportGradeFile(threeClasses, "b.cj"), 0);
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"汀州第一中学(1)班己存在\n汀州第一中学(2)班己存在\n汀州第一中学(3)班己存在"});
+  EXPECT_EQ(school.m_classes.size(), 3u);
+  EXPECT_EQ(school.m_sortedRows.size(), 6u);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_EQ(host.updates, refreshes);
+
+  ASSERT_EQ(doc.ImportGradeFile(threeClasses, "b.cj"), 1);
+  EXPECT_EQ(School(1, 0).m_classes.size(), 3u);
+  EXPECT_EQ(host.messages.size(), 1u);
 }
 
 TEST_F(ImportTest, RefusedFilesChangeNothing) {
@@ -170,7 +201,7 @@ TEST_F(ImportTest, FileWithoutClassesOfTheSummarysGradeIsRefused) {
   EXPECT_TRUE(host.choicePaths.empty());
   EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
   EXPECT_EQ(doc.m_bModified, 0);
-  EXPECT_EQ(host.treeRefreshes, 0);
+  EXPECT_EQ(host.updates, 0);
 
   host.schools.push_back({0, "汀州第一中学"});
   ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "b.cj"), 1);

@@ -65,7 +65,7 @@ class ScriptedHost : public ISummaryHost {
   void SetProgressText(const std::string& text) override { progress.push_back("text:" + text); }
   void SetProgress(int p) override { percents.push_back(p); }
   void EndProgress() override { progress.push_back("end"); }
-  void RefreshTree() override { ++treeRefreshes; }
+  void UpdateAllViews() override { ++updates; }
   void ShowView() override { ++viewShows; }
   void ClearView() override { ++viewClears; }
   void SetWindowTitle(const std::string& t) override { title = t; }
@@ -96,7 +96,7 @@ class ScriptedHost : public ISummaryHost {
   std::vector<std::string> choicePaths;
   std::vector<std::string> progress;
   std::vector<int> percents;
-  int treeRefreshes = 0, viewShows = 0, viewClears = 0, bandMenuBuilds = 0, bandMenuClears = 0;
+  int updates = 0, viewShows = 0, viewClears = 0, bandMenuBuilds = 0, bandMenuClears = 0;
   std::string title;
   std::vector<std::string> recent;
 };

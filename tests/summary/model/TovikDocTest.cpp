@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <functional>
 
 #include "SummaryTestSupport.h"
 #include "platform/core/FileIo.h"
@@ -209,25 +210,45 @@ TEST_F(TovikDocTest, StartDialogChoices) {
   EXPECT_EQ(host.bandMenuClears, 2);
 }
 
-TEST_F(TovikDocTest, PasswordAndBandSettingsMarkTheDocumentModified) {
+// Every change of the contents marks the summary modified and has the
+// windows show it afresh; what changes nothing does neither.
+TEST_F(TovikDocTest, ChangesMarkTheDocumentModifiedAndShowInTheWindows) {
   NewWithClass();
-  doc.m_bModified = 0;
   const std::string password = "abc";
   host.newPassword = &password;
-  ASSERT_EQ(doc.OnSetPassword(), 1);
+  struct Step {
+    const char* what;
+    std::function<int()> run;
+    bool changes;
+  } steps[] = {
+      {"password", [this] { return doc.OnSetPassword(); }, true},
+      {"same password", [this] { return doc.OnSetPassword(); }, false},
+      {"bands of other fields",
+       [this] {
+         return doc.ApplyBandSettings({0, 100, 100}, {"", "", ""});
+       },
+       false},
+      {"bands",
+       [this] {
+         return doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""});
+       },
+       true},
+      {"same bands",
+       [this] {
+         return doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""});
+       },
+       false},
+      {"new school", [this] { return doc.FindOrAddSchool(1, "青石桥实验中学") ? 1 : 0; }, true},
+      {"school held", [this] { return doc.FindOrAddSchool(1, "青石桥实验中学") ? 1 : 0; }, false},
+  };
+  for (const Step& step : steps) {
+    doc.m_bModified = 0;
+    const int updates = host.updates;
+    step.run();
+    EXPECT_EQ(doc.m_bModified, step.changes ? 1 : 0) << step.what;
+    EXPECT_EQ(host.updates - updates, step.changes ? 1 : 0) << step.what;
+  }
   EXPECT_EQ(doc.m_strPassword, "abc");
-  EXPECT_EQ(doc.m_bModified, 1);
-  // The same password again is no change.
-  doc.m_bModified = 0;
-  ASSERT_EQ(doc.OnSetPassword(), 1);
-  EXPECT_EQ(doc.m_bModified, 0);
-
-  EXPECT_EQ(doc.ApplyBandSettings({0, 100, 100}, {"", "", ""}), 0);
-  EXPECT_EQ(doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""}), 1);
-  EXPECT_EQ(doc.m_bModified, 1);
-  doc.m_bModified = 0;
-  EXPECT_EQ(doc.ApplyBandSettings({0, 1, 100, 300}, {"", "-1-", "", ""}), 1);
-  EXPECT_EQ(doc.m_bModified, 0);
   EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "-1-");
   // The statistics follow the new full score at once.
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 1u);
