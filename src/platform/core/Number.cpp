@@ -265,14 +265,28 @@ std::optional<int> ReadUserInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
+namespace {
+// Sorting and ranking ask this of every cell: kept here, where it inlines.
+bool HasWideByte(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+}  // namespace
+
 double ReadCellNumber(std::string_view text) {
   // Nearly every stored score is ASCII: only a text with a wide character
   // is copied into its ASCII forms.
-  if (IsAscii(text)) return ReadNumber(text);
+  if (!HasWideByte(text)) return ReadNumber(text);
   return ReadNumber(AsciiNumberForms(text));
 }
 
 float CellKey(std::string_view text) { return FloatKey(ReadCellNumber(text)); }
+
+int ReadCellInt(std::string_view text) {
+  if (!HasWideByte(text)) return ReadInt(text);
+  return ReadInt(AsciiNumberForms(text));
+}
 
 namespace {
 

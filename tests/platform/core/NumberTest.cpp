@@ -155,6 +155,15 @@ TEST(ReadCellNumber, StoredFullWidthFormsCountAsTheirNumbers) {
   EXPECT_EQ(core::CellKey("－１．５"), -1.5f);
 }
 
+// Score bands and the score colour count a stored score's whole part.
+TEST(ReadCellInt, StoredFullWidthFormsCountAsTheirNumbers) {
+  EXPECT_EQ(core::ReadCellInt("９５．５"), 95);
+  EXPECT_EQ(core::ReadCellInt("\xE3\x80\x80－８８"), -88);
+  EXPECT_EQ(core::ReadCellInt("95.5"), 95);
+  EXPECT_EQ(core::ReadCellInt("1e2"), 1);
+  EXPECT_EQ(core::ReadCellInt("缺考"), 0);
+}
+
 TEST(IsPlainDecimal, DigitsWithAtMostOnePointAndNothingElse) {
   struct Case {
     const char* text;
