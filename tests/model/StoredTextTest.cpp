@@ -107,4 +107,41 @@ TEST_F(StoredTextTest, AFullWidthScoreCountsAsItsNumberEverywhere) {
   }
 }
 
+// 姓名 语文 数学 英语 平均, 平均 stored with full-width brackets.
+std::string BracketFile(const TempDir& dir) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  for (const char* subject : {"语文", "数学", "英语"}) grade.AddFieldCopy(CFieldRecord(subject, 5, 1, 150));
+  CFieldRecord average("平均", 6, 2, 150);
+  average.SetFormula("=（语文+数学+英语）／3");
+  grade.AddFieldCopy(average);
+  AddTestClass(grade, 0, 2);
+  const std::vector<std::vector<std::string>> rows = {{"乙", "55", "95", "", ""}, {"丙", "90", "60", "88", ""}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  const std::string path = dir.File("brackets.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+TEST_F(StoredTextTest, AFormulaStoredWithFullWidthBracketsReadsAsItsAsciiForm) {
+  ASSERT_EQ(doc.OpenFile(BracketFile(dir)), 1);
+  CGradeCj& grade = *doc.GetGrade(0);
+  EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+英语)/3");
+  EXPECT_TRUE(ui.messages.empty());
+
+  CCjTable& cls = *grade.GetClass(0);
+  formula::CClassRecalc(cls).RecalcAll();
+  EXPECT_EQ(cls.GetText(0, 4), "50.00");
+  EXPECT_EQ(cls.GetText(1, 4), "79.33");
+
+  // Deleting 语文 names the formula that reads it; renaming 英语 follows.
+  EXPECT_EQ(grade.FieldsNaming(1), std::vector<std::string>{"平均"});
+  CFieldRecord renamed = *grade.GetField(3);
+  renamed.SetName("外语");
+  EXPECT_EQ(grade.ModifyField(3, renamed), "1000000");
+  EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+外语)/3");
+}
+
 }  // namespace
