@@ -62,6 +62,19 @@ void CClassRecalc::EmptyFormulaCells(int row) {
     if (KindOf(c) == FormulaKind::Rank) FillRankColumn(c);
 }
 
+void CClassRecalc::EmptyUnreadableCells(int row, int edited) {
+  for (int c = 0; c < m_source.GetFieldCount(); ++c) {
+    const FormulaKind kind = KindOf(c);
+    if (c == edited || (kind != FormulaKind::Expression && kind != FormulaKind::Conditional)) continue;
+    // An empty cell has nothing stale; the check is asked only of a result.
+    if (m_table.GetText(row, c).empty()) continue;
+    if (UnreadableFormulaFault(m_source.GetField(c)->m_szFormula).empty()) continue;
+    Store(row, c, std::string());
+    // What was worked out from the old result follows it.
+    VisitDependentColumns(m_source, c, [&](int d) { return RecalcCell(row, d); });
+  }
+}
+
 void CClassRecalc::RecalcAfterEdit(int row, int col) {
   if (row < 0 || row >= m_table.GetRowCount() || !m_source.GetField(col)) return;
   const bool typedIntoFormula = KindOf(col) != FormulaKind::None && !m_table.GetText(row, col).empty();
@@ -70,6 +83,7 @@ void CClassRecalc::RecalcAfterEdit(int row, int col) {
     return;
   }
   VisitDependentColumns(m_source, col, [&](int c) { return RecalcCell(row, c); });
+  EmptyUnreadableCells(row, col);
 }
 
 void CClassRecalc::RecalcRows(const std::vector<int>& rows) {

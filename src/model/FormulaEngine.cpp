@@ -400,6 +400,11 @@ std::string CheckFormula(const std::string& formula, const std::vector<std::stri
   return CheckFormulaText(formula, &fieldNames);
 }
 
+std::string UnreadableFormulaFault(const std::string& formula) {
+  if (GetFormulaKind(formula) == FormulaKind::None) return std::string();
+  return CheckFormula(formula);
+}
+
 bool NamesField(const std::string& formula, const std::string& name) {
   bool found = false;
   ForEachOperand(formula, [&](OperandSpan span) {

@@ -144,4 +144,77 @@ TEST_F(StoredTextTest, AFormulaStoredWithFullWidthBracketsReadsAsItsAsciiForm) {
   EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+外语)/3");
 }
 
+// 姓名 语文 数学 总分 平均 等级 评价: 总分, 等级 and 评价 cannot be read and
+// name no subject; 平均 reads 总分. Every result of the two students is
+// stale.
+const std::string kNines = "=" + std::string(300, '9');
+const char* const kParens = "=((((((((((";
+const char* const kSigns = "=-=-=-=-=-";
+
+std::string UnreadableFile(const TempDir& dir) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
+  const std::vector<std::pair<const char*, std::string>> formulas = {
+      {"总分", kNines}, {"平均", "=总分/2"}, {"等级", kParens}, {"评价", kSigns}};
+  for (const auto& [name, text] : formulas) {
+    CFieldRecord field(name, 6, 1, 300);
+    field.SetFormula(text);
+    grade.AddFieldCopy(field);
+  }
+  AddTestClass(grade, 0, 2);
+  const std::vector<std::vector<std::string>> rows = {{"甲", "95", "90", "334.5", "167.3", "1", "2"},
+                                                      {"乙", "80", "70", "150.0", "75.0", "3", "4"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 7; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  const std::string path = dir.File("unreadable.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+TEST_F(StoredTextTest, OpeningSaysOnceWhichFormulasCannotBeRead) {
+  ASSERT_EQ(doc.OpenFile(UnreadableFile(dir)), 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  const std::string& message = ui.messages[0];
+  EXPECT_EQ(message.find("下列字段的计算公式无法计算"), 0u) << message;
+  const CGradeCj& grade = *doc.GetGrade(0);
+  for (int c : {3, 5, 6}) {
+    const std::string reason = formula::CheckFormula(grade.GetField(c)->m_szFormula);
+    ASSERT_FALSE(reason.empty()) << c;
+    EXPECT_NE(message.find("\n一年级 " + grade.GetField(c)->m_szName + "：" + reason), std::string::npos) << message;
+  }
+  EXPECT_EQ(message.find("平均"), std::string::npos) << message;
+  EXPECT_EQ(doc.m_bModified, 0);
+
+  // Opening a file whose formulas all read says nothing.
+  ui.messages.clear();
+  CMyDoc other;
+  ASSERT_EQ(other.OpenFile(BracketFile(dir)), 1);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(StoredTextTest, AnEditedRowKeepsNoResultOfAFormulaThatCannotBeRead) {
+  ASSERT_EQ(doc.OpenFile(UnreadableFile(dir)), 1);
+  CCjTable& cls = *doc.GetGrade(0)->GetClass(0);
+  cls.SetText(0, 1, "55");
+  formula::CClassRecalc recalc(cls);
+  recalc.RecalcAfterEdit(0, 1);
+  for (int c = 3; c <= 6; ++c) EXPECT_EQ(cls.GetText(0, c), "") << c;
+  EXPECT_EQ(recalc.Changes().size(), 4u);
+  // The row nobody edited keeps what the file holds.
+  EXPECT_EQ(cls.GetText(1, 3), "150.0");
+  EXPECT_EQ(cls.GetText(1, 5), "3");
+
+  // A text typed into such a column is the user's own and stays; what
+  // reads it follows it.
+  cls.SetText(1, 3, "150");
+  formula::CClassRecalc(cls).RecalcAfterEdit(1, 3);
+  EXPECT_EQ(cls.GetText(1, 3), "150");
+  EXPECT_EQ(cls.GetText(1, 4), "75.0");
+  EXPECT_EQ(cls.GetText(1, 5), "");
+  EXPECT_EQ(cls.GetText(1, 6), "");
+}
+
 }  // namespace
