@@ -52,8 +52,9 @@ class CClassRecalc {
   // Recalculates one cell of a filled row; true when its dependents follow.
   bool RecalcCell(int row, int col);
   void EmptyFormulaCells(int row);
-  // The cells of unreadable formulas in the row, but the edited column's.
-  void EmptyUnreadableCells(int row, int edited);
+  // The cells of unreadable formulas in the row, but those of the columns
+  // in `skip`.
+  void EmptyUnreadableCells(int row, const std::vector<char>& skip);
   void Store(int row, int col, const std::string& text);
 
   CCjTable& m_table;
