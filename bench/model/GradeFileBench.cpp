@@ -301,7 +301,7 @@ void BM_GradeRanksFloor(benchmark::State& state) {
     std::vector<float> keys;
     for (int s = 0; s < CGradeCj::kSlots; ++s)
       if (const CCjTable* cls = grade.GetClass(s))
-        for (int r = 0; r < cls->GetRowCount(); ++r) keys.push_back(core::FloatKey(cls->GetText(r, c)));
+        for (int r = 0; r < cls->GetRowCount(); ++r) keys.push_back(core::CellKey(cls->GetText(r, c)));
     columns.push_back(std::move(keys));
   }
   std::vector<float> work;
@@ -326,7 +326,7 @@ void BM_ClassStatisticsFloor(benchmark::State& state) {
     double total = 0;
     for (int c = 0; c < cls.GetColumnCount(); ++c) {
       if (!cls.GetField(c)->IsNumeric()) continue;
-      for (int r = 0; r < cls.GetRowCount(); ++r) total += core::ReadNumber(cls.GetCell(r, c)->m_strText);
+      for (int r = 0; r < cls.GetRowCount(); ++r) total += core::ReadCellNumber(cls.GetCell(r, c)->m_strText);
     }
     benchmark::DoNotOptimize(total);
   }

@@ -318,7 +318,7 @@ bool CGridCtrl::ExportTableToExcel(const std::string& path, std::string* error) 
     for (int r = 1; r < m_nRowCount; ++r) {
       const std::string text = GetItemText(r, c);
       if (field->m_chType == FIELD_CHAR) excel.WriteLabel(r, c, text);
-      else if (field->m_chType == FIELD_NUM) excel.WriteNumber(r, c, core::ReadNumber(text));
+      else if (field->m_chType == FIELD_NUM) excel.WriteNumber(r, c, core::ReadCellNumber(text));
     }
   }
   return excel.WriteEOFAndClose(error);
@@ -339,7 +339,7 @@ bool CGridCtrl::ExportSortTableToExcel(const std::string& path, std::string* err
       }
       const CGridCell* heading = m_nRowCount > 1 ? GetCell(1, c) : nullptr;
       if (heading && heading->m_bCovered) excel.WriteLabel(r, c, GetItemText(r, c));
-      else excel.WriteNumber(r, c, core::ReadNumber(GetItemText(r, c)));
+      else excel.WriteNumber(r, c, core::ReadCellNumber(GetItemText(r, c)));
     }
   }
   return excel.WriteEOFAndClose(error);

@@ -73,7 +73,7 @@ int CCjTable::SumColumn(int col, double& total) const {
 double CCjTable::SumOver(int col, const std::vector<char>& filled) const {
   double total = 0.0;
   for (int r = 0; r < GetRowCount(); ++r)
-    if (filled[static_cast<std::size_t>(r)]) total += core::ReadNumber(GetText(r, col));
+    if (filled[static_cast<std::size_t>(r)]) total += core::ReadCellNumber(GetText(r, col));
   return total;
 }
 
@@ -140,7 +140,7 @@ void CCjTable::WriteRanks(int col, int type) {
     if (!cell) continue;
     int rank = 0;
     if (!cell->m_strText.empty()) {
-      const float key = core::FloatKey(cell->m_strText);
+      const float key = core::CellKey(cell->m_strText);
       if (!seen || key != lastKey) {
         seen = true;
         lastKey = key;
@@ -173,7 +173,7 @@ int CCjTable::CountInRange(int col, int lo, int hi) const {
   const std::vector<char> filled = FilledRows();
   for (int r = 0; r < GetRowCount(); ++r) {
     if (!filled[static_cast<std::size_t>(r)]) continue;
-    const int value = core::ReadInt(GetText(r, col));
+    const int value = core::ReadCellInt(GetText(r, col));
     if (lo <= value && value <= hi) ++count;
   }
   return count;
@@ -191,7 +191,7 @@ int CCjTable::ApplyFieldChange(int col, const std::string& mask) {
     } else if (field->IsNumeric() && !core::Trim(cell->m_strText).empty()) {
       // An empty cell is an absent student, not a zero: it stays empty.
       cell->m_strText =
-          core::FormatFixed(core::ReadNumber(cell->m_strText), CellWidth(field->m_nWidth), field->m_nDecimals);
+          core::FormatFixed(core::ReadCellNumber(cell->m_strText), CellWidth(field->m_nWidth), field->m_nDecimals);
     }
   }
   return 1;
@@ -321,11 +321,11 @@ void CCjTable::ComputeTovikFieldStats() {
     for (int r = 0; r < rows; ++r) {
       const CDataCell* cell = GetRow(r)->GetCell(c);
       if (!cell || !filled[static_cast<std::size_t>(r)]) continue;
-      const double v = core::ReadNumber(cell->m_strText);
+      const double v = core::ReadCellNumber(cell->m_strText);
       total += v;
       if (v > maxValue) {
         maxValue = v;
-        max = cell->m_strText;  // the text as typed, not reformatted
+        max = core::AsciiNumberForms(cell->m_strText);  // as typed, not reformatted
       }
       if (v >= excellentAt) ++excellent;
       if (v >= passAt) ++pass;

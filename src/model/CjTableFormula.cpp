@@ -88,13 +88,13 @@ std::string CCjTable::MaxText(int col) const {
   for (int r = 0; r < GetRowCount(); ++r) {
     if (!filled[static_cast<std::size_t>(r)]) continue;
     std::string text = GetText(r, col);
-    const double value = core::ReadNumber(text);
+    const double value = core::ReadCellNumber(text);
     if (value > bestValue) {
       best = std::move(text);
       bestValue = value;
     }
   }
-  return best;
+  return core::AsciiNumberForms(best);
 }
 
 std::string CCjTable::MinText(int col) const {
@@ -105,13 +105,13 @@ std::string CCjTable::MinText(int col) const {
   for (int r = 0; r < GetRowCount(); ++r) {
     if (!filled[static_cast<std::size_t>(r)]) continue;
     std::string text = GetText(r, col);
-    const double value = core::ReadNumber(text);
+    const double value = core::ReadCellNumber(text);
     if (value < leastValue) {
       least = std::move(text);
       leastValue = value;
     }
   }
-  return least;
+  return core::AsciiNumberForms(least);
 }
 
 void CCjTable::ComputeFieldStats() {
@@ -141,7 +141,7 @@ void CCjTable::ComputeFieldStats() {
       if (!filled[static_cast<std::size_t>(r)]) continue;
       const CDataCell* cell = GetCell(r, c);
       const std::string& text = cell ? cell->m_strText : empty;
-      const double value = core::ReadNumber(text);
+      const double value = core::ReadCellNumber(text);
       if (value > mostValue) {
         most = &text;
         mostValue = value;
@@ -153,8 +153,9 @@ void CCjTable::ComputeFieldStats() {
       total += value;
     }
     const auto i = static_cast<std::size_t>(c);
-    m_max[i] = most ? *most : std::string("0");
-    m_min[i] = *least;
+    // The texts as typed, a full-width score in its ASCII forms.
+    m_max[i] = most ? core::AsciiNumberForms(*most) : std::string("0");
+    m_min[i] = core::AsciiNumberForms(*least);
     m_avg[i] = students == 0 ? std::string() : Formatted(total / students, 8, 2);
   }
 }
@@ -234,5 +235,5 @@ int CCjTable::EvalComparison(int row, const std::string& text) const {
 
 double CCjTable::GetOperandValue(int row, const std::string& operand) const {
   const int col = FindFirstField(operand);
-  return core::ReadNumber(col >= 0 ? GetText(row, col) : operand);
+  return core::ReadCellNumber(col >= 0 ? GetText(row, col) : operand);
 }

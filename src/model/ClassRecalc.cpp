@@ -62,6 +62,20 @@ void CClassRecalc::EmptyFormulaCells(int row) {
     if (KindOf(c) == FormulaKind::Rank) FillRankColumn(c);
 }
 
+void CClassRecalc::EmptyUnreadableCells(int row, const std::vector<char>& skip) {
+  for (int c = 0; c < m_source.GetFieldCount(); ++c) {
+    const FormulaKind kind = KindOf(c);
+    if (skip[static_cast<std::size_t>(c)] || (kind != FormulaKind::Expression && kind != FormulaKind::Conditional))
+      continue;
+    // An empty cell has nothing stale; the check is asked only of a result.
+    if (m_table.GetText(row, c).empty()) continue;
+    if (UnreadableFormulaFault(m_source.GetField(c)->m_szFormula).empty()) continue;
+    Store(row, c, std::string());
+    // What was worked out from the old result follows it.
+    VisitDependentColumns(m_source, c, [&](int d) { return RecalcCell(row, d); });
+  }
+}
+
 void CClassRecalc::RecalcAfterEdit(int row, int col) {
   if (row < 0 || row >= m_table.GetRowCount() || !m_source.GetField(col)) return;
   const bool typedIntoFormula = KindOf(col) != FormulaKind::None && !m_table.GetText(row, col).empty();
@@ -69,7 +83,15 @@ void CClassRecalc::RecalcAfterEdit(int row, int col) {
     EmptyFormulaCells(row);
     return;
   }
-  VisitDependentColumns(m_source, col, [&](int c) { return RecalcCell(row, c); });
+  // The edited column is the user's; the visited ones were just worked out
+  // (a formula that fails there is emptied already).
+  std::vector<char> done(static_cast<std::size_t>(m_source.GetFieldCount()), 0);
+  done[static_cast<std::size_t>(col)] = 1;
+  VisitDependentColumns(m_source, col, [&](int c) {
+    done[static_cast<std::size_t>(c)] = 1;
+    return RecalcCell(row, c);
+  });
+  EmptyUnreadableCells(row, done);
 }
 
 void CClassRecalc::RecalcRows(const std::vector<int>& rows) {

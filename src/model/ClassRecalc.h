@@ -12,7 +12,9 @@
 // - A row nobody has filled (CCjTable::IsRowFilled) gets no results: its
 //   formula cells are emptied. A row with any entered text is calculated.
 // - A formula that gives no result in a row empties that cell; an older
-//   result never stays.
+//   result never stays. A formula the engine cannot read at all (a file
+//   from elsewhere may hold one) names no field reliably, so after any edit
+//   of a row its cell there is emptied too.
 // Rank columns ("=index(") are refilled whole from the class table.
 #include <set>
 #include <utility>
@@ -50,6 +52,9 @@ class CClassRecalc {
   // Recalculates one cell of a filled row; true when its dependents follow.
   bool RecalcCell(int row, int col);
   void EmptyFormulaCells(int row);
+  // The cells of unreadable formulas in the row, but those of the columns
+  // in `skip`.
+  void EmptyUnreadableCells(int row, const std::vector<char>& skip);
   void Store(int row, int col, const std::string& text);
 
   CCjTable& m_table;

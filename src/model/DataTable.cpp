@@ -289,7 +289,7 @@ void CDataTable::Sort(int col, int order, const std::vector<char>* counted) {
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead]);
-      values[i] = core::ReadNumber(*texts[i]);
+      values[i] = core::ReadCellNumber(*texts[i]);
     }
   }
   std::vector<SortWord> words;
@@ -328,7 +328,7 @@ void CDataTable::RankColumns(const std::vector<int>& cols, int type, const std::
       cells[at] = cell;
       if (cell) {
         empty[at] = cell->m_strText.empty() ? 1 : 0;
-        values[at] = core::ReadNumber(cell->m_strText);
+        values[at] = core::ReadCellNumber(cell->m_strText);
       }
     }
   }
@@ -392,7 +392,7 @@ int CDataTable::FillRankColumn(int src, int dst) {
       target->m_strText.clear();
       continue;
     }
-    const float key = core::FloatKey(text);
+    const float key = core::CellKey(text);
     if (!seen || key != lastKey) {
       seen = true;
       lastKey = key;

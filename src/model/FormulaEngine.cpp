@@ -345,7 +345,7 @@ bool ApplyOperatorText(const std::string& left, char op, const std::string& righ
     return true;
   }
   double value = 0.0;
-  if (!ApplyOperator(core::ReadNumber(left), op, core::ReadNumber(right), &value)) return false;
+  if (!ApplyOperator(core::ReadCellNumber(left), op, core::ReadCellNumber(right), &value)) return false;
   std::string text = core::FormatFixed(Unsigned0(value), 0, 10);
   if (text.size() > CFormulaEngine::kOperandBytes) return false;
   out = std::move(text);
@@ -398,6 +398,11 @@ std::string CheckFormula(const std::string& formula) { return CheckFormulaText(f
 
 std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames) {
   return CheckFormulaText(formula, &fieldNames);
+}
+
+std::string UnreadableFormulaFault(const std::string& formula) {
+  if (GetFormulaKind(formula) == FormulaKind::None) return std::string();
+  return CheckFormula(formula);
 }
 
 bool NamesField(const std::string& formula, const std::string& name) {
@@ -534,7 +539,7 @@ std::string CFormulaEngine::FormatFieldText(int col, const std::string& text) co
   if (!field->IsNumeric()) return core::GbkLength(text) > width ? core::CutToGbkBytes(text, width) : text;
   // Cutting a printed number at the width would cut digits of its integer
   // part (1234.56 in width 5 would become "1234."); give up decimals instead.
-  const double value = Unsigned0(core::ReadNumber(text));
+  const double value = Unsigned0(core::ReadCellNumber(text));
   for (int decimals = std::clamp(field->m_nDecimals, 0, 30);; --decimals) {
     std::string printed = core::FormatFixed(value, 0, decimals);
     if (printed.size() <= width || decimals == 0) return printed;

@@ -110,6 +110,10 @@ std::string CheckFormula(const std::string& formula);
 std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames);
 // What CheckFormula says of a formula column's text that lacks its "=".
 extern const char* const kNeedsEquals;
+// Why the engine cannot read a stored "=" formula (CheckFormula's sentence);
+// "" when it can, and for a text without "=", which is no formula but a
+// typed column. A file from elsewhere may hold such a formula.
+std::string UnreadableFormulaFault(const std::string& formula);
 
 // Whether the formula reads the field of this name: the whole name occurs as
 // an operand or as the field of a rank column, outside quoted texts. Unlike

@@ -444,7 +444,7 @@ std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, 
     cls->SumColumn(field, sum);
     total += sum;
     if (isMax) {
-      const double v = core::ReadNumber(cls->EvalFormula(text));
+      const double v = core::ReadCellNumber(cls->EvalFormula(text));
       if (v > best) best = v;
     }
     if (isCount) count += core::ReadInt(cls->EvalFormula(text));

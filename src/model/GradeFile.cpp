@@ -10,6 +10,7 @@
 
 #include "model/CjTable.h"
 #include "model/ClassRecalc.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "model/NonNumberFields.h"
@@ -272,6 +273,18 @@ int CMyDoc::ReadGradeFile(std::string_view bytes) {
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
   TakeGradeFile(*file);
   return 1;
+}
+
+std::string CMyDoc::UnreadableFormulas() const {
+  std::string lines;
+  for (const auto& grade : m_grades) {
+    if (grade->m_nClassCount == 0) continue;
+    for (const auto& field : grade->m_fields) {
+      const std::string fault = formula::UnreadableFormulaFault(field->m_szFormula);
+      if (!fault.empty()) lines += "\n" + grade->m_strName + " " + field->m_szName + "：" + fault;
+    }
+  }
+  return lines;
 }
 
 void CMyDoc::TakeGradeFile(gradefile::ParsedGradeFile& file) {

@@ -23,6 +23,8 @@ CNullDocumentHost g_nullHost;
 
 void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
+const std::string kUnreadableFormulas = "下列字段的计算公式无法计算，修改成绩后这些列将留空：";
+
 // A position in a command text: an optional sign and decimal digits, nothing
 // else. False for anything that is not such a number or does not fit an int.
 bool ReadPosition(std::string_view text, int& value) {
@@ -165,6 +167,9 @@ int CMyDoc::OpenFile(const std::string& path) {
   RefreshTree();
   ShowDocument();
   m_bModified = 0;
+  // Said once, here: each edit of a row then quietly empties those columns.
+  const std::string unreadable = UnreadableFormulas();
+  if (!unreadable.empty()) Message(kUnreadableFormulas + unreadable);
   return 1;
 }
 

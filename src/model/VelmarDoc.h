@@ -120,6 +120,9 @@ class CMyDoc {
   // Reads a whole file's bytes. The open document is replaced only when
   // the whole file was read; a refused file changes nothing.
   int ReadGradeFile(std::string_view bytes);
+  // One line per field whose stored formula the engine cannot read
+  // ("高一年级 总分：" and why), "" when every formula can be read.
+  std::string UnreadableFormulas() const;
   // Replaces the open document with a file already parsed whole, whose
   // classes and templates it takes; for a caller that parsed the bytes
   // itself, so they are read once.

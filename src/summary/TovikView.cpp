@@ -218,7 +218,7 @@ bool CMyView::ExportShownTable(const std::string& path, std::string* error) cons
       const std::string text = m_pGrid->GetItemText(r, c);
       const CFieldRecord* field = c >= first ? m_pTable->GetField(c - first) : nullptr;
       if (r > 0 && field && field->m_chType == FIELD_NUM && !text.empty())
-        excel.WriteNumber(r, c, core::ReadNumber(text));
+        excel.WriteNumber(r, c, core::ReadCellNumber(text));
       else if (!text.empty()) excel.WriteLabel(r, c, text);
     }
   }

@@ -39,6 +39,30 @@ std::string WriteRankedFile(const QTemporaryDir& dir) {
   return doc.WriteGradeFile(path) ? path : std::string();
 }
 
+// One class of 姓名, 语文, 数学 and 总分, whose stored formula the engine
+// cannot read; the stored total is that of older scores.
+std::string WriteUnreadableFile(const QTemporaryDir& dir) {
+  CMyDoc doc;
+  CGradeCj& grade = *doc.GetGrade(2);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
+  CFieldRecord total("总分", 6, 1, 300);
+  total.SetFormula("=" + std::string(300, '9'));
+  grade.AddFieldCopy(total);
+  grade.SetDefaultBands();
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade.GetFieldCount());
+  table->SetRowCount(2);
+  const std::vector<std::vector<std::string>> rows = {{"甲", "95", "90", "334.5"}, {"乙", "80", "70", "150.0"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) table->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  grade.AttachClass(std::move(table), 0);
+  doc.m_nCurGrade = 2;
+  const std::string path = dir.filePath(QStringLiteral("旧公式.cj")).toStdString();
+  return doc.WriteGradeFile(path) ? path : std::string();
+}
+
 std::vector<std::vector<std::string>> GridCells(const CGridCtrl* grid) {
   std::vector<std::vector<std::string>> cells;
   for (int r = 0; r < grid->GetRowCount(); ++r) {
@@ -102,6 +126,41 @@ class EndToEndTest : public QObject {
     messages.answers = {IDNO};
     QVERIFY(again.frame->close());
     QCOMPARE(messages.Count("是否存盘?"), 1);
+  }
+
+  // Opening says once which formula cannot be read; a score typed then
+  // leaves that column empty in its row, and the save keeps no old total.
+  void unreadableFormulaKeepsNoStaleResult() {
+    QTemporaryDir dir;
+    const std::string path = WriteUnreadableFile(dir);
+    QVERIFY(!path.empty());
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), std::size_t{1}, 5000);
+    const std::string& said = messages.texts[0];
+    QVERIFY2(said.find("下列字段的计算公式无法计算") == 0, said.c_str());
+    QVERIFY2(said.find("三年级 总分：") != std::string::npos, said.c_str());
+
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+    QVERIFY(v.view()->IsClassShown());
+    QCOMPARE(v.classGrid()->GetItemText(1, 3), std::string("334.5"));
+    ClickCell(v.classGrid(), 1, 1);
+    TypeIntoFocus(QStringLiteral("55"));
+    PressInFocus(Qt::Key_Return);
+    CCjTable* table = v.doc->GetGrade(2)->GetClass(0);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromStdString(table->GetText(0, 1)).startsWith(QStringLiteral("55")), 2000);
+    QCOMPARE(table->GetText(0, 3), std::string());
+    QCOMPARE(v.classGrid()->GetItemText(1, 3), std::string());
+    QCOMPARE(table->GetText(1, 3), std::string("150.0"));
+
+    QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(v.doc->m_bModified, 0);
+    CMyDoc back;
+    QCOMPARE(back.OpenFile(path), 1);
+    QCOMPARE(back.GetGrade(2)->GetClass(0)->GetText(0, 3), std::string());
+    QCOMPARE(messages.texts.size(), std::size_t{2});  // each open says it once
+    QVERIFY(v.frame->close());
   }
 };
 

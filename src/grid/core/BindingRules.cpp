@@ -9,7 +9,7 @@ namespace binding {
 
 bool IsOverFullScore(const CFieldRecord& record, const std::string& text) {
   if (!record.IsNumeric() || record.m_szName == "排名" || !(record.m_dFullScore > 0.0)) return false;
-  return static_cast<double>(core::ReadInt(text)) > std::trunc(record.m_dFullScore);
+  return static_cast<double>(core::ReadCellInt(text)) > std::trunc(record.m_dFullScore);
 }
 
 std::vector<int> ComputeColumnWidths(const std::vector<int>& displayWidths, int available) {

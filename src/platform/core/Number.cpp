@@ -66,7 +66,9 @@ constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
 
 // Reads the number at the start of `s` (blanks already skipped) when it is
 // short enough for the exact path; false leaves it to the general reader.
-bool ReadShortDecimal(std::string_view s, double& value) {
+// `stop` is where the reading ended.
+// Inlined into both readers: the call would cost more than most scores take.
+[[gnu::always_inline]] inline bool ReadShortDecimal(std::string_view s, double& value, const char*& stop) {
   const char* p = s.data();
   const char* const end = p + s.size();
   bool negative = false;
@@ -87,6 +89,7 @@ bool ReadShortDecimal(std::string_view s, double& value) {
     digits += p - fracStart;
     exponent = -static_cast<int>(std::min<long>(p - fracStart, 1000));
   }
+  stop = p;
   if (digits == 0) {
     value = 0.0;
     return true;
@@ -106,6 +109,7 @@ bool ReadShortDecimal(std::string_view s, double& value) {
         written = written * 10 + (*q - '0');
       }
       exponent += negativeExponent ? -written : written;
+      stop = q;
     }
   }
   if (mantissa > kMaxExactMantissa || exponent > kMaxExactPower || exponent < -kMaxExactPower) return false;
@@ -121,7 +125,8 @@ double ReadNumber(std::string_view text) {
   std::string_view s = SkipSpace(text);
   if constexpr (kShortPathExact) {
     double value = 0.0;
-    if (ReadShortDecimal(s, value)) return value;
+    const char* stop = nullptr;
+    if (ReadShortDecimal(s, value, stop)) return value;
   }
   std::size_t n = NumberPrefixLength(s);
   if (n == 0) return 0.0;
@@ -265,14 +270,39 @@ std::optional<int> ReadUserInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
+namespace {
+// Sorting and ranking ask this of every cell: kept here, where it inlines.
+bool HasWideByte(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+}  // namespace
+
 double ReadCellNumber(std::string_view text) {
-  // Nearly every stored score is ASCII: only a text with a wide character
-  // is copied into its ASCII forms.
-  if (IsAscii(text)) return ReadNumber(text);
+  // Nearly every stored score is ASCII and short. A wide character matters
+  // only where the reading stopped: there it may continue the number in its
+  // full-width form ("95．5", "　95"); after an ASCII character that ends
+  // the number nothing can (an exponent's sign and digits aside).
+  if constexpr (kShortPathExact) {
+    const std::string_view s = SkipSpace(text);
+    double value = 0.0;
+    const char* stop = nullptr;
+    if (ReadShortDecimal(s, value, stop)) {
+      const char* const end = s.data() + s.size();
+      if (stop == end || (static_cast<unsigned char>(*stop) < 0x80 && *stop != 'e' && *stop != 'E')) return value;
+    }
+  }
+  if (!HasWideByte(text)) return ReadNumber(text);
   return ReadNumber(AsciiNumberForms(text));
 }
 
 float CellKey(std::string_view text) { return FloatKey(ReadCellNumber(text)); }
+
+int ReadCellInt(std::string_view text) {
+  if (!HasWideByte(text)) return ReadInt(text);
+  return ReadInt(AsciiNumberForms(text));
+}
 
 namespace {
 

@@ -52,6 +52,9 @@ std::string AsciiNumberForms(std::string_view text);
 double ReadCellNumber(std::string_view text);
 // The 32-bit sort and rank key of a cell's stored text.
 float CellKey(std::string_view text);
+// A cell's stored text as a whole number, as score bands count it and the
+// score colour compares it: ReadInt of the text in its ASCII forms.
+int ReadCellInt(std::string_view text);
 
 // The 32-bit float key used by sorting and ranking.
 float FloatKey(std::string_view text);

@@ -45,7 +45,7 @@ std::vector<std::string> RankedLabels(const CGradeCj& grade) {
     // Column 0 of the whole-grade table is 班级: fields follow one further.
     const int col = grade.FindField(kTotal) + 1;
     std::vector<double> values(index.size());
-    for (int r = 0; r < rows; ++r) values[static_cast<std::size_t>(r)] = core::ReadNumber(table->GetText(r, col));
+    for (int r = 0; r < rows; ++r) values[static_cast<std::size_t>(r)] = core::ReadCellNumber(table->GetText(r, col));
     // As the grade ranks order them: by 32-bit key, equal keys by their full
     // value. The key only rounds the value, so that is the full value's
     // order; equal totals keep table order (class by class, as the file

@@ -48,10 +48,10 @@ template <typename Member>
 void AddUpMember(const Member& m, std::size_t j, std::string& max, double& maxValue, double& sum,
                  std::uint32_t& excellent, std::uint32_t& pass) {
   const std::string& memberMax = EntryOf(m.m_max, j);
-  const double v = core::ReadNumber(memberMax);
+  const double v = core::ReadCellNumber(memberMax);
   if (v > maxValue) {
     maxValue = v;
-    max = memberMax;
+    max = core::AsciiNumberForms(memberMax);
   }
   sum += core::ReadNumber(EntryOf(m.m_sum, j));  // as stored, already rounded
   excellent += EntryOf(m.m_excellent, j);
@@ -177,7 +177,7 @@ int CSchool::BuildSortedRows() {
     for (int r = 0; r < table->GetRowCount(); ++r) {
       if (!filled[static_cast<std::size_t>(r)]) continue;  // no student to rank
       CDataRow* row = table->GetRow(r);
-      entries.push_back({core::ReadNumber(CellText(row, col)), row});
+      entries.push_back({core::ReadCellNumber(CellText(row, col)), row});
     }
   }
   // One sort per change of the school, instead of an insertion per row.
@@ -196,7 +196,9 @@ int CSchool::BuildSortedRows() {
 int CSchool::FindInsertPos(double x, int col) const {
   const int n = static_cast<int>(m_sortedRows.size());
   if (n == 0) return -1;
-  auto v = [this, col](int k) { return core::ReadNumber(CellText(m_sortedRows[static_cast<std::size_t>(k)], col)); };
+  auto v = [this, col](int k) {
+    return core::ReadCellNumber(CellText(m_sortedRows[static_cast<std::size_t>(k)], col));
+  };
   int hi = n - 1;
   if (!(x > v(hi))) return -1;
   int lo = 0;
@@ -217,7 +219,7 @@ int CSchool::CountInRange(int col, int lo, int hi) const {
     const std::vector<char> filled = table->FilledRows();
     for (int r = 0; r < table->GetRowCount(); ++r) {
       if (!filled[static_cast<std::size_t>(r)]) continue;
-      const int v = core::ReadInt(CellText(table->GetRow(r), col));
+      const int v = core::ReadCellInt(CellText(table->GetRow(r), col));
       if (hi != 0 ? (lo <= v && v < hi) : v >= lo) ++count;
     }
   }

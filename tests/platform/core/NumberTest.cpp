@@ -153,6 +153,20 @@ TEST(ReadCellNumber, StoredFullWidthFormsCountAsTheirNumbers) {
   EXPECT_EQ(core::ReadCellNumber("85分"), 85.0);
   EXPECT_EQ(core::ReadCellNumber("缺考"), 0.0);
   EXPECT_EQ(core::CellKey("－１．５"), -1.5f);
+  // Wide and ASCII forms mixed read as the whole ASCII form would.
+  for (const char* mixed : {"95．5", "9５.5", "+９5.5", "9.55e１", "95.5e+０"})
+    EXPECT_EQ(core::ReadCellNumber(mixed), 95.5) << mixed;
+  EXPECT_EQ(core::ReadCellNumber("95 ９"), 95.0);
+  EXPECT_EQ(core::ReadCellNumber("-．５"), -0.5);
+}
+
+// Score bands and the score colour count a stored score's whole part.
+TEST(ReadCellInt, StoredFullWidthFormsCountAsTheirNumbers) {
+  EXPECT_EQ(core::ReadCellInt("９５．５"), 95);
+  EXPECT_EQ(core::ReadCellInt("\xE3\x80\x80－８８"), -88);
+  EXPECT_EQ(core::ReadCellInt("95.5"), 95);
+  EXPECT_EQ(core::ReadCellInt("1e2"), 1);
+  EXPECT_EQ(core::ReadCellInt("缺考"), 0);
 }
 
 TEST(IsPlainDecimal, DigitsWithAtMostOnePointAndNothingElse) {

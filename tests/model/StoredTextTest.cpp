@@ -1,0 +1,220 @@
+// How the model reads what a grade file holds from elsewhere: a score kept in
+// full-width digits, a formula kept with full-width brackets, and a formula
+// the engine cannot read at all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/ClassRecalc.h"
+#include "model/DocTestSupport.h"
+
+namespace {
+
+enum Column { kName, kChinese, kMath, kTotal };
+
+// 姓名 语文 数学 总分 (=语文+数学); class 1: 甲 (语文 as `score`), 乙, 丙;
+// class 2: 丁. Every 总分 is stale, as a file from elsewhere may keep it.
+std::string ScoreFile(const TempDir& dir, const std::string& score) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
+  CFieldRecord total("总分", 6, 1, 300);
+  total.SetFormula("=语文+数学");
+  grade.AddFieldCopy(total);
+  grade.SetDefaultBands();
+  AddTestClass(grade, 0, 3);
+  AddTestClass(grade, 1, 1);
+  const std::vector<std::vector<std::string>> rows = {
+      {"甲", score, "60", "60"}, {"乙", "55", "70", "125"}, {"丙", "80", "50", "130"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  for (int c = 0; c < 4; ++c) grade.GetClass(1)->SetText(0, c, std::vector<std::string>{"丁", "90", "40", "130"}[c]);
+  const std::string path = dir.File("score.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+// What every statistic says of 甲 and of the class's 语文.
+struct Answers {
+  int classRank, gradeRank, mathTotalRank;
+  std::string total, max, min, average, classMax, classMin, gradeSum, gradeMax, bandCount;
+  bool operator==(const Answers& o) const {
+    return classRank == o.classRank && gradeRank == o.gradeRank && mathTotalRank == o.mathTotalRank &&
+           total == o.total && max == o.max && min == o.min && average == o.average && classMax == o.classMax &&
+           classMin == o.classMin && gradeSum == o.gradeSum && gradeMax == o.gradeMax && bandCount == o.bandCount;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Answers& a) {
+  return out << a.classRank << "/" << a.gradeRank << "/" << a.mathTotalRank << " " << a.total << " " << a.max << " "
+             << a.min << " " << a.average << " " << a.classMax << " " << a.classMin << " " << a.gradeSum << " "
+             << a.gradeMax << " " << a.bandCount;
+}
+
+Answers Ask(CMyDoc& doc) {
+  CGradeCj& grade = *doc.GetGrade(0);
+  CCjTable& cls = *grade.GetClass(0);
+  // A score typed in the row: 总分 is worked out from what is stored.
+  cls.SetText(0, kMath, "60");
+  formula::CClassRecalc(cls).RecalcAfterEdit(0, kMath);
+  cls.ComputeClassRanks();
+  grade.ComputeGradeRanks();
+  cls.ComputeFieldStats();
+  const auto at = static_cast<std::size_t>(kChinese);
+  return {cls.GetClassRank(0, kChinese),
+          cls.GetGradeRank(0, kChinese),
+          cls.GetClassRank(0, kTotal),
+          cls.GetText(0, kTotal),
+          cls.m_max[at],
+          cls.m_min[at],
+          cls.m_avg[at],
+          cls.EvalFormula("max(语文)"),
+          cls.EvalFormula("min(语文)"),
+          grade.EvalGradeAggregate(kChinese, "全年级", "sum(语文)"),
+          grade.EvalGradeAggregate(kChinese, "全年级", "max(语文)"),
+          std::to_string(cls.CountInRange(kChinese, 90, 99))};
+}
+
+class StoredTextTest : public ::testing::Test {
+ protected:
+  StoredTextTest() { doc.SetHost(&host); }
+  ScriptedInterface ui;
+  ScriptedHost host;
+  TempDir dir;
+  CMyDoc doc;
+};
+
+// The same grade gives the same answers whether 甲's score is stored in
+// ASCII or in full-width forms, opened as it is or imported (which rewrites
+// it in ASCII).
+TEST_F(StoredTextTest, AFullWidthScoreCountsAsItsNumberEverywhere) {
+  const Answers expected{1, 1, 1, "155.5", "95.5", "55", "76.83", "95.5", "55", "320.5", "95.5", "1"};
+  for (const std::string score : {"95.5", "９５．５", "９５.5"}) {
+    const std::string path = ScoreFile(dir, score);
+    CMyDoc opened;
+    ASSERT_EQ(opened.OpenFile(path), 1) << score;
+    EXPECT_EQ(opened.GetGrade(0)->GetClass(0)->GetText(0, kChinese), score) << "stored bytes stay";
+    EXPECT_EQ(Ask(opened), expected) << score << " opened";
+
+    CMyDoc imported;
+    host.openPaths.push_back(path);
+    imported.SetHost(&host);
+    ASSERT_EQ(imported.OnImportClasses(), 1) << score;
+    EXPECT_EQ(Ask(imported), expected) << score << " imported";
+  }
+}
+
+// 姓名 语文 数学 英语 平均, 平均 stored with full-width brackets.
+std::string BracketFile(const TempDir& dir) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  for (const char* subject : {"语文", "数学", "英语"}) grade.AddFieldCopy(CFieldRecord(subject, 5, 1, 150));
+  CFieldRecord average("平均", 6, 2, 150);
+  average.SetFormula("=（语文+数学+英语）／3");
+  grade.AddFieldCopy(average);
+  AddTestClass(grade, 0, 2);
+  const std::vector<std::vector<std::string>> rows = {{"乙", "55", "95", "", ""}, {"丙", "90", "60", "88", ""}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  const std::string path = dir.File("brackets.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+TEST_F(StoredTextTest, AFormulaStoredWithFullWidthBracketsReadsAsItsAsciiForm) {
+  ASSERT_EQ(doc.OpenFile(BracketFile(dir)), 1);
+  CGradeCj& grade = *doc.GetGrade(0);
+  EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+英语)/3");
+  EXPECT_TRUE(ui.messages.empty());
+
+  CCjTable& cls = *grade.GetClass(0);
+  formula::CClassRecalc(cls).RecalcAll();
+  EXPECT_EQ(cls.GetText(0, 4), "50.00");
+  EXPECT_EQ(cls.GetText(1, 4), "79.33");
+
+  // Deleting 语文 names the formula that reads it; renaming 英语 follows.
+  EXPECT_EQ(grade.FieldsNaming(1), std::vector<std::string>{"平均"});
+  CFieldRecord renamed = *grade.GetField(3);
+  renamed.SetName("外语");
+  EXPECT_EQ(grade.ModifyField(3, renamed), "1000000");
+  EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+外语)/3");
+}
+
+// 姓名 语文 数学 总分 平均 等级 评价: 总分, 等级 and 评价 cannot be read and
+// name no subject; 平均 reads 总分. Every result of the two students is
+// stale.
+const std::string kNines = "=" + std::string(300, '9');
+const char* const kParens = "=((((((((((";
+const char* const kSigns = "=-=-=-=-=-";
+
+std::string UnreadableFile(const TempDir& dir) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
+  const std::vector<std::pair<const char*, std::string>> formulas = {
+      {"总分", kNines}, {"平均", "=总分/2"}, {"等级", kParens}, {"评价", kSigns}};
+  for (const auto& [name, text] : formulas) {
+    CFieldRecord field(name, 6, 1, 300);
+    field.SetFormula(text);
+    grade.AddFieldCopy(field);
+  }
+  AddTestClass(grade, 0, 2);
+  const std::vector<std::vector<std::string>> rows = {{"甲", "95", "90", "334.5", "167.3", "1", "2"},
+                                                      {"乙", "80", "70", "150.0", "75.0", "3", "4"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 7; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  const std::string path = dir.File("unreadable.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+TEST_F(StoredTextTest, OpeningSaysOnceWhichFormulasCannotBeRead) {
+  ASSERT_EQ(doc.OpenFile(UnreadableFile(dir)), 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  const std::string& message = ui.messages[0];
+  EXPECT_EQ(message.find("下列字段的计算公式无法计算"), 0u) << message;
+  const CGradeCj& grade = *doc.GetGrade(0);
+  for (int c : {3, 5, 6}) {
+    const std::string reason = formula::CheckFormula(grade.GetField(c)->m_szFormula);
+    ASSERT_FALSE(reason.empty()) << c;
+    EXPECT_NE(message.find("\n一年级 " + grade.GetField(c)->m_szName + "：" + reason), std::string::npos) << message;
+  }
+  EXPECT_EQ(message.find("平均"), std::string::npos) << message;
+  EXPECT_EQ(doc.m_bModified, 0);
+
+  // Opening a file whose formulas all read says nothing.
+  ui.messages.clear();
+  CMyDoc other;
+  ASSERT_EQ(other.OpenFile(BracketFile(dir)), 1);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(StoredTextTest, AnEditedRowKeepsNoResultOfAFormulaThatCannotBeRead) {
+  ASSERT_EQ(doc.OpenFile(UnreadableFile(dir)), 1);
+  CCjTable& cls = *doc.GetGrade(0)->GetClass(0);
+  cls.SetText(0, 1, "55");
+  formula::CClassRecalc recalc(cls);
+  recalc.RecalcAfterEdit(0, 1);
+  for (int c = 3; c <= 6; ++c) EXPECT_EQ(cls.GetText(0, c), "") << c;
+  EXPECT_EQ(recalc.Changes().size(), 4u);
+  // The row nobody edited keeps what the file holds.
+  EXPECT_EQ(cls.GetText(1, 3), "150.0");
+  EXPECT_EQ(cls.GetText(1, 5), "3");
+
+  // A text typed into such a column is the user's own and stays; what
+  // reads it follows it.
+  cls.SetText(1, 3, "150");
+  formula::CClassRecalc(cls).RecalcAfterEdit(1, 3);
+  EXPECT_EQ(cls.GetText(1, 3), "150");
+  EXPECT_EQ(cls.GetText(1, 4), "75.0");
+  EXPECT_EQ(cls.GetText(1, 5), "");
+  EXPECT_EQ(cls.GetText(1, 6), "");
+}
+
+}  // namespace
