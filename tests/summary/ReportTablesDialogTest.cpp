@@ -290,6 +290,17 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(grid->SelectedCells().size(), std::size_t(1));
     QVERIFY(grid->GetSelectedCellRange() == CGridCellRange(n, 1, n, 1));
     QVERIFY(!(grid->GetItemState(n & 0xFFFF, 1) & GVIS_SELECTED));
+
+    // A click on a heading selects the whole column, still without making
+    // the rows.
+    const int waiting = grid->GetDeferredRowCount();
+    CRect heading;
+    QVERIFY(grid->GetCellRect(0, 2, &heading));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2));
+    QCOMPARE(grid->SelectedCells().size(), std::size_t(n));
+    QVERIFY(grid->GetSelectedCellRange() == CGridCellRange(1, 2, n, 2));
+    QCOMPARE(grid->GetDeferredRowCount(), waiting);
   }
 
   // Preparing the list goes through every student; when that takes long
