@@ -168,7 +168,7 @@ LOGFONT BoldIf(LOGFONT lf, bool bold) {
 
 int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid), nullptr); }
 
-CCellTextMeter::CCellTextMeter(CGridCtrl& grid, bool bold)
+CCellTextMeter::CCellTextMeter(const CGridCtrl& grid, bool bold)
     : m_metrics(MakeGridFont(BoldIf(grid.m_lfGrid, bold))), m_nMargins(4 * grid.m_nCellMargin), m_bmp(0x10000, -1) {
   for (char32_t ch = 0; ch < 0x80; ++ch) m_ascii[ch] = Advance(ch);
 }

@@ -54,7 +54,7 @@ struct CPendingTextWidths {
 class CCellTextMeter {
  public:
   // Bold: as the cells of fixed rows and columns.
-  explicit CCellTextMeter(CGridCtrl& grid, bool bold = false);
+  explicit CCellTextMeter(const CGridCtrl& grid, bool bold = false);
   int Width(std::string_view text);
   // The text laid out whole, as GetCellExtent measures it.
   int ExactWidth(const std::string& text) const;
