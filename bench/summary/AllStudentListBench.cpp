@@ -2,7 +2,8 @@
 // (schools of 600 students in four categories; 姓名, six subjects, 总分 and
 // 名次): the time from the command to the end of the event round that first
 // painted the list, beside the budget of 300 ms, and the time of the whole
-// command when the list is closed at its first screen. Then the peak memory
+// command when the list is closed at its first screen, and the resident
+// memory the first run gained up to its first screen. Then the peak memory
 // of a process that opens the file and runs the command, beside the floor: a
 // process that only opens the file. Meant for a real X server (DISPLAY set);
 // offscreen it runs too.
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -129,6 +131,15 @@ std::string SummaryFile(int students) {
   return path;
 }
 
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Times the command: when the list's grid is first painted, the list is
 // closed at the end of that event round.
 class FirstScreen : public QObject {
@@ -136,13 +147,16 @@ class FirstScreen : public QObject {
   FirstScreen() { qApp->installEventFilter(this); }
   ~FirstScreen() override { qApp->removeEventFilter(this); }
 
-  // Milliseconds to the first screen and for the whole command.
-  bool Run(tovik::CMainFrame* frame, double& firstMs, double& commandMs) {
+  // Milliseconds to the first screen and for the whole command; the
+  // resident memory the process gained up to the first screen.
+  bool Run(tovik::CMainFrame* frame, double& firstMs, double& commandMs, double& grownMiB) {
     m_painted = false;
+    const double before = ResidentMiB();
     m_start = Clock::now();
     frame->ExecuteCommand(tovik::ID_ALL_STUDENTS_RANKING);
     commandMs = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
     firstMs = m_firstMs;
+    grownMiB = m_firstMiB - before;
     return m_painted;
   }
 
@@ -155,6 +169,7 @@ class FirstScreen : public QObject {
     QPointer<CAllStudentList> dialog(list);
     QTimer::singleShot(0, [this, dialog] {
       m_firstMs = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
+      m_firstMiB = ResidentMiB();
       if (dialog) dialog->reject();
     });
     return false;
@@ -163,6 +178,7 @@ class FirstScreen : public QObject {
  private:
   bool m_painted = false;
   double m_firstMs = 0;
+  double m_firstMiB = 0;
   Clock::time_point m_start;
 };
 
@@ -196,12 +212,15 @@ void BM_AllStudentsFirstScreen(benchmark::State& state) {
   Window w(file);
   FirstScreen watch;
   std::vector<double> firsts, commands;
+  double grownFirst = 0;
   for (auto _ : state) {
-    double first = 0, command = 0;
-    if (!watch.Run(w.frame, first, command)) {
+    double first = 0, command = 0, grown = 0;
+    if (!watch.Run(w.frame, first, command, grown)) {
       state.SkipWithError("the list was never painted");
       break;
     }
+    // Later runs reuse what the first one freed.
+    if (firsts.empty()) grownFirst = grown;
     firsts.push_back(first);
     commands.push_back(command);
     state.SetIterationTime(first / 1000.0);
@@ -209,6 +228,7 @@ void BM_AllStudentsFirstScreen(benchmark::State& state) {
   state.counters["first_screen_ms"] = Median(firsts);
   state.counters["command_ms"] = Median(commands);
   state.counters["budget_ms"] = 300.0;
+  state.counters["list_MiB"] = grownFirst;
 }
 
 void BM_AllStudentsPeakMemory(benchmark::State& state) {
@@ -235,8 +255,8 @@ int RunChild(int argc, char** argv, bool rank) {
   Window w(argv[2]);
   if (!rank) return 0;
   FirstScreen watch;
-  double first = 0, command = 0;
-  return watch.Run(w.frame, first, command) ? 0 : 1;
+  double first = 0, command = 0, grown = 0;
+  return watch.Run(w.frame, first, command, grown) ? 0 : 1;
 }
 
 }  // namespace
