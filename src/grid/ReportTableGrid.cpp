@@ -94,9 +94,18 @@ void WidenBlocksToText(CGridCtrl& grid) {
   }
 }
 
-int ColumnTextWidth(CGridCtrl& grid, int col, const std::vector<std::vector<bool>>& wide) {
+int ColumnTextWidth(CGridCtrl& grid, int col, const std::vector<std::vector<bool>>& wide,
+                    const CPendingTextWidths* pending) {
   int width = 0;
-  for (int r = 0; r < grid.GetRowCount(); ++r) {
+  int rows = grid.GetRowCount();
+  if (pending) {
+    rows = std::min(rows, pending->firstRow);
+    const auto c = static_cast<std::size_t>(col);
+    const bool fixed = col < grid.GetFixedColumnCount() && c < pending->boldWidths.size();
+    if (fixed) width = pending->boldWidths[c];
+    else if (c < pending->widths.size()) width = pending->widths[c];
+  }
+  for (int r = 0; r < rows; ++r) {
     if (!wide.empty() && wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]) continue;
     if (grid.GetItemText(r, col).empty()) continue;
     width = std::max(width, grid.GetCellExtent(r, col).cx);
@@ -150,7 +159,61 @@ QSize WindowDecoration(const QWidget& window) {
 
 }  // namespace
 
-int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid)); }
+namespace {
+LOGFONT BoldIf(LOGFONT lf, bool bold) {
+  if (bold) lf.lfWeight = 600;
+  return lf;
+}
+}  // namespace
+
+int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid), nullptr); }
+
+CCellTextMeter::CCellTextMeter(const CGridCtrl& grid, bool bold)
+    : m_metrics(MakeGridFont(BoldIf(grid.m_lfGrid, bold))), m_nMargins(4 * grid.m_nCellMargin), m_bmp(0x10000, -1) {
+  for (char32_t ch = 0; ch < 0x80; ++ch) m_ascii[ch] = Advance(ch);
+}
+
+int CCellTextMeter::Advance(char32_t ch) {
+  if (ch < 0x10000) {
+    int& known = m_bmp[ch];
+    if (known < 0) known = m_metrics.horizontalAdvance(QString(QChar(static_cast<char16_t>(ch))));
+    return known;
+  }
+  auto found = m_other.find(ch);
+  if (found != m_other.end()) return found->second;
+  const char32_t one[] = {ch};
+  return m_other[ch] = m_metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+}
+
+int CCellTextMeter::Width(std::string_view text) {
+  int width = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    // UTF-8, as every text inside the program; a broken sequence shows as
+    // the replacement character.
+    char32_t ch = *p;
+    if (ch < 0x80) {
+      width += m_ascii[ch];
+      ++p;
+      continue;
+    }
+    int more = ch < 0x80 ? 0 : (ch >> 5) == 0x6 ? 1 : (ch >> 4) == 0xE ? 2 : (ch >> 3) == 0x1E ? 3 : -1;
+    if (more > 0) ch &= 0x3Fu >> more;
+    ++p;
+    for (; more > 0; --more, ++p) {
+      if (p == end || (*p & 0xC0) != 0x80) break;
+      ch = (ch << 6) | (*p & 0x3Fu);
+    }
+    if (more != 0 || ch > 0x10FFFF) ch = 0xFFFD;
+    width += Advance(ch);
+  }
+  return width + m_nMargins;
+}
+
+int CCellTextMeter::ExactWidth(const std::string& text) const {
+  return m_metrics.horizontalAdvance(QString::fromStdString(text)) + m_nMargins;
+}
 
 int ShareableWidth(const CGridCtrl& grid) {
   const QRect inside = grid.contentsRect();
@@ -218,7 +281,7 @@ void ShareColumns(CGridCtrl& grid, const std::vector<int>& need, const std::vect
 
 }  // namespace
 
-void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
+void FitColumnsToText(CGridCtrl& grid, ColumnFit fit, const CPendingTextWidths* pending) {
   const int cols = grid.GetColumnCount();
   if (cols <= 0) return;
   const auto wide = WideBlockCells(grid);
@@ -229,7 +292,7 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
     shown[static_cast<std::size_t>(c)] = grid.GetColumnWidth(c) > 0;
     if (!shown[static_cast<std::size_t>(c)]) continue;
     ++shownCount;
-    need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c, wide);
+    need[static_cast<std::size_t>(c)] = ColumnTextWidth(grid, c, wide, pending);
   }
   if (fit == ColumnFit::Widen) WidenColumns(grid, need, shown);
   else if (shownCount > 0) ShareColumns(grid, need, shown, shownCount);
@@ -238,8 +301,9 @@ void FitColumnsToText(CGridCtrl& grid, ColumnFit fit) {
   grid.viewport()->update();
 }
 
-void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns) {
-  FitColumnsToText(grid, fit);
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns,
+                     const CPendingTextWidths* pending) {
+  FitColumnsToText(grid, fit, pending);
   const int frame = 2 * grid.frameWidth();
   const int bar = ScrollBarExtent(grid);
   const QScreen* screen = window.screen();
@@ -261,13 +325,13 @@ void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozen
     const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
     const int y = std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height()));
     if (x != g.left() || y != g.top()) window.move(x, y);
-    if (fit == ColumnFit::Share) FitColumnsToText(grid, fit);
+    if (fit == ColumnFit::Share) FitColumnsToText(grid, fit, pending);
   }
   // Sideways scrolling keeps the row headings in view.
   if (grid.GetFixedColumnCount() < frozenColumns && grid.GetColumnCount() > frozenColumns &&
       grid.GetVirtualWidth() > ShareableWidth(grid)) {
     grid.SetFixedColumnCount(frozenColumns);
-    FitColumnsToText(grid, ColumnFit::Widen);
+    FitColumnsToText(grid, ColumnFit::Widen, pending);
   }
   if (dx > 0 || dy > 0) ResetBothScrollBars(grid);
   else grid.ResetScrollBars();

@@ -1,6 +1,9 @@
 #pragma once
 // Copies a plain report table into a grid window and reads edited cells back;
 // sizes report columns and windows so that every text shows whole.
+#include <QFontMetrics>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/ReportTable.h"
@@ -32,6 +35,40 @@ void ShowReportTable(CGridCtrl& grid, const CReportTable& table, ReportGridCells
 // The grid's cells as a plain table (texts, formats, colours, blocks, widths).
 CReportTable ReadReportTable(const CGridCtrl& grid);
 
+// Widths the texts of a grid's last rows need, taken from where the texts
+// come from: a grid whose rows are made only when they are shown gives them,
+// so that sizing its columns makes no row.
+struct CPendingTextWidths {
+  int firstRow = 0;         // the rows from here on are not read from the grid
+  std::vector<int> widths;  // per column, as ColumnTextWidth measures normal cells
+  // Per column, in bold as a fixed column's cells are measured; a column
+  // beyond it keeps its normal width when it is made fixed.
+  std::vector<int> boldWidths;
+};
+
+// Measures texts as the grid's normal cells show them (GetCellExtent's
+// width), fast enough for every text of a large table: each character's
+// advance is measured once, and a text's width is the sum of its
+// characters' advances. Laid out whole, a text may differ by a pixel
+// (kerning): measure the widest again with ExactWidth.
+class CCellTextMeter {
+ public:
+  // Bold: as the cells of fixed rows and columns.
+  explicit CCellTextMeter(const CGridCtrl& grid, bool bold = false);
+  int Width(std::string_view text);
+  // The text laid out whole, as GetCellExtent measures it.
+  int ExactWidth(const std::string& text) const;
+
+ private:
+  int Advance(char32_t ch);
+
+  QFontMetrics m_metrics;
+  int m_nMargins;
+  int m_ascii[0x80];       // the advances most texts need, close at hand
+  std::vector<int> m_bmp;  // advance per character of the basic plane; -1 = not measured yet
+  std::unordered_map<char32_t, int> m_other;
+};
+
 // Width a column needs to show each of its texts whole, in the cell's own
 // font with the cell margins; texts of blocks that span columns do not count.
 int ColumnTextWidth(CGridCtrl& grid, int col);
@@ -39,13 +76,14 @@ int ColumnTextWidth(CGridCtrl& grid, int col);
 // vertical scroll bar when the rows will need one.
 int ShareableWidth(const CGridCtrl& grid);
 // Sizes the columns to their texts (hidden columns stay hidden).
-void FitColumnsToText(CGridCtrl& grid, ColumnFit fit);
+void FitColumnsToText(CGridCtrl& grid, ColumnFit fit, const CPendingTextWidths* pending = nullptr);
 // Sizes the columns, then grows the window (up to the screen's available
 // area) until the grid shows its whole table; controls below or right of the
 // grid move with its edges. A table still wider than the grid keeps its
 // first `frozenColumns` columns (its row headings) in view; an editor, whose
 // cells the user edits, passes 0.
-void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns = 1);
+void FitReportWindow(QWidget& window, CGridCtrl& grid, ColumnFit fit, int frozenColumns = 1,
+                     const CPendingTextWidths* pending = nullptr);
 
 // A push button that Enter never presses by itself: in a report window
 // Enter goes to the focused control and never ends the window.

@@ -13,6 +13,7 @@
 class CCjTable;
 class CGridCtrl;
 class QPushButton;
+struct CPendingTextWidths;
 
 class CAllStudentList : public QDialog {
   Q_OBJECT
@@ -20,9 +21,10 @@ class CAllStudentList : public QDialog {
  public:
   explicit CAllStudentList(QWidget* parent = nullptr);
 
-  // Fills a grid from a ranked table: "学校" and the field names, then one
-  // row per student; the "=index" column shows the rank among the table.
-  static void FillGrid(CGridCtrl& grid, const CCjTable& table);
+  // Fills the grid from the table: "学校" and the field names, then one row
+  // per student; the "=index" column shows the rank among the table. The
+  // cells of a row are made when the row is first shown or asked for.
+  void FillGrid();
 
   CGridCtrl* m_grid;  // 1080
   CRect m_rcWindow;
@@ -33,6 +35,9 @@ class CAllStudentList : public QDialog {
 
  private:
   void OnInitDialog();
+  // What the texts of the rows not made yet need of the columns; measuring
+  // them all may take a while, so it shows its progress when it does.
+  CPendingTextWidths MeasureRows();
 
   QPushButton* m_btnOk;      // 1, hidden
   QPushButton* m_btnCancel;  // 2, hidden

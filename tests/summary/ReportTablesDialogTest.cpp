@@ -4,17 +4,22 @@
 // all students, which may run past 65,536 rows.
 #include <QApplication>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ProgressWatcher.h"
 #include "grid/GridCtrl.h"
 #include "model/CjTable.h"
 #include "platform/core/Edition.h"
 #include "summary/AllStudentList.h"
 #include "summary/CjSubInfoDefine.h"
 #include "summary/CjfxTable.h"
+#include "summary/ProgressPacer.h"
 #include "summary/model/TovikDoc.h"
 
 namespace {
@@ -68,6 +73,19 @@ Texts GridRow(const CGridCtrl& grid, int r) {
 }
 
 std::string Title(const QWidget& w) { return w.windowTitle().toStdString(); }
+
+// n students 学生1, 学生2, ... with totals 200, 199, ... (from 200 again
+// after 200 students).
+void StudentTable(CCjTable& table, int n) {
+  table.AddFieldCopy(CFieldRecord("姓名", 8));
+  table.AddFieldCopy(CFieldRecord("总分", 6, 1, 200));
+  table.SetColumnCount(2);
+  table.SetRowCount(n);
+  for (int r = 0; r < n; ++r) {
+    table.SetText(r, 0, "学生" + std::to_string(r + 1));
+    table.SetText(r, 1, std::to_string(200 - r % 200));
+  }
+}
 
 void Show(QDialog& dlg) {
   dlg.show();
@@ -235,18 +253,15 @@ class ReportTablesDialogTest : public QObject {
   }
 
   // A city's 高一 easily has more students than 16 bits count: the ranking
-  // window holds every one, scrolls to the last and selects it alone.
+  // window holds every one, makes the cells of the rows it shows only, sizes
+  // its columns to texts it has not made yet, scrolls to the last and
+  // selects it alone.
   void allStudentListHoldsEveryStudent() {
     const int n = 70000;
+    const int longRow = 60000;
     CCjTable table;
-    table.AddFieldCopy(CFieldRecord("姓名", 8));
-    table.AddFieldCopy(CFieldRecord("总分", 6, 1, 200));
-    table.SetColumnCount(2);
-    table.SetRowCount(n);
-    for (int r = 0; r < n; ++r) {
-      table.SetText(r, 0, "学生" + std::to_string(r + 1));
-      table.SetText(r, 1, std::to_string(200 - r % 200));
-    }
+    StudentTable(table, n);
+    table.SetText(longRow - 1, 0, "欧阳学生的名字长得出奇比一个班的所有名字都长");
     CAllStudentList dlg;
     dlg.m_rcWindow = CRect(40, 40, 640, 480);
     dlg.m_pTable = &table;
@@ -254,6 +269,10 @@ class ReportTablesDialogTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     CGridCtrl* grid = dlg.m_grid;
     QCOMPARE(grid->GetRowCount(), n + 1);
+    QVERIFY(grid->GetDeferredRowCount() > n - 100);
+    QVERIFY(grid->GetColumnWidth(1) >= grid->GetCellExtent(longRow, 1).cx);
+    QCOMPARE(GridRow(*grid, longRow), (Texts{"", "欧阳学生的名字长得出奇比一个班的所有名字都长", "1"}));
+    QCOMPARE(grid->GetItemFormat(longRow, 2), 0x8025u);
     QCOMPARE(grid->GetItemText(n, 1), std::string("学生70000"));
     CRect first;
     QVERIFY(grid->GetCellRect(1, 1, &first));
@@ -271,6 +290,48 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(grid->SelectedCells().size(), std::size_t(1));
     QVERIFY(grid->GetSelectedCellRange() == CGridCellRange(n, 1, n, 1));
     QVERIFY(!(grid->GetItemState(n & 0xFFFF, 1) & GVIS_SELECTED));
+
+    // A click on a heading selects the whole column, still without making
+    // the rows.
+    const int waiting = grid->GetDeferredRowCount();
+    CRect heading;
+    QVERIFY(grid->GetCellRect(0, 2, &heading));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2));
+    QCOMPARE(grid->SelectedCells().size(), std::size_t(n));
+    QVERIFY(grid->GetSelectedCellRange() == CGridCellRange(1, 2, n, 2));
+    QCOMPARE(grid->GetDeferredRowCount(), waiting);
+  }
+
+  // Preparing the list goes through every student; when that takes long
+  // (here: any time at all), the progress window comes up and its bar
+  // follows the work to the end; short work shows none.
+  void allStudentListShowsProgressWhenPreparingIsLong() {
+    struct Case {
+      std::chrono::milliseconds delay;
+      int shown;
+    };
+    for (const Case& c : {Case{std::chrono::milliseconds(0), 1}, Case{std::chrono::hours(1), 0}}) {
+      CProgressPacer::SetDelay(c.delay);
+      CCjTable table;
+      StudentTable(table, 3000);
+      ProgressWatcher progress;
+      {
+        CAllStudentList dlg;
+        dlg.m_rcWindow = CRect(40, 40, 640, 480);
+        dlg.m_pTable = &table;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.findChildren<CMessageShow*>().size(), qsizetype(0));
+      }
+      CProgressPacer::SetDelay(std::chrono::milliseconds(500));
+      QCOMPARE(progress.shown, c.shown);
+      if (c.shown == 0) continue;
+      QVERIFY(progress.texts.contains(QStringLiteral("正在对所有学生汇总处理，并排名显示，请稍候")));
+      QVERIFY(std::is_sorted(progress.values.begin(), progress.values.end()));
+      QVERIFY(QSet<int>(progress.values.begin(), progress.values.end()).size() > 10);
+      QCOMPARE(progress.values.back(), 100);
+    }
   }
 
   void cancelStoresNothing() {

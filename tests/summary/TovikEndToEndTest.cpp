@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "ProgressWatcher.h"
 #include "TovikTestSupport.h"
 #include "app/InputPassword.h"
 #include "platform/core/FileIo.h"
@@ -20,26 +21,6 @@
 #include "summary/SummaryCommandIds.h"
 
 namespace {
-
-// Records what every progress window showed while it was up.
-class ProgressWatcher : public QObject {
- public:
-  ProgressWatcher() { qApp->installEventFilter(this); }
-  ~ProgressWatcher() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (auto* box = qobject_cast<CMessageShow*>(watched)) {
-      if (event->type() == QEvent::Show) ++shown;
-      if (event->type() == QEvent::Paint || event->type() == QEvent::Hide) {
-        texts << box->m_text->text();
-        values << box->m_progress->value();
-      }
-    }
-    return false;
-  }
-  int shown = 0;
-  QStringList texts;
-  QList<int> values;
-};
 
 // A new summary of 高三年级 made through the new-file dialog.
 void NewSummary(StartedTovik& t, DialogAnswers& answers) {

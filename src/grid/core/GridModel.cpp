@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/Text.h"
 
@@ -92,6 +93,7 @@ void CGridModel::MakeDeferredRow(int row) {
     if (static_cast<std::size_t>(c) < m_deferredFormats.size())
       cell->m_nFormat = m_deferredFormats[static_cast<std::size_t>(c)];
     cell->m_lfFont = m_lfGrid;
+    if (!m_mapSelected.empty() && m_mapSelected.count(SelectionKey(row, c))) cell->m_nState = GVIS_SELECTED;
     cells.push_back(std::move(cell));
   }
   --m_nDeferredRows;
@@ -127,7 +129,12 @@ bool CGridModel::GrowRows(int nRows, bool deferred) {
     auto& cells = m_arRows[static_cast<std::size_t>(r)];
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) DestroyCell(cells[static_cast<std::size_t>(c)], r, c);
   }
-  if (shrinking) ForgetDeferredRows(nRows, m_nRowCount);
+  if (shrinking) {
+    ForgetDeferredRows(nRows, m_nRowCount);
+    // The rows that go without ever being made leave their selection here.
+    for (auto it = m_mapSelected.begin(); it != m_mapSelected.end();)
+      it = it->second.row >= nRows ? m_mapSelected.erase(it) : std::next(it);
+  }
   const int oldCount = m_nRowCount;
   if (shrinking) m_arRows.resize(static_cast<std::size_t>(nRows));
   if (deferred && !shrinking && m_nColumnCount > 0) {
@@ -452,6 +459,14 @@ bool CGridModel::GetItem(CGridItem& item) const {
 }
 
 bool CGridModel::SetItemState(int row, int col, unsigned state) {
+  // A row whose cells are not made yet has no state but its selection, which
+  // the selection map alone holds until the row is made: selecting whole
+  // columns of a large table makes no row.
+  if (IsValid(row, col) && IsDeferredRow(row) && (state & ~GVIS_SELECTED) == 0) {
+    if (state & GVIS_SELECTED) m_mapSelected[SelectionKey(row, col)] = CGridCellAddress(row, col);
+    else m_mapSelected.erase(SelectionKey(row, col));
+    return true;
+  }
   CGridCell* cell = GetCell(row, col);
   if (!cell) return false;
   const std::uint64_t key = SelectionKey(row, col);
@@ -464,6 +479,7 @@ bool CGridModel::SetItemState(int row, int col, unsigned state) {
 }
 
 unsigned CGridModel::GetItemState(int row, int col) const {
+  if (IsValid(row, col) && IsDeferredRow(row)) return m_mapSelected.count(SelectionKey(row, col)) ? GVIS_SELECTED : 0;
   const CGridCell* cell = GetCell(row, col);
   return cell ? cell->m_nState : 0;
 }

@@ -80,6 +80,8 @@ class CGridModel {
   // inserted or deleted move the waiting rows with them; a change of the
   // columns makes them first.
   bool SetRowCountDeferred(int nRows);
+  // Rows added by SetRowCountDeferred whose cells are not made yet.
+  int GetDeferredRowCount() const { return m_nDeferredRows; }
   bool SetColumnCount(int nCols);
   bool SetFixedRowCount(int nFixedRows);
   bool SetFixedColumnCount(int nFixedCols);

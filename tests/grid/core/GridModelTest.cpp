@@ -122,6 +122,38 @@ TEST(GridModel, DeferredRowsAreMadeWhenFirstReached) {
   EXPECT_EQ("", g.GetItemText(99, 2));
 }
 
+// Selecting whole columns of a long grid makes none of its waiting rows: the
+// selection map holds their selection, a row made later shows it, and rows
+// that go unmade take theirs along.
+TEST(GridModel, SelectingWaitingRowsMakesNone) {
+  DeferredGrid g;
+  g.SetColumnCount(3);
+  g.SetRowCount(1);
+  g.SetFixedRowCount(1);
+  ASSERT_TRUE(g.SetRowCountDeferred(20001));
+  g.m_cellSelectionStart = CGridCellAddress(0, 1);
+  g.SelectColumns(CGridCellAddress(0, 2));
+  EXPECT_TRUE(g.made.empty());
+  EXPECT_EQ(20000, g.GetDeferredRowCount());
+  EXPECT_EQ(40000u, g.SelectedCells().size());
+  EXPECT_TRUE(g.GetSelectedCellRange() == CGridCellRange(1, 1, 20000, 2));
+  EXPECT_EQ(GVIS_SELECTED, g.GetItemState(15000, 2));
+  EXPECT_EQ(0u, g.GetItemState(15000, 0));
+  EXPECT_EQ(GVIS_SELECTED, g.GetCell(15000, 1)->m_nState);
+  EXPECT_EQ(0u, g.GetCell(15000, 0)->m_nState);
+  EXPECT_EQ(std::vector<int>{15000}, g.made);
+
+  g.SetSelectedRange(5, 0, 6, 0);
+  EXPECT_EQ(0u, g.GetItemState(15000, 1));
+  EXPECT_EQ(0u, g.GetItemState(18000, 1));
+  EXPECT_EQ(GVIS_SELECTED, g.GetItemState(6, 0));
+  EXPECT_EQ(2u, g.SelectedCells().size());
+  g.SetSelectedRange(19999, 0, 20000, 2);
+  ASSERT_TRUE(g.SetRowCount(20000));
+  EXPECT_EQ(3u, g.SelectedCells().size());
+  EXPECT_EQ(std::vector<int>{15000}, g.made);
+}
+
 TEST(GridModel, SelectionMapFollowsTheSelectedBit) {
   CGridModel g;
   Fill(g, 5, 5);
