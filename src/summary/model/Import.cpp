@@ -34,7 +34,7 @@ ImportedSection* FindSection(ImportedGradeFile& file, int grade) {
 }  // namespace
 
 std::string CMyDoc::CheckSchoolName(const std::string& name, std::string* trimmed) {
-  const std::string text = core::Trim(name);
+  const std::string text = core::ReadName(name);
   if (trimmed) *trimmed = text;
   if (text.empty()) return kNoSchoolName;
   const std::size_t bytes = core::GbkLength(text);
