@@ -565,11 +565,12 @@ int CGradeCj::StoreTeacherTable() {
   if (!m_pTeacherTable) return 0;
   const std::vector<int> fields = TeacherFields();
   int row = 1;
-  for (auto& cls : m_classes) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    CCjTable* cls = GetClass(slot);
     if (!cls) continue;
     if (cls->m_teachers.size() < m_fields.size()) cls->m_teachers.resize(m_fields.size());
     for (std::size_t j = 0; j < fields.size(); ++j)
-      SetTeacher(cls->m_nClassNo, fields[j], m_pTeacherTable->GetText(row, static_cast<int>(j) + 1));
+      SetTeacher(slot, fields[j], m_pTeacherTable->GetText(row, static_cast<int>(j) + 1));
     ++row;
   }
   return 1;
