@@ -394,6 +394,70 @@ std::string ToAsciiFormula(const std::string& typed) {
 
 const char* const kNeedsEquals = "计算公式须以“=”开头";
 
+std::string ToAsciiCondition(const std::string& typed) {
+  return core::ReplaceAll(core::AsciiNumberForms(ToAsciiFormula(typed)), "％", "%");
+}
+
+namespace {
+
+// The parts of a text between its separators (UTF-8 never matches across
+// two characters, so 且 and 或 are found as whole characters).
+std::vector<std::string> SplitAll(const std::string& text, std::string_view separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// An operand the evaluator reads as its number: a field's cell or a number
+// written in full. A text that begins like a number but is none ("90.5.3")
+// would be read up to where it stops.
+std::string CheckConditionOperand(const std::string& operand, const std::string& term,
+                                  const std::vector<std::string>& names) {
+  if (operand.empty()) return core::FormatMessage("条件“%s”的比较符号两边都要有字段名或数", {term});
+  if (operand.find_first_of("<>=") != std::string::npos)
+    return core::FormatMessage("条件“%s”的两个比较之间缺少“且”或“或”", {term});
+  // The evaluator reads ASCII numbers only: full-width forms are the door's
+  // to turn into ASCII (ToAsciiCondition) before the check.
+  if (IsName(names, operand) || (core::IsAscii(operand) && core::ReadUserNumber(operand))) return std::string();
+  if (std::string_view("0123456789.+-").find(operand[0]) != std::string_view::npos)
+    return core::FormatMessage("条件“%s”中的“%s”不是数", {term, operand});
+  return core::FormatMessage("条件“%s”中的“%s”不是本年级的字段名，也不是数", {term, operand});
+}
+
+// One comparison, split as the evaluator splits it: at the first of the
+// signs tried in its order.
+std::string CheckComparison(const std::string& term, const std::vector<std::string>& names) {
+  if (term.empty()) return "“且”“或”的前后都要有比较";
+  for (std::string_view op : {">=", "<=", ">", "=", "<"}) {
+    const std::size_t at = term.find(op);
+    if (at == std::string::npos) continue;
+    std::string fault = CheckConditionOperand(term.substr(0, at), term, names);
+    if (fault.empty()) fault = CheckConditionOperand(term.substr(at + op.size()), term, names);
+    return fault;
+  }
+  return core::FormatMessage("条件“%s”中缺少比较符号（>=、<=、>、=、<）", {term});
+}
+
+}  // namespace
+
+std::string CheckCondition(const std::string& condition, const std::vector<std::string>& fieldNames) {
+  const std::string text = core::RemoveBlanks(condition);
+  if (text.empty()) return "条件中没有内容";
+  // 或 and 且 split as the evaluator splits them; every term must be sound,
+  // since one malformed term makes the whole condition select nothing.
+  for (const std::string& alternative : SplitAll(text, "或"))
+    for (const std::string& term : SplitAll(alternative, "且")) {
+      std::string fault = CheckComparison(term, fieldNames);
+      if (!fault.empty()) return fault;
+    }
+  return std::string();
+}
+
 std::string CheckFormula(const std::string& formula) { return CheckFormulaText(formula, nullptr); }
 
 std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames) {

@@ -115,6 +115,18 @@ extern const char* const kNeedsEquals;
 // typed column. A file from elsewhere may hold such a formula.
 std::string UnreadableFormulaFault(const std::string& formula);
 
+// A condition (or an analysis template's cell) as a Chinese input method
+// types it: ToAsciiFormula's punctuation, and the full-width digits, signs,
+// point, percent sign and blank read as their ASCII forms.
+std::string ToAsciiCondition(const std::string& typed);
+// What is wrong with a condition as the class table evaluates it (terms
+// joined by 且 and 或, each a comparison of two operands): "" when every
+// term has its comparison sign and every operand is a field of
+// `fieldNames` or a number, else a sentence saying which term or operand
+// fails. Blanks are ignored as the evaluator ignores them; an empty
+// condition is refused.
+std::string CheckCondition(const std::string& condition, const std::vector<std::string>& fieldNames);
+
 // Whether the formula reads the field of this name: the whole name occurs as
 // an operand or as the field of a rank column, outside quoted texts. Unlike
 // the recalculation's loose test (RecalcOrder.h), 数学2 does not name 数学.

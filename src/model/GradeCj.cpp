@@ -34,6 +34,28 @@ std::string Fixed(double value, int width, int decimals) {
 
 bool IsTotalOrAverage(const std::string& name) { return name == kTotal || name == kAverage; }
 
+// The words of the subject and teacher templates that the reports fill in.
+bool IsPlaceholder(const std::string& name) { return name == "分数" || name == "满分"; }
+
+// Every cell from row `first` on that names oldName reads newName instead.
+void RenameInTemplate(CDataTable* tpl, int first, const std::string& oldName, const std::string& newName) {
+  for (int r = first; tpl && r < tpl->GetRowCount(); ++r)
+    for (int c = 0; c < tpl->GetColumnCount(); ++c) {
+      const std::string text = tpl->GetText(r, c);
+      if (formula::NamesField(text, oldName)) tpl->SetText(r, c, formula::RenameField(text, oldName, newName));
+    }
+}
+
+// A merged block above the row loses the row it covered.
+void DeleteTemplateRow(CDataTable& tpl, int row) {
+  for (int r = 0; r < row; ++r)
+    for (int c = 0; c < tpl.GetColumnCount(); ++c) {
+      CDataCell* cell = tpl.GetCell(r, c);
+      if (cell && cell->m_nRowSpan > 0 && r + cell->m_nRowSpan >= row) --cell->m_nRowSpan;
+    }
+  tpl.DeleteRow(row);
+}
+
 void FillRow(CDataTable& table, int row, const std::vector<std::string>& texts) {
   for (std::size_t c = 0; c < texts.size(); ++c) table.SetText(row, static_cast<int>(c), texts[c]);
 }
@@ -151,6 +173,9 @@ int CGradeCj::InsertField(int position, std::unique_ptr<CFieldRecord> record) {
 
 int CGradeCj::DeleteField(int index) {
   if (!ValidField(index)) return 0;
+  const std::string name = GetField(index)->m_szName;
+  // While another field keeps the name, the settings still read that one.
+  const bool lastOfName = !name.empty() && !OtherFieldNamed(index, name);
   for (auto& cls : m_classes) {
     if (!cls) continue;
     cls->DeleteColumn(index);
@@ -158,6 +183,7 @@ int CGradeCj::DeleteField(int index) {
     if (static_cast<std::size_t>(index) < teachers.size()) teachers.erase(teachers.begin() + index);
   }
   m_fields.erase(m_fields.begin() + index);
+  if (lastOfName) RemoveFromTemplates(name);
   return 1;
 }
 
@@ -189,13 +215,45 @@ void CGradeCj::RenameFieldReferences(const std::string& oldName, const std::stri
     CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
     if (i != except) f.SetFormula(formula::RenameField(f.m_szFormula, oldName, newName));
   }
-  // Row 0 holds the column titles (总分, 平均 ...), which are no field names.
-  CDataTable* tpl = m_pClassTemplate.get();
-  for (int r = 1; tpl && r < tpl->GetRowCount(); ++r)
-    for (int c = 0; c < tpl->GetColumnCount(); ++c) {
-      const std::string text = tpl->GetText(r, c);
-      if (formula::NamesField(text, oldName)) tpl->SetText(r, c, formula::RenameField(text, oldName, newName));
+  // Row 0 of the class template holds the column titles (总分, 平均 ...),
+  // which are no field names.
+  RenameInTemplate(m_pClassTemplate.get(), 1, oldName, newName);
+  // In the subject and teacher templates 分数 and 满分 stand for the
+  // subject, whatever field bears such a name.
+  if (IsPlaceholder(oldName) || IsPlaceholder(newName)) return;
+  RenameInTemplate(m_pSubjectTemplate.get(), 0, oldName, newName);
+  RenameInTemplate(m_pTeacherTemplate.get(), 0, oldName, newName);
+}
+
+void CGradeCj::RemoveFromTemplates(const std::string& name) {
+  if (CDataTable* tpl = m_pClassTemplate.get()) {
+    for (int r = tpl->GetRowCount() - 1; r >= 1; --r) {
+      bool reads = false;
+      bool readsOther = false;
+      for (int c = 0; c < tpl->GetColumnCount(); ++c) {
+        const std::string text = tpl->GetText(r, c);
+        reads = reads || formula::NamesField(text, name);
+        readsOther = readsOther || ReadsOtherField(text, name);
+      }
+      if (!reads) continue;
+      if (!readsOther) {
+        DeleteTemplateRow(*tpl, r);
+        continue;
+      }
+      for (int c = 0; c < tpl->GetColumnCount(); ++c)
+        if (formula::NamesField(tpl->GetText(r, c), name)) tpl->SetText(r, c, std::string());
     }
+  }
+  if (IsPlaceholder(name)) return;
+  for (CDataTable* tpl : {m_pSubjectTemplate.get(), m_pTeacherTemplate.get()})
+    for (int r = tpl ? tpl->GetRowCount() - 1 : -1; r >= 0; --r)
+      if (formula::NamesField(tpl->GetText(r, 1), name)) DeleteTemplateRow(*tpl, r);
+}
+
+bool CGradeCj::ReadsOtherField(const std::string& cell, const std::string& name) const {
+  for (const auto& field : m_fields)
+    if (field->m_szName != name && formula::NamesField(cell, field->m_szName)) return true;
+  return false;
 }
 
 std::string CGradeCj::CheckRename(int index, const std::string& newName) const {
@@ -435,8 +493,9 @@ std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, 
       // A subject that is not found, or a class without that teacher
       // entry, has no teacher to match.
       const auto& teachers = cls->m_teachers;
+      // Names stored before they were read by one rule may carry blanks.
       if (field < 0 || static_cast<std::size_t>(field) >= teachers.size() ||
-          teachers[static_cast<std::size_t>(field)] != teacher)
+          core::ReadName(teachers[static_cast<std::size_t>(field)]) != core::ReadName(teacher))
         continue;
     }
     students += cls->CountStudents();
@@ -506,14 +565,25 @@ int CGradeCj::StoreTeacherTable() {
   if (!m_pTeacherTable) return 0;
   const std::vector<int> fields = TeacherFields();
   int row = 1;
-  for (auto& cls : m_classes) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    CCjTable* cls = GetClass(slot);
     if (!cls) continue;
     if (cls->m_teachers.size() < m_fields.size()) cls->m_teachers.resize(m_fields.size());
     for (std::size_t j = 0; j < fields.size(); ++j)
-      cls->m_teachers[static_cast<std::size_t>(fields[j])] = m_pTeacherTable->GetText(row, static_cast<int>(j) + 1);
+      SetTeacher(slot, fields[j], m_pTeacherTable->GetText(row, static_cast<int>(j) + 1));
     ++row;
   }
   return 1;
+}
+
+bool CGradeCj::SetTeacher(int slot, int index, const std::string& typed) {
+  CCjTable* cls = GetClass(slot);
+  if (!cls || index < 0 || static_cast<std::size_t>(index) >= cls->m_teachers.size()) return false;
+  std::string& stored = cls->m_teachers[static_cast<std::size_t>(index)];
+  const std::string name = core::ReadName(typed);
+  if (stored == name) return false;
+  stored = name;
+  return true;
 }
 
 namespace {

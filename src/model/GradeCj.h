@@ -53,9 +53,11 @@ class CGradeCj : public IClassOwner {
   // change nothing: 0, or "0000000" from ModifyField.
   int AddFieldCopy(const CFieldRecord& record);
   int InsertField(int position, std::unique_ptr<CFieldRecord> record);
+  // The analysis settings lose what read the field (see
+  // RemoveFromTemplates), unless another field keeps its name.
   int DeleteField(int index);
   // A new name is carried into every formula of the other fields and into
-  // the cells of the class-analysis template that name the field (see
+  // the cells of the three analysis templates that name the field (see
   // RenameFieldReferences), so that their results stay as they were.
   std::string ModifyField(int index, const CFieldRecord& record);
   // What renaming field `index` to newName would break, "" when nothing: a
@@ -78,6 +80,10 @@ class CGradeCj : public IClassOwner {
   std::string EvalGradeAggregate(int field, const std::string& teacher, const std::string& text) const;
   int BuildTeacherTable();
   int StoreTeacherTable();  // 0 when no teachers table was built
+  // The teacher of field `index` in the class of `slot`, as typed: read by
+  // core::ReadName, so that one person is one teacher in every report.
+  // True when the stored name changed.
+  bool SetTeacher(int slot, int index, const std::string& typed);
   // What the grade file keeps of the grade's settings: the field records
   // (full scores and band texts included), the three templates and each
   // class's head teacher and teachers. The settings dialogs compare it
@@ -142,6 +148,12 @@ class CGradeCj : public IClassOwner {
   // Every formula but that of field `except`, and the class-analysis
   // template below its header row, read newName where they read oldName.
   void RenameFieldReferences(const std::string& oldName, const std::string& newName, int except);
+  // A deleted field leaves the analysis templates: a row of the class
+  // template that reads only that field goes, in other rows the cells that
+  // read it are emptied; a row of the subject or teacher template whose
+  // formula reads it goes.
+  void RemoveFromTemplates(const std::string& name);
+  bool ReadsOtherField(const std::string& cell, const std::string& name) const;
   // Field indexes of the teachers table's columns 1, 2, ...
   std::vector<int> TeacherFields() const;
   void BuildClassTemplate();

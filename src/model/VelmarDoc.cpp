@@ -271,7 +271,7 @@ bool CMyDoc::CheckClassProperties(int gradeIndex, int slot, int count, const std
   // The bound is for a new count only: a larger class read from a file
   // keeps its students while its other properties change.
   if (count != table->GetRowCount() && (count < 1 || count > kMaxClassStudents)) return false;
-  if (!FitsGradeFile(headTeacher)) {
+  if (!FitsGradeFile(core::ReadName(headTeacher))) {
     Message("班主任姓名太长!");
     return false;
   }
@@ -289,7 +289,8 @@ bool CMyDoc::CheckClassProperties(int gradeIndex, int slot, int count, const std
   return true;
 }
 
-int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& headTeacher) {
+int CMyDoc::ApplyClassProperties(int gradeIndex, int slot, int count, const std::string& typedHeadTeacher) {
+  const std::string headTeacher = core::ReadName(typedHeadTeacher);
   // Everything is checked before anything changes: a refusal keeps the
   // class's rows as they were.
   if (!CheckClassProperties(gradeIndex, slot, count, headTeacher)) return CLASS_REFUSED;

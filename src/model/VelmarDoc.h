@@ -94,7 +94,8 @@ class CMyDoc {
   // keeps what was typed.
   bool CheckClassProperties(int grade, int slot, int count, const std::string& headTeacher);
   // Gives the current class the grade index, class slot, number of
-  // students and head teacher chosen for it; refused as the check above
+  // students and head teacher chosen for it (the name read by
+  // core::ReadName); refused as the check above
   // says, and then nothing changes. A grade without classes takes copies of
   // the class's fields (default score bands). A change refills the tree,
   // shows the class and marks the document modified.

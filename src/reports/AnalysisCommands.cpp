@@ -13,6 +13,7 @@
 #include "reports/TeacherFxReport.h"
 #include "reports/TeacherNameSet.h"
 #include "reports/core/SubjectAnalysis.h"
+#include "reports/core/TemplateCheck.h"
 #include "shell/MainFrm.h"
 
 CAnalysisCommands::CAnalysisCommands(CMyDoc& doc, CMainFrame& frame) : m_doc(doc), m_frame(frame) {
@@ -63,6 +64,7 @@ bool CAnalysisCommands::RunClassSettings(CGradeCj& grade) {
   CReportSet dlg(&m_frame);
   dlg.m_rcWindow = ReportWindowRect();
   dlg.m_pTemplate = grade.m_pClassTemplate.get();
+  dlg.m_fieldNames = GradeFieldNames(grade);
   dlg.exec();
   settings.NoteChange(m_doc);
   return dlg.m_bShowReport == 1;

@@ -8,8 +8,10 @@
 #include "grid/core/GridKeys.h"
 #include "model/DataTable.h"
 #include "model/GradeCj.h"
+#include "platform/ui/MessageBox.h"
 #include "reports/AnalysisReportDlg.h"
 #include "reports/core/SubjectAnalysis.h"
+#include "reports/core/TemplateCheck.h"
 
 namespace {
 // The dialog's frame in pixels (241 x 166 dialog units at the usual 1.5 and
@@ -173,6 +175,17 @@ void CKmFxTableSet::OnOK() {
   CDataTable* tmpl = Template();
   if (!tmpl) return;
   m_pGrid->EndEditing();
-  StoreFormulaTemplate(ReadReportTable(*m_pGrid), *tmpl);
+  CReportTable editor = ReadReportTable(*m_pGrid);
+  int row = 0;
+  const std::string fault = ReadFormulaTemplateEditor(editor, GradeFieldNames(*m_pGrade), row);
+  if (!fault.empty()) {
+    // The dialog stays open on the faulty formula; the template is untouched.
+    AfxMessageBox(fault);
+    m_pGrid->SetFocusCell(row, 2);
+    m_pGrid->EnsureVisible(row, 2);
+    m_pGrid->setFocus();
+    return;
+  }
+  StoreFormulaTemplate(editor, *tmpl);
   accept();
 }

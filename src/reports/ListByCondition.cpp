@@ -117,6 +117,14 @@ void CListByCondition::CreateGrid() {
 void CListByCondition::ShowMatches() {
   if (!m_pGrid || !m_pWork) return;
   const std::string text = m_pCondition->text().toStdString();
+  // A condition that cannot be read would quietly select every row or none:
+  // say why, and leave the rows shown as they are.
+  const std::string fault = condition::CheckCondition(*m_pWork, text);
+  if (!fault.empty()) {
+    AfxMessageBox(fault);
+    m_pCondition->setFocus();
+    return;
+  }
   ShowReportTable(*m_pGrid, condition::BuildMatches(*m_pWork, text, m_pGrid->GetClientWidth()),
                   ReportGridCells::FreshCells);
   FitReportWindow(*this, *m_pGrid, ColumnFit::Widen);

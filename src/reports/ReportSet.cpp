@@ -9,8 +9,10 @@
 #include "grid/ReportTableGrid.h"
 #include "model/DataTable.h"
 #include "platform/ui/ContextMenus.h"
+#include "platform/ui/MessageBox.h"
 #include "reports/AnalysisReportDlg.h"
 #include "reports/core/ClassAnalysis.h"
+#include "reports/core/TemplateCheck.h"
 
 namespace {
 constexpr unsigned kInsertedColumnFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -240,18 +242,31 @@ void CReportSet::OnInsertColumnAfter() {
   InsertColumnAt(col + 1, m_pGrid->GetColumnWidth(col));
 }
 
-void CReportSet::SaveTemplate() {
+bool CReportSet::SaveTemplate() {
   m_pGrid->EndEditing();
-  if (m_pTemplate) StoreTemplateFromEditor(ReadReportTable(*m_pGrid), *m_pTemplate);
+  if (!m_pTemplate) return true;
+  CReportTable editor = ReadReportTable(*m_pGrid);
+  int row = 0;
+  int col = 0;
+  const std::string fault = ReadClassTemplateEditor(editor, m_fieldNames, row, col);
+  if (!fault.empty()) {
+    AfxMessageBox(fault);
+    m_pGrid->SetFocusCell(row, col);
+    m_pGrid->EnsureVisible(row, col);
+    m_pGrid->setFocus();
+    return false;
+  }
+  StoreTemplateFromEditor(editor, *m_pTemplate);
+  return true;
 }
 
 void CReportSet::OnOkAndShow() {
-  SaveTemplate();
+  if (!SaveTemplate()) return;
   m_bShowReport = 1;
   accept();
 }
 
 void CReportSet::OnOK() {
-  SaveTemplate();
+  if (!SaveTemplate()) return;
   accept();
 }

@@ -5,6 +5,7 @@
 // report icon, which also asks the caller to show the analysis at once.
 // "Cancel" leaves the template as it was.
 #include <QDialog>
+#include <string>
 #include <vector>
 
 #include "platform/ui/CmdTarget.h"
@@ -46,6 +47,8 @@ class CReportSet : public QDialog, public CCmdTarget {
 
   int m_bShowReport = 0;
   CDataTable* m_pTemplate = nullptr;
+  // The grade's field names, which the template's formulas may read.
+  std::vector<std::string> m_fieldNames;
   // Per data column, the length of its longest text when the dialog opened
   // (0 for a column added since).
   std::vector<int> m_textLengths;
@@ -58,7 +61,9 @@ class CReportSet : public QDialog, public CCmdTarget {
   QPushButton* GetCancelButton() const { return m_btnCancel; }
 
   void SetColumnWidthMode(int mode);
-  void SaveTemplate();
+  // False, with the reason told and the faulty cell focused, when a cell
+  // cannot be read as it says; the template is then left as it was.
+  bool SaveTemplate();
 
   void OnWidthModeChange();
   void OnAddRow();

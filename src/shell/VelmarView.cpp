@@ -414,13 +414,8 @@ std::vector<std::string> CMyView::FieldNamesExcept(int index) const {
 
 void CMyView::StoreTeacher(int index, const std::string& teacher) {
   CGradeCj* grade = CurrentGradeWithClass();
-  CCjTable* cls = grade ? grade->GetClass(grade->m_nCurClass) : nullptr;
-  if (!cls || index < 0 || index >= static_cast<int>(cls->m_teachers.size())) return;
-  std::string& stored = cls->m_teachers[static_cast<std::size_t>(index)];
-  if (stored == teacher) return;
   // The teachers are part of the file, also when nothing else of the field changed.
-  stored = teacher;
-  m_doc.m_bModified = 1;
+  if (grade && grade->SetTeacher(grade->m_nCurClass, index, teacher)) m_doc.m_bModified = 1;
 }
 
 void CMyView::OnDeleteField() {

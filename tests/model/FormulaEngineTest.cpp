@@ -280,6 +280,44 @@ TEST(FormulaEntryTest, CheckFormulaAgainstTheFieldsOfTheGrade) {
   for (const Case& c : cases) EXPECT_EQ(CheckFormula(c.formula, fields), c.fault) << c.formula;
 }
 
+// A condition as typed with an input method reads as its ASCII form.
+TEST(ConditionEntryTest, FullWidthFormsBecomeAscii) {
+  EXPECT_EQ(ToAsciiCondition("语文＞＝９０　且 数学≥８５．５"), "语文>=90 且 数学>=85.5");
+  EXPECT_EQ(ToAsciiCondition("count（分数>=满分*８０％）"), "count(分数>=满分*80%)");
+  EXPECT_EQ(ToAsciiCondition("语文<－５"), "语文<-5");
+}
+
+// Every term needs its comparison sign and two operands that are fields or
+// numbers; each term the evaluator reads stays accepted.
+TEST(ConditionEntryTest, CheckConditionSaysWhichTermFails) {
+  const std::vector<std::string> fields = {"语文", "数学", "总分"};
+  const char* readable[] = {
+      "语文>=90",  "语文 >= 90", "90<=语文",
+      "语文>数学", "语文=100",   "语文<60",
+      "语文<=-5",  "语文>=90.5", "语文>=90且数学>=90或总分>=250",
+      "语文>=1e2",
+  };
+  for (const char* c : readable) EXPECT_EQ(CheckCondition(c, fields), "") << c;
+  struct Case {
+    const char* condition;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"语文>=abc", "条件“语文>=abc”中的“abc”不是本年级的字段名，也不是数"},
+      {"物理>=90", "条件“物理>=90”中的“物理”不是本年级的字段名，也不是数"},
+      {"语文>=90.5.3", "条件“语文>=90.5.3”中的“90.5.3”不是数"},
+      {"语文>=９０", "条件“语文>=９０”中的“９０”不是本年级的字段名，也不是数"},  // read as ASCII first
+      {"语文>=90分", "条件“语文>=90分”中的“90分”不是数"},
+      {"语文>=", "条件“语文>=”的比较符号两边都要有字段名或数"},
+      {"语文", "条件“语文”中缺少比较符号（>=、<=、>、=、<）"},
+      {"语文>=90且数学", "条件“数学”中缺少比较符号（>=、<=、>、=、<）"},
+      {"语文>=90 且", "“且”“或”的前后都要有比较"},
+      {"语文>=90 数学>=90", "条件“语文>=90数学>=90”的两个比较之间缺少“且”或“或”"},
+      {"", "条件中没有内容"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckCondition(c.condition, fields), c.fault) << c.condition;
+}
+
 // Whole names only, outside quoted texts; function words stay.
 TEST(FormulaEntryTest, RenameFieldTouchesWholeNamesOnly) {
   struct Case {

@@ -205,6 +205,66 @@ TEST_F(GradeTest, DeleteFieldRemovesColumnAndTeacherEverywhere) {
   EXPECT_EQ(cls->m_teachers, (std::vector<std::string>{"", "", "李", ""}));
 }
 
+// A deleted subject leaves the three analysis settings: its own rows go, and
+// cells of other rows that read it are emptied; merged blocks shrink.
+TEST_F(GradeTest, DeletedFieldLeavesEveryAnalysisTemplate) {
+  Attach(0, {{"1", "甲", "90", "80", "170"}});
+  CDataTable& cls = *grade.m_pClassTemplate;
+  ASSERT_EQ(ColumnTexts(cls, 0), (std::vector<std::string>{"科目", "语文", "数学", "总分"}));
+  cls.GetCell(0, 10)->m_nRowSpan = 2;  // a block over the rows 语文 and 数学
+  cls.SetRowCount(5);
+  cls.SetText(4, 0, "双优");
+  cls.SetText(4, 1, "sum(数学)");
+  cls.SetText(4, 5, "count(语文>=120且数学>=120)");
+  grade.m_pSubjectTemplate->SetRowCount(12);
+  grade.m_pSubjectTemplate->SetText(11, 0, "语文优生");
+  grade.m_pSubjectTemplate->SetText(11, 1, "count(语文>=120)");
+  grade.m_pTeacherTemplate->SetRowCount(10);
+  grade.m_pTeacherTemplate->SetText(9, 1, "per(分数>=90且语文>=90)");
+
+  EXPECT_EQ(grade.DeleteField(kChinese), 1);
+
+  EXPECT_EQ(ColumnTexts(cls, 0), (std::vector<std::string>{"科目", "数学", "总分", "双优"}));
+  EXPECT_EQ(cls.GetCell(0, 10)->m_nRowSpan, 1);
+  EXPECT_EQ(cls.GetText(3, 1), "sum(数学)");
+  EXPECT_EQ(cls.GetText(3, 5), "");
+  EXPECT_EQ(grade.m_pSubjectTemplate->GetRowCount(), 11);  // the defaults read 分数, not a field
+  EXPECT_EQ(grade.m_pTeacherTemplate->GetRowCount(), 9);
+  EXPECT_EQ(grade.m_pTeacherTemplate->GetText(8, 1), "per(分数<满分*40%)");
+}
+
+// A new name reaches the subject and teacher templates too; their words 分数
+// and 满分 stay.
+TEST_F(GradeTest, RenamedFieldIsRenamedInEveryAnalysisTemplate) {
+  Attach(0, {{"1", "甲", "90", "80", "170"}});
+  grade.m_pSubjectTemplate->SetText(5, 1, "count(分数>=满分*80%且语文>=120)");
+  grade.m_pTeacherTemplate->SetText(1, 1, "sum(语文)");
+  CFieldRecord renamed = *grade.GetField(kChinese);
+  renamed.m_szName = "国文";
+
+  grade.ModifyField(kChinese, renamed);
+
+  EXPECT_EQ(grade.m_pClassTemplate->GetText(1, 1), "sum(国文)");
+  EXPECT_EQ(grade.m_pSubjectTemplate->GetText(5, 1), "count(分数>=满分*80%且国文>=120)");
+  EXPECT_EQ(grade.m_pSubjectTemplate->GetText(6, 1), "per(分数>=满分*80%)");
+  EXPECT_EQ(grade.m_pTeacherTemplate->GetText(1, 1), "sum(国文)");
+}
+
+// Teachers typed with blanks around them are one person.
+TEST_F(GradeTest, TeachersAreReadAsNames) {
+  Attach(0, {{"1"}});
+  Attach(1, {{"2"}});
+  EXPECT_TRUE(grade.SetTeacher(0, kChinese, " 张老师　"));
+  EXPECT_EQ(grade.GetClass(0)->m_teachers[kChinese], "张老师");
+  EXPECT_FALSE(grade.SetTeacher(0, kChinese, "张老师"));
+  EXPECT_FALSE(grade.SetTeacher(7, kChinese, "张老师"));  // no class there
+  EXPECT_FALSE(grade.SetTeacher(0, kFieldCount, "张老师"));
+  grade.BuildTeacherTable();
+  grade.m_pTeacherTable->SetText(2, 1, "  张老师 ");
+  grade.StoreTeacherTable();
+  EXPECT_EQ(grade.GetClass(1)->m_teachers[kChinese], "张老师");
+}
+
 TEST_F(GradeTest, FieldEditsOutOfRangeChangeNothing) {
   CCjTable* cls = Attach(0, {{"1", "甲", "90", "80", "170"}});
   cls->m_teachers = {"a", "b", "c", "d", "e"};

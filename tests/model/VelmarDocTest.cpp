@@ -517,6 +517,7 @@ TEST_F(VelmarDocTest, ClassProperties) {
       {"more students", 0, 0, 5, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 5},
       {"fewer students", 0, 0, 2, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 0, 2},
       {"head teacher", 0, 0, 3, "王老师", CMyDoc::CLASS_CHANGED, "", 0, 0, 3},
+      {"the same head teacher with blanks around", 0, 0, 3, " 班主任0　", CMyDoc::CLASS_UNCHANGED, "", 0, 0, 3},
       {"free slot", 0, 4, 3, "班主任0", CMyDoc::CLASS_CHANGED, "", 0, 4, 3},
       {"taken slot", 0, 1, 2, "王老师", CMyDoc::CLASS_REFUSED, "一年级(2)班己存在", 0, 0, 3},
       {"grade with the same fields", 1, 3, 4, "王老师", CMyDoc::CLASS_CHANGED, "", 1, 3, 4},

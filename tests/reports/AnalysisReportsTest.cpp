@@ -2,7 +2,10 @@
 // the real main frame: each opens from its command, steps through classes or
 // subjects, and the settings reach the next report; Cancel writes nothing.
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "grid/BtnST.h"
@@ -39,10 +42,11 @@ struct ReportVelmar {
 };
 
 // Acts on the next modal dialog of type T; a failed check inside still
-// closes it, so the command's loop ends.
+// closes it, so the command's loop ends. The hook is returned as WhenModal
+// returns it.
 template <class T>
-void WhenClosing(std::function<void(T*)> act) {
-  WhenModal<T>([act](T* dialog) {
+QPointer<QTimer> WhenClosing(std::function<void(T*)> act) {
+  return WhenModal<T>([act](T* dialog) {
     // Keys go where the focus is: wait until the dialog has it.
     if (!QTest::qWaitForWindowActive(dialog)) qWarning("dialog not active");
     act(dialog);
@@ -56,6 +60,22 @@ void Click(QAbstractButton* button) {
 }
 
 QString Title(const QWidget* w) { return w->windowTitle(); }
+
+// Types into a cell as a Chinese input method does: the cell is made the
+// focus cell, its first (ASCII) key opens the editor, the rest arrives as
+// one committed text. (Clicks in quick succession on a grid can be taken
+// for a double click; the typing is what matters here.)
+void TypeWithInputMethod(CGridCtrl* grid, int row, int col, const QString& text) {
+  grid->SetFocusCell(row, col);
+  grid->setFocus();
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = grid->GetInPlaceEditor();
+  QVERIFY(editor);
+  QInputMethodEvent commit;
+  commit.setCommitString(text.mid(1));
+  QCoreApplication::sendEvent(editor, &commit);
+  QTest::keyClick(editor, Qt::Key_Return);
+}
 
 std::string Cell(const CGridCtrl* grid, int r, int c) { return grid->GetItemText(r, c); }
 
@@ -231,7 +251,7 @@ class AnalysisReportsTest : public QObject {
     ReportVelmar r({0});
     const std::vector<std::string> before = TemplateTexts(*r.grade()->m_pClassTemplate);
     bool reportOpened = false;
-    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+    QPointer<QTimer> firstHook = WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
       reportOpened = true;
       dlg->reject();
     });
@@ -253,7 +273,7 @@ class AnalysisReportsTest : public QObject {
     QCOMPARE(r.grade()->m_pClassTemplate->GetRowCount(), 3);
     // The report icon is the only way from the editor to the report.
     reportOpened = false;
-    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+    QPointer<QTimer> secondHook = WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
       reportOpened = true;
       dlg->reject();
     });
@@ -261,8 +281,9 @@ class AnalysisReportsTest : public QObject {
     QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
     QVERIFY(!reportOpened);
     QCOMPARE(TemplateTexts(*r.grade()->m_pClassTemplate), before);
-    // The timer of the report that never came.
-    QTest::qWait(20);
+    // The hooks of the report that never came must not act in a later test.
+    delete firstHook;
+    delete secondHook;
   }
 
   void editorRowAndColumnMenusAndWidthModes() {
@@ -437,7 +458,7 @@ class AnalysisReportsTest : public QObject {
     // Cancel on the question goes straight to the report.
     messages.answers = {IDCANCEL};
     bool editorOpened = false;
-    WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
+    QPointer<QTimer> editorHook = WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
       editorOpened = true;
       set->reject();
     });
@@ -445,7 +466,116 @@ class AnalysisReportsTest : public QObject {
     QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHER_ANALYSIS));
     QCOMPARE(messages.Count("部分班级教师未填写，是否现在填写?"), 2);
     QVERIFY(!editorOpened);
-    QTest::qWait(20);
+    // The hook of the editor that never came must not act in a later test.
+    delete editorHook;
+  }
+
+  // A cell that cannot be read as it says is refused, naming its row and
+  // column; the editor stays open on it and the template is untouched. A
+  // formula typed with full-width forms is stored as ASCII.
+  void classSettingsRefuseCellsThatCannotBeRead() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0});
+    const std::vector<std::string> before = TemplateTexts(*r.grade()->m_pClassTemplate);
+    bool refused = false;
+    WhenClosing<CReportSet>([&](CReportSet* set) {
+      CGridCtrl* grid = set->GetGrid();
+      TypeWithInputMethod(grid, 2, 6, QStringLiteral("count(语文>=abc)"));
+      Click(set->GetOkButton());
+      refused = set->isVisible();
+      QCOMPARE(grid->GetFocusCell().row, 2);
+      QCOMPARE(grid->GetFocusCell().col, 6);
+      QCOMPARE(TemplateTexts(*r.grade()->m_pClassTemplate), before);
+      TypeWithInputMethod(grid, 2, 6, QStringLiteral("count（语文>=１００）"));
+      Click(set->GetOkButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
+    QVERIFY(refused);
+    QCOMPARE(messages.texts,
+             std::vector<std::string>{
+                 "第2行第6列“count(语文>=abc)”有误：条件“语文>=abc”中的“abc”不是本年级的字段名，也不是数"});
+    QCOMPARE(r.grade()->m_pClassTemplate->GetText(1, 5), std::string("count(语文>=100)"));
+  }
+
+  // The subject settings: 满分*N% typed with full-width digits and percent
+  // sign counts as it says in the report; a field that does not exist is
+  // refused with the row named.
+  void subjectSettingsReadFullWidthFormsAndRefuseUnknownFields() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    bool refused = false;
+    WhenClosing<CKmFxTableSet>([&](CKmFxTableSet* set) {
+      CGridCtrl* g = set->GetGrid();
+      TypeWithInputMethod(g, 7, 2, QStringLiteral("per(物理>=60)"));
+      Click(set->GetOkButton());
+      refused = set->isVisible();
+      QCOMPARE(g->GetFocusCell().row, 7);
+      TypeWithInputMethod(g, 7, 2, QStringLiteral("per(分数>=满分*４７％)"));
+      TypeWithInputMethod(g, 6, 2, QStringLiteral("count(分数>=满分*４７％)"));
+      Click(set->GetOkButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_SUBJECT_ANALYSIS_SETTINGS));
+    QVERIFY(refused);
+    QCOMPARE(messages.texts, std::vector<std::string>{"第7行“内容”列“per(物理>=60)”有误："
+                                                      "条件“物理>=60”中的“物理”不是本年级的字段名，也不是数"});
+    QCOMPARE(r.grade()->m_pSubjectTemplate->GetText(5, 1), std::string("count(分数>=满分*47%)"));
+    // 语文 of (1)班 is 70, 71, 72: two reach 47 % of 150 (70.5).
+    WhenClosing<CKmFxReport>([&](CKmFxReport* dlg) {
+      QCOMPARE(Cell(dlg->GetGrid(), 1, 5), std::string("2"));
+      QCOMPARE(Cell(dlg->GetGrid(), 1, 6), std::string("66.7 %"));
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_SUBJECT_ANALYSIS));
+  }
+
+  // A subject deleted in the grade view leaves the class analysis.
+  void deletedSubjectLeavesTheClassAnalysis() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    ClickTreeItem(r.v->tree(), r.v->tree()->topLevelItem(0)->child(0));
+    ClickCell(r.v->classGrid(), 1, 1);
+    QVERIFY(r.v->frame->ExecuteCommand(ID_DELETE_FIELD));
+    QCOMPARE(r.grade()->FindField("语文"), -1);
+    bool seen = false;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      seen = true;
+      CGridCtrl* grid = dlg->GetGrid();
+      QCOMPARE(grid->GetRowCount(), 2);
+      QCOMPARE(Cell(grid, 1, 0), std::string("数学"));
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS));
+    QVERIFY(seen);
+  }
+
+  // One teacher typed once with a blank after the name is still one row.
+  void teacherTypedWithBlanksIsOneTeacher() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
+      TypeIntoCell(set->GetGrid(), 1, 1, QStringLiteral("Wang"));
+      TypeIntoCell(set->GetGrid(), 2, 1, QStringLiteral("Wang  "));
+      Click(set->GetOkButton());
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHERS));
+    QCOMPARE(r.grade()->GetClass(1)->m_teachers[1], std::string("Wang"));
+    messages.answers = {IDCANCEL};  // 数学 has no teachers yet
+    bool reported = false;
+    WhenClosing<CTeacherFxReport>([&](CTeacherFxReport* dlg) {
+      reported = true;
+      CGridCtrl* grid = dlg->GetGrid();
+      QCOMPARE(grid->GetRowCount(), 4);  // 语文: Wang, 全年级; 数学: 全年级
+      QCOMPARE(Cell(grid, 1, 1), std::string("Wang"));
+      QCOMPARE(Cell(grid, 1, 2), std::string("429.0"));  // 213 + 216
+      QCOMPARE(Cell(grid, 2, 1), std::string("全年级"));
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_TEACHER_ANALYSIS));
+    QVERIFY(reported);
   }
 
   void teachersCancelKeepsTheNames() {

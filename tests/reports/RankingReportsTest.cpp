@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -431,6 +432,43 @@ class RankingReportsTest : public QObject {
     QCOMPARE(messages.Count("条件中没有内容"), 1);
     QCOMPARE(messages.Count("没有输入比较的数值"), 1);
     QCOMPARE(title, std::string("初一年级(1)班成绩查询表"));
+  }
+
+  // 语文 95, 85, 75 in (1)班: a condition typed with full-width digits
+  // reads as ASCII; one that cannot be read is refused with the reason and
+  // the rows shown stay.
+  void conditionalDisplayRefusesWhatItCannotRead() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    RankingVelmar r({0, 1});
+    r.grade()->m_nCurClass = 0;
+    std::vector<int> shown;
+    WhenModal<CListByCondition>([&](CListByCondition* dlg) {
+      auto show = [&](const QString& condition) {
+        QLineEdit* edit = dlg->GetConditionEdit();
+        edit->clear();
+        edit->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(condition);
+        QCoreApplication::sendEvent(edit, &commit);
+        Click(dlg->GetButton(1045));
+        shown.push_back(dlg->GetGrid()->GetRowCount() - 1);
+      };
+      show(QStringLiteral("语文>=９０"));
+      show(QStringLiteral("语文>=abc"));
+      show(QStringLiteral("物理>=90"));
+      show(QStringLiteral("语文>=80.5.3"));
+      show(QStringLiteral("语文>=８０ 且 数学>=90"));
+      show(QStringLiteral("语文＞＝８０"));
+      dlg->reject();
+    });
+    QVERIFY(r.frame()->ExecuteCommand(ID_LIST_BY_CONDITION));
+    QCOMPARE(shown, (std::vector<int>{1, 1, 1, 1, 0, 2}));
+    QCOMPARE(messages.texts, (std::vector<std::string>{
+                                 "条件“语文>=abc”中的“abc”不是本年级的字段名，也不是数",
+                                 "条件“物理>=90”中的“物理”不是本年级的字段名，也不是数",
+                                 "条件“语文>=80.5.3”中的“80.5.3”不是数",
+                             }));
   }
 
   void customQueryListShowsThePresets() {

@@ -51,8 +51,10 @@ class MessageRecorder : public IUserInterface {
 // Runs `act` on the first modal dialog of type T that exec() shows, from
 // inside its event loop. Polls, so that it also finds a dialog that opens
 // after another one has closed.
+// The hook is returned: a test that expects the dialog not to come deletes
+// it, so that it cannot act in a later test.
 template <class T>
-void WhenModal(std::function<void(T*)> act) {
+QTimer* WhenModal(std::function<void(T*)> act) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -66,6 +68,7 @@ void WhenModal(std::function<void(T*)> act) {
     if (QTest::currentTestFailed() && box && box->isVisible()) box->reject();
   });
   timer->start(5);
+  return timer;
 }
 
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }

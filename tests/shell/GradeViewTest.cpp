@@ -101,7 +101,7 @@ class GradeViewTest : public QObject {
       d.m_chType = 'C';
       d.m_nLength = 6;
       d.m_strFormula = formula;
-      d.m_strTeacher = "王老师";
+      d.m_strTeacher = " 王老师　";  // read as a name: blanks of both widths go
     });
     QVERIFY(v->frame->ExecuteCommand(ID_INSERT_FIELD_AFTER));
     QCOMPARE(dialogs.fieldCaptions.back(), std::string("插入字段!"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "platform/core/Text.h"
 
@@ -61,8 +62,21 @@ bool AppendJoin(std::string& condition, const std::string& word, std::string& er
   return true;
 }
 
+std::string ReadCondition(const std::string& typed) {
+  return core::Trim(core::AsciiLower(formula::ToAsciiCondition(typed)));
+}
+
+std::string CheckCondition(const CCjTable& work, const std::string& typed) {
+  const std::string text = ReadCondition(typed);
+  if (text.empty()) return std::string();
+  std::vector<std::string> names;
+  for (int c = 0; c < work.GetColumnCount(); ++c)
+    if (const CFieldRecord* field = work.GetField(c)) names.push_back(field->m_szName);
+  return formula::CheckCondition(text, names);
+}
+
 CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clientWidth) {
-  const std::string text = core::Trim(core::AsciiLower(condition));
+  const std::string text = ReadCondition(condition);
   const int n = work.FilterRows(text);
   const int cols = work.GetColumnCount();
   CReportTable grid;

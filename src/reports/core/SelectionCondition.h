@@ -27,9 +27,19 @@ bool AddTerm(std::string& condition, const std::string& field, const std::string
 // with "条件中没有内容", when nothing is left.
 bool AppendJoin(std::string& condition, const std::string& word, std::string& error);
 
-// The work table's rows that meet the condition (lower-cased, trimmed; empty
-// = every row): a header of field names, one row per match, widths in
-// proportion to the columns' display widths over clientWidth.
+// The condition as typed, read as it is evaluated: full-width forms as
+// ASCII (formula::ToAsciiCondition), lower-cased, trimmed.
+std::string ReadCondition(const std::string& typed);
+// Why the typed condition cannot be shown: an operand that is neither a
+// field of the work table nor a number, or a term without its comparison
+// sign (formula::CheckCondition). "" when it can, and for the empty
+// condition, which shows every row.
+std::string CheckCondition(const CCjTable& work, const std::string& typed);
+
+// The work table's rows that meet the typed condition (read by
+// ReadCondition; empty = every row): a header of field names, one row per
+// match, widths in proportion to the columns' display widths over
+// clientWidth.
 CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clientWidth);
 
 // "<grade name>[<class label>]成绩查询表".

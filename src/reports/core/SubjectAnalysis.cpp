@@ -24,10 +24,6 @@ std::string PercentOfFullScore(int percent, double fullScore) {
   return core::TrimLeft(core::FormatFixed(x, 8, 2));
 }
 
-bool IsConditionFormula(const std::string& t) {
-  return (t.size() > 6 && core::StartsWith(t, "count")) || (t.size() > 4 && core::StartsWith(t, "per"));
-}
-
 }  // namespace
 
 std::string ExpandFullScorePercent(const std::string& text, double fullScore) {
@@ -47,13 +43,17 @@ std::string NormalizeTemplateFormula(const std::string& formula) {
   return core::AsciiLower(core::RemoveBlanks(formula));
 }
 
+bool IsConditionTemplateFormula(const std::string& t) {
+  return (t.size() > 6 && core::StartsWith(t, "count")) || (t.size() > 4 && core::StartsWith(t, "per"));
+}
+
 std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore) {
   std::vector<std::string> formulas;
   for (int r = 0; r < tmpl.GetRowCount(); ++r) {
     const std::string t = NormalizeTemplateFormula(tmpl.GetText(r, 1));
     if (t == "sum()" || t == "aver()" || t == "max()" || t == "min()")
       formulas.push_back(t.substr(0, t.size() - 1) + subject + ")");
-    else if (IsConditionFormula(t))
+    else if (IsConditionTemplateFormula(t))
       formulas.push_back(ExpandFullScorePercent(core::ReplaceAll(t, "分数", subject), fullScore));
     else formulas.push_back(t);
   }

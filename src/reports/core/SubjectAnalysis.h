@@ -16,6 +16,9 @@ std::string ExpandFullScorePercent(const std::string& text, double fullScore);
 
 // A template formula with its blanks removed and its letters in lower case.
 std::string NormalizeTemplateFormula(const std::string& formula);
+// Whether a normalised formula is a count or per condition whose 分数 and
+// 满分*N% the reports fill in for the subject.
+bool IsConditionTemplateFormula(const std::string& normalized);
 
 // The subject template's formulas written out for one subject: sum() aver()
 // max() min() take the subject, count and per conditions get the subject for

@@ -14,9 +14,7 @@ std::vector<std::string> RewriteTeacherFormulas(const CDataTable& tmpl, double f
   std::vector<std::string> formulas;
   for (int r = 0; r < tmpl.GetRowCount(); ++r) {
     const std::string t = NormalizeTemplateFormula(tmpl.GetText(r, 1));
-    const bool condition =
-        (t.size() > 6 && core::StartsWith(t, "count")) || (t.size() > 4 && core::StartsWith(t, "per"));
-    formulas.push_back(condition ? ExpandFullScorePercent(t, fullScore) : t);
+    formulas.push_back(IsConditionTemplateFormula(t) ? ExpandFullScorePercent(t, fullScore) : t);
   }
   return formulas;
 }
@@ -27,7 +25,8 @@ std::vector<std::string> SubjectTeachers(const CGradeCj& grade, int subject) {
   for (int n = 0; n < grade.m_nClassCount && slot >= 0; ++n, slot = grade.NextClass(slot)) {
     const auto& teachers = grade.GetClass(slot)->m_teachers;
     if (subject < 0 || static_cast<std::size_t>(subject) >= teachers.size()) continue;
-    const std::string& name = teachers[static_cast<std::size_t>(subject)];
+    // Names stored with blanks around them (older files) are the same person.
+    const std::string name = core::ReadName(teachers[static_cast<std::size_t>(subject)]);
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   names.emplace_back(kWholeGradeTeacher);

@@ -52,7 +52,7 @@ std::string DropClassesHeld(const CSchool& school, std::vector<std::unique_ptr<C
 }  // namespace
 
 std::string CMyDoc::CheckSchoolName(const std::string& name, std::string* trimmed) {
-  const std::string text = core::Trim(name);
+  const std::string text = core::ReadName(name);
   if (trimmed) *trimmed = text;
   if (text.empty()) return kNoSchoolName;
   const std::size_t bytes = core::GbkLength(text);

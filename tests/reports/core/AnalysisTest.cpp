@@ -319,6 +319,19 @@ TEST(TeacherAnalysis, DistinctTeachersThenWholeGradeMergedPerSubject) {
   EXPECT_EQ(t.m_strPrintTitle, "初一年级各教师成绩分析表");
 }
 
+// A file may hold a teacher stored with blanks around the name: the same
+// person, one row.
+TEST(TeacherAnalysis, NamesWithBlanksAroundAreOneTeacher) {
+  auto grade = MakeGrade({{0, {{"甲", "120", "60"}}}, {1, {{"乙", "90", "70"}}}});
+  grade->GetClass(0)->m_teachers[1] = "张老师";
+  grade->GetClass(1)->m_teachers[1] = " 张老师 ";
+  EXPECT_EQ(SubjectTeachers(*grade, 1), (std::vector<std::string>{"张老师", "全年级"}));
+  const CReportTable t = BuildTeacherAnalysisTable(*grade);
+  ASSERT_EQ(t.GetRowCount(), 4);  // 语文: 张老师, 全年级; 数学: 全年级
+  EXPECT_EQ(t.GetText(1, 1), "张老师");
+  EXPECT_EQ(t.GetText(1, 2), "210.0");
+}
+
 TEST(TeacherAnalysis, BlocksFollowTheSubjectWalk) {
   auto grade = MakeGrade({{0, {{"甲", "1", "2"}}}});
   grade->AddFieldCopy(CFieldRecord("总分", 5, 1, 250));

@@ -412,6 +412,37 @@ TEST(Condition, MatchesOfClassOrWholeGrade) {
   EXPECT_EQ(condition::PrintTitle(f.grade), "初一年级成绩查询表");
 }
 
+// 语文 90, 60, 100, 75: a condition is read as typed with an input method,
+// and one that cannot be read is refused, saying why, before any row is
+// chosen by it.
+TEST(Condition, ReadAsTypedOrRefusedWithTheReason) {
+  GradeFixture f({{"90", "60", "100", "75"}});
+  f.grade.m_nCurClass = 0;
+  auto work = condition::CopySourceTable(f.grade);
+  struct Case {
+    const char* condition;
+    const char* fault;
+    int rows;  // shown, heading included
+  };
+  const Case cases[] = {
+      {"", "", 5},
+      {"语文>=９０", "", 3},
+      {"语文＞＝90　且 数学>=90", "", 3},
+      {"语文>=90.5", "", 2},
+      {"语文>=abc", "条件“语文>=abc”中的“abc”不是本年级的字段名，也不是数", 0},
+      {"语文>=90.5.3", "条件“语文>=90.5.3”中的“90.5.3”不是数", 0},
+      {"物理>=90", "条件“物理>=90”中的“物理”不是本年级的字段名，也不是数", 0},
+      {"语文 且 数学>=90", "条件“语文”中缺少比较符号（>=、<=、>、=、<）", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    EXPECT_EQ(condition::CheckCondition(*work, c.condition), c.fault);
+    if (!*c.fault) {
+      EXPECT_EQ(condition::BuildMatches(*work, c.condition, 100).GetRowCount(), c.rows);
+    }
+  }
+}
+
 TEST(Condition, QueryPresets) {
   const auto& presets = condition::QueryPresets();
   ASSERT_EQ(presets.size(), 2u);
