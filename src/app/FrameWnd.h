@@ -125,8 +125,6 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
-  bool IsClosing() const { return m_bClosing; }
-
  private:
   QAction* MakeAction(unsigned id, const QString& text);
   void CreateActions();

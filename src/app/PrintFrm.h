@@ -32,7 +32,6 @@ class CPrintFrame : public QMainWindow {
   // (later, so a handler of the frame may still run to its end).
   void ClosePrintFrame();
 
-  CWrapperView* GetView() const { return m_pView; }
   CMyPreviewView* GetPreviewView() const { return m_pPreviewView; }
 
   QPointer<QWidget> m_pOwner;

@@ -130,8 +130,3 @@ bool CWrapperView::DoPrintPreview(CPrintFrame* frame) {
   preview->setFocus();
   return true;
 }
-
-int CWrapperView::ClosePreviewProc(CPrintFrame* frame) {
-  if (frame && frame->m_pPreviewView) frame->m_pPreviewView->OnPreviewClose();
-  return 0;
-}

@@ -45,7 +45,6 @@ class CMyPreviewView : public QWidget {
   // Draws the pages again.
   void UpdatePreview();
   QToolBar* GetToolBar() const { return m_pToolBar; }
-  QPrintPreviewWidget* GetPreviewWidget() const { return m_pPreview; }
 
  private:
   std::unique_ptr<QPrinter> m_printer;
@@ -66,7 +65,6 @@ class CWrapperView : public QWidget {
   void StartPreview(CPrintFrame* frame);
   // 57607: the print dialog, then the pages through the frame's callback.
   void OnFilePrint();
-  static int ClosePreviewProc(CPrintFrame* frame);
 
   CPrintFrame* m_pPrintFrame = nullptr;
 

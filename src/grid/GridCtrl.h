@@ -111,7 +111,6 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // every row and column the default size.
   bool Create(const CRect& rect, QWidget* parent, int nID);
   int GetDlgCtrlID() const { return m_nID; }
-  void SetDlgCtrlID(int id) { m_nID = id; }
 
   // ------------------------------------------------------------ drawing
   virtual void OnDraw(CDC* pDC);
@@ -133,7 +132,6 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // Right and bottom exclusive, as every CRect: Width() is the cell's width.
   bool GetCellRect(int nRow, int nCol, CRect* pRect) const;
   bool GetCellRect(const CGridCellAddress& cell, CRect* pRect) const { return GetCellRect(cell.row, cell.col, pRect); }
-  bool GetTextRect(int nRow, int nCol, CRect* pRect) const { return GetCellRect(nRow, nCol, pRect); }
   CGridCellAddress GetCellFromPt(CPoint point, bool bAllowFixedCellCheck = true) const;
   bool IsCellVisible(const CGridCellAddress& cell) const { return CGridModel::IsCellVisible(cell.row, cell.col); }
   void EnsureVisible(int nRow, int nCol);

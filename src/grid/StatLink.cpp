@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDebug>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimerEvent>
@@ -73,8 +72,6 @@ void CStaticLink::mousePressEvent(QMouseEvent* e) {
   if (m_target.GetText().isEmpty()) return;
   if (!m_target.Navigate()) {
     QApplication::beep();
-    qDebug().noquote()
-        << QStringLiteral("*** WARNING: CStaticLink: unable to navigate link %1").arg(m_target.GetText());
     return;
   }
   SetTextColor(g_colorVisited);

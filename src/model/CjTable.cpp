@@ -126,8 +126,6 @@ void CCjTable::ComputeClassRanks() {
   RankColumns(numeric, RANK_CLASS, &filled);
 }
 
-void CCjTable::WriteClassRanks(int col) { WriteRanks(col, RANK_CLASS); }
-
 void CCjTable::WriteGradeRanks(int col) { WriteRanks(col, RANK_GRADE); }
 
 void CCjTable::WriteRanks(int col, int type) {

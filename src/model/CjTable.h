@@ -28,14 +28,13 @@ class CCjTable : public CDataTable {
   ~CCjTable() override;
 
   void AttachGrade(CGradeCj* grade, const IClassOwner* owner);
-  const IClassOwner* GetOwner() const { return m_pOwner; }
   bool HasGrade() const { return m_pOwner != nullptr; }
 
   // The field list: the owner's records when attached, else m_fields.
   const CFieldRecordArray& Fields() const;
   int GetFieldCount() const;
-  // Record i of the field list; null when i is out of range. (Tovik's
-  // shared field set will be reached through here.)
+  // Record i of the field list (the grade's, or Tovik's shared field set);
+  // null when i is out of range.
   const CFieldRecord* GetField(int i) const;
   // Exact name lookups over the first column-count records; -1 when none.
   int FindLastField(const std::string& name) const;
@@ -53,7 +52,6 @@ class CCjTable : public CDataTable {
   int ApplyIndexFormula(int col, const std::string& formula);  // 1
 
   void ComputeClassRanks();
-  void WriteClassRanks(int col);
   void WriteGradeRanks(int col);
   void ComputeFieldStats();
 

@@ -412,10 +412,6 @@ CDataRow* CDataTable::GetSortedRow(int i) {
   return i >= 0 && i < GetSortedCount() ? m_sorted[static_cast<std::size_t>(i)] : nullptr;
 }
 
-CDataRow* CDataTable::GetFilteredRow(int i) {
-  return i >= 0 && i < GetFilteredCount() ? m_filtered[static_cast<std::size_t>(i)] : nullptr;
-}
-
 std::string CDataTable::GetFilteredText(int i, int c) const {
   if (i < 0 || i >= GetFilteredCount() || c < 0 || c >= m_nCols) return std::string();
   return CellText(m_filtered[static_cast<std::size_t>(i)], c);

@@ -126,7 +126,6 @@ class CDataTable {
   int GetSortedCount() const { return static_cast<int>(m_sorted.size()); }
   int GetFilteredCount() const { return static_cast<int>(m_filtered.size()); }
   CDataRow* GetSortedRow(int i);
-  CDataRow* GetFilteredRow(int i);
   // "" when i is not below the filtered count or c is out of range.
   std::string GetFilteredText(int i, int c) const;
 

@@ -12,7 +12,7 @@ class CDataTable;
 using CFieldRecordArray = std::vector<std::unique_ptr<CFieldRecord>>;
 
 // What a class table needs of the grade it belongs to. CGradeCj implements
-// it; Tovik's shared field set can implement it later (with no template).
+// it, and so does Tovik's shared field set (which has no template).
 class IClassOwner {
  public:
   virtual ~IClassOwner() = default;

@@ -34,9 +34,7 @@ class CSortTable : public QDialog {
   CGridCtrl* GetGrid() const { return m_pGrid; }
   QComboBox* GetRankList() const { return m_pRankList; }
   QPushButton* GetPreviewButton() const { return m_btnPreview; }
-  QPushButton* GetPrintButton() const { return m_btnPrint; }
   QPushButton* GetExcelButton() const { return m_btnExcel; }
-  const CCjTable* GetDisplay() const { return m_pDisplay.get(); }
 
   std::string m_strTitle;
   int m_bSelectedOnly = 0;

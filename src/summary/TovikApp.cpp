@@ -13,21 +13,14 @@
 #include "summary/TovikView.h"
 #include "summary/model/TovikDoc.h"
 
-namespace {
-CTovikApp* g_app = nullptr;
-}
-
-CTovikApp::CTovikApp() : CWinApp(kAppName) { g_app = this; }
+CTovikApp::CTovikApp() : CWinApp(kAppName) {}
 
 CTovikApp::~CTovikApp() {
   // The windows hold pointers into the document: they go first.
   if (m_pDoc) m_pDoc->SetHost(nullptr);
   m_pMainFrame.reset();
   m_pDoc.reset();
-  if (g_app == this) g_app = nullptr;
 }
-
-CTovikApp* CTovikApp::Instance() { return g_app; }
 
 bool CTovikApp::InitInstance(const QStringList& arguments) {
   core::SetEdition(core::Edition::Tovik);

@@ -22,8 +22,6 @@ class CTovikApp : public CWinApp {
   CTovikApp();
   ~CTovikApp() override;
 
-  static CTovikApp* Instance();
-
   bool InitInstance(const QStringList& arguments) override;
 
   // The recent files, then the sample file when there is room for it and

@@ -93,7 +93,6 @@ class CGridModel {
 
   // Cells and items.
   CGridCell* GetCell(int row, int col) const;
-  CGridCell* GetCellAt(int row, int col) const { return GetCell(row, col); }
   virtual CGridCell* CreateCell(int row, int col);
   virtual void EmptyCell(CGridCell* cell, int row, int col);
   bool IsValid(int row, int col) const;
@@ -133,13 +132,8 @@ class CGridModel {
   // Colours and flags.
   void SetTextColor(GridColour c) { m_crCellText = c; }
   void SetTextBkColor(GridColour c) { m_crCellBack = c; }
-  void SetBkColor(GridColour c) { m_crGridBack = c; }
-  void SetFixedTextColor(GridColour c) { m_crFixedText = c; }
-  void SetFixedBkColor(GridColour c) { m_crFixedBack = c; }
   GridColour GetTextColor() const { return m_crCellText; }
   GridColour GetTextBkColor() const { return m_crCellBack; }
-  GridColour GetBkColor() const { return m_crGridBack; }
-  GridColour GetFixedTextColor() const { return m_crFixedText; }
   GridColour GetFixedBkColor() const { return m_crFixedBack; }
   void SetEditable(bool editable) { m_bEditable = editable; }
   bool IsEditable() const { return m_bEditable; }
@@ -282,7 +276,6 @@ class CGridModel {
   void ClearBlockFlags(const std::vector<GridMergeBlock>& blocks);
   void ApplyBlocks(const std::vector<GridMergeBlock>& blocks);
   bool BlockFree(int row, int col, int rowSpan, int colSpan) const;
-  void RedrawFixedFor(const CGridCellAddress& cell);
 
   CGridProfile m_profile;
   int m_nScrollX = 0;

@@ -22,7 +22,6 @@ class CWheelAccumulator {
   // Signed number of steps: lines when wheelLines > 0 (positive = up),
   // pages when wheelLines is -1.
   int Add(int delta, int wheelLines);
-  void Reset() { m_nPending = 0; }
 
  private:
   long long m_nPending = 0;

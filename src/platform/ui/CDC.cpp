@@ -100,11 +100,6 @@ void CDC::DrawSunkenInnerEdge(const CRect& rect) {
 
 void CDC::SelectFont(const QFont& font) { m_pPainter->setFont(font); }
 
-CSize CDC::GetTextExtent(const QString& text) const {
-  const QFontMetrics fm(m_pPainter->font());
-  return CSize(fm.horizontalAdvance(text), fm.height());
-}
-
 int DrawTextFlags(unsigned format) {
   int flags = 0;
   if (format & DT_CENTER) flags |= Qt::AlignHCenter;

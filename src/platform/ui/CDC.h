@@ -35,8 +35,6 @@ class CDC {
   void SetTextColor(COLORREF colour) { m_crText = colour; }
   COLORREF GetTextColor() const { return m_crText; }
   void SelectFont(const QFont& font);
-  QFont GetFont() const { return m_pPainter->font(); }
-  CSize GetTextExtent(const QString& text) const;
   // Text laid out by DrawText format flags within the rectangle.
   void DrawText(const QString& text, const CRect& rect, unsigned format);
 

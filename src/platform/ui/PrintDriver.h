@@ -15,7 +15,6 @@
 
 class CPrintInfo {
  public:
-  void SetMinPage(unsigned n) { m_nMinPage = n; }
   void SetMaxPage(unsigned n) { m_nMaxPage = n; }
   unsigned GetMinPage() const { return m_nMinPage; }
   unsigned GetMaxPage() const { return m_nMaxPage; }

@@ -44,7 +44,6 @@ struct CReportCardLayout {
   PixelRect TabControl() const;
   PixelRect SwitchButton() const;
   PixelRect Page() const;  // the white page painted behind the card
-  int DividerX() const { return m_nPageWidth; }
   int GridRows() const { return m_nNumericFields + 2; }
   int GridRowHeight() const;
   // Every column but the last 17·PW/(20·cols); the last one the rest of

@@ -2,12 +2,6 @@
 
 using namespace gradefile;
 
-const ImportedSection* ImportedGradeFile::Section(int grade) const {
-  for (const ImportedSection& section : m_sections)
-    if (section.m_nGrade == grade) return &section;
-  return nullptr;
-}
-
 ImportStatus ParseGradeFileForImport(std::string_view bytes, int wantedGrade, ImportedGradeFile& file,
                                      IImportPassword* password, core::ReadPlace* stopped) {
   // The templates are Velmar's own, and only the wanted grade's classes

@@ -21,8 +21,6 @@ struct ImportedGradeFile {
   std::string m_strPassword;
   int m_nCurGrade = -1;
   std::vector<ImportedSection> m_sections;  // sections whose class count is not 0, file order
-
-  const ImportedSection* Section(int grade) const;
 };
 
 // The grade file's own statuses: Ok, NotGradeFile, TooNew, Cancelled,

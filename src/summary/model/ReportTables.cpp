@@ -96,8 +96,6 @@ bool ParseCompareMode(const std::string& text, CompareMode& mode) {
   return true;
 }
 
-int CountNumericFields(const FieldSet& fields) { return static_cast<int>(NumericFields(fields).size()); }
-
 std::string CompareTitle(const CMyDoc& doc, int page, CompareMode mode) {
   const CSchoolGroup* category = Category(doc, page);
   return CMyDoc::GradeName(doc.m_nGrade) +

@@ -34,9 +34,6 @@ enum class CompareMode { Average, Rate };
 // "AVER_REPORT" / "PER_GOOD2OVER_MAX"; any other text is no mode.
 bool ParseCompareMode(const std::string& text, CompareMode& mode);
 
-// Records of type 'N'.
-int CountNumericFields(const FieldSet& fields);
-
 // Grade name + "平均分比较表  [ " or "优秀率、及格率、最高分 比较表  [ " +
 // category name + " ]".
 std::string CompareTitle(const CMyDoc& doc, int page, CompareMode mode);
