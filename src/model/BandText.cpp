@@ -32,20 +32,24 @@ std::string CheckBandText(std::string_view text) {
   const std::string s = core::AsciiNumberForms(text);
   if (core::Trim(s).empty()) return std::string();
   int previous = 0;
+  int highest = 0;
   bool any = false;
   for (std::size_t pos = 0; pos <= s.size();) {
     const std::size_t dash = std::min(s.find('-', pos), s.size());
     const std::string piece = core::Trim(std::string_view(s).substr(pos, dash - pos));
     pos = dash + 1;
     if (piece.empty()) continue;
-    // Digits only: a sign would be a dash read twice.
+    // Digits only: a sign would be a dash read twice. A last bound of 0
+    // bounds nothing, and the bands leave it out.
     const std::optional<int> bound = core::IsPlainDecimal(piece) ? core::ReadUserInt(piece) : std::nullopt;
-    if (!bound || *bound <= 0) return kBandsNotNumbers;
+    if (!bound) return kBandsNotNumbers;
     if (any && *bound >= previous) return kBandsNotDescending;
+    if (!any) highest = *bound;
     previous = *bound;
     any = true;
   }
-  return any ? std::string() : kBandsNotNumbers;
+  // At least one band must be bounded.
+  return highest > 0 ? std::string() : kBandsNotNumbers;
 }
 
 std::optional<double> ReadFullScore(std::string_view typed) {

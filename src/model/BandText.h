@@ -14,9 +14,10 @@
 std::vector<int> ParseBandText(const std::string& text);
 
 // What is wrong with a typed band text, "" when it may be stored: whole
-// numbers above 0, highest first, separated by one or more "-" (full-width
-// forms read as ASCII; dashes before and after them allowed). An empty text
-// stands for no bands. Any other separator is refused, not guessed at.
+// numbers, highest first, at least one of them above 0, separated by one or
+// more "-" (full-width forms read as ASCII; dashes before and after them
+// allowed). An empty text stands for no bands. Any other separator is
+// refused, not guessed at.
 std::string CheckBandText(std::string_view text);
 // A typed full score: a number of 0 or more; none for anything else.
 std::optional<double> ReadFullScore(std::string_view typed);

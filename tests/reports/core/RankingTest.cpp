@@ -103,7 +103,9 @@ TEST(BandText, TypedTextMustBeDescendingWholeNumbersBetweenDashes) {
       {"90 80", form},
       {"--abc--", form},
       {"----", form},
-      {"90-80-0", form},
+      {"90-80-0", ""},  // a last bound of 0 bounds nothing
+      {"0", form},
+      {"90-0-80", order},
       {"90.5-80", form},
       {"+90-80", form},
       {"80-90", order},
