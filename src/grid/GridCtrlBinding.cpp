@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <optional>
 
 #include "grid/GridCtrl.h"
 #include "grid/core/BindingRules.h"
@@ -141,7 +142,24 @@ bool CGridCtrl::IsNumericColumn(int nCol) const {
   return field && field->IsNumeric();
 }
 
+namespace {
+// 长度, 小数位 and 最大值 of a grid of field definitions.
+bool IsFieldSizeColumn(int nCol) { return nCol >= 2 && nCol <= 4; }
+
+// What such a cell keeps of a typed number: its whole part. None for what
+// is no number, or one beyond the whole numbers a field holds.
+std::optional<int> FieldSizeNumber(const std::string& text) {
+  const std::optional<double> value = core::ReadUserNumber(text);
+  if (!value || *value <= -2147483648.0 || *value >= 2147483648.0) return std::nullopt;
+  return static_cast<int>(*value);
+}
+}  // namespace
+
 bool CGridCtrl::AcceptsEditText(int, int nCol, const std::string& text, std::string& why) const {
+  if (!IsBound() && m_policy.bFieldDefinitions && IsFieldSizeColumn(nCol) && !FieldSizeNumber(text)) {
+    why = core::FormatMessage("%s只能填整数", {GetItemText(0, nCol)});
+    return false;
+  }
   std::string number;
   if (!IsNumericColumn(nCol) || core::ReadNumberText(text, number)) return true;
   why = core::FormatMessage("%s只能填数字或留空", {m_pTable->GetField(nCol)->m_szName});
@@ -174,12 +192,18 @@ void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
     } else if (text == "数值型") {
       for (int c : {3, 4}) ClearCellReadOnly(nRow, c);
     }
-    if (nCol >= 2 && nCol <= 4) text = core::FormatInt(core::ReadInt(text));
+    if (IsFieldSizeColumn(nCol)) {
+      // The editor refused what is no number; nothing else is made one.
+      const std::optional<int> value = FieldSizeNumber(text);
+      if (!value) return;
+      text = core::FormatInt(*value);
+    }
   }
   if (IsBound() && !m_policy.strGenderHeading.empty() && GetItemText(0, nCol) == m_policy.strGenderHeading &&
       text != "男" && text != "女") {
-    const int n = core::ReadInt(text);
-    text = n <= 0 ? std::string() : (n % 2 != 0 ? "男" : "女");
+    // Typed as a number, odd or even; full-width digits too.
+    const std::optional<int> n = core::ReadUserInt(text);
+    text = !n || *n <= 0 ? std::string() : (*n % 2 != 0 ? "男" : "女");
   }
   if (text == GetItemText(nRow, nCol)) return;
   text = FormatFieldText(nCol, text);

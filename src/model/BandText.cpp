@@ -1,5 +1,6 @@
 #include "model/BandText.h"
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 
@@ -8,7 +9,7 @@
 
 std::vector<int> ParseBandText(const std::string& text) {
   std::vector<int> bounds;
-  std::string s = text;
+  std::string s = core::IsAscii(text) ? text : core::AsciiNumberForms(text);
   if (s.empty() || s.back() != '-') s += '-';
   std::size_t pos = 0;
   while (pos < s.size()) {
@@ -20,6 +21,48 @@ std::vector<int> ParseBandText(const std::string& text) {
     pos = dash;
   }
   return bounds;
+}
+
+namespace {
+constexpr const char* kBandsNotNumbers = "分段信息只能写正整数，用“-”隔开(如90-80-70-60)";
+constexpr const char* kBandsNotDescending = "分段信息的分数要从高到低排列(如90-80-70-60)";
+}  // namespace
+
+std::string CheckBandText(std::string_view text) {
+  const std::string s = core::AsciiNumberForms(text);
+  if (core::Trim(s).empty()) return std::string();
+  int previous = 0;
+  int highest = 0;
+  bool any = false;
+  for (std::size_t pos = 0; pos <= s.size();) {
+    const std::size_t dash = std::min(s.find('-', pos), s.size());
+    const std::string piece = core::Trim(std::string_view(s).substr(pos, dash - pos));
+    pos = dash + 1;
+    if (piece.empty()) continue;
+    // Digits only: a sign would be a dash read twice. A last bound of 0
+    // bounds nothing, and the bands leave it out.
+    const std::optional<int> bound = core::IsPlainDecimal(piece) ? core::ReadUserInt(piece) : std::nullopt;
+    if (!bound) return kBandsNotNumbers;
+    if (any && *bound >= previous) return kBandsNotDescending;
+    if (!any) highest = *bound;
+    previous = *bound;
+    any = true;
+  }
+  // At least one band must be bounded.
+  return highest > 0 ? std::string() : kBandsNotNumbers;
+}
+
+std::optional<double> ReadFullScore(std::string_view typed) {
+  const std::optional<double> value = core::ReadUserNumber(typed);
+  if (!value || *value < 0) return std::nullopt;
+  return value;
+}
+
+std::string CheckBandDefinition(const std::string& subject, const std::string& fullScore, const std::string& bands) {
+  if (!ReadFullScore(fullScore)) return core::FormatMessage("%s的最高分只能填不小于0的数!", {subject});
+  const std::string fault = CheckBandText(bands);
+  if (!fault.empty()) return core::FormatMessage("%s的%s!", {subject, fault});
+  return std::string();
 }
 
 std::vector<std::string> BandLabels(const std::vector<int>& bounds) {

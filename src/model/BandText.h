@@ -1,13 +1,29 @@
 #pragma once
 // The score bands written in a subject's band text ("90-80-70-60"): the
-// bounds, the column titles of the bands and the students in each band.
+// bounds, the column titles of the bands and the students in each band, and
+// the check of what a user types as a subject's full score and bands.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Bounds written in the band text, highest first: every piece between
-// dashes whose integer value is positive, in the order written.
+// dashes whose integer value is positive, in the order written. Full-width
+// digits and dashes (an input method's) read as their ASCII forms.
 std::vector<int> ParseBandText(const std::string& text);
+
+// What is wrong with a typed band text, "" when it may be stored: whole
+// numbers, highest first, at least one of them above 0, separated by one or
+// more "-" (full-width forms read as ASCII; dashes before and after them
+// allowed). An empty text stands for no bands. Any other separator is
+// refused, not guessed at.
+std::string CheckBandText(std::string_view text);
+// A typed full score: a number of 0 or more; none for anything else.
+std::optional<double> ReadFullScore(std::string_view typed);
+// The message for one typed row of the band settings, naming the subject;
+// "" when its full score and band text may be stored.
+std::string CheckBandDefinition(const std::string& subject, const std::string& fullScore, const std::string& bands);
 
 // Column titles of the bands: "%d以上", "%d-%d" ..., "%d以下". No bound, no band.
 std::vector<std::string> BandLabels(const std::vector<int>& bounds);

@@ -210,3 +210,12 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
   position = core::ReadInt(parts[0]);
   return record;
 }
+
+std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
+  const std::string name = core::ReadName(typed);
+  if (name.empty()) return "字段名不能为空!";
+  if (!kept.empty() && name == kept) return std::string();
+  for (const std::string& other : others)
+    if (other == name) return core::FormatMessage("已有名为“%s”的字段，字段名不能重复!", {name});
+  return std::string();
+}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr char FIELD_CHAR = 'C';
 constexpr char FIELD_NUM = 'N';
@@ -97,3 +98,11 @@ class CFieldRecordV10 {
 // that contain commas survive. With fewer than seven commas the result is
 // null and `position` is untouched. The caller owns the record.
 std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& position);
+
+// What is wrong with a field name a user typed, read by core::ReadName, for
+// a grade whose other fields are named `others`; "" when it may be stored.
+// Formulas find a field by its name, so no two fields may share one; only
+// `kept`, the field's name before the edit, may stay as it is even when
+// another field has it too (a file may hold two).
+std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others,
+                           std::string_view kept = std::string_view());

@@ -194,14 +194,31 @@ std::string CGradeCj::ModifyField(int index, const CFieldRecord& record) {
   const std::string mask = field->DiffMask(record);
   if (mask == unchanged) return mask;
   const std::string oldName = field->m_szName;
+  // Formulas read the last field of a name (a file may hold two): they
+  // follow this one to its new name only when it is the one they read.
+  const bool formulasRead = !LaterFieldNamed(index, oldName);
+  const bool templateReads = !OtherFieldNamed(index, oldName);
   field->CopyFrom(record);
-  // While another field keeps the old name, the formulas still read that one.
-  if (mask[0] == '1' && !oldName.empty() && !OtherFieldNamed(index, oldName))
-    RenameFieldReferences(oldName, field->m_szName, index);
+  if (mask[0] == '1' && !oldName.empty() && formulasRead)
+    RenameFieldReferences(oldName, field->m_szName, index, templateReads);
   if (mask.compare(1, std::string::npos, "000000") == 0) return mask;  // a new name only: the cells stay as they are
   for (auto& cls : m_classes)
     if (cls) cls->ApplyFieldChange(index, mask);
   return mask;
+}
+
+bool CGradeCj::LaterFieldNamed(int index, const std::string& name) const {
+  for (int i = index + 1; i < GetFieldCount(); ++i)
+    if (m_fields[static_cast<std::size_t>(i)]->m_szName == name) return true;
+  return false;
+}
+
+std::string CGradeCj::CheckFieldName(int index, std::string_view typed) const {
+  std::vector<std::string> others;
+  for (int i = 0; i < GetFieldCount(); ++i)
+    if (i != index) others.push_back(m_fields[static_cast<std::size_t>(i)]->m_szName);
+  const CFieldRecord* field = GetField(index);
+  return ::CheckFieldName(typed, others, field ? field->m_szName : std::string());
 }
 
 bool CGradeCj::OtherFieldNamed(int index, const std::string& name) const {
@@ -210,11 +227,13 @@ bool CGradeCj::OtherFieldNamed(int index, const std::string& name) const {
   return false;
 }
 
-void CGradeCj::RenameFieldReferences(const std::string& oldName, const std::string& newName, int except) {
+void CGradeCj::RenameFieldReferences(const std::string& oldName, const std::string& newName, int except,
+                                     bool inTemplate) {
   for (int i = 0; i < GetFieldCount(); ++i) {
     CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
     if (i != except) f.SetFormula(formula::RenameField(f.m_szFormula, oldName, newName));
   }
+  if (!inTemplate) return;
   // Row 0 of the class template holds the column titles (总分, 平均 ...),
   // which are no field names.
   RenameInTemplate(m_pClassTemplate.get(), 1, oldName, newName);
@@ -258,7 +277,7 @@ bool CGradeCj::ReadsOtherField(const std::string& cell, const std::string& name)
 
 std::string CGradeCj::CheckRename(int index, const std::string& newName) const {
   const CFieldRecord* field = GetField(index);
-  if (!field || field->m_szName == newName || OtherFieldNamed(index, field->m_szName)) return std::string();
+  if (!field || field->m_szName == newName || LaterFieldNamed(index, field->m_szName)) return std::string();
   for (int i = 0; i < GetFieldCount(); ++i) {
     const CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
     if (i == index || !formula::NamesField(f.m_szFormula, field->m_szName)) continue;

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/CjTable.h"
@@ -58,8 +59,13 @@ class CGradeCj : public IClassOwner {
   int DeleteField(int index);
   // A new name is carried into every formula of the other fields and into
   // the cells of the three analysis templates that name the field (see
-  // RenameFieldReferences), so that their results stay as they were.
+  // RenameFieldReferences), so that their results stay as they were. Of two
+  // fields of one name (a file may hold them) formulas read the last: they
+  // follow that one, and the templates follow neither.
   std::string ModifyField(int index, const CFieldRecord& record);
+  // What is wrong with a name typed for field `index` (-1: a new field),
+  // by ::CheckFieldName against the grade's other fields; "" when none.
+  std::string CheckFieldName(int index, std::string_view typed) const;
   // What renaming field `index` to newName would break, "" when nothing: a
   // formula that names the field and would then be too long to store or to
   // compute. The message names that field.
@@ -145,9 +151,12 @@ class CGradeCj : public IClassOwner {
   void SwapFields(int a, int b);
   // Whether a field other than `index` is named `name`.
   bool OtherFieldNamed(int index, const std::string& name) const;
-  // Every formula but that of field `except`, and the class-analysis
-  // template below its header row, read newName where they read oldName.
-  void RenameFieldReferences(const std::string& oldName, const std::string& newName, int except);
+  // Whether a field after `index` is named `name`: formulas then read that one.
+  bool LaterFieldNamed(int index, const std::string& name) const;
+  // Every formula but that of field `except`, and (inTemplate) the three
+  // analysis templates (the class template below its header row), read
+  // newName where they read oldName.
+  void RenameFieldReferences(const std::string& oldName, const std::string& newName, int except, bool inTemplate);
   // A deleted field leaves the analysis templates: a row of the class
   // template that reads only that field goes, in other rows the cells that
   // read it are emptied; a row of the subject or teacher template whose

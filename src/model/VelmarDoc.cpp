@@ -382,12 +382,14 @@ int CMyDoc::ExecuteCommand(const std::string& command) {
     int pos = -1;
     auto record = ParseFieldSpec(text, pos);
     if (!record) continue;
+    // A refused insert says so: the caller must not give its teacher to
+    // the field that is there.
     if (k == 0) {
       if (pos < 0 || pos > count) return RejectCommand(text);
-      InsertField(pos, std::move(record));
+      return InsertField(pos, std::move(record));
     } else if (k == 1) {
       if (pos < 0 || pos + 1 > count) return RejectCommand(text);
-      InsertField(pos + 1, std::move(record));
+      return InsertField(pos + 1, std::move(record));
     } else {
       if (pos < 0 || pos >= count) return RejectCommand(text);
       ModifyField(pos, *record);
@@ -445,6 +447,12 @@ int CMyDoc::DeleteField(int n) {
 int CMyDoc::InsertField(int pos, std::unique_ptr<CFieldRecord> record) {
   CGradeCj* grade = GetCurGrade();
   if (!grade || !record || pos < 0 || pos > grade->GetFieldCount()) return 0;
+  // Formulas find a field by name: a second field of a name would take them over.
+  const std::string badName = grade->CheckFieldName(-1, record->m_szName);
+  if (!badName.empty()) {
+    Message(badName);
+    return 0;
+  }
   grade->InsertField(pos, std::move(record));
   AfterFieldEdit(*grade);
   return 1;
@@ -453,7 +461,8 @@ int CMyDoc::InsertField(int pos, std::unique_ptr<CFieldRecord> record) {
 int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
   CGradeCj* grade = GetCurGrade();
   if (!grade || pos < 0 || pos >= grade->GetFieldCount()) return 0;
-  const std::string refusal = grade->CheckRename(pos, record.m_szName);
+  std::string refusal = grade->CheckFieldName(pos, record.m_szName);
+  if (refusal.empty()) refusal = grade->CheckRename(pos, record.m_szName);
   if (!refusal.empty()) {
     Message(refusal);
     return 0;

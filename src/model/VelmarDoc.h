@@ -104,10 +104,13 @@ class CMyDoc {
   int SetFilePassword(const std::string& password);
 
   // ---- field edits -------------------------------------------------------
+  // 1 when the command was understood; an insert the grade refuses is 0.
   int ExecuteCommand(const std::string& text);
   int MoveFieldLeft(int n);
   int MoveFieldRight(int n);
   int DeleteField(int n);
+  // A name another field of the grade has (CGradeCj::CheckFieldName) is
+  // refused with its message, and nothing changes.
   int InsertField(int pos, std::unique_ptr<CFieldRecord> record);
   int ModifyField(int pos, const CFieldRecord& record);
   static std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& position);

@@ -87,7 +87,7 @@ bool CCjSubInfoDefine::SaveBandDefinitions() {
     rows.push_back({m_pGrid->GetItemText(r, 1), m_pGrid->GetItemText(r, 2)});
   const std::string refused = bands::SaveBandDefinitions(*grade, rows);
   if (refused.empty()) return true;
-  AfxMessageBox(core::FormatMessage("%s的分段信息太长(最多255字节)!", {refused}), MB_ICONEXCLAMATION);
+  AfxMessageBox(refused, MB_ICONEXCLAMATION);
   return false;
 }
 

@@ -21,12 +21,13 @@ class CCjSubInfoDefine : public QDialog {
 
   void OnInitDialog();
   void FillBandDefinitions();
-  // False, after the message, when a band text is too long: nothing stored.
+  // False, after the message naming the subject, when a row holds what its
+  // field cannot take (see bands::SaveBandDefinitions): nothing stored.
   bool SaveBandDefinitions();
   void FillBandReport();
   void FillTopNReport();
-  // "确定": stores the definitions in mode "Define" (a band text too long
-  // for its record keeps the dialog open), then closes.
+  // "确定": stores the definitions in mode "Define" (a refused row keeps
+  // the dialog open), then closes.
   void OnOK();
 
   CGridCtrl* GetGrid() const { return m_pGrid; }

@@ -117,12 +117,19 @@ int CCjInputWnd::SubjectColumn() const {
   return -1;
 }
 
+namespace {
+// A student number as a Chinese input method may type or have stored it:
+// full-width digits, signs, point and blanks read as ASCII, blanks around
+// dropped.
+std::string StudentNumberForms(const std::string& text) { return core::Trim(core::AsciiNumberForms(text)); }
+}  // namespace
+
 int CCjInputWnd::FindStudent() {
-  m_strNumber = dlg::Text(m_editPrefix) + dlg::Text(m_editNumber);
+  m_strNumber = StudentNumberForms(dlg::Text(m_editPrefix)) + StudentNumberForms(dlg::Text(m_editNumber));
   const int col = NumberColumn();
   if (col < 0 || !m_pTable) return -1;
   for (int r = 0; r < m_pTable->GetRowCount(); ++r)
-    if (m_pTable->GetText(r, col) == m_strNumber) return r;
+    if (StudentNumberForms(m_pTable->GetText(r, col)) == m_strNumber) return r;
   return -1;
 }
 

@@ -45,8 +45,9 @@ class CCjInputWnd : public QDialog {
   int NumberColumn() const;
   // Field named as the chosen subject; -1 when none.
   int SubjectColumn() const;
-  // m_strNumber := prefix + number; the first row holding exactly that
-  // number, -1 when none.
+  // m_strNumber := prefix + number, full-width digits read as ASCII and
+  // blanks around each dropped; the first row whose number reads the same,
+  // -1 when none.
   int FindStudent();
 
   std::string m_strNumber;

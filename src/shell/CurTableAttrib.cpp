@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "model/CjTable.h"
 #include "platform/core/Number.h"
@@ -55,15 +56,13 @@ void CCurTableAttrib::showEvent(QShowEvent* event) {
 }
 
 void CCurTableAttrib::OnCountChanged(const QString& qtext) {
-  const std::string text = qtext.toStdString();
-  if (text.find_first_not_of("0123456789.") != std::string::npos) {
-    m_editCount->clear();
-    m_editCount->setFocus();
-    return;
-  }
+  // Only a whole count can be unreasonable; anything else is left to OK to
+  // refuse, the box never emptied under the user's fingers.
+  const std::optional<int> read = core::ReadUserInt(qtext.toStdString());
+  if (!read) return;
   // Warns with the same bound that OK checks, so a count it accepts is never
   // called unreasonable; the class's own count is never a change.
-  const int count = core::ReadInt(text);
+  const int count = *read;
   if (count > kMaxStudents && count != m_nCount) {
     AfxMessageBox("班级人数不合理!");
     m_editCount->setFocus();

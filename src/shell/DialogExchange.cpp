@@ -1,6 +1,7 @@
 #include "shell/DialogExchange.h"
 
 #include <QLineEdit>
+#include <optional>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -9,13 +10,9 @@
 namespace dlg {
 
 bool ParseWholeNumber(const std::string& text, int& value) {
-  const std::string t = core::Trim(text);
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  if (i == t.size()) return false;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return false;
-  value = core::ReadInt(t);
+  const std::optional<int> read = core::ReadUserInt(text);
+  if (!read) return false;
+  value = *read;
   return true;
 }
 

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace dlg {
 
-// Whole number: blanks around it, an optional sign and digits, nothing else.
+// Whole number as core::ReadUserInt reads it: blanks of either width around
+// it, an optional sign and digits (full-width ones too), nothing else.
 bool ParseWholeNumber(const std::string& text, int& value);
 
 // False, after "请输入一个整数。", when the box does not hold a whole number.

@@ -7,17 +7,19 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "model/FieldRecord.h"
 #include "model/FormulaEngine.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/DialogExchange.h"
+#include "shell/WholeSpinBox.h"
 
 std::string CFieldDialogData::CheckFormula(const std::string& name, const std::string& formula) const {
   if (m_fieldNames.empty() || core::RemoveBlanks(formula) == core::RemoveBlanks(m_strStoredFormula))
     return formula::CheckFormula(formula);
   std::vector<std::string> names = m_fieldNames;
-  names.push_back(core::Trim(name));
+  names.push_back(core::ReadName(name));
   return formula::CheckFormula(formula, names);
 }
 
@@ -25,8 +27,8 @@ CFieldDefine::CFieldDefine(QWidget* parent)
     : QDialog(parent),
       m_editName(new QLineEdit(this)),
       m_comboType(new QComboBox(this)),
-      m_spinLength(new QSpinBox(this)),
-      m_spinDecimals(new QSpinBox(this)),
+      m_spinLength(new CWholeSpinBox(this)),
+      m_spinDecimals(new CWholeSpinBox(this)),
       m_editMaximum(new QLineEdit(this)),
       m_editFormula(new QLineEdit(this)),
       m_editTeacher(new QLineEdit(this)) {
@@ -69,6 +71,7 @@ CFieldDefine::CFieldDefine(QWidget* parent)
 void CFieldDefine::showEvent(QShowEvent* event) {
   if (!m_bInitialised) {
     m_bInitialised = true;
+    m_strGivenName = m_strName;
     MembersToControls();
     m_comboType->setCurrentIndex(m_chType == 'N' ? 1 : 0);
     ApplyTypeRule();
@@ -128,7 +131,7 @@ bool CFieldDefine::ControlsToMembers() {
     return false;
   }
   m_chType = m_comboType->currentIndex() == 1 ? 'N' : 'C';
-  m_strName = dlg::Text(m_editName);
+  m_strName = core::ReadName(dlg::Text(m_editName));
   m_nLength = length;
   m_nDecimals = decimals;
   m_nMaximum = maximum;
@@ -138,9 +141,12 @@ bool CFieldDefine::ControlsToMembers() {
 }
 
 void CFieldDefine::accept() {
-  if (core::Trim(dlg::Text(m_editName)).empty()) {
-    AfxMessageBox("字段名不能为空!");
+  // Empty, or the name of another field of the grade.
+  const std::string badName = CheckFieldName(dlg::Text(m_editName), m_fieldNames, m_strGivenName);
+  if (!badName.empty()) {
+    AfxMessageBox(badName);
     m_editName->setFocus();
+    m_editName->selectAll();
     return;
   }
   if (!ControlsToMembers()) return;

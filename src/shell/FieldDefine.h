@@ -19,14 +19,14 @@ class QSpinBox;
 struct CFieldDialogData {
   std::string m_strCaption;  // window title ("插入字段!" or "修改字段!")
   char m_chType = 'N';       // 'C' character, 'N' numeric
-  std::string m_strName;     // 1037, as typed (untrimmed)
+  std::string m_strName;     // 1037, read by core::ReadName
   int m_nLength = 0;         // 1032
   int m_nDecimals = 0;       // 1033
   int m_nMaximum = 0;        // 1034, full score
   std::string m_strFormula;  // 1044
   std::string m_strTeacher;  // 1049
-  // The grade's other fields, which a formula may read; empty: the names a
-  // formula reads are not checked.
+  // The grade's other fields, which a formula may read and whose names the
+  // field may not take; empty: the names a formula reads are not checked.
   std::vector<std::string> m_fieldNames;
   // The field's formula before the edit: kept as it is, it is checked for
   // its form only, so that a field can still be changed after a field its
@@ -71,4 +71,7 @@ class CFieldDefine : public QDialog, public CFieldDialogData {
   // False, with the message, when a box holds something the field cannot take.
   bool ControlsToMembers();
   bool m_bInitialised = false;
+  // The name the caller gave: a field may keep it even when another field
+  // of a file from elsewhere has it too.
+  std::string m_strGivenName;
 };

@@ -10,14 +10,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "grid/ComboGridCtrl.h"
 #include "grid/ReportTableGrid.h"
 #include "grid/core/GridKeys.h"
 #include "model/DocumentHost.h"
+#include "model/FieldRecord.h"
 #include "model/FormulaEngine.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Number.h"
@@ -64,17 +67,27 @@ std::string Int(long long v) { return core::FormatInt(v); }
 
 // Why a row of the field grid cannot become a field; one flag per message.
 struct RowFaults {
+  bool notWholeNumbers = false;
   bool decimalsNotBelowWidth = false;
   bool widthOutOfRange = false;
   bool decimalsOutOfRange = false;
   bool negativeFullScore = false;
   bool textTooLong = false;
   bool formulaUnreadable = false;
+  std::string nameFault;  // empty, or the name of another row
   bool Any() const {
-    return decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange || negativeFullScore || textTooLong ||
-           formulaUnreadable;
+    return notWholeNumbers || !nameFault.empty() || decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange ||
+           negativeFullScore || textTooLong || formulaUnreadable;
   }
 };
+
+// 长度, 小数位 or 最大值 of a row as the grid holds it: a whole number, or
+// empty for 0 (a character field has neither decimals nor full score).
+// None for anything else, which no edit in the grid leaves there.
+std::optional<int> SizeCell(const std::string& text) {
+  if (core::Trim(core::AsciiNumberForms(text)).empty()) return 0;
+  return core::ReadUserInt(text);
+}
 
 }  // namespace
 
@@ -92,6 +105,7 @@ CVelmarNew::CVelmarNew(QWidget* parent)
       m_btnUp(new QPushButton(QStringLiteral("上移"))),
       m_btnDown(new QPushButton(QStringLiteral("下移"))),
       m_btnBack(new QPushButton(QStringLiteral("上一步"))),
+      m_labelPrompt(new QLabel),
       m_subjectArea(new QWidget) {
   setWindowTitle(QStringLiteral("新建数据库结构"));
   m_groupSubjects->setObjectName(QStringLiteral("1040"));
@@ -109,6 +123,9 @@ CVelmarNew::CVelmarNew(QWidget* parent)
   auto* areaLayout = new QVBoxLayout(m_subjectArea);
   areaLayout->setContentsMargins(0, 0, 0, 0);
   areaLayout->addWidget(m_groupSubjects);
+  // Why the grid refuses what was typed into a cell, told at once.
+  m_labelPrompt->setObjectName(QStringLiteral("prompt"));
+  areaLayout->addWidget(m_labelPrompt);
 
   auto* choices = new QHBoxLayout;
   choices->addWidget(m_labelGrade);
@@ -145,6 +162,7 @@ CVelmarNew::CVelmarNew(QWidget* parent)
   m_btnUp->hide();
   m_btnDown->hide();
   m_btnBack->hide();
+  m_labelPrompt->hide();
   for (int i = 0; i < kTemplates; ++i) {
     m_templates.emplace_back(::kTemplates[i].text);
     m_checkStates[static_cast<std::size_t>(i)] = ::kTemplates[i].checked;
@@ -181,6 +199,16 @@ void CVelmarNew::CreateCheckBoxes() {
     m_checkBoxes.push_back(box);
     m_templateRecords.push_back(std::move(record));
   }
+}
+
+bool CVelmarNew::event(QEvent* event) {
+  // The grid's refusals travel up as status tips; the dialog has no status
+  // bar, so its own line shows them.
+  if (event->type() == QEvent::StatusTip && m_nStep == 2) {
+    m_labelPrompt->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QDialog::event(event);
 }
 
 bool CVelmarNew::eventFilter(QObject* watched, QEvent* event) {
@@ -272,19 +300,19 @@ bool CVelmarNew::LeaveStepOne() {
     AfxMessageBox("请选择班级!");
     return false;
   }
-  const std::string count = dlg::Text(m_editCount);
-  if (count.empty()) {
+  if (core::Trim(core::AsciiNumberForms(dlg::Text(m_editCount))).empty()) {
     AfxMessageBox("请输入人数!");
     return false;
   }
-  if (core::ReadInt(count) < 1) {
+  // What is no whole number is told so, before anything is said of its size.
+  int n = 0;
+  if (!dlg::ExchangeInt(m_editCount, n)) return false;
+  if (n < 1) {
     AfxMessageBox("人数一定要大于0!");
     return false;
   }
   // Checked here too, so a count out of range is told before the fields.
-  int n = 0;
-  if (!dlg::ExchangeInt(m_editCount, n) || !dlg::CheckRange(m_editCount, n, 1, kMaxStudents)) return false;
-  return true;
+  return dlg::CheckRange(m_editCount, n, 1, kMaxStudents);
 }
 
 void CVelmarNew::ShowStepOne() {
@@ -295,6 +323,8 @@ void CVelmarNew::ShowStepOne() {
   m_btnUp->hide();
   m_btnDown->hide();
   m_btnBack->hide();
+  m_labelPrompt->clear();
+  m_labelPrompt->hide();
   m_nStep = 1;
   // Not the count box: taking the focus empties it.
   m_comboGrade->setFocus();
@@ -312,6 +342,8 @@ void CVelmarNew::ShowFieldGrid() {
   m_btnUp->show();
   m_btnDown->show();
   m_btnBack->show();
+  m_labelPrompt->clear();
+  m_labelPrompt->show();
   m_nStep = 2;
 
   if (!m_pGrid) {
@@ -417,18 +449,25 @@ bool CVelmarNew::CheckFieldRows() {
   std::string names;
   RowFaults all;
   std::string formulaFaults;
+  std::string nameFaults;
   // The fields of the grade to be: what a formula may read.
   std::vector<std::string> fieldNames;
-  for (int row = 1; row < grid.GetRowCount(); ++row) fieldNames.push_back(grid.GetItemText(row, COL_NAME));
+  for (int row = 1; row < grid.GetRowCount(); ++row)
+    fieldNames.push_back(core::ReadName(grid.GetItemText(row, COL_NAME)));
   for (int row = 1; row < grid.GetRowCount(); ++row) {
-    const int width = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
-    const int decimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
+    const std::optional<int> width = SizeCell(grid.GetItemText(row, COL_WIDTH));
+    const std::optional<int> decimals = SizeCell(grid.GetItemText(row, COL_DECIMALS));
+    const std::optional<int> full = SizeCell(grid.GetItemText(row, COL_FULL));
     const bool numeric = grid.GetItemText(row, COL_TYPE) != kCharType;
     RowFaults f;
-    f.decimalsNotBelowWidth = decimals >= width;
-    f.widthOutOfRange = width < 1 || width > kMaxWidth;
-    f.decimalsOutOfRange = decimals < 0 || decimals > kMaxDecimals;
-    f.negativeFullScore = numeric && core::ReadNumber(grid.GetItemText(row, COL_FULL)) < 0;
+    std::vector<std::string> otherNames = fieldNames;
+    otherNames.erase(otherNames.begin() + (row - 1));
+    f.nameFault = CheckFieldName(grid.GetItemText(row, COL_NAME), otherNames);
+    f.notWholeNumbers = !width || !decimals || !full;
+    f.decimalsNotBelowWidth = width && decimals && *decimals >= *width;
+    f.widthOutOfRange = width && (*width < 1 || *width > kMaxWidth);
+    f.decimalsOutOfRange = decimals && (*decimals < 0 || *decimals > kMaxDecimals);
+    f.negativeFullScore = numeric && full && *full < 0;
     f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_NAME)) > CFieldRecord::kNameBytes ||
                     core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
     // A formula too long to store is told so; its form is not judged.
@@ -439,16 +478,21 @@ bool CVelmarNew::CheckFieldRows() {
     if (f.formulaUnreadable)
       formulaFaults += grid.GetItemText(row, COL_NAME) +
                        (formulaFault == formula::kNeedsEquals ? "：" : "的计算公式有误：") + formulaFault + "\n";
-    const bool sizeBad = f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
+    const bool sizeBad = !width || !decimals || f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
     const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
     m_pGrid->SetItemFgColour(row, COL_WIDTH, sizeBad ? red : black);
     m_pGrid->SetItemFgColour(row, COL_DECIMALS, sizeBad ? red : black);
-    m_pGrid->SetItemFgColour(row, COL_FULL, f.negativeFullScore ? red : black);
-    m_pGrid->SetItemFgColour(row, COL_NAME, f.textTooLong ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_FULL, !full || f.negativeFullScore ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_NAME, f.textTooLong || !f.nameFault.empty() ? red : black);
     m_pGrid->SetItemFgColour(row, COL_FORMULA, f.textTooLong || f.formulaUnreadable ? red : black);
     m_pGrid->RedrawRow(row);
     if (!f.Any()) continue;
-    names += (names.empty() ? "" : "、") + grid.GetItemText(row, COL_NAME);
+    names += (names.empty() ? "" : "、") + fieldNames[static_cast<std::size_t>(row - 1)];
+    all.notWholeNumbers |= f.notWholeNumbers;
+    if (!f.nameFault.empty() && nameFaults.find(f.nameFault) == std::string::npos) {
+      nameFaults += f.nameFault + "\n";
+      all.nameFault = f.nameFault;
+    }
     all.decimalsNotBelowWidth |= f.decimalsNotBelowWidth;
     all.widthOutOfRange |= f.widthOutOfRange;
     all.decimalsOutOfRange |= f.decimalsOutOfRange;
@@ -458,6 +502,8 @@ bool CVelmarNew::CheckFieldRows() {
   }
   if (!all.Any()) return true;
   std::string message = "科目:" + names + "错误!\n\n";
+  message += nameFaults;
+  if (all.notWholeNumbers) message += "长度、小数位和最大值只能填整数!\n";
   if (all.decimalsNotBelowWidth) message += "长度必须大于小数位数!\n";
   if (all.widthOutOfRange) message += "长度必须在1到64之间!\n";
   if (all.decimalsOutOfRange) message += "小数位数必须在0到9之间!\n";
@@ -473,11 +519,12 @@ void CVelmarNew::TakeFieldRows() {
   for (std::size_t r = 0; r < m_fields.size(); ++r) {
     const int row = static_cast<int>(r) + 1;
     CFieldRecord& f = *m_fields[r];
-    f.SetName(grid.GetItemText(row, COL_NAME));
+    f.SetName(core::ReadName(grid.GetItemText(row, COL_NAME)));
     f.m_chType = grid.GetItemText(row, COL_TYPE) == kCharType ? FIELD_CHAR : FIELD_NUM;
-    f.m_nWidth = core::ReadInt(grid.GetItemText(row, COL_WIDTH));
-    f.m_nDecimals = core::ReadInt(grid.GetItemText(row, COL_DECIMALS));
-    f.m_dFullScore = core::ReadNumber(grid.GetItemText(row, COL_FULL));
+    // CheckFieldRows let only whole numbers through.
+    f.m_nWidth = SizeCell(grid.GetItemText(row, COL_WIDTH)).value_or(0);
+    f.m_nDecimals = SizeCell(grid.GetItemText(row, COL_DECIMALS)).value_or(0);
+    f.m_dFullScore = SizeCell(grid.GetItemText(row, COL_FULL)).value_or(0);
     f.SetFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
   }
 }

@@ -77,11 +77,13 @@ class CVelmarNew : public QDialog {
   QPushButton* m_btnUp;    // 1017
   QPushButton* m_btnDown;  // 1018
   QPushButton* m_btnBack;  // 1019
+  QLabel* m_labelPrompt;   // step 2: why a cell refused what was typed
 
  public slots:
   void accept() override;
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "grid/GridCtrl.h"
 #include "grid/ReportTableGrid.h"
+#include "platform/ui/MessageBox.h"
 #include "summary/model/ReportTables.h"
 #include "summary/model/TovikDoc.h"
 
@@ -50,11 +51,14 @@ void CCjSubInfoDefine::FillBandDefinitions() {
   FitReportWindow(*this, *m_grid, ColumnFit::Widen);
 }
 
-void CCjSubInfoDefine::SaveBandDefinitions() {
+bool CCjSubInfoDefine::SaveBandDefinitions() {
   std::vector<CBandDefinition> rows;
   for (int r = 1; r < m_grid->GetRowCount(); ++r)
     rows.push_back(CBandDefinition{m_grid->GetItemText(r, 1), m_grid->GetItemText(r, 2)});
-  tovik::SaveBandDefinitions(*m_pDoc, rows);
+  const std::string refused = tovik::SaveBandDefinitions(*m_pDoc, rows);
+  if (refused.empty()) return true;
+  AfxMessageBox(refused, MB_ICONEXCLAMATION);
+  return false;
 }
 
 void CCjSubInfoDefine::FillBandReport() {
@@ -77,7 +81,8 @@ void CCjSubInfoDefine::FillTopNReport() {
 void CCjSubInfoDefine::OnOK() {
   // A cell still being edited counts with the text typed so far.
   m_grid->EndEditing();
-  if (m_pDoc && m_strMode == "Define") SaveBandDefinitions();
+  // A row the field cannot take keeps the dialog open, nothing stored.
+  if (m_pDoc && m_strMode == "Define" && !SaveBandDefinitions()) return;
   accept();
 }
 

@@ -3,7 +3,8 @@
 // grouped by category. The caller sets the document, the mode and, for a
 // band report, the field, then runs exec():
 // - "Define": the subjects' full scores and band texts, edited in the grid;
-//   确定 stores them and recomputes the statistics of every category.
+//   确定 stores them and recomputes the statistics of every category; a
+//   full score or band text that is no number keeps the dialog open.
 // - "Report": the score-band table of field m_nField, one row per school.
 // - "PrevN_NUM": how many students of each school are among the first 10,
 //   20, 50, 100, 200 and 500 of all students (the ranking is rebuilt).
@@ -42,7 +43,8 @@ class CCjSubInfoDefine : public QDialog {
  private:
   void OnInitDialog();
   void FillBandDefinitions();
-  void SaveBandDefinitions();
+  // False, after the message naming the subject, when a row is refused.
+  bool SaveBandDefinitions();
   void FillBandReport();
   void FillTopNReport();
   void OnOK();

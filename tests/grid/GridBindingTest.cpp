@@ -429,8 +429,17 @@ class GridBindingTest : public QObject {
     QVERIFY(!(grid->GetItemState(1, 4) & GVIS_READONLY));
     b.Type(1, 2, QStringLiteral("7.5"));
     QCOMPARE(grid->GetItemText(1, 2), std::string("7"));
-    b.Type(1, 4, QStringLiteral("满分"));
-    QCOMPARE(grid->GetItemText(1, 4), std::string("0"));
+    // What is no number is refused, never made 0; full-width digits are digits.
+    b.Type(1, 4, QString::fromUtf8("１２０"));
+    QCOMPARE(grid->GetItemText(1, 4), std::string("120"));
+    b.Click(1, 4);
+    TypeChars(grid, QString::fromUtf8("满"));
+    QVERIFY(b.Edit());
+    TypeChars(b.Edit(), QString::fromUtf8("分"));
+    QTest::keyClick(b.Edit(), Qt::Key_Return);
+    QVERIFY(b.Edit());  // the box stays open to be mended
+    QTest::keyClick(b.Edit(), Qt::Key_Escape);
+    QCOMPARE(grid->GetItemText(1, 4), std::string("120"));
     b.Type(1, 5, QStringLiteral("7.5"));
     QCOMPARE(grid->GetItemText(1, 5), std::string("7.5"));
   }

@@ -491,6 +491,77 @@ TEST_F(SubjectFormulaTest, DeletingASubjectThatFormulasReadAsksFirst) {
   EXPECT_EQ(grade->GetField(0)->m_szName, "物理");
 }
 
+// A file may already hold two fields of one name: formulas read the last.
+// Renaming either keeps every result; no door makes a second one.
+class TwoFieldsOfOneNameTest : public VelmarDocTest {
+ protected:
+  TwoFieldsOfOneNameTest() {
+    CGradeCj& g = *doc.GetGrade(0);
+    g.AddFieldCopy(CFieldRecord("姓名", 8));
+    g.AddFieldCopy(CFieldRecord("物理", 5, 1, 100));
+    g.AddFieldCopy(CFieldRecord("物理", 5, 1, 100));
+    CFieldRecord total("总分", 5, 1, 200);
+    total.SetFormula("=物理+0");
+    g.AddFieldCopy(total);
+    AddTestClass(g, 0, 1);
+    g.GetClass(0)->SetText(0, 1, "10");
+    g.GetClass(0)->SetText(0, 2, "90");
+    doc.m_nCurGrade = 0;
+    formula::RecalcGrade(g);
+    grade = &g;
+  }
+  std::string Total() const { return grade->GetClass(0)->GetText(0, 3); }
+  CGradeCj* grade = nullptr;
+};
+
+TEST_F(TwoFieldsOfOneNameTest, RenamingEitherKeepsTheResults) {
+  ASSERT_EQ(Total(), "90.0");
+  for (int renamed : {1, 2}) {
+    SCOPED_TRACE(renamed);
+    CGradeCj& g = *grade;
+    g.GetField(1)->SetName("物理");
+    g.GetField(2)->SetName("物理");
+    g.GetField(3)->SetFormula("=物理+0");
+    EXPECT_EQ(doc.ExecuteCommand("ModiField(" + std::to_string(renamed) + ",理综,N,5,1,100,)"), 1);
+    EXPECT_EQ(g.GetField(renamed)->m_szName, "理综");
+    EXPECT_EQ(Total(), "90.0");
+    EXPECT_EQ(g.GetField(3)->m_szFormula, renamed == 2 ? "=理综+0" : "=物理+0");
+    EXPECT_TRUE(ui.messages.empty());
+  }
+}
+
+TEST_F(TwoFieldsOfOneNameTest, NoDoorMakesAnotherFieldOfATakenName) {
+  const std::string taken = "已有名为“物理”的字段，字段名不能重复!";
+  EXPECT_EQ(doc.ExecuteCommand("InsertFieldAfter(0,物 理,N,5,1,100,)"), 0);
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(3,物理,N,5,1,100,)"), 1);
+  EXPECT_EQ(doc.InsertField(0, std::make_unique<CFieldRecord>("总分", 5)), 0);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{taken, taken, "已有名为“总分”的字段，字段名不能重复!"}));
+  EXPECT_EQ(grade->GetFieldCount(), 4);
+  EXPECT_EQ(grade->GetField(3)->m_szName, "总分");
+  // A field of the file's two keeps its name through another change.
+  ui.messages.clear();
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(1,物理,N,6,1,120,)"), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(grade->GetField(1)->m_dFullScore, 120.0);
+}
+
+TEST(FieldNames, OneNamePerField) {
+  const std::vector<std::string> others{"姓名", "数学"};
+  const struct {
+    const char* typed;
+    const char* kept;
+    const char* fault;
+  } cases[] = {
+      {"物理", "", ""},
+      {"数学", "", "已有名为“数学”的字段，字段名不能重复!"},
+      {"\u3000数学 ", "", "已有名为“数学”的字段，字段名不能重复!"},
+      {"数学", "数学", ""},  // a name held twice by a file may stay
+      {" \u3000", "", "字段名不能为空!"},
+      {"数 学", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckFieldName(c.typed, others, c.kept), c.fault) << c.typed;
+}
+
 TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {
   EXPECT_EQ(doc.ExecuteCommand("MoveLeft(1)"), 0);
   EXPECT_EQ(doc.MoveFieldLeft(1), 0);

@@ -80,6 +80,18 @@ void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Types into a grid cell as an input method does (full-width characters
+// too) and ends the edit with Enter.
+void TypeWideIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
+  grid->SetFocusCell(CGridCellAddress());
+  ClickCell(grid, row, col);
+  TypeText(grid, text.left(1));
+  QWidget* editor = grid->GetInPlaceEditor();
+  QVERIFY(editor);
+  TypeText(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
 std::vector<std::string> GridRow(const CGridCtrl* grid, int r) {
   std::vector<std::string> texts;
   for (int c = 0; c < grid->GetColumnCount(); ++c) texts.push_back(grid->GetItemText(r, c));
@@ -161,6 +173,64 @@ class RankingReportsTest : public QObject {
     }
     QCOMPARE(chinese->m_szBands, std::string("100-60"));
     QCOMPARE(chinese->m_dFullScore, 120.0);
+  }
+
+  // Full-width numbers are the numbers they show; what is no number keeps
+  // the dialog open with the subject named, and nothing changes.
+  void bandDefinitionsReadTypedNumbersAndRefuseTheRest() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    RankingVelmar r({0});
+    const std::string before = r.grade()->SettingsImage();
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      CGridCtrl* grid = dlg->GetGrid();
+      TypeWideIntoCell(grid, 1, 1, QString::fromUtf8("１２０"));
+      TypeWideIntoCell(grid, 2, 1, QStringLiteral("abc"));
+      Click(dlg->GetOkButton());
+      QCOMPARE(messages.texts, std::vector<std::string>{"数学的最高分只能填不小于0的数!"});
+      QVERIFY(dlg->isVisible());
+      QCOMPARE(r.grade()->SettingsImage(), before);
+
+      TypeWideIntoCell(grid, 2, 1, QString::fromUtf8("９０"));
+      TypeWideIntoCell(grid, 1, 2, QStringLiteral("90,80,70,60"));
+      Click(dlg->GetOkButton());
+      QCOMPARE(messages.texts.back(), std::string("语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"));
+      QVERIFY(dlg->isVisible());
+      QCOMPARE(r.grade()->SettingsImage(), before);
+
+      TypeWideIntoCell(grid, 1, 2, QString::fromUtf8("９０－８０－７０－６０"));
+      Click(dlg->GetOkButton());
+    });
+    QVERIFY(r.frame()->ExecuteCommand(ID_BAND_SETTINGS));
+    QCOMPARE(messages.texts.size(), std::size_t(2));
+    QCOMPARE(r.grade()->GetField(2)->m_dFullScore, 120.0);
+    QCOMPARE(r.grade()->GetField(2)->m_szBands, std::string("90-80-70-60"));
+    QCOMPARE(r.grade()->GetField(3)->m_dFullScore, 90.0);
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      QCOMPARE(GridRow(dlg->GetGrid(), 0),
+               (std::vector<std::string>{"班级", "总人数", "90以上", "80-89", "70-79", "60-69", "60以下"}));
+      Click(dlg->GetCancelButton());
+    });
+    QAction* chinese = r.frame()->GetBandMenu()->actions().value(0);
+    QVERIFY(chinese);
+    chinese->trigger();
+  }
+
+  // A full score set to 0 leaves the subject in the list, to be set back.
+  void bandDefinitionsKeepAZeroFullScoreListed() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    RankingVelmar r({0});
+    for (const auto& [typed, full] : {std::pair<const char*, double>{"0", 0.0}, {"100", 100.0}}) {
+      WhenModal<CCjSubInfoDefine>([&, typed = typed](CCjSubInfoDefine* dlg) {
+        QCOMPARE(dlg->GetGrid()->GetItemText(2, 0), std::string("数学"));
+        TypeIntoCell(dlg->GetGrid(), 2, 1, QString::fromUtf8(typed));
+        Click(dlg->GetOkButton());
+      });
+      QVERIFY(r.frame()->ExecuteCommand(ID_BAND_SETTINGS));
+      QCOMPARE(r.grade()->GetField(3)->m_dFullScore, full);
+    }
+    QVERIFY(messages.texts.empty());
   }
 
   void topNCountsTheClasses() {

@@ -9,6 +9,7 @@
 #include "app/NewWizard.h"
 #include "model/CjTable.h"
 #include "platform/core/Edition.h"
+#include "platform/core/Text.h"
 #include "shell/CurTableAttrib.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FieldDefine.h"
@@ -78,6 +79,9 @@ class DialogsTest : public QObject {
   void fieldDialogRefusesUnreadableFormulas();
   void fieldDialogTakesTheReadableFormsOfTheGrade();
   void fieldDialogCancelWritesNothingBack();
+  void fieldDialogReadsFullWidthNumbers();
+  void fieldDialogRefusesTakenNames_data();
+  void fieldDialogRefusesTakenNames();
 
   // class properties
   void classDialogShowsTheClass();
@@ -87,6 +91,7 @@ class DialogsTest : public QObject {
   void classDialogOk();
   void classDialogCancelWritesNothingBack();
   void filledRowsAreCounted();
+  void classDialogTakesAFullWidthCount();
 };
 
 // ------------------------------------------------------------------ start dialog
@@ -210,7 +215,7 @@ void DialogsTest::fieldDialogShowsTheField() {
   Retype(dlg.m_editFormula, "=a+b");
   PressOk(dlg.m_editFormula);
   QCOMPARE(dlg.result(), int(QDialog::Accepted));
-  QCOMPARE(dlg.m_strName, std::string(" 语文2 "));  // as typed
+  QCOMPARE(dlg.m_strName, std::string("语文2"));  // blanks around dropped
   QCOMPARE(dlg.m_chType, 'N');
   QCOMPARE(dlg.m_nMaximum, 120);
   QCOMPARE(dlg.m_strFormula, std::string("=a+b"));
@@ -386,6 +391,48 @@ void DialogsTest::fieldDialogBoundsWhatIsTyped() {
   QCOMPARE(dlg.m_spinDecimals->value(), 0);
 }
 
+void DialogsTest::fieldDialogReadsFullWidthNumbers() {
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  // As a Chinese input method types them.
+  Retype(dlg.m_spinLength, Q("６"));
+  Retype(dlg.m_spinDecimals, Q("２"));
+  Retype(dlg.m_editMaximum, Q("１２０"));
+  PressOk(dlg.m_editName);
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_nLength, 6);
+  QCOMPARE(dlg.m_nDecimals, 2);
+  QCOMPARE(dlg.m_nMaximum, 120);
+}
+
+void DialogsTest::fieldDialogRefusesTakenNames_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("another field's name") << "数学"
+                                        << "已有名为“数学”的字段，字段名不能重复!";
+  QTest::newRow("with blanks of both widths") << Q("\u3000数学 ") << "已有名为“数学”的字段，字段名不能重复!";
+  QTest::newRow("its own name") << Q("语文") << "";
+  QTest::newRow("a new name") << Q("语文一") << "";
+}
+
+void DialogsTest::fieldDialogRefusesTakenNames() {
+  QFETCH(QString, name);
+  QFETCH(QString, message);
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.m_fieldNames = {"姓名", "数学"};
+  dlg.show();
+  Retype(dlg.m_editName, name);
+  PressOk(dlg.m_editName);
+  QCOMPARE(rec.Last(), message.toStdString());
+  QCOMPARE(dlg.isVisible(), !message.isEmpty());
+  QCOMPARE(dlg.m_strName, message.isEmpty() ? core::ReadName(name.toStdString()) : std::string("语文"));
+}
+
 void DialogsTest::fieldDialogCancelWritesNothingBack() {
   CFieldDefine dlg;
   FillChinese(dlg);
@@ -432,8 +479,15 @@ void DialogsTest::countBoxLiveCheck_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("left");
   QTest::addColumn<int>("warnings");
-  QTest::newRow("letter clears") << "12a"
-                                 << "" << 0;
+  // What is no count yet stays for OK to judge: the box is never emptied.
+  QTest::newRow("letter stays") << "12a"
+                                << "12a" << 0;
+  QTest::newRow("full-width digit stays") << Q("３") << Q("３") << 0;
+  QTest::newRow("blank stays") << " 3"
+                               << " 3" << 0;
+  QTest::newRow("exponent stays") << "3e"
+                                  << "3e" << 0;
+  QTest::newRow("full-width over the bound warns") << Q("２５００") << Q("２５００") << 1;
   QTest::newRow("over the bound warns") << "2500"
                                         << "2500" << 1;
   QTest::newRow("the bound itself") << "2000"
@@ -527,6 +581,18 @@ void DialogsTest::classDialogCancelWritesNothingBack() {
   QCOMPARE(dlg.m_strHeadTeacher, std::string("赵"));
   QCOMPARE(dlg.m_nGrade, 7);
   QCOMPARE(dlg.m_nClass, 2);
+}
+
+void DialogsTest::classDialogTakesAFullWidthCount() {
+  MessageRecorder rec;
+  CCurTableAttrib dlg;
+  FillClass(dlg);
+  dlg.show();
+  Retype(dlg.m_editCount, Q("５０"));
+  PressOk(dlg.m_editTeacher);
+  QCOMPARE(rec.messages, std::vector<std::string>{"是否真的要修改!"});
+  QVERIFY(!dlg.isVisible());
+  QCOMPARE(dlg.m_nCount, 50);
 }
 
 void DialogsTest::filledRowsAreCounted() {

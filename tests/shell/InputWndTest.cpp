@@ -115,6 +115,7 @@ class InputWndTest : public QObject {
   void unknownNumberSoundsW_data();
   void unknownNumberSoundsW();
   void prefixComesBeforeTheNumber();
+  void fullWidthNumbersFindTheStudent();
   void refusedScores_data();
   void refusedScores();
   void enterWithoutFocusOrGridOrSubject();
@@ -227,6 +228,21 @@ void InputWndTest::prefixComesBeforeTheNumber() {
   f.table->SetText(0, 0, "12");
   QTest::mouseClick(f.wnd.m_btnPrefix, Qt::LeftButton);
   QCOMPARE(f.wnd.m_editPrefix->text(), QString());
+}
+
+void InputWndTest::fullWidthNumbersFindTheStudent() {
+  MessageRecorder rec;
+  Fixture f;
+  f.ChooseSubject("数学");
+  // As a Chinese input method types them, with a blank of either width.
+  f.Score(QStringLiteral("２３０１０２　"), "88");
+  QCOMPARE(f.wnd.m_strNumber, std::string("230102"));
+  QCOMPARE(f.Cell(2, 3), Q("88.0"));
+  f.TypeInto(f.wnd.m_editPrefix, QStringLiteral("２３０１"));
+  f.Score(QStringLiteral("０３"), "66");
+  QCOMPARE(f.Cell(3, 3), Q("66.0"));
+  QCOMPARE(f.sink.sounds, std::string("tt"));
+  QVERIFY(rec.messages.empty());
 }
 
 void InputWndTest::refusedScores_data() {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,6 +138,10 @@ class WizardTest : public QObject {
   void generatedFormulas_data();
   void generatedFormulas();
   void typeListAndWholeNumbers();
+  void fullWidthCountIsACount();
+  void numberCellsTakeNumbersOnly_data();
+  void numberCellsTakeNumbersOnly();
+  void twoFieldsOfOneNameAreRefused();
   void moveUpAndDown();
   void backToStepOneKeepsTheTicks();
   void stepTwoRefuses_data();
@@ -178,7 +183,8 @@ void WizardTest::stepOneRefuses_data() {
   QTest::newRow("zero") << false << "0"
                         << "人数一定要大于0!";
   QTest::newRow("not a number") << false << "abc"
-                                << "人数一定要大于0!";
+                                << "请输入一个整数。";
+  QTest::newRow("full-width zero") << false << Q("０") << "人数一定要大于0!";
   QTest::newRow("above the class bound") << false << "2001"
                                          << "请输入一个介于 1 和 2000 之间的整数。";
   QTest::newRow("number and letters") << false << "12x"
@@ -324,6 +330,84 @@ void WizardTest::typeListAndWholeNumbers() {
   QVERIFY(w.ReadOnly(yw, 3) && w.ReadOnly(yw, 4));
   w.EditCell(yw, 2, "7.5");
   QCOMPARE(w.Text(yw, 2), Q("7"));
+}
+
+void WizardTest::fullWidthCountIsACount() {
+  MessageRecorder rec;
+  Wizard w;
+  w.TypeCount(Q("３"));
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.dlg.GetStep(), 2);
+  w.Ok();
+  QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(w.dlg.m_nCount, 3);
+}
+
+void WizardTest::numberCellsTakeNumbersOnly_data() {
+  QTest::addColumn<int>("col");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("kept");  // empty: refused at once, the cell as it was
+  QTest::newRow("full-width full score") << 4 << Q("１２０") << "120";
+  QTest::newRow("full score of letters") << 4 << "abc"
+                                         << "";
+  QTest::newRow("full score with exponent") << 4 << "1e2"
+                                            << "100";
+  QTest::newRow("full score of two points") << 4 << "12.5.3"
+                                            << "";
+  QTest::newRow("full-width length") << 2 << Q("６") << "6";
+  QTest::newRow("decimals in words") << 3 << Q("一") << "";
+}
+
+void WizardTest::numberCellsTakeNumbersOnly() {
+  QFETCH(int, col);
+  QFETCH(QString, typed);
+  QFETCH(QString, kept);
+  MessageRecorder rec;
+  Wizard w;
+  w.Ok();
+  const int row = w.Row("语文");
+  const QString before = w.Text(row, col);
+  w.EditCell(row, col, typed);
+  const QString heading = w.Text(0, col);
+  if (kept.isEmpty()) {
+    // The box stays open with the reason shown; Esc gives the cell back.
+    QVERIFY(w.Grid().GetInPlaceEditor());
+    QCOMPARE(w.dlg.m_labelPrompt->text(), heading + Q("只能填整数"));
+    QTest::keyClick(w.Grid().GetInPlaceEditor(), Qt::Key_Escape);
+    QCOMPARE(w.Text(row, col), before);
+  } else {
+    QVERIFY(!w.Grid().GetInPlaceEditor());
+    QCOMPARE(w.Text(row, col), kept);
+  }
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+  const CFieldRecord& yw = *w.dlg.m_fields[static_cast<std::size_t>(row - 1)];
+  const int stored = col == 2 ? yw.m_nWidth : col == 3 ? yw.m_nDecimals : static_cast<int>(yw.m_dFullScore);
+  QCOMPARE(stored, (kept.isEmpty() ? before : kept).toInt());
+}
+
+void WizardTest::twoFieldsOfOneNameAreRefused() {
+  MessageRecorder rec;
+  Wizard w;
+  w.Ok();
+  const int xm = w.Row("姓名");
+  w.EditCell(xm, 0, Q("学籍号 "));
+  w.Ok();
+  QCOMPARE(QString::fromStdString(rec.Last()),
+           Q("科目:学籍号、学籍号错误!\n\n已有名为“学籍号”的字段，字段名不能重复!\n"));
+  QCOMPARE(w.dlg.GetStep(), 2);
+  QCOMPARE(w.Colour(xm, 0), RGB(255, 0, 0));
+  QCOMPARE(w.Colour(w.Row("学籍号"), 0), RGB(255, 0, 0));
+
+  // A name of its own goes through, its blanks dropped.
+  rec.messages.clear();
+  w.EditCell(xm, 0, Q("　姓名２ "));
+  w.Ok();
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(w.dlg.m_fields[static_cast<std::size_t>(xm - 1)]->m_szName, std::string("姓名２"));
 }
 
 void WizardTest::moveUpAndDown() {

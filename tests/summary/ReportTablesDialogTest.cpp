@@ -21,6 +21,7 @@
 #include "summary/CjfxTable.h"
 #include "summary/ProgressPacer.h"
 #include "summary/model/TovikDoc.h"
+#include "support/ProgramTestSupport.h"
 
 namespace {
 
@@ -70,6 +71,23 @@ Texts GridRow(const CGridCtrl& grid, int r) {
   Texts out;
   for (int c = 0; c < grid.GetColumnCount(); ++c) out.push_back(grid.GetItemText(r, c));
   return out;
+}
+
+// Types into a grid cell as an input method does (full-width characters
+// as key events carrying only their text) and ends the edit with Enter.
+void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text) {
+  CRect r;
+  grid->SetFocusCell(CGridCellAddress());
+  grid->GetCellRect(row, col, &r);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  for (int i = 0; i < text.size(); ++i) {
+    QWidget* target = grid->GetInPlaceEditor() ? grid->GetInPlaceEditor() : static_cast<QWidget*>(grid);
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(text[i]), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(text[i]), Qt::NoModifier);
+  }
+  QVERIFY(grid->GetInPlaceEditor());
+  QTest::keyClick(grid->GetInPlaceEditor(), Qt::Key_Return);
 }
 
 std::string Title(const QWidget& w) { return w.windowTitle().toStdString(); }
@@ -250,6 +268,44 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 150.0);
     QCOMPARE(s.doc.m_categories[0]->m_schools[0]->m_excellent[2], 0u);
     QCOMPARE(s.doc.m_categories[0]->m_pass[2], 1u);
+  }
+
+  // Full-width numbers are the numbers they show; what is no number keeps
+  // the dialog open with the subject named and changes nothing; a full
+  // score set to 0 leaves the subject listed, to be set back.
+  void bandSettingsReadTypedNumbersAndRefuseTheRest() {
+    RecordedMessages messages;
+    Summary s;
+    tovik::CCjSubInfoDefine dlg;
+    dlg.m_pDoc = &s.doc;
+    dlg.m_strMode = "Define";
+    Show(dlg);
+    CGridCtrl* grid = dlg.GetGrid();
+    TypeIntoCell(grid, 1, 1, QString::fromUtf8("１２０"));
+    TypeIntoCell(grid, 2, 1, QStringLiteral("abc"));
+    QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
+    QCOMPARE(messages.texts, std::vector<std::string>{"数学的最高分只能填不小于0的数!"});
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(s.doc.m_pFieldSet->GetField(1)->m_dFullScore, 100.0);
+    QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 100.0);
+
+    TypeIntoCell(grid, 2, 1, QString::fromUtf8("０"));
+    TypeIntoCell(grid, 1, 2, QString::fromUtf8("９０－６０"));
+    QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(s.doc.m_pFieldSet->GetField(1)->m_dFullScore, 120.0);
+    QCOMPARE(s.doc.m_pFieldSet->m_bands[1], std::string("90-60"));
+    QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 0.0);
+
+    tovik::CCjSubInfoDefine again;
+    again.m_pDoc = &s.doc;
+    again.m_strMode = "Define";
+    Show(again);
+    QCOMPARE(GridRow(*again.GetGrid(), 2)[0], std::string("数学"));
+    TypeIntoCell(again.GetGrid(), 2, 1, QStringLiteral("100"));
+    QTest::mouseClick(again.GetOkButton(), Qt::LeftButton);
+    QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 100.0);
+    QCOMPARE(messages.texts.size(), std::size_t(1));
   }
 
   // A city's 高一 easily has more students than 16 bits count: the ranking

@@ -69,10 +69,12 @@ std::string BandReportCaption(const CGradeCj& grade, int field) {
 
 namespace {
 
-std::vector<int> BandSubjects(const CGradeCj& grade) {
+// Every numeric field, whatever its full score: a full score set to 0 by
+// mistake can be set back where it was set.
+std::vector<int> EditedFields(const CGradeCj& grade) {
   std::vector<int> fields;
   for (int i = 0; i < grade.GetFieldCount(); ++i)
-    if (IsBandSubject(grade, i)) fields.push_back(i);
+    if (grade.GetField(i)->IsNumeric()) fields.push_back(i);
   return fields;
 }
 
@@ -93,7 +95,7 @@ CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth) {
   // A column keeps at least one pixel however narrow the window.
   grid.m_widths = {std::max(1, clientWidth / 10), std::max(1, clientWidth / 10), std::max(1, clientWidth * 8 / 10)};
   int r = 0;
-  for (int i : BandSubjects(grade)) {
+  for (int i : EditedFields(grade)) {
     const CFieldRecord* record = grade.GetField(i);
     ++r;
     grid.Resize(r + 1, 3);
@@ -105,14 +107,21 @@ CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth) {
 }
 
 std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefinition>& rows) {
-  const std::vector<int> fields = BandSubjects(grade);
+  const std::vector<int> fields = EditedFields(grade);
   const std::size_t n = std::min(fields.size(), rows.size());
-  for (std::size_t k = 0; k < n; ++k)
-    if (core::GbkLength(rows[k].bands) > CFieldRecord::kBandsBytes) return grade.GetField(fields[k])->m_szName;
+  for (std::size_t k = 0; k < n; ++k) {
+    const CFieldRecord& record = *grade.GetField(fields[k]);
+    // A band text kept as it was is no typing to judge.
+    const std::string& bands = rows[k].bands == record.m_szBands ? std::string() : rows[k].bands;
+    if (core::GbkLength(rows[k].bands) > CFieldRecord::kBandsBytes)
+      return core::FormatMessage("%s的分段信息太长(最多255字节)!", {record.m_szName});
+    const std::string fault = CheckBandDefinition(record.m_szName, rows[k].fullScore, bands);
+    if (!fault.empty()) return fault;
+  }
   for (std::size_t k = 0; k < n; ++k) {
     CFieldRecord* record = grade.GetField(fields[k]);
-    record->m_dFullScore = core::ReadNumber(rows[k].fullScore);
-    record->SetBands(rows[k].bands);
+    record->m_dFullScore = *ReadFullScore(rows[k].fullScore);
+    if (rows[k].bands != record->m_szBands) record->SetBands(core::AsciiNumberForms(rows[k].bands));
   }
   return std::string();
 }

@@ -29,8 +29,9 @@ CReportTable BuildBandReport(const CGradeCj& grade, int field);
 // "分段统计人数表 [ 科目: %s 满分: %d]".
 std::string BandReportCaption(const CGradeCj& grade, int field);
 
-// The subjects of the grade with their full scores and band texts under the
-// heading 科目, 最高分, 分段信息; widths 1/10, 1/10 and 8/10 of clientWidth.
+// The numeric fields of the grade, whatever their full scores, with their
+// full scores and band texts under the heading 科目, 最高分, 分段信息;
+// widths 1/10, 1/10 and 8/10 of clientWidth.
 CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth);
 
 // One edited row of the definitions table.
@@ -38,9 +39,11 @@ struct CBandDefinition {
   std::string fullScore;
   std::string bands;
 };
-// Stores the edited rows into the subjects in the order the table listed
-// them. A band text longer than a record holds is refused: the answer is the
-// name of the first such subject, and then nothing is stored; "" when stored.
+// Stores the edited rows into the fields in the order the table listed
+// them, a new band text in its ASCII forms. A full score that is no number
+// or below 0, a new band text that is no list of bounds (CheckBandText) or
+// one longer than a record holds is refused: the answer is the message
+// naming the first such subject, and then nothing is stored; "" when stored.
 std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefinition>& rows);
 
 }  // namespace bands

@@ -196,7 +196,7 @@ std::vector<int> BandSubjects(const FieldSet& fields) {
   std::vector<int> out;
   for (int j = 0; j < fields.GetCount(); ++j) {
     const CFieldRecord* record = fields.GetField(j);
-    if (record->IsNumeric() && record->m_dFullScore > 0) out.push_back(j);
+    if (record->IsNumeric()) out.push_back(j);
   }
   return out;
 }
@@ -223,7 +223,7 @@ CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth) {
   return t;
 }
 
-int SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows) {
+std::string SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows) {
   const FieldSet& fields = *doc.m_pFieldSet;
   std::vector<double> fullScores;
   std::vector<std::string> bands;
@@ -235,10 +235,16 @@ int SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows) {
   const std::vector<int> subjects = BandSubjects(fields);
   for (std::size_t r = 0; r < subjects.size() && r < rows.size(); ++r) {
     const auto j = static_cast<std::size_t>(subjects[r]);
-    fullScores[j] = core::ReadNumber(rows[r].fullScore);
-    bands[j] = rows[r].bands;
+    // A band text kept as it was is no typing to judge.
+    const bool newBands = rows[r].bands != bands[j];
+    const std::string fault =
+        CheckBandDefinition(fields.GetField(subjects[r])->m_szName, rows[r].fullScore, newBands ? rows[r].bands : "");
+    if (!fault.empty()) return fault;
+    fullScores[j] = *ReadFullScore(rows[r].fullScore);
+    if (newBands) bands[j] = core::AsciiNumberForms(rows[r].bands);
   }
-  return doc.ApplyBandSettings(fullScores, bands);
+  doc.ApplyBandSettings(fullScores, bands);
+  return std::string();
 }
 
 std::string BandReportTitle(const FieldSet& fields, int field) {

@@ -59,10 +59,11 @@ std::string FormatRate(std::uint32_t count, int students);
 // bound; an empty cell reads 0). No bound, no band.
 std::vector<int> CountSchoolBands(const CSchool& school, int col, const std::vector<int>& bounds);
 
-// The subjects whose full scores and bands are edited: numeric fields with a
-// full score above 0, in field order.
+// The fields whose full scores and bands are edited: every numeric field,
+// whatever its full score (a full score set to 0 by mistake can be set back
+// where it was set), in field order.
 std::vector<int> BandSubjects(const FieldSet& fields);
-// 科目, 最高分, 分段信息 and one row per subject (name, full score, band
+// 科目, 最高分, 分段信息 and one row per edited field (name, full score, band
 // text left-aligned); one empty row when there is no subject. Widths 1/10,
 // 1/10 and 8/10 of clientWidth.
 CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth);
@@ -72,10 +73,13 @@ struct CBandDefinition {
   std::string fullScore;
   std::string bands;
 };
-// Stores the rows into the subjects in the order the table listed them (a
-// missing row leaves its subject as it was), then recomputes the statistics
-// of every category. 1 when stored.
-int SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows);
+// Stores the rows into the fields in the order the table listed them (a
+// missing row leaves its field as it was; a new band text is stored in its
+// ASCII forms), then recomputes the statistics of every category. A full
+// score that is no number or below 0, or a new band text that is no list of
+// bounds (CheckBandText), is refused: the answer is the message naming the
+// first such subject, and nothing is stored; "" when stored.
+std::string SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows);
 
 // "分段统计人数表 [ 科目: %s 满分: %d]"; "" for a field out of range.
 std::string BandReportTitle(const FieldSet& fields, int field);

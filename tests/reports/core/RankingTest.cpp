@@ -81,6 +81,46 @@ TEST(BandText, ParsesBoundsAsWritten) {
   for (const auto& c : cases) EXPECT_EQ(bands::ParseBandText(c.text), c.bounds) << c.text;
 }
 
+TEST(BandText, FullWidthFormsReadAsAscii) {
+  EXPECT_EQ(bands::ParseBandText("９０－８０－７０－６０"), (std::vector<int>{90, 80, 70, 60}));
+}
+
+TEST(BandText, TypedTextMustBeDescendingWholeNumbersBetweenDashes) {
+  const std::string form = "分段信息只能写正整数，用“-”隔开(如90-80-70-60)";
+  const std::string order = "分段信息的分数要从高到低排列(如90-80-70-60)";
+  const struct {
+    const char* text;
+    std::string fault;
+  } cases[] = {
+      {"--90--80--70--60--50--", ""},
+      {"９０－８０－７０－６０", ""},
+      {" 90 - 80 ", ""},
+      {"100", ""},
+      {"", ""},  // no bands
+      {"90,80,70,60", form},
+      {"90、80", form},
+      {"90—80", form},  // a dash the input method makes, not "-"
+      {"90 80", form},
+      {"--abc--", form},
+      {"----", form},
+      {"90-80-0", ""},  // a last bound of 0 bounds nothing
+      {"0", form},
+      {"90-0-80", order},
+      {"90.5-80", form},
+      {"+90-80", form},
+      {"80-90", order},
+      {"90-90", order},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckBandText(c.text), c.fault) << c.text;
+}
+
+TEST(BandText, TypedFullScore) {
+  EXPECT_EQ(ReadFullScore("１２０"), 120.0);
+  EXPECT_EQ(ReadFullScore(" 120.5 "), 120.5);
+  EXPECT_EQ(ReadFullScore("0"), 0.0);
+  for (const char* bad : {"abc", "-1", "", "12.5.3", "90分"}) EXPECT_FALSE(ReadFullScore(bad)) << bad;
+}
+
 TEST(BandText, LabelsNameEveryBand) {
   EXPECT_EQ(bands::BandLabels({90, 80, 70, 60, 50}),
             (std::vector<std::string>{"90以上", "80-89", "70-79", "60-69", "50-59", "50以下"}));
@@ -147,13 +187,43 @@ TEST(BandDefinitions, ListSubjectsAndStoreEdits) {
 
   const std::string refused =
       bands::SaveBandDefinitions(f.grade, {{"120.5", "100-80"}, {"0", ""}, {"200", std::string(256, '-')}});
-  EXPECT_EQ(refused, "总分");  // longer than a record holds: nothing stored
+  EXPECT_EQ(refused, "总分的分段信息太长(最多255字节)!");  // longer than a record holds: nothing stored
   EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 100.0);
 
   EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{"120.5", "100-80"}, {"0", ""}, {"200", "-150-"}}), "");
   EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.5);
   EXPECT_EQ(f.grade.GetField(2)->m_szBands, "100-80");
-  EXPECT_EQ(bands::BuildBandDefinitions(f.grade, 700).GetRowCount(), 3);  // 数学 dropped out
+  // 数学, now of full score 0, stays listed, so that the 0 can be undone.
+  const CReportTable again = bands::BuildBandDefinitions(f.grade, 700);
+  ASSERT_EQ(again.GetRowCount(), 4);
+  EXPECT_EQ(RowTexts(again, 2), (std::vector<std::string>{"数学", "0", ""}));
+  EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{"120", "100-80"}, {"100", ""}, {"200", "-150-"}}), "");
+  EXPECT_EQ(f.grade.GetField(3)->m_dFullScore, 100.0);
+}
+
+TEST(BandDefinitions, WhatIsNoNumberIsRefusedAndNothingStored) {
+  const struct {
+    std::vector<bands::CBandDefinition> rows;
+    std::string message;
+  } cases[] = {
+      {{{"１２０", ""}, {"abc", ""}, {"200", ""}}, "数学的最高分只能填不小于0的数!"},
+      {{{"１２０", ""}, {"-1", ""}, {"200", ""}}, "数学的最高分只能填不小于0的数!"},
+      {{{"１２０", "90,80,70,60"}, {"100", ""}, {"200", ""}}, "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"},
+      {{{"１２０", "--abc--"}, {"100", ""}, {"200", ""}}, "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"},
+      {{{"１２０", "60-80"}, {"100", ""}, {"200", ""}}, "语文的分段信息的分数要从高到低排列(如90-80-70-60)!"},
+  };
+  for (const auto& c : cases) {
+    GradeFixture f({{"90"}});
+    const std::string before = f.grade.SettingsImage();
+    EXPECT_EQ(bands::SaveBandDefinitions(f.grade, c.rows), c.message);
+    EXPECT_EQ(f.grade.SettingsImage(), before);
+  }
+  // Full-width forms are the numbers they show; a new band text is kept in ASCII.
+  GradeFixture f({{"90"}});
+  EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{"１２０", "９０－８０－７０－６０"}, {"100", ""}, {"200", ""}}), "");
+  EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.0);
+  EXPECT_EQ(f.grade.GetField(2)->m_szBands, "90-80-70-60");
+  EXPECT_EQ(bands::BandLabels(bands::ParseBandText(f.grade.GetField(2)->m_szBands)).size(), 5u);
 }
 
 TEST(BandDefinitions, NoSubjectKeepsOneEmptyRow) {

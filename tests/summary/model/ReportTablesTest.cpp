@@ -179,31 +179,45 @@ TEST_F(ReportTablesTest, BandReportEdgeFields) {
 }
 
 TEST_F(ReportTablesTest, BandDefinitionsListSubjectsAndSaveRecomputes) {
-  doc.m_pFieldSet->m_records[2]->m_dFullScore = 0;  // 数学 drops out
+  doc.m_pFieldSet->m_records[2]->m_dFullScore = 0;  // 数学 set to 0
   AddCategory(doc, "省重点中学", {{"一中", Scores({{"100", "", ""}, {"70", "", ""}})}});
   const CReportTable t = tovik::BuildBandDefinitions(*doc.m_pFieldSet, 500);
   EXPECT_EQ(t.m_nFixedRows, 1);
   EXPECT_EQ(t.m_nFixedCols, 1);
   EXPECT_EQ(t.m_widths, (std::vector<int>{50, 50, 400}));
-  ASSERT_EQ(t.GetRowCount(), 3);
+  ASSERT_EQ(t.GetRowCount(), 4);
   EXPECT_EQ(t.Row(0), (Texts{"科目", "最高分", "分段信息"}));
   EXPECT_EQ(t.Row(1), (Texts{"语文", "150", doc.m_pFieldSet->m_bands[1]}));
-  EXPECT_EQ(t.Row(2)[0], "总分");
+  EXPECT_EQ(t.Row(2)[0], "数学");  // full score 0, still listed
+  EXPECT_EQ(t.Row(2)[1], "0");
+  EXPECT_EQ(t.Row(3)[0], "总分");
   EXPECT_EQ(t.Cell(1, 2).format, kReportLeft);
   EXPECT_EQ(t.Cell(1, 1).format, kReportCentred);
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 0u);
 
-  ASSERT_EQ(tovik::SaveBandDefinitions(doc, {{"100", "--90--60--"}, {"abc", "x"}}), 1);
+  // What is no number, or a band text that is no list of bounds, is refused
+  // with the subject named, and nothing is stored.
+  const std::vector<std::pair<std::vector<tovik::CBandDefinition>, std::string>> refusals = {
+      {{{"１００", "--90--60--"}, {"0", ""}, {"abc", ""}}, "总分的最高分只能填不小于0的数!"},
+      {{{"100", "90,80,70,60"}, {"0", ""}, {"300", ""}}, "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"},
+  };
+  for (const auto& [rows, message] : refusals) {
+    EXPECT_EQ(tovik::SaveBandDefinitions(doc, rows), message);
+    EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(1)->m_dFullScore, 150.0);
+    EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 0u);
+  }
+
+  ASSERT_EQ(tovik::SaveBandDefinitions(doc, {{"１００", "９０－６０"}, {"120", ""}, {"0", ""}}), "");
   EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(1)->m_dFullScore, 100.0);
-  EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "--90--60--");
+  EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "90-60");
+  EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(2)->m_dFullScore, 120.0);  // 数学 back from 0
+  EXPECT_EQ(doc.m_pFieldSet->m_bands[2], "");
   EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(3)->m_dFullScore, 0.0);
-  EXPECT_EQ(doc.m_pFieldSet->m_bands[3], "x");
-  EXPECT_EQ(doc.m_pFieldSet->m_bands[2], "--140--130--120--110--100--90--80--70--60--50--");
   // The thresholds follow the new full score at once.
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 1u);
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_pass[1], 2u);
-  // 总分 now has a full score of 0 and leaves the list.
-  EXPECT_EQ(tovik::BandSubjects(*doc.m_pFieldSet), (std::vector<int>{1}));
+  // Every numeric field stays listed, whatever its full score.
+  EXPECT_EQ(tovik::BandSubjects(*doc.m_pFieldSet), (std::vector<int>{1, 2, 3}));
 
   tovik::CMyDoc none;
   EXPECT_EQ(tovik::BuildBandDefinitions(*none.m_pFieldSet, 100).GetRowCount(), 2);
