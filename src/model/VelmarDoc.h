@@ -148,11 +148,11 @@ class CMyDoc {
   // 学籍号; -1 when none (or no grade is current).
   int FindRegroupKey() const;
   // The key text of the first row of the current class (of the first class
-  // while the whole grade is shown); "" when there is none.
+  // while the whole grade is shown) in its ASCII forms; "" when there is none.
   std::string GetRegroupSample(int key) const;
   // The slot a key selects: `length` bytes (code page of the files) from
-  // byte `start`, read as a decimal class number 1..50; -1 when the key is
-  // too short or gives no such number.
+  // byte `start` of the key's ASCII forms, read as a decimal class number
+  // 1..50; -1 when the key is too short or gives no such number.
   static int RegroupSlot(const std::string& key, int start, int length);
   // Puts every student of the current grade into the class its key names.
   // -1 for invalid arguments; 0 when nothing changes: no classes or

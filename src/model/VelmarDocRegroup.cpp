@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "model/CjTable.h"
@@ -41,16 +42,18 @@ std::string CMyDoc::GetRegroupSample(int key) const {
   if (!grade) return std::string();
   const CCjTable* cls = grade->GetClass(grade->m_nCurClass);
   if (!cls) cls = grade->GetClass(grade->FirstClass());
-  return cls && cls->GetRowCount() > 0 ? cls->GetText(0, key) : std::string();
+  return cls && cls->GetRowCount() > 0 ? core::AsciiNumberForms(cls->GetText(0, key)) : std::string();
 }
 
 int CMyDoc::RegroupSlot(const std::string& key, int start, int length) {
   if (start < 0 || length < 1) return -1;
-  const std::string bytes = core::Utf8ToGbk(key);
+  // A student number typed in full width counts by its ASCII digits, as
+  // the sample the user picks the positions from shows it.
+  const std::string bytes = core::Utf8ToGbk(core::AsciiNumberForms(key));
   if (bytes.size() < static_cast<std::size_t>(start) + static_cast<std::size_t>(length)) return -1;
-  const int k =
-      core::ReadInt(std::string_view(bytes).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
-  return k >= 1 && k <= CGradeCj::kSlots ? k - 1 : -1;
+  const std::optional<int> k = core::ReadUserInt(
+      std::string_view(bytes).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
+  return k && *k >= 1 && *k <= CGradeCj::kSlots ? *k - 1 : -1;
 }
 
 int CMyDoc::RegroupClasses(int key, int start, int length) {

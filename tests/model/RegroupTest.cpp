@@ -85,6 +85,21 @@ TEST(Regroup, KeyFieldAndSample) {
   EXPECT_EQ(other.FindRegroupKey(), -1);
 }
 
+TEST(Regroup, AKeyReadsAsItsAsciiDigits) {
+  struct Case {
+    const char* key;
+    int slot;
+  };
+  const Case cases[] = {
+      {"2009010312", 2},  {"２００９０１０３１２", 2}, {"200901１２12", 11}, {"2009010a12", -1},
+      {"2009010012", -1}, {"2009015112", -1},          {"200901", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CMyDoc::RegroupSlot(c.key, 6, 2), c.slot) << c.key;
+  CMyDoc doc;
+  MakeGrade(doc, {{"２００９０１０３１２"}}, "学籍号");
+  EXPECT_EQ(doc.GetRegroupSample(0), "2009010312");
+}
+
 TEST(Regroup, StudentsMoveToTheClassTheirKeyNames) {
   ScriptedUi ui;
   RecordingHost host;
