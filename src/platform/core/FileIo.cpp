@@ -195,17 +195,20 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-// Brings the file to its new size before any old byte is overwritten: a
-// larger file gets its new tail written (and flushed) behind the old bytes,
-// so the disk has to find the space now, on every file system, and a full
-// disk refuses the save while the old bytes are still whole. A refused tail
-// is cut off again.
+// Takes the space of a larger file before any old byte is overwritten, so a
+// full disk refuses the save while the old bytes are still whole. Where the
+// file system cannot reserve space ahead (ext2, some network disks), the new
+// tail is written behind the old bytes instead and flushed (a network disk
+// may find out only then): the disk has to find its blocks now, and a
+// refused tail is cut off again.
 bool ReserveInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* error) {
   if (static_cast<std::size_t>(oldSize) >= bytes.size()) return true;
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) == 0) return true;
+  if (errno == ENOSPC || errno == EDQUOT) return Fail(error, errno);
   const std::string_view tail = bytes.substr(static_cast<std::size_t>(oldSize));
-  if (::lseek(fd, oldSize, SEEK_SET) == oldSize && WriteAll(fd, tail) && ::fsync(fd) == 0) return true;
+  if (::lseek(fd, oldSize, SEEK_SET) == oldSize && WriteAll(fd, tail) && ::fdatasync(fd) == 0) return true;
   const int err = errno;
-  if (::ftruncate(fd, oldSize) != 0 || ::fsync(fd) != 0) {
+  if (::ftruncate(fd, oldSize) != 0) {
     if (error) *error = FileErrorReason(err) + "，文件可能已不完整";
     return false;
   }
@@ -231,8 +234,9 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, std::string
     ::close(fd);
     return false;
   }
-  const std::string_view head = bytes.substr(0, std::min(bytes.size(), static_cast<std::size_t>(st.st_size)));
-  bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, head) &&
+  // The tail may already be there (written as the reservation); writing it
+  // again costs little and keeps one way for both.
+  bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
             ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
