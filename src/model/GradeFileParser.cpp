@@ -4,7 +4,9 @@
 
 #include "model/GradeCj.h"
 #include "model/LengthString.h"
+#include "model/VelmarDoc.h"
 #include "platform/core/Binary.h"
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
 namespace gradefile {
@@ -17,6 +19,15 @@ constexpr int kSlots = CGradeCj::kSlots;
 
 // A little-endian int32 from bytes the cursor has already checked; the two
 // ranks of every cell are read this way, which halves the calls.
+// A column as the grid shows it: its number and, where known, its field's
+// name.
+std::string ColumnLabel(int index, const CFieldRecordArray* fields) {
+  std::string label = core::FormatMessage("第%d列", {core::FormatInt(index + 1)});
+  if (fields && index < static_cast<int>(fields->size()))
+    label += "（" + (*fields)[static_cast<std::size_t>(index)]->m_szName + "）";
+  return label;
+}
+
 std::int32_t Int32At(std::string_view b, std::size_t at) {
   std::uint32_t v = 0;
   for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
@@ -35,16 +46,16 @@ class CGradeFileParser : private core::PlacedReader {
 
   GradeFileStatus Parse(IPasswordCheck* password, ParsedGradeFile& file) {
     std::int32_t magic = 0;
-    At("magic");
+    At("文件标记");
     if (!In().ReadInt32(magic) || magic != kGradeFileMagic) return GradeFileStatus::NotGradeFile;
-    At("version");
+    At("版本号");
     if (!In().ReadFloat(file.m_fVersion) || file.m_fVersion != file.m_fVersion) return GradeFileStatus::Corrupt;
     if (file.m_fVersion > m_options.m_fOwnVersion) return GradeFileStatus::TooNew;
-    if (!Text(file.m_strPassword, "password")) return GradeFileStatus::Corrupt;
+    if (!Text(file.m_strPassword, "密码")) return GradeFileStatus::Corrupt;
     if (!file.m_strPassword.empty() && password && !password->CheckPassword(file.m_strPassword))
       return GradeFileStatus::Cancelled;
     std::int32_t curGrade = 0;
-    At("current grade");
+    At("当前年级");
     if (!In().ReadInt32(curGrade)) return GradeFileStatus::Corrupt;
     file.m_nCurGrade = curGrade;
     if (m_options.m_nRequiredGrade != GradeFileParseOptions::kAll && curGrade != m_options.m_nRequiredGrade)
@@ -62,12 +73,15 @@ class CGradeFileParser : private core::PlacedReader {
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
-    return PlacedReader::Place({{"grade", m_nGrade},
-                                {"template", m_nTemplate},
-                                {"field record", m_nRecord},
-                                {"class slot", m_nSlot},
-                                {"row", m_nRow},
-                                {"field", m_nField}});
+    static const char* const kTemplates[kGradeFileTemplates] = {"班级分析模板", "科目分析模板", "教师分析模板"};
+    std::vector<std::string> path;
+    if (m_nGrade >= 0) path.push_back(CMyDoc::GradeName(m_nGrade));
+    if (m_nTemplate >= 0) path.push_back(kTemplates[m_nTemplate]);
+    if (m_nRecord >= 0) path.push_back(core::FormatMessage("第%d个字段", {core::FormatInt(m_nRecord + 1)}));
+    if (m_nSlot >= 0) path.push_back(core::FormatMessage("(%d)班", {core::FormatInt(m_nSlot + 1)}));
+    if (m_nRow >= 0) path.push_back(core::FormatMessage("第%d行", {core::FormatInt(m_nRow + 1)}));
+    if (m_nField >= 0) path.push_back(ColumnLabel(m_nField, m_nTemplate >= 0 ? nullptr : m_pFields));
+    return PlacedReader::Place(std::move(path));
   }
 
  private:
@@ -84,11 +98,11 @@ class CGradeFileParser : private core::PlacedReader {
   }
 
   bool ParseSection(ParsedGradeSection& section, bool keepClasses) {
-    if (!ReadRange(section.m_nCurClass, -1, kSlots - 1, "current class")) return false;
-    if (!ReadRange(section.m_nClassCount, 0, kSlots, "class count")) return false;
+    if (!ReadRange(section.m_nCurClass, -1, kSlots - 1, "当前班级")) return false;
+    if (!ReadRange(section.m_nClassCount, 0, kSlots, "班级数")) return false;
     if (section.m_nClassCount == 0) return true;
     std::int32_t keep = 0;
-    if (!Int(keep, "keep-grade-ranks flag")) return false;
+    if (!Int(keep, "保留年级名次标记")) return false;
     section.m_bKeepGradeRanks = keep;
     for (int t = 0; t < kGradeFileTemplates; ++t) {
       m_nTemplate = t;
@@ -97,29 +111,31 @@ class CGradeFileParser : private core::PlacedReader {
     m_nTemplate = -1;
     int n = 0;
     if (!ParseFields(section.m_fields, n)) return false;
+    m_pFields = &section.m_fields;
     bool used[kSlots] = {};
     for (int s = 0; s < kSlots; ++s) {
       m_nSlot = s;
       std::int32_t present = 0;
-      if (!Int(present, "class present flag")) return false;
+      if (!Int(present, "班级标记")) return false;
       if (present == 0) continue;
       ParsedClass cls;
-      if (!ReadRange(cls.m_nSlot, 0, kSlots - 1, "slot number") || used[cls.m_nSlot]) return false;
+      if (!ReadRange(cls.m_nSlot, 0, kSlots - 1, "班级编号") || used[cls.m_nSlot]) return false;
       used[cls.m_nSlot] = true;
       if (!ParseClass(cls, n)) return false;
       if (keepClasses) section.m_classes.push_back(std::move(cls));
     }
     m_nSlot = -1;
+    m_pFields = nullptr;
     return true;
   }
 
   bool ParseFields(CFieldRecordArray& fields, int& n) {
     const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
-    if (!ReadCount(n, "field count") || !Fits(static_cast<std::uint64_t>(n), imageSize)) return false;
+    if (!ReadCount(n, "字段数") || !Fits(static_cast<std::uint64_t>(n), imageSize)) return false;
     fields.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       m_nRecord = i;
-      At("field record");
+      At("字段定义");
       std::string_view image;
       if (!In().ReadBytes(imageSize, image)) return false;
       auto record = std::make_unique<CFieldRecord>();
@@ -141,12 +157,11 @@ class CGradeFileParser : private core::PlacedReader {
     // from asking for rows that take no bytes.
     constexpr int kMaxDimension = 100000;
     std::int32_t present = 0;
-    if (!Int(present, "template present flag") || (present != 0 && present != 1)) return false;
+    if (!Int(present, "模板标记") || (present != 0 && present != 1)) return false;
     if (present == 0) return true;
     int rows = 0;
     int cols = 0;
-    if (!ReadRange(rows, 0, kMaxDimension, "template rows") || !ReadRange(cols, 0, kMaxDimension, "template columns"))
-      return false;
+    if (!ReadRange(rows, 0, kMaxDimension, "模板行数") || !ReadRange(cols, 0, kMaxDimension, "模板列数")) return false;
     const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
     if (!Fits(cells, kMinString + (withSpans ? 8 : 0))) return false;
     auto table = std::make_unique<CDataTable>();
@@ -158,10 +173,10 @@ class CGradeFileParser : private core::PlacedReader {
       for (int c = 0; c < cols; ++c) {
         m_nField = c;
         CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
-        if (!Text(cell.m_strText, "template cell text")) return false;
+        if (!Text(cell.m_strText, "模板单元格内容")) return false;
         if (withSpans) {
           std::string_view spans;
-          At("template cell spans");
+          At("模板单元格合并");
           if (!In().ReadBytes(8, spans)) return false;
           cell.m_nRowSpan = Int32At(spans, 0);
           cell.m_nColSpan = Int32At(spans, 4);
@@ -175,31 +190,31 @@ class CGradeFileParser : private core::PlacedReader {
 
   bool ParseClass(ParsedClass& cls, int n) {
     auto table = std::make_unique<CCjTable>();
-    if (!Text(table->m_strLabel, "class label") || !Text(table->m_strHeadTeacher, "head teacher")) return false;
+    if (!Text(table->m_strLabel, "班级名称") || !Text(table->m_strHeadTeacher, "班主任")) return false;
     if (!Fits(static_cast<std::uint64_t>(n), kMinString)) return false;
     table->m_teachers.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       m_nField = i;
-      if (!Text(table->m_teachers[static_cast<std::size_t>(i)], "teacher")) return false;
+      if (!Text(table->m_teachers[static_cast<std::size_t>(i)], "任课教师")) return false;
     }
     m_nField = -1;
     int rows = 0;
     const std::uint64_t rowBytes = kMinString + 4 + static_cast<std::uint64_t>(n) * (kMinString + 8);
-    if (!ReadCount(rows, "student count") || !Fits(static_cast<std::uint64_t>(rows), rowBytes)) return false;
+    if (!ReadCount(rows, "学生人数") || !Fits(static_cast<std::uint64_t>(rows), rowBytes)) return false;
     table->SetColumnCount(n);
     table->SetRowCount(rows);
     for (int r = 0; r < rows; ++r) {
       m_nRow = r;
       CDataRow* row = table->GetRow(r);
       std::int32_t selected = 0;
-      if (!Text(row->m_strComment, "comment") || !Int(selected, "selected flag")) return false;
+      if (!Text(row->m_strComment, "评语") || !Int(selected, "选中标记")) return false;
       row->m_bSelected = selected;
       for (int c = 0; c < n; ++c) {
         m_nField = c;
         CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
         std::string_view ranks;
-        if (!Text(cell.m_strText, "cell text")) return false;
-        At("cell ranks");
+        if (!Text(cell.m_strText, "单元格内容")) return false;
+        At("名次");
         if (!In().ReadBytes(8, ranks)) return false;
         cell.m_nClassRank = Int32At(ranks, 0);
         cell.m_nGradeRank = Int32At(ranks, 4);
@@ -212,6 +227,7 @@ class CGradeFileParser : private core::PlacedReader {
 
   const GradeFileParseOptions& m_options;
   bool m_v10 = false;
+  const CFieldRecordArray* m_pFields = nullptr;  // the fields of the grade being read, once read
   // What is being read: -1 = not inside such an item.
   int m_nGrade = -1;
   int m_nTemplate = -1;

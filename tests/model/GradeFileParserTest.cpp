@@ -171,8 +171,8 @@ TEST_F(GradeFileParserTest, DroppedPartsAreCheckedAsStrictly) {
   }
 }
 
-// A refusal says where it stopped: the offset where the item began, what it
-// was, and the grade, template, class slot, row and field it lies in.
+// A refusal says where it stopped in a teacher's words: the grade, template,
+// class, row and column, what the item was, and the offset where it began.
 TEST_F(GradeFileParserTest, RefusalsSayWhereTheyStopped) {
   // Offsets in BuiltFile: current grade 12, grade 0's current class 16,
   // class count 20, class template flag 28, its first cell's text 40, the
@@ -190,19 +190,17 @@ TEST_F(GradeFileParserTest, RefusalsSayWhereTheyStopped) {
     GradeFileStatus status;
     std::string place;
   } cases[] = {
-      {"no magic", "K\0", GradeFileStatus::NotGradeFile, "offset 0: magic"},
-      {"no current grade", built.substr(0, 14), GradeFileStatus::Corrupt, "offset 12: current grade"},
-      {"51 classes", patched(built, 20, 51), GradeFileStatus::Corrupt, "offset 20, grade 0: class count"},
-      {"a slot used twice", BuiltFile({2, 2}), GradeFileStatus::Corrupt,
-       "offset 104, grade 0, class slot 1: slot number"},
-      {"a slot out of range", BuiltFile({50}), GradeFileStatus::Corrupt,
-       "offset 72, grade 0, class slot 0: slot number"},
+      {"no magic", "K\0", GradeFileStatus::NotGradeFile, "文件标记（字节位置 0）"},
+      {"no current grade", built.substr(0, 14), GradeFileStatus::Corrupt, "当前年级（字节位置 12）"},
+      {"51 classes", patched(built, 20, 51), GradeFileStatus::Corrupt, "一年级：班级数（字节位置 20）"},
+      {"a slot used twice", BuiltFile({2, 2}), GradeFileStatus::Corrupt, "一年级，(2)班：班级编号（字节位置 104）"},
+      {"a slot out of range", BuiltFile({50}), GradeFileStatus::Corrupt, "一年级，(1)班：班级编号（字节位置 72）"},
       {"a template flag of 2", BuiltFile({2}, 2), GradeFileStatus::Corrupt,
-       "offset 28, grade 0, template 0: template present flag"},
+       "一年级，班级分析模板：模板标记（字节位置 28）"},
       {"a template cell text too long", patched(built, 41, 1), GradeFileStatus::Corrupt,
-       "offset 40, grade 0, template 0, row 0, field 0: template cell text"},
+       "一年级，班级分析模板，第1行，第1列：模板单元格内容（字节位置 40）"},
       {"a student's name too long", patched(two, cell + 1, 1), GradeFileStatus::Corrupt,
-       "offset " + std::to_string(cell) + ", grade 0, class slot 3, row 1, field 0: cell text"},
+       "一年级，(4)班，第2行，第1列（姓名）：单元格内容（字节位置 " + std::to_string(cell) + "）"},
   };
   for (const auto& c : cases) {
     ParsedGradeFile file;

@@ -427,9 +427,8 @@ TEST_F(GradeFileTest, ADamagedFileSaysWhereItStopped) {
   core::ReadPlace stopped;
   ASSERT_EQ(gradefile::ParseGradeFile(bytes, nullptr, parsed, {}, &stopped), gradefile::GradeFileStatus::Corrupt);
   const std::string place = stopped.Describe();
-  EXPECT_TRUE(
-      core::StartsWith(place, "offset " + std::to_string(bytes.size() - 3) + ", grade 11, class slot 49, row 1"))
-      << place;
+  EXPECT_TRUE(core::StartsWith(place, "高三年级，(50)班，第2行")) << place;
+  EXPECT_TRUE(core::EndsWith(place, "（字节位置 " + std::to_string(bytes.size() - 3) + "）")) << place;
   CMyDoc target;
   target.SetHost(&host);
   EXPECT_EQ(target.OpenFileByPath(path), 0);
@@ -779,8 +778,8 @@ TEST_F(ImportTest, ADamagedSourceChangesNothing) {
   EXPECT_EQ(Import(path), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt});
   // The file ends inside the last grade's class count.
-  EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 offset " + std::to_string(bytes.size() - 3) +
-                                                 ", grade 11: class count"});
+  EXPECT_EQ(ui.details,
+            std::vector<std::string>{"读取停在 高三年级：班级数（字节位置 " + std::to_string(bytes.size() - 3) + "）"});
   EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
   EXPECT_EQ(doc.GetGrade(0)->GetFieldCount(), 0);
   EXPECT_EQ(doc.m_strPath, "");

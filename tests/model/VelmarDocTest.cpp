@@ -117,7 +117,7 @@ TEST_F(VelmarDocTest, OpenFailuresLeaveNoDocument) {
   // A file that is there but cannot be read: named, with the system's reason.
   ui.messages.clear();
   EXPECT_EQ(doc.OpenFileByPath("/proc/self/mem"), 0);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n" + std::string(std::strerror(EIO))});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n读写磁盘时出错"});
   EXPECT_EQ(doc.m_strPath, "");
 
   // A folder that bears a grade file's name is there, but is not a file.

@@ -148,7 +148,8 @@ class MainFrameTest : public QObject {
     DropFile(v.frame, v.frame->mapFromGlobal(v.view()->mapToGlobal(QPoint(50, 50))), QString::fromStdString(folder));
     // A dropped file opens once the drop has ended.
     QTRY_COMPARE(messages.texts.size(), std::size_t(3));
-    QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
+    QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 "), messages.texts[0].c_str());
+    QVERIFY2(messages.texts[0].find("（字节位置 ") != std::string::npos, messages.texts[0].c_str());
     QCOMPARE(messages.texts[1], "无法打开文件 " + folder + "\n这是一个文件夹，不是文件");
     QCOMPARE(messages.texts[2], messages.texts[1]);
   }

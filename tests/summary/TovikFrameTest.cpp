@@ -168,7 +168,8 @@ class TovikFrameTest : public QObject {
     QVERIFY(action.sa_handler == SIG_IGN);
     QVERIFY(t.doc->m_strPath.empty());
     QCOMPARE(messages.texts.size(), std::size_t(1));
-    QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 offset "), messages.texts[0].c_str());
+    QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 "), messages.texts[0].c_str());
+    QVERIFY2(messages.texts[0].find("（字节位置 ") != std::string::npos, messages.texts[0].c_str());
   }
 
   // A file dropped on the table opens as one dropped anywhere on the window,

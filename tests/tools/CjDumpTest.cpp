@@ -3,6 +3,7 @@
 #include "CjDump.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -92,7 +93,8 @@ TEST_F(CjDumpTest, GradeFileDumpWritesNullForANumberJsonCannotHold) {
 }
 
 TEST_F(CjDumpTest, FilesOfNoKnownKindOrUnreadable) {
-  const std::string missing = dir.File("none.cj");
+  const std::string missing = dir.File("none.cj"), pipe = dir.File("pipe.cj");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const struct {
     const char* what;
     std::string path;
@@ -102,6 +104,9 @@ TEST_F(CjDumpTest, FilesOfNoKnownKindOrUnreadable) {
       {"empty", Write("empty.cj", ""), "neither a grade file nor a summary file"},
       {"short", Write("short.cj", "K"), "neither a grade file nor a summary file"},
       {"missing", missing, core::FileErrorReason(ENOENT)},
+      // Neither waited on nor read without end.
+      {"pipe", pipe, "这是一个管道，不是文件"},
+      {"device", "/dev/zero", "这是一个设备，不是文件"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run({c.path}), 1) << c.what;
@@ -131,16 +136,16 @@ TEST_F(CjDumpTest, RefusalsSayWhereTheReaderStopped) {
       {"grade file",
        grade,
        {},
-       "文件已损坏，无法读取!\ncjdump: F: stopped at offset " + std::to_string(name) +
-           ", grade 0, class slot 1, row 1, field 0: cell text\n"},
+       "文件已损坏，无法读取!\ncjdump: F: 读取停在 一年级，(2)班，第2行，第1列（姓名）：单元格内容（字节位置 " +
+           std::to_string(name) + "）\n"},
       {"summary file",
        summary.substr(0, summary.size() - 1),
        {},
-       "文件已损坏，无法读取!\ncjdump: F: stopped at offset 540: total students\n"},
+       "文件已损坏，无法读取!\ncjdump: F: 读取停在 学生总数（字节位置 540）\n"},
       {"password",
        OddGradeFile().replace(8, 4, std::string("\x02\0\0\0pw", 6)),
        {"--password", "x"},
-       "wrong password\ncjdump: F: stopped at offset 8: password\n"},
+       "wrong password\ncjdump: F: 读取停在 密码（字节位置 8）\n"},
   };
   for (const auto& c : cases) {
     const std::string path = Write("damaged", c.bytes);

@@ -424,7 +424,7 @@ class WindowTextFitTest : public QObject {
       static_cast<QDialog*>(w)->reject();
     });
     AfxMessageBox("文件已损坏，无法读取!", MB_OK,
-                  "读取停在 offset 123456, grade 11, class slot 49, row 1200, field 14: cell text");
+                  "读取停在 高三年级，(50)班，第1201行，第15列（化学成绩）：单元格内容（字节位置 123456）");
     QVERIFY(detailSize > 0 && detailSize < textSize);
     // The boxes answer as the button pressed: No by mouse, OK by Enter.
     walker.Then([](QWidget* w) {

@@ -41,7 +41,7 @@ struct Job {
   // The reader's message (if any) and where it stopped.
   int Refused(const std::string& message, const core::ReadPlace& stopped) {
     if (!message.empty()) err += message + "\n";
-    Error("stopped at " + stopped.Describe());
+    Error(gradefile::StoppedAtLine(stopped));
     return 1;
   }
 };

@@ -6,10 +6,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <random>
+
+#include "platform/core/Number.h"
 
 namespace core {
 
@@ -25,6 +28,44 @@ constexpr std::size_t kTempRandom = 6;  // characters after the mark
 bool Fail(std::string* error, int err) {
   if (error) *error = FileErrorReason(err);
   return false;
+}
+
+bool FailWith(std::string* error, const std::string& reason) {
+  if (error) *error = reason;
+  return false;
+}
+
+// Why something that is not a regular file cannot be opened as one.
+std::string NotRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return FileErrorReason(EISDIR);
+  if (S_ISFIFO(mode)) return "这是一个管道，不是文件";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "这是一个设备，不是文件";
+  if (S_ISSOCK(mode)) return "这是一个套接字，不是文件";
+  return "这不是普通文件";
+}
+
+// Opens what the path names (through links) only when it is a regular file.
+// The open never waits: a pipe without a writer or a device that blocks on
+// open would otherwise hang the program before it could look at what it got.
+int OpenRegularFile(const std::string& path, int flags, std::string* error) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(error, errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail(error, err);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    FailWith(error, NotRegularReason(st.st_mode));
+    return -1;
+  }
+  return fd;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -125,7 +166,9 @@ int CreateTemp(const std::string& folder, const std::string& prefix, mode_t mode
 
 // Removes the temporary files earlier saves of the same file left behind
 // (a crash or a kill between creating and renaming). One that another save
-// still holds locked is left alone.
+// still holds locked is left alone, and so is an empty one: a save creates
+// its file before it can lock it, and writes only once it holds the lock, so
+// an empty file may be another save's that is not yet locked.
 void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
@@ -136,7 +179,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
     const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 &&
+        st.st_size > 0)
       ::unlinkat(dfd, name.c_str(), 0);
     ::close(fd);
   }
@@ -151,23 +195,49 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// Takes the space of a larger file before any old byte is overwritten, so a
+// full disk refuses the save while the old bytes are still whole. Where the
+// file system cannot reserve space ahead (ext2, some network disks), the new
+// tail is written behind the old bytes instead and flushed (a network disk
+// may find out only then): the disk has to find its blocks now, and a
+// refused tail is cut off again.
+bool ReserveInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* error) {
+  if (static_cast<std::size_t>(oldSize) >= bytes.size()) return true;
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) == 0) return true;
+  if (errno == ENOSPC || errno == EDQUOT) return Fail(error, errno);
+  const std::string_view tail = bytes.substr(static_cast<std::size_t>(oldSize));
+  if (::lseek(fd, oldSize, SEEK_SET) == oldSize && WriteAll(fd, tail) && ::fdatasync(fd) == 0) return true;
+  const int err = errno;
+  if (::ftruncate(fd, oldSize) != 0) {
+    if (error) *error = FileErrorReason(err) + "，文件可能已不完整";
+    return false;
+  }
+  return Fail(error, err);
+}
+
 // The folder refuses new files but the file itself may be written: it is
 // rewritten where it is, as it always was before saves went through a
-// temporary file. The space is reserved first, so a full disk refuses the
-// save with the old bytes untouched; a failure after the first write is
-// reported as one that may have left the file incomplete.
+// temporary file. The space is taken first (ReserveInPlace), so a full disk
+// refuses the save with the old bytes untouched; a failure after the first
+// old byte was overwritten is reported as one that may have left the file
+// incomplete.
 bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, errno);
+  const int fd = OpenRegularFile(target, O_WRONLY, error);
+  if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) < bytes.size() &&
-      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
+  if (::fstat(fd, &st) != 0) {
     const int err = errno;
     ::close(fd);
     return Fail(error, err);
   }
-  bool ok = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  if (!ReserveInPlace(fd, st.st_size, bytes, error)) {
+    ::close(fd);
+    return false;
+  }
+  // The tail may already be there (written as the reservation); writing it
+  // again costs little and keeps one way for both.
+  bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
     err = errno;
@@ -207,22 +277,46 @@ std::string FileErrorReason(int error) {
     case EISDIR: return "这是一个文件夹，不是文件";
     case EFBIG:
     case EOVERFLOW: return "文件太大";
-    default: return std::strerror(error);
+    case ELOOP: return "符号链接太多或互相指向，找不到文件";
+    case ENAMETOOLONG: return "文件名或路径太长";
+    case EMFILE:
+    case ENFILE: return "同时打开的文件太多";
+    case ENOMEM: return "内存不足";
+    case EIO: return "读写磁盘时出错";
+    case EBUSY:
+    case ETXTBSY: return "文件正被占用";
+    case EAGAIN: return "文件暂时不能使用，请稍后再试";
+    case EINTR: return "操作被中断";
+    case EXDEV: return "不能跨磁盘移动文件";
+    case EMLINK: return "文件夹中的项目太多";
+    case ENXIO:
+    case ENODEV: return "设备不存在或没有准备好";
+    case EEXIST: return "文件已存在";
+    case ENOTEMPTY: return "文件夹不是空的";
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENOSYS: return "这个磁盘不支持此操作";
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case ENETDOWN:
+    case ECONNABORTED:
+    case EPIPE: return "与网络磁盘的连接已断开";
+    case ENOLCK: return "无法锁定文件";
+    case EUCLEAN:
+    case EBADMSG: return "磁盘上的文件系统已损坏";
+    case EBADF: return "文件已不能访问";
+    default: return "系统错误（错误码 " + FormatInt(error) + "）";
   }
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, errno);
+  const int fd = OpenRegularFile(path, O_RDONLY, error);
+  if (fd < 0) return false;
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return Fail(error, EISDIR);
-    }
-    if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
-  }
+  if (::fstat(fd, &st) == 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -247,7 +341,9 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return Fail(error, errno);
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
+    // Only a regular file is replaced: a pipe or a device at the path stays
+    // what it is.
+    if (!S_ISREG(st.st_mode)) return FailWith(error, NotRegularReason(st.st_mode));
     // No write permission for anyone is the file's read-only mark, which
     // holds for the administrator too; otherwise the user's own permission
     // decides (the rename below would need only the folder's).
@@ -259,9 +355,9 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   }
   if (BeyondSizeLimit(bytes.size())) return Fail(error, EFBIG);
 
-  // Where no temporary file will do, a regular file that may be written is
+  // Where no temporary file will do, a file that may be written is
   // rewritten where it is.
-  const bool inPlaceAllowed = exists && S_ISREG(st.st_mode);
+  const bool inPlaceAllowed = exists;
   const std::string folder = FolderOf(target);
   const std::string prefix = TempPrefix(target);
   std::string tmp;

@@ -11,14 +11,15 @@ bool DirectoryExists(const std::string& path);
 // still is something: opening it says why it fails).
 bool PathMissing(const std::string& path);
 
-// Why a file could not be opened, read or written: a few Chinese words for
-// the common causes, the system's own text for the rest.
+// Why a file could not be opened, read or written, in a few Chinese words;
+// a cause without words of its own is given with its number.
 std::string FileErrorReason(int error);
 // The reason given for a file that has no write permission at all.
 extern const char* const kReadOnlyFileReason;
 
-// Reads the whole file into `bytes`. On failure `error` holds the reason
-// (the caller names the file).
+// Reads the whole file into `bytes`. Only a regular file (or a link to one)
+// is read; a pipe, a device or a folder is refused at once, without waiting
+// on it. On failure `error` holds the reason (the caller names the file).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 
 // Saves `bytes` as the file at `path`; a symbolic link is followed to the
@@ -26,11 +27,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // that file (named after it, so that the leftovers of an interrupted save
 // can be told apart and are removed by the next successful save), are
 // flushed to disk and renamed over it: the file is either the old one or the
-// complete new one. A file without write permission is refused. A new file
+// complete new one. Only a regular file is replaced: a pipe, a device or a
+// folder at the path is refused. A file without write permission is refused. A new file
 // gets the mode the umask allows; an existing one keeps its mode. When no
 // temporary file can be made in the folder but the file itself may be
-// written, it is rewritten in place, with the space reserved first so that a
-// full disk refuses the save before anything changes. On failure `error`
+// written, it is rewritten in place, with its new size taken on the disk
+// first (on every file system) so that a full disk refuses the save before
+// an old byte changes. On failure `error`
 // holds the reason (the caller names the file).
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 

@@ -1,14 +1,17 @@
 #include "platform/core/ReadPlace.h"
 
+#include <utility>
+
 #include "platform/core/Number.h"
 
 namespace core {
 
 std::string ReadPlace::Describe() const {
-  std::string text = "offset " + FormatInt(static_cast<long long>(m_nOffset));
-  for (const auto& [name, index] : m_path) text += ", " + name + " " + FormatInt(index);
-  if (!m_strItem.empty()) text += ": " + m_strItem;
-  return text;
+  std::string text;
+  for (const std::string& item : m_path) text += (text.empty() ? "" : "，") + item;
+  if (!m_strItem.empty()) text += (text.empty() ? "" : "：") + m_strItem;
+  if (text.empty()) text = "文件开头";
+  return text + "（字节位置 " + FormatInt(static_cast<long long>(m_nOffset)) + "）";
 }
 
 bool PlacedReader::ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item) {
@@ -18,12 +21,11 @@ bool PlacedReader::ReadRange(int& value, std::int32_t lo, std::int32_t hi, const
   return true;
 }
 
-ReadPlace PlacedReader::Place(std::initializer_list<std::pair<const char*, int>> path) const {
+ReadPlace PlacedReader::Place(std::vector<std::string> path) const {
   ReadPlace place;
   place.m_nOffset = m_nItemAt;
   place.m_strItem = m_pItem;
-  for (const auto& [name, index] : path)
-    if (index >= 0) place.m_path.emplace_back(name, index);
+  place.m_path = std::move(path);
   return place;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Where a file reader stopped when it refused a file. The user sees only the
-// reader's message; the place is for whoever looks into the damaged file.
+// Where a file reader stopped when it refused a file, in the words of the
+// one who filled it (which grade or school, class, row, column), so that a
+// teacher can find the damaged part; the byte offset follows for whoever
+// looks into the file itself.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Binary.h"
@@ -14,11 +14,11 @@
 namespace core {
 
 struct ReadPlace {
-  std::size_t m_nOffset = 0;                        // byte offset of the item that could not be taken
-  std::vector<std::pair<std::string, int>> m_path;  // the items it lies in, outermost first ("grade", 3)
-  std::string m_strItem;                            // the item itself ("class count"); empty when unknown
+  std::size_t m_nOffset = 0;        // byte offset of the item that could not be taken
+  std::vector<std::string> m_path;  // the items it lies in, outermost first ("初一年级", "(3)班")
+  std::string m_strItem;            // the item itself ("班级数"); empty when unknown
 
-  // "offset 1234, grade 3, class slot 5, row 2, field 4: cell text"
+  // "初一年级，(3)班，第2行，第5列（语文）：单元格内容（字节位置 1234）"
   std::string Describe() const;
 };
 
@@ -46,8 +46,8 @@ class PlacedReader {
   bool ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item);
 
   // Where the last item began and what it was, inside the enclosing items of
-  // `path` (outermost first) whose index is not negative.
-  ReadPlace Place(std::initializer_list<std::pair<const char*, int>> path) const;
+  // `path` (outermost first).
+  ReadPlace Place(std::vector<std::string> path) const;
 
  private:
   ByteReader m_in;

@@ -5,6 +5,8 @@
 
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
 
 namespace summaryfile {
 namespace {
@@ -21,12 +23,12 @@ class CSummaryParser : private core::PlacedReader {
 
   SummaryStatus Parse(SummaryContent& content) {
     std::int32_t magic = 0;
-    if (!Int(magic, "magic") || magic != kSummaryMagic) return SummaryStatus::NotSummaryFile;
-    At("version");
+    if (!Int(magic, "文件标记") || magic != kSummaryMagic) return SummaryStatus::NotSummaryFile;
+    At("版本号");
     if (!In().ReadFloat(content.m_fVersion)) return SummaryStatus::Corrupt;
     if (!(content.m_fVersion <= kSummaryVersion))  // also refuses a version that is not a number
       return SummaryStatus::TooNew;
-    if (!Text(content.m_strPassword, "password")) return SummaryStatus::Corrupt;
+    if (!Text(content.m_strPassword, "密码")) return SummaryStatus::Corrupt;
     if (!content.m_strPassword.empty() && m_pObserver && !m_pObserver->CheckPassword(content.m_strPassword))
       return SummaryStatus::Cancelled;
     m_v10 = content.m_fVersion == kVersion10;
@@ -36,12 +38,19 @@ class CSummaryParser : private core::PlacedReader {
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
-    return PlacedReader::Place({{"field record", m_nRecord},
-                                {"category", m_nCategory},
-                                {"school", m_nSchool},
-                                {"class", m_nClass},
-                                {"row", m_nRow},
-                                {"field", m_nField}});
+    std::vector<std::string> path;
+    if (m_nRecord >= 0) path.push_back(Ordinal("第%d个字段", m_nRecord));
+    if (m_nCategory >= 0) path.push_back(Named(m_strCategory, "第%d个类别", m_nCategory));
+    if (m_nSchool >= 0) path.push_back(Named(m_strSchool, "第%d所学校", m_nSchool));
+    if (m_nClass >= 0) path.push_back(Named(m_strClass, "第%d个班级", m_nClass));
+    if (m_nRow >= 0) path.push_back(Ordinal("第%d行", m_nRow));
+    if (m_nField >= 0) {
+      std::string column = Ordinal("第%d列", m_nField);
+      if (const CFieldRecord* field = m_pFields ? m_pFields->GetField(m_nField) : nullptr)
+        column += "（" + field->m_szName + "）";
+      path.push_back(column);
+    }
+    return PlacedReader::Place(std::move(path));
   }
 
  private:
@@ -58,15 +67,15 @@ class CSummaryParser : private core::PlacedReader {
 
   bool ParseBody(SummaryContent& content) {
     FieldSet& fields = *content.m_pFieldSet;
-    if (!ReadRange(content.m_nGrade, 0, 11, "grade")) return false;
+    if (!ReadRange(content.m_nGrade, 0, 11, "年级")) return false;
     const std::size_t imageSize = m_v10 ? CFieldRecordV10::kImageSize : CFieldRecord::kImageSize;
     int n = 0;
-    if (!ReadCount(n, imageSize + kMinString, "field count")) return false;
+    if (!ReadCount(n, imageSize + kMinString, "字段数")) return false;
     for (int i = 0; i < n; ++i) {
       m_nRecord = i;
       std::string_view image;
       CFieldRecord record;
-      At("field record");
+      At("字段定义");
       if (!In().ReadBytes(imageSize, image)) return false;
       if (m_v10) {
         CFieldRecordV10 old;
@@ -77,14 +86,15 @@ class CSummaryParser : private core::PlacedReader {
       }
       fields.AddCopy(record);
       std::string bands;
-      if (!Text(bands, "band text")) return false;
+      if (!Text(bands, "分数段")) return false;
       fields.m_bands.push_back(bands);
     }
     m_nRecord = -1;
     m_nFields = n;
+    m_pFields = &fields;
     int categories = 0;
-    if (!ReadCount(categories, 2 * kMinString, "category count") ||
-        !ReadRange(content.m_nTotalStudents, 0, INT32_MAX, "total students"))
+    if (!ReadCount(categories, 2 * kMinString, "类别数") ||
+        !ReadRange(content.m_nTotalStudents, 0, INT32_MAX, "学生总数"))
       return false;
     m_nTotal = content.m_nTotalStudents;
     for (int c = 0; c < categories; ++c) {
@@ -94,6 +104,7 @@ class CSummaryParser : private core::PlacedReader {
       if (!ParseCategory(*category)) return false;
       category->ComputeStatistics();
       content.m_categories.push_back(std::move(category));
+      m_strCategory.clear();
     }
     m_nCategory = -1;
     return true;
@@ -101,17 +112,21 @@ class CSummaryParser : private core::PlacedReader {
 
   bool ParseCategory(CSchoolGroup& category) {
     int schools = 0;
-    if (!Text(category.m_strName, "category name") || !ReadCount(schools, 2 * kMinString, "school count")) return false;
+    if (!Text(category.m_strName, "类别名称")) return false;
+    m_strCategory = category.m_strName;
+    if (!ReadCount(schools, 2 * kMinString, "学校数")) return false;
     for (int s = 0; s < schools; ++s) {
       m_nSchool = s;
       std::string name;
-      if (!Text(name, "school name")) return false;
+      if (!Text(name, "学校名称")) return false;
+      m_strSchool = name;
       auto school = std::make_unique<CSchool>(name);
       school->m_pFieldSet = category.m_pFieldSet;
       if (m_pObserver) m_pObserver->ReadingSchool(name);
       if (!ParseSchool(*school)) return false;
       school->BuildSortedRows();
       category.AppendSchool(std::move(school));
+      m_strSchool.clear();
     }
     m_nSchool = -1;
     return true;
@@ -121,13 +136,14 @@ class CSummaryParser : private core::PlacedReader {
     const std::uint64_t n = static_cast<std::uint64_t>(m_nFields);
     const std::uint64_t minClass = 4 + 2 * kMinString + n * kMinString + 4;  // slot, label, head, teachers, rows
     int classes = 0;
-    if (!ReadCount(classes, minClass, "class count")) return false;
+    if (!ReadCount(classes, minClass, "班级数")) return false;
     for (int k = 0; k < classes; ++k) {
       m_nClass = k;
       auto table = std::make_unique<CCjTable>();
       table->SetFieldSet(school.m_pFieldSet);
       if (!ParseClass(*table)) return false;
       school.AddClass(std::move(table));
+      m_strClass.clear();
     }
     m_nClass = -1;
     return true;
@@ -135,32 +151,32 @@ class CSummaryParser : private core::PlacedReader {
 
   bool ParseClass(CCjTable& table) {
     std::int32_t slot = 0;
-    if (!Int(slot, "slot number") || !Text(table.m_strLabel, "class label") ||
-        !Text(table.m_strHeadTeacher, "head teacher"))
+    if (!Int(slot, "班级编号") || !Text(table.m_strLabel, "班级名称") || !Text(table.m_strHeadTeacher, "班主任"))
       return false;
+    m_strClass = table.m_strLabel;
     table.m_nClassNo = slot;
     table.m_teachers.resize(static_cast<std::size_t>(m_nFields));
     for (int i = 0; i < m_nFields; ++i) {
       m_nField = i;
-      if (!Text(table.m_teachers[static_cast<std::size_t>(i)], "teacher")) return false;
+      if (!Text(table.m_teachers[static_cast<std::size_t>(i)], "任课教师")) return false;
     }
     m_nField = -1;
     int rows = 0;
-    if (!ReadCount(rows, 4 + static_cast<std::uint64_t>(m_nFields) * (kMinString + 8), "student count")) return false;
+    if (!ReadCount(rows, 4 + static_cast<std::uint64_t>(m_nFields) * (kMinString + 8), "学生人数")) return false;
     table.SetColumnCount(m_nFields);
     table.SetRowCount(rows);
     for (int r = 0; r < rows; ++r) {
       m_nRow = r;
       CDataRow* row = table.GetRow(r);
       std::int32_t selected = 0;
-      if (!Int(selected, "selected flag")) return false;
+      if (!Int(selected, "选中标记")) return false;
       row->m_bSelected = selected;
       for (int c = 0; c < m_nFields; ++c) {
         m_nField = c;
         CDataCell* cell = row->GetCell(c);
         std::int32_t classRank = 0;
         std::int32_t gradeRank = 0;
-        if (!Text(cell->m_strText, "cell text") || !Int(classRank, "class rank") || !Int(gradeRank, "grade rank"))
+        if (!Text(cell->m_strText, "单元格内容") || !Int(classRank, "班级名次") || !Int(gradeRank, "年级名次"))
           return false;
         cell->m_nClassRank = classRank;
         cell->m_nGradeRank = gradeRank;
@@ -183,8 +199,21 @@ class CSummaryParser : private core::PlacedReader {
     }
   }
 
+  // "第3所学校" for the index when the item's own name is not known (yet).
+  static std::string Ordinal(const char* format, int index) {
+    return core::FormatMessage(format, {core::FormatInt(index + 1)});
+  }
+  static std::string Named(const std::string& name, const char* format, int index) {
+    return name.empty() ? Ordinal(format, index) : name;
+  }
+
   ISummaryReadObserver* m_pObserver;
   bool m_v10 = false;
+  const FieldSet* m_pFields = nullptr;  // once read
+  // The names of the category, school and class being read, once read.
+  std::string m_strCategory;
+  std::string m_strSchool;
+  std::string m_strClass;
   int m_nFields = 0;
   int m_nTotal = 0;
   std::uint64_t m_nRowsRead = 0;

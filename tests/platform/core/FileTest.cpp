@@ -5,16 +5,25 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,21 +109,28 @@ TEST(FileIo, AFailedSaveReportsAndLeavesNothing) {
   const std::string folder = std::string(dir) + "/a folder";  // the final rename cannot replace it
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(mkdir((folder + "/inside").c_str(), 0755), 0);
+  const std::string loop = std::string(dir) + "/loop.cj";  // a link that names itself
+  ASSERT_EQ(symlink("loop.cj", loop.c_str()), 0);
   const struct {
     std::string path;
     const char* reason;
-  } cases[] = {{"/nonexistent-folder/x.cj", "文件或文件夹不存在"}, {folder, "这是一个文件夹，不是文件"}};
+  } cases[] = {{"/nonexistent-folder/x.cj", "文件或文件夹不存在"},
+               {folder, "这是一个文件夹，不是文件"},
+               {loop, "符号链接太多或互相指向，找不到文件"}};
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(core::SaveFileAtomically(c.path, "data", &error)) << c.path;
     EXPECT_EQ(error, c.reason) << c.path;
-    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"a folder"}) << c.path;
+    std::vector<std::string> names = FolderNames(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a folder", "loop.cj"})) << c.path;
     std::string bytes;
     EXPECT_FALSE(core::ReadWholeFile(c.path, bytes, &error));
     EXPECT_EQ(error, c.reason) << c.path;
   }
   EXPECT_TRUE(core::PathMissing("/nonexistent-folder/x.cj"));
   EXPECT_FALSE(core::PathMissing(folder));
+  unlink(loop.c_str());
   rmdir((folder + "/inside").c_str());
   rmdir(folder.c_str());
   rmdir(dir);
@@ -133,8 +149,23 @@ TEST(FileIo, ReasonsSayWhyInChinese) {
                {ENOENT, "文件或文件夹不存在"},
                {EISDIR, "这是一个文件夹，不是文件"},
                {EFBIG, "文件太大"},
-               {EIO, std::strerror(EIO)}};
+               {ELOOP, "符号链接太多或互相指向，找不到文件"},
+               {EIO, "读写磁盘时出错"},
+               {EHWPOISON, "系统错误（错误码 " + std::to_string(EHWPOISON) + "）"}};
   for (const auto& c : cases) EXPECT_EQ(core::FileErrorReason(c.error), c.reason) << c.error;
+  // Every cause an open, a read or a save can meet has words of its own.
+  const int met[] = {EACCES,    EPERM,    EDQUOT,       ENOSPC,     EEXIST,  EFBIG,        EOVERFLOW, EINTR,
+                     EINVAL,    EISDIR,   ELOOP,        EMFILE,     ENFILE,  ENAMETOOLONG, ENODEV,    ENXIO,
+                     ENOENT,    ENOTDIR,  ENOMEM,       EROFS,      ETXTBSY, EBUSY,        EAGAIN,    EIO,
+                     EXDEV,     EMLINK,   ENOTEMPTY,    EOPNOTSUPP, ENOSYS,  ESTALE,       ENOTCONN,  ETIMEDOUT,
+                     EHOSTDOWN, ENETDOWN, ECONNABORTED, EPIPE,      ENOLCK,  EUCLEAN,      EBADMSG,   EBADF};
+  for (int error : met) {
+    const std::string reason = core::FileErrorReason(error);
+    EXPECT_EQ(reason.find("系统错误"), std::string::npos) << error;
+    EXPECT_TRUE(std::none_of(reason.begin(), reason.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c));
+    })) << reason;
+  }
 }
 
 // A scratch folder that goes with its contents, whatever modes a test left.
@@ -142,7 +173,8 @@ struct ScratchFolder {
   ScratchFolder() { EXPECT_NE(mkdtemp(path), nullptr); }
   ~ScratchFolder() {
     chmod(path, 0700);
-    for (const std::string& name : FolderNames(path)) unlink(File(name).c_str());
+    for (const std::string& name : FolderNames(path))
+      if (unlink(File(name).c_str()) != 0) rmdir(File(name).c_str());
     rmdir(path);
   }
   std::string File(const std::string& name) const { return std::string(path) + "/" + name; }
@@ -284,46 +316,270 @@ TEST(FileIo, NewFilesFollowTheUmask) {
 }
 
 // The temporary files an interrupted save left are named after their file:
-// a later save of that file removes them, but neither another file's nor one
-// a save still holds.
+// a later save of that file removes them, but neither another file's, nor
+// one a save still holds, nor an empty one (another save has just created
+// it and has not locked it yet).
 TEST(FileIo, ASaveRemovesTheLeftoversOfItsFile) {
   ScratchFolder dir;
-  const std::string leftover = ".成绩.cj.save-Ab12Cd", held = ".成绩.cj.save-Zz99Yy", another = ".其他.cj.save-Ab12Cd";
+  const std::string leftover = ".成绩.cj.save-Ab12Cd", held = ".成绩.cj.save-Zz99Yy", another = ".其他.cj.save-Ab12Cd",
+                    fresh = ".成绩.cj.save-New000";
   for (const std::string& name : {leftover, held, another}) Write(dir.File(name), "partial", 0600);
+  const int created = open(dir.File(fresh).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(created, 0);
   const int fd = open(dir.File(held).c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   ASSERT_TRUE(core::SaveFileAtomically(dir.File("成绩.cj"), "whole"));
   close(fd);
+  // The other save goes on with the file it made.
+  EXPECT_EQ(flock(created, LOCK_EX), 0);
+  EXPECT_EQ(write(created, "next", 4), 4);
+  EXPECT_EQ(rename(dir.File(fresh).c_str(), dir.File("成绩.cj").c_str()), 0);
+  close(created);
   std::vector<std::string> names = FolderNames(dir.path);
   std::sort(names.begin(), names.end());
   std::vector<std::string> expected = {another, held, "成绩.cj"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(Contents(dir.File("成绩.cj")), "next");
 }
 
 // A file-size limit fails the save with a reason instead of ending the
-// program (the signal is not even raised), and the old file stays.
+// program (the signal is not even raised), and the old file stays; a file of
+// exactly the limit is still saved.
 TEST(FileIo, AFileSizeLimitFailsTheSaveAndTheProgramGoesOn) {
+  const struct {
+    std::size_t size;
+    bool saved;
+  } cases[] = {{1000, true}, {1001, false}, {5000, false}};
+  for (const auto& c : cases) {
+    ScratchFolder dir;
+    const std::string path = dir.File("大.cj");
+    Write(path, "old", 0644);
+    const std::string bytes(c.size, 'x');
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);
+      struct rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 1000;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::string reason;
+      const bool saved = core::SaveFileAtomically(path, bytes, &reason);
+      _exit(saved == c.saved && (saved || reason == "文件太大") ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.size << " " << status;
+    EXPECT_EQ(Contents(path), c.saved ? bytes : "old") << c.size;
+    EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"大.cj"}) << c.size;
+  }
+}
+
+// Someone else's file in a sticky folder (as /tmp is) may be written but not
+// replaced: it is written in place and stays the same file.
+TEST(FileIo, WritesAnothersFileInAStickyFolderInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to make a file of another user";
   ScratchFolder dir;
-  const std::string path = dir.File("大.cj");
-  Write(path, "old", 0644);
+  ASSERT_EQ(chmod(dir.path, 01777), 0);
+  const std::string path = dir.File("公用.cj");
+  Write(path, "old", 0666);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  EXPECT_HOLDS_AS_USER(
+      [&] { return core::SaveFileAtomically(path, "new and longer") && Contents(path) == "new and longer"; });
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"公用.cj"});
+}
+
+// Whatever runs `check` in a child as long as `seconds` allow: a check that
+// hangs fails instead of stopping the test run.
+bool HoldsInChildWithin(unsigned seconds, const std::function<bool()>& check) {
   const pid_t pid = fork();
   if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    struct rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::string reason;
-    const bool failed = !core::SaveFileAtomically(path, std::string(5000, 'x'), &reason);
-    _exit(failed && reason == "文件太大" && Contents(path) == "old" ? 0 : 1);
+    alarm(seconds);
+    _exit(check() ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(Contents(path), "old");
-  EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"大.cj"});
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// A pipe, a device or a link to one is neither read (nor waited on) nor
+// replaced by a save.
+TEST(FileIo, RefusesWhatIsNoRegularFile) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkfifo(dir.File("pipe.cj").c_str(), 0666), 0);
+  ASSERT_EQ(symlink("pipe.cj", dir.File("link.cj").c_str()), 0);
+  const bool device = mknod(dir.File("zero.cj").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;  // as /dev/zero
+  const struct {
+    const char* name;
+    const char* reason;
+    mode_t type;
+  } cases[] = {{"pipe.cj", "这是一个管道，不是文件", S_IFIFO},
+               {"link.cj", "这是一个管道，不是文件", S_IFIFO},
+               {"zero.cj", "这是一个设备，不是文件", S_IFCHR}};
+  for (const auto& c : cases) {
+    if (std::string(c.name) == "zero.cj" && !device) continue;  // only the administrator makes device nodes
+    const std::string path = dir.File(c.name);
+    EXPECT_TRUE(HoldsInChildWithin(20, [&] {
+      std::string bytes, reason;
+      return !core::ReadWholeFile(path, bytes, &reason) && reason == c.reason;
+    })) << c.name;
+    std::string reason;
+    EXPECT_FALSE(core::SaveFileAtomically(path, "data", &reason)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.name;
+  }
+  EXPECT_EQ(FolderNames(dir.path).size(), device ? 3u : 2u);
+}
+
+// ---- a small disk of its own ------------------------------------------------------
+
+// What a child with a disk of its own answered.
+enum DiskAnswer { kDiskHeld = 0, kDiskFailed = 1, kNoNamespace = 3, kNoMount = 4 };
+
+bool WriteText(const char* file, const std::string& text) {
+  std::ofstream out(file);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// A mount namespace of the child's own, so that nothing it mounts is seen
+// outside it (and all of it goes when the child ends). Without the
+// administrator's rights a user namespace has to come first.
+bool EnterPrivateMountNamespace() {
+  if (geteuid() == 0) {
+    if (unshare(CLONE_NEWNS) != 0) return false;
+  } else {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteText("/proc/self/setgroups", "deny") ||
+        !WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+      return false;
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Gives up every capability: permission bits hold for the user again, also
+// for the administrator, so a folder without write permission refuses new
+// files to it.
+bool DropCapabilities() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Fills the disk, then frees `room` bytes again.
+bool FillDisk(const std::string& folder, off_t room) {
+  const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return false;
+  const std::string chunk(65536, 'f');
+  off_t size = 0;
+  for (;;) {
+    const ssize_t n = write(fd, chunk.data(), chunk.size());
+    if (n <= 0) break;
+    size += n;
+  }
+  const bool ok =
+      errno == ENOSPC && fsync(fd) == 0 && ftruncate(fd, size > room ? size - room : 0) == 0 && fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+// A small disk of a given file system, mounted in a child process that then
+// runs a check on it. ext2 is the file system without a way to reserve
+// space ahead (no fallocate); tmpfs has one.
+class SmallDisk : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    m_strMount = dir.File("disk");
+    ASSERT_EQ(mkdir(m_strMount.c_str(), 0755), 0);
+    if (Ext2()) {
+      if (geteuid() != 0) GTEST_SKIP() << "mounting a disk image needs the administrator";
+      const std::string image = dir.File("disk.img");
+      const int fd = open(image.c_str(), O_WRONLY | O_CREAT, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(ftruncate(fd, 4 << 20), 0);
+      close(fd);
+      if (std::system(("mkfs.ext2 -q -F -m 0 " + image + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "mkfs.ext2 (e2fsprogs) is not installed";
+      m_strImage = image;
+    }
+  }
+
+  bool Ext2() const { return std::string(GetParam()) == "ext2"; }
+
+  // Runs `check` with the disk mounted at `folder`, in a child process.
+  void OnDisk(const std::function<bool(const std::string& folder)>& check) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!EnterPrivateMountNamespace()) _exit(kNoNamespace);
+      const bool mounted =
+          Ext2() ? std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) == 0
+                 : mount("velmar-test", m_strMount.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+      if (!mounted) _exit(kNoMount);
+      _exit(check(m_strMount) ? kDiskHeld : kDiskFailed);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int answer = WIFEXITED(status) ? WEXITSTATUS(status) : kDiskFailed;
+    if (answer == kNoNamespace) GTEST_SKIP() << "no private mount namespace can be made here";
+    if (answer == kNoMount) GTEST_SKIP() << "a " << GetParam() << " disk cannot be mounted here";
+    EXPECT_EQ(answer, kDiskHeld) << GetParam();
+  }
+
+  ScratchFolder dir;
+  std::string m_strMount;
+  std::string m_strImage;
+};
+
+// Says in the child's output which step of a check failed.
+bool Step(bool held, const char* what, const std::string& detail = std::string()) {
+  if (!held) std::fprintf(stderr, "failed: %s %s\n", what, detail.c_str());
+  return held;
+}
+
+// A full disk refuses a save through a temporary file: the old file stays
+// whole and the temporary file goes.
+TEST_P(SmallDisk, AFullDiskRefusesASaveAndKeepsTheOldFile) {
+  OnDisk([](const std::string& disk) {
+    const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old(300000, 'o');
+    if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(core::SaveFileAtomically(path, old), "first save") ||
+        !Step(FillDisk(disk, 65536), "fill"))
+      return false;
+    std::string reason;
+    return Step(!core::SaveFileAtomically(path, std::string(600000, 'n'), &reason), "refused") &&
+           Step(reason == "磁盘空间不足", "reason", reason) && Step(Contents(path) == old, "old bytes") &&
+           Step(FolderNames(folder).size() == 1, "no temporary file");
+  });
+}
+
+// The same where the folder takes no new file and the file is written in
+// place: the new size is taken before an old byte changes, so a full disk
+// refuses the save with the old file whole; a smaller file still fits.
+TEST_P(SmallDisk, AFullDiskRefusesAnInPlaceSaveAndKeepsTheOldFile) {
+  OnDisk([](const std::string& disk) {
+    const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old(300000, 'o'), smaller(100000, 's');
+    if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(core::SaveFileAtomically(path, old), "first save") ||
+        !Step(chmod(path.c_str(), 0666) == 0 && chmod(folder.c_str(), 0555) == 0, "modes") ||
+        !Step(FillDisk(disk, 65536), "fill") || !Step(DropCapabilities(), "capabilities"))
+      return false;
+    std::string reason;
+    return Step(!core::SaveFileAtomically(path, std::string(600000, 'n'), &reason), "refused") &&
+           Step(reason == "磁盘空间不足", "reason", reason) && Step(Contents(path) == old, "old bytes") &&
+           Step(core::SaveFileAtomically(path, smaller, &reason), "smaller", reason) &&
+           Step(Contents(path) == smaller, "smaller bytes") && Step(FolderNames(folder).size() == 1, "one file");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SmallDisk, ::testing::Values("ext2", "tmpfs"),
+                         [](const ::testing::TestParamInfo<const char*>& kind) { return std::string(kind.param); });
 
 }  // namespace

@@ -149,8 +149,8 @@ TEST_F(ImportTest, RefusedFilesChangeNothing) {
     EXPECT_TRUE(host.choicePaths.empty()) << c.what;
   }
   // Only the damaged file says where its reading stopped.
-  EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 offset " + std::to_string(good.size() - 4) +
-                                                   ", grade 11, class slot 49: class present flag"});
+  EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 高三年级，(50)班：班级标记（字节位置 " +
+                                                   std::to_string(good.size() - 4) + "）"});
   EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
   EXPECT_EQ(doc.m_categories[0]->m_schools.size(), 1u);
   EXPECT_EQ(doc.m_bModified, 0);

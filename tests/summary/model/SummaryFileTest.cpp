@@ -166,9 +166,9 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
   // count 62, slot 66, label 70 (5 bytes), head teacher 79, rows 83.
   const std::size_t rows = 83;
   ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
-  // Each refusal says where it stopped: the offset of the item and what it
-  // was, inside which category, school, class and row.
-  const std::string inClass = ", category 0, school 0, class 0";
+  // Each refusal says where it stopped, in a teacher's words: the category,
+  // school, class, row and column, what the item was, and its offset.
+  const std::string inClass = "省重点中学，汀州第一中学，(1)班：学生人数（字节位置 83）";
   FillSample(doc);
   const std::string sample = Encode(doc);
   const std::size_t name = sample.find(core::Utf8ToGbk("李四")) - 4;
@@ -178,29 +178,27 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
     SummaryStatus status;
     std::string place;
   } cases[] = {
-      {"grade file magic", Patched(good, 0, 75), SummaryStatus::NotSummaryFile, "offset 0: magic"},
-      {"newer version", Patched(good, 4, 0x3F99999A), SummaryStatus::TooNew, "offset 4: version"},
-      {"not a number", Patched(good, 4, 0x7FC00000), SummaryStatus::TooNew, "offset 4: version"},
-      {"grade 12", Patched(good, 12, 12), SummaryStatus::Corrupt, "offset 12: grade"},
-      {"grade -1", Patched(good, 12, -1), SummaryStatus::Corrupt, "offset 12: grade"},
-      {"huge field count", Patched(good, 16, 0x7FFFFFFF), SummaryStatus::Corrupt, "offset 16: field count"},
-      {"negative field count", Patched(good, 16, -1), SummaryStatus::Corrupt, "offset 16: field count"},
-      {"huge category count", Patched(good, 20, 0x40000000), SummaryStatus::Corrupt, "offset 20: category count"},
-      {"negative total", Patched(good, 24, -5), SummaryStatus::Corrupt, "offset 24: total students"},
-      {"long name", Patched(good, 28, 256), SummaryStatus::Corrupt, "offset 28, category 0: category name"},
-      {"negative name", Patched(good, 28, -1), SummaryStatus::Corrupt, "offset 28, category 0: category name"},
-      {"huge school count", Patched(good, 42, 0x7FFFFFFF), SummaryStatus::Corrupt,
-       "offset 42, category 0: school count"},
+      {"grade file magic", Patched(good, 0, 75), SummaryStatus::NotSummaryFile, "文件标记（字节位置 0）"},
+      {"newer version", Patched(good, 4, 0x3F99999A), SummaryStatus::TooNew, "版本号（字节位置 4）"},
+      {"not a number", Patched(good, 4, 0x7FC00000), SummaryStatus::TooNew, "版本号（字节位置 4）"},
+      {"grade 12", Patched(good, 12, 12), SummaryStatus::Corrupt, "年级（字节位置 12）"},
+      {"grade -1", Patched(good, 12, -1), SummaryStatus::Corrupt, "年级（字节位置 12）"},
+      {"huge field count", Patched(good, 16, 0x7FFFFFFF), SummaryStatus::Corrupt, "字段数（字节位置 16）"},
+      {"negative field count", Patched(good, 16, -1), SummaryStatus::Corrupt, "字段数（字节位置 16）"},
+      {"huge category count", Patched(good, 20, 0x40000000), SummaryStatus::Corrupt, "类别数（字节位置 20）"},
+      {"negative total", Patched(good, 24, -5), SummaryStatus::Corrupt, "学生总数（字节位置 24）"},
+      {"long name", Patched(good, 28, 256), SummaryStatus::Corrupt, "第1个类别：类别名称（字节位置 28）"},
+      {"negative name", Patched(good, 28, -1), SummaryStatus::Corrupt, "第1个类别：类别名称（字节位置 28）"},
+      {"huge school count", Patched(good, 42, 0x7FFFFFFF), SummaryStatus::Corrupt, "省重点中学：学校数（字节位置 42）"},
       {"huge class count", Patched(good, 62, 0x7FFFFFFF), SummaryStatus::Corrupt,
-       "offset 62, category 0, school 0: class count"},
-      {"huge row count", Patched(good, rows, 0x7FFFFFFF), SummaryStatus::Corrupt,
-       "offset 83" + inClass + ": student count"},
-      {"negative row count", Patched(good, rows, -1), SummaryStatus::Corrupt,
-       "offset 83" + inClass + ": student count"},
-      {"one row too many", Patched(good, rows, 3), SummaryStatus::Corrupt, "offset 83" + inClass + ": student count"},
-      {"long label", Patched(good, 70, 300), SummaryStatus::Corrupt, "offset 70" + inClass + ": class label"},
+       "省重点中学，汀州第一中学：班级数（字节位置 62）"},
+      {"huge row count", Patched(good, rows, 0x7FFFFFFF), SummaryStatus::Corrupt, inClass},
+      {"negative row count", Patched(good, rows, -1), SummaryStatus::Corrupt, inClass},
+      {"one row too many", Patched(good, rows, 3), SummaryStatus::Corrupt, inClass},
+      {"long label", Patched(good, 70, 300), SummaryStatus::Corrupt,
+       "省重点中学，汀州第一中学，第1个班级：班级名称（字节位置 70）"},
       {"a name too long", Patched(sample, name, 300), SummaryStatus::Corrupt,
-       "offset " + std::to_string(name) + inClass + ", row 1, field 0: cell text"},
+       "省重点中学，汀州第一中学，(1)班，第2行，第1列（姓名）：单元格内容（字节位置 " + std::to_string(name) + "）"},
   };
   for (const auto& c : cases) {
     SummaryContent content;
@@ -209,9 +207,9 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
     EXPECT_EQ(stopped.Describe(), c.place) << c.what;
   }
   core::ReadPlace stopped;
-  stopped.m_strItem = "left over";
+  stopped.m_strItem = "剩下的";
   ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>(), nullptr, &stopped), SummaryStatus::Ok);
-  EXPECT_EQ(stopped.Describe(), "offset 0");  // nothing stopped it
+  EXPECT_EQ(stopped.Describe(), "文件开头（字节位置 0）");  // nothing stopped it
   EXPECT_EQ(ParseSummaryFile(good + "trailing", *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
 }
 

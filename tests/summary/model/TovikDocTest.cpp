@@ -185,7 +185,7 @@ TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument) {
   // A file that is there but cannot be read: named, with the system's reason.
   host.messages.clear();
   EXPECT_EQ(doc.OpenFileByPath("/proc/self/mem"), 0);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n" + std::string(std::strerror(EIO))});
+  EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 /proc/self/mem\n读写磁盘时出错"});
   EXPECT_TRUE(doc.m_strPath.empty());
   // A folder that bears a summary file's name is there, but is not a file.
   const std::string folder = Path("x.cjl");
