@@ -1,6 +1,8 @@
 #include "platform/ui/CDC.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,8 +124,54 @@ int DrawTextFlags(unsigned format) {
   return flags;
 }
 
+namespace {
+
+// A one-line text that fits its rectangle whole, on a painter that maps
+// units to pixels as they are, is laid out once and drawn where Qt's
+// rectangle layout would put it, but without that layout's clip and its
+// second measuring: a grid draws hundreds of such cells in every paint.
+// False (nothing drawn) when the text needs the full layout.
+bool DrawWholeLine(QPainter& painter, const QString& text, const CRect& rect, unsigned format) {
+  if (!(format & DT_SINGLELINE) || (format & DT_EXPANDTABS)) return false;
+  if (painter.transform().type() > QTransform::TxTranslate || painter.layoutDirection() == Qt::RightToLeft)
+    return false;
+  for (const QChar c : text)
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')) return false;
+  QTextLayout layout(text, painter.font(), painter.device());
+  // The glyphs shaped for the layout are the ones drawn.
+  layout.setCacheEnabled(true);
+  QTextOption option = layout.textOption();
+  option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(0x01000000);
+  layout.endLayout();
+  if (line.textLength() != text.size()) return false;
+  // Qt's layout places the line by its advance and its unrounded height.
+  const qreal advance = line.horizontalAdvance(), height = line.ascent() + line.descent();
+  const qreal w = rect.Width(), h = rect.Height();
+  if (std::max(advance, line.naturalTextWidth()) > w || height > h) return false;
+  qreal x = 0, y = 0;
+  if (format & DT_CENTER) x = (w - advance) / 2;
+  else if (format & DT_RIGHT) x = w - advance;
+  if (format & DT_VCENTER) y = (h - height) / 2;
+  else if (format & DT_BOTTOM) y = h - height;
+  line.draw(&painter, QPointF(rect.left + x, rect.top + y));
+  return true;
+}
+
+}  // namespace
+
 void CDC::DrawText(const QString& text, const CRect& rect, unsigned format) {
   if (text.isEmpty() || rect.IsRectEmpty()) return;
+  if (!m_bPrinting) {
+    const QPen pen = m_pPainter->pen();
+    m_pPainter->setPen(ToQColor(m_crText));
+    const bool drawn = DrawWholeLine(*m_pPainter, text, rect, format);
+    m_pPainter->setPen(pen);
+    if (drawn) return;
+  }
   QString shown = text;
   if (format & DT_SINGLELINE) shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
   if (format & DT_END_ELLIPSIS) {
