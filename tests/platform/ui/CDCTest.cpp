@@ -1,6 +1,7 @@
 // The drawing context's text: a one-line text that fits its rectangle is
-// drawn without Qt's rectangle layout, and must land on the very pixels that
-// layout gives it; one that does not fit is cut at the rectangle as before.
+// drawn without Qt's rectangle layout, from glyphs shaped once, and must land
+// on the very pixels that layout gives it; one that does not fit is cut at
+// the rectangle as before.
 #include <QFontDatabase>
 #include <QImage>
 #include <QTest>
@@ -34,11 +35,13 @@ QImage ByQtLayout(const QString& text, const CRect& rect, unsigned format, const
   return image;
 }
 
-QImage ByCDC(const QString& text, const CRect& rect, unsigned format, const QFont& font, QPoint offset) {
+QImage ByCDC(const QString& text, const CRect& rect, unsigned format, const QFont& font, QPoint offset,
+             CShapedTextCache* cache = nullptr) {
   QImage image = Blank();
   QPainter painter(&image);
   painter.translate(offset);
   CDC dc(&painter, CRect(0, 0, image.width(), image.height()));
+  dc.SetShapedTextCache(cache);
   dc.SelectFont(font);
   dc.SetTextColor(RGB(200, 0, 0));
   dc.DrawText(text, rect, format);
@@ -97,9 +100,13 @@ class CDCTest : public QObject {
     QString laidOut = text;
     if (format & DT_END_ELLIPSIS) laidOut = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.Width());
     const QImage expected = ByQtLayout(laidOut, rect, format, font, offset);
-    const QImage drawn = ByCDC(text, rect, format, font, offset);
     QVERIFY(expected != Blank());
-    QCOMPARE(drawn, expected);
+    QCOMPARE(ByCDC(text, rect, format, font, offset), expected);
+    // Shaped once, drawn twice from what was kept, also beside another font.
+    CShapedTextCache cache;
+    QCOMPARE(ByCDC(text, rect, format, font, offset, &cache), expected);
+    QVERIFY(ByCDC(text, rect, format, CellFont(pixels + 3, !bold), offset, &cache) != expected);
+    QCOMPARE(ByCDC(text, rect, format, font, offset, &cache), expected);
   }
 };
 
