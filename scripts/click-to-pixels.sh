@@ -14,7 +14,8 @@
 #
 # The window takes the whole 1600x1000 screen; after the file is opened the
 # tree shows the classes of 一年级 with (50)班 at the bottom. The tool clicks
-# (10)班, (30)班, (20)班 and (40)班 in turn and watches the right pane. The
+# the classes (8)班 to (50)班 in a scattered order (another class at each
+# click, nearly all shown for the first time) and watches the right pane. The
 # tree's rows sit where Noto Sans CJK and Qt's Fusion style put them;
 # VELMAR_TREE_ROWS="X,Y_OF_7,PITCH" (window coordinates of the label of
 # (7)班 and the row height) moves the clicks should another font or style
@@ -77,8 +78,11 @@ mkdir -p "$dir/home"
 app=$!
 
 IFS=, read -r x y7 pitch <<<"${VELMAR_TREE_ROWS:-79,64,20}"
+# The 43 classes (8)班 to (50)班 in a scattered order, so that nearly every
+# click shows a class not shown before.
 points=""
-for k in 10 30 20 40; do
+for i in $(seq 0 42); do
+  k=$((8 + (i * 17) % 43))
   points+="${points:+;}$x,$((y7 + (k - 7) * pitch))"
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
