@@ -45,6 +45,9 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, const
   setLineWidth(1);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
+  // OnDraw fills every pixel of what it paints, so nothing under the grid
+  // (the window around it) is drawn first.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,

@@ -396,5 +396,6 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   mutable LOGFONT m_lfCached;
   mutable QFont m_fontCached;
   mutable bool m_bFontCached = false;
+  CShapedTextCache m_shapedText;
   std::unique_ptr<CGridDropTarget> m_dropTarget;
 };

@@ -30,6 +30,7 @@ QFont CGridCtrl::CellFont(const LOGFONT& lf, bool bold) const {
 void CGridCtrl::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
   CDC dc(&painter, CRect::FromQRect(e->rect()));
+  dc.SetShapedTextCache(&m_shapedText);
   OnDraw(&dc);
   if (m_nBandPos >= 0 && (m_nMouseMode == MOUSE_SIZING_COL || m_nMouseMode == MOUSE_SIZING_ROW)) {
     const QColor band(64, 64, 64);

@@ -224,11 +224,23 @@ void CMyView::SetTitleText(const std::string& text) {
 
 void CMyView::InvalidateTitle() { update(m_title.m_rect.ToQRect()); }
 
+namespace {
+// The strip that holds the line drawn along the bottom of the grid's place.
+QRect LineStrip(const CRect& grid) { return QRect(grid.left, grid.bottom - 1, grid.Width() + 1, 2); }
+}  // namespace
+
+// Only what moved is drawn again: the grids repaint themselves, and a class
+// switch, which keeps the place, redraws no background of the view.
 void CMyView::LayoutGrids() {
   const int w = width();
   CRect grid = CRect::FromQRect(rect());
   grid.top = w / 15;
-  m_title.m_rect = CRect(0, (w / 15) / 5, w, (w / 15) * 4 / 5);
+  const CRect title(0, (w / 15) / 5, w, (w / 15) * 4 / 5);
+  if (title != m_title.m_rect) {
+    update(m_title.m_rect.ToQRect());
+    m_title.m_rect = title;
+    update(title.ToQRect());
+  }
   if (m_pInputGrid && m_pInputGrid->m_pTable) {
     const int d = m_pInputGrid->m_pTable->GetDisplayWidth() * 14;
     if (d < w - 50) {
@@ -239,12 +251,14 @@ void CMyView::LayoutGrids() {
     }
     m_pInputGrid->setGeometry(grid.ToQRect());
     m_pInputGrid->FitColumnsToFieldWidths();
-    m_rcGrid = grid;
-    update(QRect(grid.left, grid.bottom - 1, grid.Width(), 2));
+    if (grid != m_rcGrid) {
+      update(LineStrip(m_rcGrid));
+      m_rcGrid = grid;
+      update(LineStrip(grid));
+    }
   }
   if (m_pInputGrid) m_pInputGrid->ResetScrollBars();
   if (m_pGradeGrid) m_pGradeGrid->setGeometry(grid.ToQRect());
-  update();
 }
 
 void CMyView::ReloadClassGrid() {

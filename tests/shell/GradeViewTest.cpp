@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <map>
 
@@ -20,6 +22,18 @@ std::vector<std::string> Column(const CCjTable* t, int c) {
   for (int r = 0; r < t->GetRowCount(); ++r) out.push_back(t->GetText(r, c));
   return out;
 }
+// Gathers what a widget is asked to paint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
 }  // namespace
 
 class GradeViewTest : public QObject {
@@ -259,6 +273,29 @@ class GradeViewTest : public QObject {
     QCOMPARE(v->classGrid()->geometry().left(), m);
     QCOMPARE(v->classGrid()->geometry().top(), w / 15);
     QCOMPARE(v->classGrid()->geometry().right() + 1, w - m);
+  }
+
+  // Another class with the same fields keeps the grid's place: the view
+  // draws its new title, and neither its background nor what lies under the
+  // grid's cells, which the grid covers itself.
+  void switchingClassesRedrawsOnlyTheTitle() {
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    PaintLog view(v->view());
+    PaintLog grid(v->classGrid()->viewport());
+    ClickTreeItem(v->tree(), v->tree()->topLevelItem(0)->child(0));
+    QCOMPARE(v->classGrid()->m_pTable, v->doc->GetGrade(0)->GetClass(0));
+    QTRY_VERIFY(!grid.painted.isEmpty());
+    QCOMPARE(grid.painted, QRegion(v->classGrid()->viewport()->rect()));
+    const QRect title = v->view()->m_title.m_rect.ToQRect();
+    QVERIFY(view.painted.intersects(title));
+    // At most the grid's frame asks for what lies under it.
+    const QRect cells(v->classGrid()->viewport()->mapTo(v->view(), QPoint()), v->classGrid()->viewport()->size());
+    QVERIFY2(view.painted.subtracted(title).subtracted(v->classGrid()->geometry()).isEmpty(),
+             "the view drew its background");
+    QVERIFY2(!view.painted.intersects(cells), "the view drew under the grid's cells");
   }
 
   // Deleting, inserting and pasting rows refresh the class's rank column as

@@ -1,6 +1,8 @@
 #include "platform/ui/CDC.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,8 +119,90 @@ int DrawTextFlags(unsigned format) {
   return flags;
 }
 
+namespace {
+
+// The measures Qt's rectangle layout places one line by, and its glyphs.
+CShapedLine ShapeLine(const QString& text, const QFont& font, QPaintDevice* device) {
+  CShapedLine shaped;
+  QTextLayout layout(text, font, device);
+  // The glyphs shaped for the layout are the ones drawn.
+  layout.setCacheEnabled(true);
+  QTextOption option = layout.textOption();
+  option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(0x01000000);
+  layout.endLayout();
+  shaped.bOneLine = line.textLength() == text.size();
+  // Qt places the line by its advance and its unrounded height; what it
+  // inks may reach past the advance.
+  shaped.advance = line.horizontalAdvance();
+  shaped.width = std::max(shaped.advance, line.naturalTextWidth());
+  shaped.height = line.ascent() + line.descent();
+  if (shaped.bOneLine) shaped.runs = line.glyphRuns();
+  return shaped;
+}
+
+}  // namespace
+
+const CShapedLine& CShapedTextCache::Get(const QString& text, const QFont& font, QPaintDevice* device) {
+  const int dpi = device ? device->logicalDpiY() : 0;
+  auto it =
+      std::find_if(m_fonts.begin(), m_fonts.end(), [&](const Entry& e) { return e.dpi == dpi && e.font == font; });
+  if (it == m_fonts.end()) {
+    if (m_fonts.size() >= kFonts) m_fonts.pop_back();
+    it = m_fonts.insert(m_fonts.begin(), Entry{font, dpi, {}});
+  }
+  QHash<QString, CShapedLine>& lines = it->lines;
+  const auto found = lines.constFind(text);
+  if (found != lines.constEnd()) return *found;
+  if (lines.size() >= kLines) lines.clear();
+  return *lines.insert(text, ShapeLine(text, font, device));
+}
+
+namespace {
+
+// A one-line text that fits its rectangle whole, on a painter that maps
+// units to pixels as they are, is drawn from its shaped glyphs where Qt's
+// rectangle layout would put it, without that layout's clip and its second
+// measuring: a grid draws hundreds of such cells in every paint. False
+// (nothing drawn) when the text needs the full layout.
+bool DrawWholeLine(QPainter& painter, const QString& text, const CRect& rect, unsigned format,
+                   CShapedTextCache* cache) {
+  if (!(format & DT_SINGLELINE) || (format & DT_EXPANDTABS)) return false;
+  if (painter.transform().type() > QTransform::TxTranslate || painter.layoutDirection() == Qt::RightToLeft)
+    return false;
+  const QFont& font = painter.font();
+  if (font.underline() || font.strikeOut() || font.overline()) return false;
+  for (const QChar c : text)
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')) return false;
+  CShapedLine own;
+  const CShapedLine& shaped =
+      cache ? cache->Get(text, font, painter.device()) : (own = ShapeLine(text, font, painter.device()));
+  const qreal w = rect.Width(), h = rect.Height();
+  if (!shaped.bOneLine || shaped.width > w || shaped.height > h) return false;
+  qreal x = 0, y = 0;
+  if (format & DT_CENTER) x = (w - shaped.advance) / 2;
+  else if (format & DT_RIGHT) x = w - shaped.advance;
+  if (format & DT_VCENTER) y = (h - shaped.height) / 2;
+  else if (format & DT_BOTTOM) y = h - shaped.height;
+  const QPointF origin(rect.left + x, rect.top + y);
+  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(origin, run);
+  return true;
+}
+
+}  // namespace
+
 void CDC::DrawText(const QString& text, const CRect& rect, unsigned format) {
   if (text.isEmpty() || rect.IsRectEmpty()) return;
+  if (!m_bPrinting) {
+    const QPen pen = m_pPainter->pen();
+    m_pPainter->setPen(ToQColor(m_crText));
+    const bool drawn = DrawWholeLine(*m_pPainter, text, rect, format, m_pShapedText);
+    m_pPainter->setPen(pen);
+    if (drawn) return;
+  }
   QString shown = text;
   if (format & DT_SINGLELINE) shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
   if (format & DT_END_ELLIPSIS) {

@@ -2,11 +2,41 @@
 // A thin drawing context over QPainter with the window system's rectangle
 // conventions (right and bottom exclusive), used by the widgets' paint code.
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QString>
 #include <vector>
 
 #include "platform/ui/WinTypes.h"
+
+// One line of text shaped in one font: where Qt's rectangle layout places it
+// and the glyphs it draws there.
+struct CShapedLine {
+  QList<QGlyphRun> runs;
+  qreal advance = 0;  // what the line is placed by
+  qreal width = 0;    // what it covers, the ink past the advance included
+  qreal height = 0;
+  bool bOneLine = false;  // false: the text needs the full layout
+};
+
+// Lines a window draws again and again (a grid's scores, names and
+// headings), shaped once per font. The window owns it and lends it to the
+// drawing context of each paint.
+class CShapedTextCache {
+ public:
+  const CShapedLine& Get(const QString& text, const QFont& font, QPaintDevice* device);
+
+ private:
+  static constexpr std::size_t kFonts = 8;
+  static constexpr qsizetype kLines = 8192;
+  struct Entry {
+    QFont font;
+    int dpi;
+    QHash<QString, CShapedLine> lines;
+  };
+  std::vector<Entry> m_fonts;
+};
 
 class CDC {
  public:
@@ -38,6 +68,10 @@ class CDC {
   // Text laid out by DrawText format flags within the rectangle.
   void DrawText(const QString& text, const CRect& rect, unsigned format);
 
+  // Texts drawn through this context are shaped once in `cache` (owned by
+  // the caller; null: shaped at every draw).
+  void SetShapedTextCache(CShapedTextCache* cache) { m_pShapedText = cache; }
+
   int SaveDC();
   void RestoreDC(int saved);
 
@@ -47,6 +81,7 @@ class CDC {
   bool m_bPrinting;
   COLORREF m_crText = 0;
   int m_nSaved = 0;
+  CShapedTextCache* m_pShapedText = nullptr;
   std::vector<COLORREF> m_savedText;
 };
 
