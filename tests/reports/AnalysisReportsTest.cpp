@@ -50,10 +50,7 @@ void WhenClosing(std::function<void(T*)> act) {
   });
 }
 
-void Click(QAbstractButton* button) {
-  QVERIFY(button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
-}
+void Click(QAbstractButton* button) { QVERIFY(ClickButton(button)); }
 
 QString Title(const QWidget* w) { return w->windowTitle(); }
 

@@ -74,10 +74,7 @@ struct RankingVelmar {
   std::unique_ptr<StartedVelmar> v;
 };
 
-void Click(QAbstractButton* button) {
-  QVERIFY(button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
-}
+void Click(QAbstractButton* button) { QVERIFY(ClickButton(button)); }
 
 std::vector<std::string> GridRow(const CGridCtrl* grid, int r) {
   std::vector<std::string> texts;
