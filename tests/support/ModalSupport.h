@@ -5,10 +5,10 @@
 // A modal window left up holds exec(), and with it the test, until ctest
 // kills the program minutes later with nothing said of why: an answer that
 // the window system lost, a check that failed half way through its answer,
-// a window no answer was written for. So a window still up a deadline after
-// its answer, or up that long with none while a script waits for another,
-// fails the test, naming the window, and is closed so that exec() returns
-// and the test ends within seconds.
+// a window no answer was written for. So every program that includes this
+// watches the window that holds exec(): one still up a deadline after its
+// answer, or that long with none, fails the test, naming the window, and is
+// closed so that exec() returns and the test ends within seconds.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -42,17 +43,68 @@ inline std::vector<QPointer<QWidget>>& BeingAnswered() {
   static std::vector<QPointer<QWidget>> windows;
   return windows;
 }
-inline bool IsBeingAnswered(const QWidget* w) {
-  for (const auto& p : BeingAnswered())
-    if (p == w) return true;
-  return false;
+// The windows a script has answered.
+inline std::vector<QPointer<QWidget>>& Answered() {
+  static std::vector<QPointer<QWidget>> windows;
+  return windows;
 }
+inline bool IsIn(const std::vector<QPointer<QWidget>>& windows, const QWidget* w) {
+  return std::find(windows.begin(), windows.end(), w) != windows.end();
+}
+inline void Forget(std::vector<QPointer<QWidget>>& windows, const QWidget* w) {
+  windows.erase(
+      std::remove_if(windows.begin(), windows.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+      windows.end());
+}
+
+// Fails the test when the modal window that holds exec() stays up past the
+// deadline, and closes it.
+class Watch : public QObject {
+ public:
+  explicit Watch(QObject* parent) : QObject(parent) {
+    m_timer.setInterval(50);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+    m_timer.start();
+  }
+
+ private:
+  void Poll() {
+    QWidget* up = QApplication::activeModalWidget();
+    // Only a nested event loop holds the test; a window shown without
+    // exec() leaves the test function running.
+    if (!up || !up->isVisible() || QThread::currentThread()->loopLevel() == 0) {
+      m_watched = nullptr;
+      return;
+    }
+    if (up != m_watched || IsIn(BeingAnswered(), up)) {
+      m_watched = up;
+      m_upSince.start();
+    }
+    if (m_upSince.elapsed() < kDeadlineMs) return;
+    const char* why = IsIn(Answered(), up) ? "was still up %1 ms after the test answered it (the answer was lost?)"
+                                           : "held exec() %1 ms with no answer";
+    const QString message = Name(up) + QLatin1Char(' ') + QString::fromLatin1(why).arg(kDeadlineMs);
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    Close(up);
+    m_watched = nullptr;
+  }
+  QTimer m_timer;
+  QPointer<QWidget> m_watched;
+  QElapsedTimer m_upSince;
+};
 // The test function running now, with its data row.
 inline QString CurrentTest() {
   return QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') +
          QString::fromLatin1(QTest::currentDataTag());
 }
 }  // namespace modal
+
+// Starts the watch once the application's events run.
+inline void StartModalWatch() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { new modal::Watch(QCoreApplication::instance()); }, Qt::QueuedConnection);
+}
+Q_COREAPP_STARTUP_FUNCTION(StartModalWatch)
 
 // Answers modal windows in the order they open: each queued answer takes the
 // next new modal window it fits; a window that none fits gets the fallback
@@ -105,23 +157,14 @@ class ModalScript : public QObject {
     // A failed check returns early from its answer with the window still
     // up: closing it lets the failing test end at once.
     if (QTest::currentTestFailed()) return modal::Close(up);
-    if (up != m_watched || modal::IsBeingAnswered(up)) {
-      m_watched = up;
-      m_upSince.start();
-    }
-    if (!m_busy && up != m_last && Answer(up)) return;
-    if (m_upSince.elapsed() < modal::kDeadlineMs || !AnswersFor(up)) return;
-    const char* why = up == m_last ? "was still up %1 ms after the test answered it (the answer was lost?)"
-                                   : "stayed up %1 ms with no answer";
-    const QString message = modal::Name(up) + QLatin1Char(' ') + QString::fromLatin1(why).arg(modal::kDeadlineMs);
-    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-    modal::Close(up);
+    if (!m_busy && up != m_last) Answer(up);
   }
   bool Answer(QWidget* up) {
     const bool queued = !m_queue.empty();
     if (!queued && !m_otherwise) return false;
     m_busy = true;
-    modal::BeingAnswered().push_back(up);
+    const QPointer<QWidget> window(up);  // an answer may end it
+    modal::BeingAnswered().push_back(window);
     const QString title = up->windowTitle();
     bool answered = queued && m_queue.front()(up);
     if (answered) m_queue.pop_front();
@@ -129,33 +172,27 @@ class ModalScript : public QObject {
       m_otherwise(up);
       answered = true;
     }
-    auto& answering = modal::BeingAnswered();
-    answering.erase(std::find(answering.begin(), answering.end(), up));
+    modal::Forget(modal::BeingAnswered(), up);
     m_busy = false;
     if (!answered) return false;
     seenTitles.push_back(title);
-    m_last = up;
-    m_upSince.start();
+    m_last = window;
+    modal::Forget(modal::Answered(), nullptr);
+    if (window) modal::Answered().push_back(window);
     return true;
   }
-  // Whether the window left up is this script's to end: one it answered,
-  // one that opened inside its answer, or one in the way of an answer still
-  // to come.
-  bool AnswersFor(const QWidget* up) const { return up == m_last || m_busy || !Done() || m_otherwise; }
   static bool Visible(const QPointer<QWidget>& w) { return w && w->isVisible(); }
 
   QTimer m_timer;
   std::deque<std::function<bool(QWidget*)>> m_queue;
   std::function<void(QWidget*)> m_otherwise;
   QPointer<QWidget> m_last;
-  QPointer<QWidget> m_watched;
-  QElapsedTimer m_upSince;
   bool m_busy = false;
   QString m_test;
 };
 
 // Runs `answer` on the first modal window of type T that exec() shows, from
-// inside its event loop (see ModalScript for the deadline). Polls, so that
+// inside its event loop. Polls, so that
 // it also finds a window that opens after another one has closed.
 template <class T>
 void WhenModal(std::function<void(T*)> answer) {
