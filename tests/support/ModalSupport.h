@@ -159,9 +159,9 @@ class ModalScript : public QObject {
     if (QTest::currentTestFailed()) return modal::Close(up);
     if (!m_busy && up != m_last) Answer(up);
   }
-  bool Answer(QWidget* up) {
+  void Answer(QWidget* up) {
     const bool queued = !m_queue.empty();
-    if (!queued && !m_otherwise) return false;
+    if (!queued && !m_otherwise) return;
     m_busy = true;
     const QPointer<QWidget> window(up);  // an answer may end it
     modal::BeingAnswered().push_back(window);
@@ -174,12 +174,11 @@ class ModalScript : public QObject {
     }
     modal::Forget(modal::BeingAnswered(), up);
     m_busy = false;
-    if (!answered) return false;
+    if (!answered) return;
     seenTitles.push_back(title);
     m_last = window;
     modal::Forget(modal::Answered(), nullptr);
     if (window) modal::Answered().push_back(window);
-    return true;
   }
   static bool Visible(const QPointer<QWidget>& w) { return w && w->isVisible(); }
 
@@ -192,8 +191,8 @@ class ModalScript : public QObject {
 };
 
 // Runs `answer` on the first modal window of type T that exec() shows, from
-// inside its event loop. Polls, so that
-// it also finds a window that opens after another one has closed.
+// inside its event loop. Polls, so that it also finds a window that opens
+// after another one has closed.
 template <class T>
 void WhenModal(std::function<void(T*)> answer) {
   struct Once : ModalScript {
