@@ -74,11 +74,11 @@ struct ButtonHost {
   }
   // The pointer rests on the button, which shows the hover it can show.
   void Hover() {
-    if (!PointerSettles(button, Centre(), [this] { return button->m_bHover == CanHover(); }))
+    if (!PointerSettles(button, Centre(), [this] { return button->underMouse() && button->m_bHover == CanHover(); }))
       qWarning("the pointer did not settle on the button");
   }
   void Away() {
-    if (!PointerSettles(other, QPoint(5, 5), [this] { return !button->m_bHover; }))
+    if (!PointerSettles(other, QPoint(5, 5), [this] { return other->underMouse() && !button->m_bHover; }))
       qWarning("the pointer did not settle beside the button");
   }
   QImage Shot() const { return button->grab().toImage(); }

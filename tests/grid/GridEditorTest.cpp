@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "GridTestSupport.h"
+#include "PointerSupport.h"
 #include "ScreenPointer.h"
 #include "platform/ui/ContextMenus.h"
 #include "platform/ui/KeySound.h"
@@ -325,11 +326,10 @@ class GridEditorTest : public QObject {
     GridHost h;
     h.grid->SetItemText(2, 2, "一段放不下的很长的评语文字");
     CTitleTip* tip = h.grid->GetTitleTip();
-    QCursor::setPos(h.vp()->mapToGlobal(h.Center(4, 4)));
-    QTest::mouseMove(h.vp(), h.Center(4, 4));
-    QCursor::setPos(h.vp()->mapToGlobal(h.Center(2, 2)));
-    QTest::mouseMove(h.vp(), h.Center(2, 2));
-    QTRY_VERIFY(tip->isVisible());
+    // The pointer settles each time: a move the window system delivers late
+    // would otherwise decide what the checks see.
+    QVERIFY(PointerSettles(h.vp(), h.Center(4, 4), [tip] { return !tip->isVisible(); }));
+    QVERIFY(PointerSettles(h.vp(), h.Center(2, 2), [tip] { return tip->isVisible(); }));
     QVERIFY(QTest::qWaitForWindowExposed(tip));
     QApplication::processEvents();
     QVERIFY(tip->isVisible());
@@ -338,12 +338,8 @@ class GridEditorTest : public QObject {
     QApplication::sendEvent(h.vp(), &leave);
     QVERIFY(tip->isVisible());
     // Leaving the cell, a key and a press each take it away.
-    QCursor::setPos(h.vp()->mapToGlobal(h.Center(4, 4)));
-    QTest::mouseMove(h.vp(), h.Center(4, 4));
-    QTRY_VERIFY(!tip->isVisible());
-    QCursor::setPos(h.vp()->mapToGlobal(h.Center(2, 2)));
-    QTest::mouseMove(h.vp(), h.Center(2, 2));
-    QTRY_VERIFY(tip->isVisible());
+    QVERIFY(PointerSettles(h.vp(), h.Center(4, 4), [tip] { return !tip->isVisible(); }));
+    QVERIFY(PointerSettles(h.vp(), h.Center(2, 2), [tip] { return tip->isVisible(); }));
     QTest::keyClick(h.grid, Qt::Key_Down);
     QVERIFY(!tip->isVisible());
   }

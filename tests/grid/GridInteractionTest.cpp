@@ -354,9 +354,9 @@ class GridInteractionTest : public QObject {
     QVERIFY(b.grid->GetColumnWidth(1) < full);
 
     const QPoint border(static_cast<int>(b.grid->ColumnScreenLeft(2)) - 1, b.grid->GetRowHeight(0) / 2);
-    // On a real X server the real pointer goes there too, or its own
-    // motion would end the border mode between the two clicks.
-    PointerTo(vp, border);
+    // On a real X server the real pointer goes there too, and settles, or
+    // its own motion would end the border mode between the two clicks.
+    QVERIFY(PointerTo(vp, border));
     QTest::mouseDClick(vp, Qt::LeftButton, {}, border);
     QApplication::processEvents();
     QTRY_VERIFY(b.grid->horizontalScrollBar()->isVisible());

@@ -46,8 +46,8 @@ struct LinkHost {
     QApplication::setActiveWindow(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
   }
-  void Over() { PointerTo(link, QPoint(20, 20)); }
-  void Away() { PointerTo(elsewhere, QPoint(5, 5)); }
+  bool Over() { return PointerTo(link, QPoint(20, 20)); }
+  bool Away() { return PointerTo(elsewhere, QPoint(5, 5)); }
   void Click() { QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(20, 20)); }
   // Whether the drawn text shows the colour: the strokes of a large bold
   // face carry it in full.
@@ -76,12 +76,15 @@ class StatLinkTest : public QObject {
 
   void redWhileTheMouseIsOverBlueAfterItLeaves() {
     LinkHost host;
-    host.Over();
+    QVERIFY(host.Over());
     QVERIFY(host.link->m_bHover);
     QVERIFY(host.Shows(RGB(255, 0, 0)));
-    host.Away();
-    // the timer notices the pointer left; until then the link stays lit
+    // The timer notices the pointer left, not the crossing event: the link
+    // stays lit through a Leave while the pointer is still over it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host.link, &leave);
     QVERIFY(host.link->m_bHover);
+    QVERIFY(host.Away());
     QTRY_VERIFY_WITH_TIMEOUT(!host.link->m_bHover, 1000);
     QCOMPARE(host.link->m_nHoverTimer, 0);
     QVERIFY(host.Shows(RGB(0, 0, 255)));
@@ -91,7 +94,7 @@ class StatLinkTest : public QObject {
   void eachVisitRunsExactlyOneTimer() {
     LinkHost host;
     for (int visit = 0; visit < 3; ++visit) {
-      host.Over();
+      QVERIFY(host.Over());
       const int timer = host.link->m_nHoverTimer;
       QVERIFY(timer != 0);
       QTest::mouseMove(host.link, QPoint(60, 25));
@@ -100,7 +103,7 @@ class StatLinkTest : public QObject {
       QTest::qWait(250);  // ticks while the pointer is inside change nothing
       QVERIFY(host.link->m_bHover);
       QCOMPARE(host.link->m_nHoverTimer, timer);
-      host.Away();
+      QVERIFY(host.Away());
       QTRY_COMPARE_WITH_TIMEOUT(host.link->m_nHoverTimer, 0, 1000);
       QVERIFY(!host.link->m_bHover);
     }
@@ -109,12 +112,12 @@ class StatLinkTest : public QObject {
   void clickOpensTheTargetAndTurnsPurpleUntilTheMouseLeaves() {
     DesktopScript desktop;
     LinkHost host(QStringLiteral("联系作者"), QStringLiteral("mailto:velmar@example.com"));
-    host.Over();
+    QVERIFY(host.Over());
     host.Click();
     QCOMPARE(desktop.opened, (std::vector<std::string>{"mailto:velmar@example.com"}));
     QCOMPARE(host.link->m_crText, CStaticLink::g_colorVisited);
     QVERIFY(host.Shows(RGB(128, 0, 128)));
-    host.Away();
+    QVERIFY(host.Away());
     QTRY_VERIFY_WITH_TIMEOUT(!host.link->m_bHover, 1000);
     QCOMPARE(host.link->m_crText, CStaticLink::g_colorUnvisited);
     QVERIFY(host.Shows(RGB(0, 0, 255)));
@@ -141,7 +144,7 @@ class StatLinkTest : public QObject {
     QFETCH(QString, opened);
     DesktopScript desktop;
     LinkHost host(caption, target);
-    host.Over();
+    QVERIFY(host.Over());
     host.Click();
     const std::vector<std::string> expected =
         opened.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{opened.toStdString()};
@@ -154,7 +157,7 @@ class StatLinkTest : public QObject {
     DesktopScript desktop;
     desktop.accept = false;
     LinkHost host(QStringLiteral("坏链接"), QStringLiteral("https://velmar.example.org/missing"));
-    host.Over();
+    QVERIFY(host.Over());
     host.Click();
     QCOMPARE(desktop.opened.size(), size_t(1));
     QCOMPARE(host.link->m_crText, CStaticLink::g_colorOver);

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "model/ClassRecalc.h"
 #include "model/DocTestSupport.h"
+#include "model/FormulaEngine.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -454,16 +457,53 @@ TEST_F(SubjectFormulaTest, RenamingASubjectRenamesItInTheFormulas) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-// A rename that would make a formula too long to compute changes nothing.
+// "=if(物理>=60,"A…",if(物理>=40,"B…","差"))" with its texts filled out so
+// that renaming 物理 to 物理学科 makes it `bytes` GBK bytes long.
+std::string IfFormulaRenamedTo(std::size_t bytes) {
+  const std::size_t frame = core::GbkLength("=if(物理学科>=60,\"\",if(物理学科>=40,\"\",\"差\"))");
+  const std::size_t fill = bytes - frame;
+  const std::string a(std::min<std::size_t>(fill, formula::CFormulaEngine::kResultBytes), 'A'), b(fill - a.size(), 'B');
+  return "=if(物理>=60,\"" + a + "\",if(物理>=40,\"" + b + "\",\"差\"))";
+}
+
+// A rename that would make a formula too long to compute or to keep changes
+// nothing (a kept formula would be cut); one that just fits goes through.
 TEST_F(SubjectFormulaTest, RenameThatBreaksAFormulaIsRefused) {
   std::string sum = "=物理";
   for (int i = 0; i < 17; ++i) sum += "+物理";
-  grade->GetField(kTotal)->SetFormula(sum);
-  EXPECT_EQ(doc.ExecuteCommand("ModiField(1,物理学科,N,5,1,100,)"), 1);
-  EXPECT_EQ(grade->GetField(kPhysics)->m_szName, "物理");
-  EXPECT_EQ(grade->GetField(kTotal)->m_szFormula, sum);
-  EXPECT_EQ(ui.messages,
-            std::vector<std::string>{"改名后“总分”的计算公式有误：算式太长（最多98个字节）\n\n字段没有改名!"});
+  struct Case {
+    const char* what;
+    int field;
+    std::string formula;
+    const char* fault;  // empty: the rename goes through
+  };
+  const Case cases[] = {
+      {"sum beyond the expression limit", kTotal, sum, "算式太长（最多98个字节）"},
+      {"condition of 200 bytes", kLevel, IfFormulaRenamedTo(200), "公式太长（最多199个字节）"},
+      {"condition of 199 bytes", kLevel, IfFormulaRenamedTo(199), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    CFieldRecord& field = *grade->GetField(c.field);
+    const std::string kept = field.m_szFormula;
+    field.SetFormula(c.formula);
+    ASSERT_EQ(field.m_szFormula, c.formula);
+    EXPECT_EQ(doc.ExecuteCommand("ModiField(1,物理学科,N,5,1,100,)"), 1);
+    if (*c.fault) {
+      EXPECT_EQ(grade->GetField(kPhysics)->m_szName, "物理");
+      EXPECT_EQ(field.m_szFormula, c.formula);
+      EXPECT_EQ(ui.messages, std::vector<std::string>{"改名后“" + field.m_szName + "”的计算公式有误：" + c.fault +
+                                                      "\n\n字段没有改名!"});
+    } else {
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(field.m_szFormula, formula::RenameField(c.formula, "物理", "物理学科"));
+      EXPECT_EQ(core::GbkLength(field.m_szFormula), CFieldRecord::kFormulaBytes);
+      EXPECT_EQ(doc.ExecuteCommand("ModiField(1,物理,N,5,1,100,)"), 1);
+      EXPECT_EQ(field.m_szFormula, c.formula);
+    }
+    field.SetFormula(kept);
+  }
 }
 
 // Deleting a subject that formulas read asks first, naming them; 否 deletes

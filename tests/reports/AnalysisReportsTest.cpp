@@ -3,9 +3,7 @@
 // subjects, and the settings reach the next report; Cancel writes nothing.
 #include <QComboBox>
 #include <QInputMethodEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 
 #include "grid/BtnST.h"
@@ -42,11 +40,11 @@ struct ReportVelmar {
 };
 
 // Acts on the next modal dialog of type T; a failed check inside still
-// closes it, so the command's loop ends. The hook is returned as WhenModal
-// returns it.
+// closes it, so the command's loop ends. A hook whose dialog never comes
+// goes with its test.
 template <class T>
-QPointer<QTimer> WhenClosing(std::function<void(T*)> act) {
-  return WhenModal<T>([act](T* dialog) {
+void WhenClosing(std::function<void(T*)> act) {
+  WhenModal<T>([act](T* dialog) {
     // Keys go where the focus is: wait until the dialog has it.
     if (!QTest::qWaitForWindowActive(dialog)) qWarning("dialog not active");
     act(dialog);
@@ -54,10 +52,7 @@ QPointer<QTimer> WhenClosing(std::function<void(T*)> act) {
   });
 }
 
-void Click(QAbstractButton* button) {
-  QVERIFY(button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
-}
+void Click(QAbstractButton* button) { QVERIFY(ClickButton(button)); }
 
 QString Title(const QWidget* w) { return w->windowTitle(); }
 
@@ -251,7 +246,7 @@ class AnalysisReportsTest : public QObject {
     ReportVelmar r({0});
     const std::vector<std::string> before = TemplateTexts(*r.grade()->m_pClassTemplate);
     bool reportOpened = false;
-    QPointer<QTimer> firstHook = WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
       reportOpened = true;
       dlg->reject();
     });
@@ -273,7 +268,7 @@ class AnalysisReportsTest : public QObject {
     QCOMPARE(r.grade()->m_pClassTemplate->GetRowCount(), 3);
     // The report icon is the only way from the editor to the report.
     reportOpened = false;
-    QPointer<QTimer> secondHook = WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
       reportOpened = true;
       dlg->reject();
     });
@@ -281,9 +276,6 @@ class AnalysisReportsTest : public QObject {
     QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
     QVERIFY(!reportOpened);
     QCOMPARE(TemplateTexts(*r.grade()->m_pClassTemplate), before);
-    // The hooks of the report that never came must not act in a later test.
-    delete firstHook;
-    delete secondHook;
   }
 
   void editorRowAndColumnMenusAndWidthModes() {
@@ -458,7 +450,7 @@ class AnalysisReportsTest : public QObject {
     // Cancel on the question goes straight to the report.
     messages.answers = {IDCANCEL};
     bool editorOpened = false;
-    QPointer<QTimer> editorHook = WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
+    WhenClosing<CTeacherNameSet>([&](CTeacherNameSet* set) {
       editorOpened = true;
       set->reject();
     });
@@ -467,7 +459,6 @@ class AnalysisReportsTest : public QObject {
     QCOMPARE(messages.Count("部分班级教师未填写，是否现在填写?"), 2);
     QVERIFY(!editorOpened);
     // The hook of the editor that never came must not act in a later test.
-    delete editorHook;
   }
 
   // A cell that cannot be read as it says is refused, naming its row and

@@ -116,9 +116,9 @@ class CardChartTest : public QObject {
       QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(0), phrase);
 
       // Stepping without an edit leaves the document as it was.
-      QTest::mouseClick(card->m_pNext, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pNext));
       QCOMPARE(card->m_nStudent, 2);
-      QTest::mouseClick(card->m_pNext, Qt::LeftButton);  // the last student: nothing
+      QVERIFY(ClickButton(card->m_pNext));  // the last student: nothing
       QCOMPARE(card->m_nStudent, 2);
       QCOMPARE(v.doc->m_bModified, 0);
 
@@ -129,21 +129,23 @@ class CardChartTest : public QObject {
       card->m_pLibrary->setTextCursor(cursor);
       card->m_pLibrary->setFocus();
       QTest::keyClick(card->m_pLibrary, Qt::Key_C, Qt::ControlModifier);
-      QTest::mouseClick(card->m_pComment->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+      QVERIFY(ClickUntil(
+          card->m_pComment->viewport(), QPoint(5, 5), [card] { return card->focusWidget() == card->m_pComment; },
+          QStringLiteral("into the comment box")));
       QTest::keyClick(card->m_pComment, Qt::Key_V, Qt::ControlModifier);
       QCOMPARE(card->m_pComment->toPlainText(), phrase);
-      QTest::mouseClick(card->m_pPrev, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pPrev));
       QCOMPARE(card->m_nStudent, 1);
       QCOMPARE(QString::fromStdString(cls->GetRow(2)->m_strComment), phrase);
       QCOMPARE(v.doc->m_bModified, 1);
 
       // Back to it: the comment is shown again; a second line is stored on closing.
-      QTest::mouseClick(card->m_pNext, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pNext));
       QCOMPARE(card->m_pComment->toPlainText(), phrase);
       card->m_pComment->moveCursor(QTextCursor::End);
       QTest::keyClick(card->m_pComment, Qt::Key_Return);
       TypeText(card->m_pComment, QStringLiteral("ok"));
-      QTest::mouseClick(card->m_pClose, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pClose));
       QVERIFY(!card->isVisible());
     });
     QVERIFY(v.frame->ExecuteCommand(ID_REPORT_CARD));
@@ -164,14 +166,16 @@ class CardChartTest : public QObject {
       CloseOnExit guard{card};
       ran = true;
       QCOMPARE(card->m_nStudent, 0);  // no focus cell
-      QTest::mouseClick(card->m_pSwitch, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pSwitch));
       QCOMPARE(card->m_pTabs->count(), 9);
       QCOMPARE(card->m_pTabs->tabText(8), QStringLiteral("希望"));
       QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(0), LibraryLine("11总体印象.txt", 0));
-      QTest::mouseClick(card->m_pTabs, Qt::LeftButton, Qt::NoModifier, card->m_pTabs->tabRect(1).center());
+      QVERIFY(ClickUntil(
+          card->m_pTabs, card->m_pTabs->tabRect(1).center(), [card] { return card->m_pTabs->currentIndex() == 1; },
+          QStringLiteral("on the second tab")));
       QCOMPARE(card->m_pTabs->currentIndex(), 1);
       QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(1), LibraryLine("12上课.txt", 1));
-      QTest::mouseClick(card->m_pSwitch, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pSwitch));
       QCOMPARE(card->m_pTabs->count(), 3);
       QCOMPARE(card->m_pTabs->currentIndex(), 0);
       QCOMPARE(card->m_pLibrary->toPlainText().split(QLatin1Char('\n')).value(0), LibraryLine("01优生评语.txt", 0));
@@ -179,7 +183,9 @@ class CardChartTest : public QObject {
       // Without the library's files: the path and "文件不存在".
       QTemporaryDir empty;
       CStudentCjReport::SetCommentLibraryFolder(empty.path().toStdString());
-      QTest::mouseClick(card->m_pTabs, Qt::LeftButton, Qt::NoModifier, card->m_pTabs->tabRect(1).center());
+      QVERIFY(ClickUntil(
+          card->m_pTabs, card->m_pTabs->tabRect(1).center(), [card] { return card->m_pTabs->currentIndex() == 1; },
+          QStringLiteral("on the second tab")));
       QCOMPARE(card->m_pLibrary->toPlainText(), empty.path() + QStringLiteral("/02中等生评语.txt文件不存在"));
       QTest::keyClick(card, Qt::Key_Escape);
     });
@@ -204,8 +210,8 @@ class CardChartTest : public QObject {
       QCOMPARE(card->m_pGrid->GetItemText(2, 0), std::string("语文"));
       QCOMPARE(card->m_pGrid->GetItemText(2, 1), std::string());
       QVERIFY(card->m_pComment->isReadOnly());
-      QTest::mouseClick(card->m_pNext, Qt::LeftButton);
-      QTest::mouseClick(card->m_pPrev, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pNext));
+      QVERIFY(ClickButton(card->m_pPrev));
       QCOMPARE(card->m_nStudent, 0);
       // Esc in the card's grid closes the card.
       card->m_pGrid->setFocus();
@@ -229,7 +235,7 @@ class CardChartTest : public QObject {
     bool previewed = false;
     WhenModal<CStudentCjReport>([&](CStudentCjReport* card) {
       CloseOnExit guard{card};
-      QTest::mouseClick(card->m_pPrint, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pPrint));
       auto* frame = qobject_cast<CPrintFrame*>(GetAppMainWindow());
       QVERIFY(frame);
       QCOMPARE(frame->windowTitle(), QStringLiteral("打印预览"));
@@ -253,7 +259,7 @@ class CardChartTest : public QObject {
       frame->GetPreviewView()->OnPreviewClose();
       QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
       QCOMPARE(GetAppMainWindow(), static_cast<QWidget*>(v.frame));
-      QTest::mouseClick(card->m_pClose, Qt::LeftButton);
+      QVERIFY(ClickButton(card->m_pClose));
     });
     QVERIFY(v.frame->ExecuteCommand(ID_REPORT_CARD));
     QVERIFY(previewed);
@@ -299,7 +305,7 @@ class CardChartTest : public QObject {
 
       // The settings: spacing to its smallest, bar height one step up.
       const int widthBefore = map->width();
-      QTest::mouseClick(report->m_pSettings, Qt::LeftButton);
+      QVERIFY(ClickButton(report->m_pSettings));
       CImageReportDispSet* settings = report->m_pDispSet;
       QVERIFY(settings && settings->isVisible());
       QCOMPARE(settings->m_sliderSpacing->value(), map->m_data.m_nSpacing / 5);
@@ -322,9 +328,10 @@ class CardChartTest : public QObject {
       QVERIFY(report->m_pHost->GetVScrollBar()->isVisible());
 
       // A click on the settings hides them; the button brings the same ones back.
-      QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+      QVERIFY(ClickUntil(
+          settings, QPoint(2, 2), [settings] { return !settings->isVisible(); }, QStringLiteral("on the settings")));
       QVERIFY(!settings->isVisible());
-      QTest::mouseClick(report->m_pSettings, Qt::LeftButton);
+      QVERIFY(ClickButton(report->m_pSettings));
       QCOMPARE(report->m_pDispSet, settings);
       QVERIFY(settings->isVisible());
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(QAbstractButton* button) { QVERIFY(ClickButton(button)); }
 
 // One dialog and what is done in it: `open` prepares the answer (scripted,
 // or real events once the dialog is up), then the command runs.

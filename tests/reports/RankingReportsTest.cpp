@@ -75,10 +75,7 @@ struct RankingVelmar {
   std::unique_ptr<StartedVelmar> v;
 };
 
-void Click(QAbstractButton* button) {
-  QVERIFY(button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
-}
+void Click(QAbstractButton* button) { QVERIFY(ClickButton(button)); }
 
 // Types into a grid cell as an input method does (full-width characters
 // too) and ends the edit with Enter.

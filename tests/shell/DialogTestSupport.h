@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the dialog tests: a recorder for message boxes, a way to
-// act on a modal dialog once exec() shows it, and a document host whose
-// dialogs are the real ones.
+// act on a modal dialog once exec() shows it (support/ModalSupport.h), and a
+// document host whose dialogs are the real ones.
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -16,6 +16,7 @@
 #include "model/DocumentHost.h"
 #include "model/UserInterface.h"
 #include "platform/ui/MessageBox.h"
+#include "support/ModalSupport.h"
 
 // Records every message box of the dialogs and of the model; answers from a
 // queue (OK, or Yes for a Yes/No box, when the queue is empty).
@@ -47,29 +48,6 @@ class MessageRecorder : public IUserInterface {
   }
   MessageBoxHook m_old;
 };
-
-// Runs `act` on the first modal dialog of type T that exec() shows, from
-// inside its event loop. Polls, so that it also finds a dialog that opens
-// after another one has closed.
-// The hook is returned: a test that expects the dialog not to come deletes
-// it, so that it cannot act in a later test.
-template <class T>
-QTimer* WhenModal(std::function<void(T*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-    // A failed comparison returns early with the dialog still up: close it,
-    // so the failing test ends at once.
-    auto* box = qobject_cast<QDialog*>(dialog);
-    if (QTest::currentTestFailed() && box && box->isVisible()) box->reject();
-  });
-  timer->start(5);
-  return timer;
-}
 
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 

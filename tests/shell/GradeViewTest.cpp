@@ -214,7 +214,8 @@ class GradeViewTest : public QObject {
   }
 
   // The keys that edit text stay with the text being typed: Delete removes
-  // one character and Ctrl+V pastes into the box, neither touches the cells.
+  // one character, Ctrl+V pastes into the box and Ctrl+C copies the text
+  // selected in it; none touches the cells.
   void textKeysStayInTheOpenEdit() {
     ScriptedDialogs dialogs;
     auto v = ShowClass(2);
@@ -228,12 +229,18 @@ class GradeViewTest : public QObject {
     v->frame->UpdateCommandStates();
     QVERIFY(v->frame->GetAction(ID_EDIT_PASTE)->isEnabled());
     QVERIFY(v->frame->GetAction(ID_EDIT_CLEAR)->isEnabled());
+    QVERIFY(v->frame->GetAction(ID_EDIT_COPY)->isEnabled());
     edit->setCursorPosition(1);
     PressInFocus(Qt::Key_Delete);
     QVERIFY(v->classGrid()->GetInPlaceEditor());
     QCOMPARE(edit->text(), QStringLiteral("9"));
     PressInFocus(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), QStringLiteral("95"));
+    edit->setSelection(0, 1);
+    PressInFocus(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("9"));
+    QVERIFY(v->classGrid()->GetInPlaceEditor() == edit);
+    edit->end(false);
     PressInFocus(Qt::Key_Return);
     QCOMPARE(QString::fromStdString(Class(*v)->GetText(1, 1)).trimmed().toDouble(), 95.0);
     QCOMPARE(Class(*v)->GetText(2, 1), below);

@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -287,11 +286,9 @@ class MainFrameTest : public QObject {
     ScriptedDialogs dialogs;
     StartedVelmar v({});
     QString title;
-    QTimer::singleShot(0, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      if (!box) return;
+    WhenModal<QWidget>([&](QWidget* box) {
       title = box->windowTitle();
-      box->close();
+      modal::Close(box);
     });
     v.frame->GetAction(ID_APP_ABOUT)->trigger();
     QCOMPARE(title, QStringLiteral("关于 学生岚溪簿"));
@@ -533,7 +530,7 @@ class MainFrameTest : public QObject {
     // 否 by mouse closes.
     WhenModal<QDialog>([](QDialog* box) {
       for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-        if (b->text().contains(QStringLiteral("否"))) QTest::mouseClick(b, Qt::LeftButton);
+        if (b->text().contains(QStringLiteral("否"))) QVERIFY(ClickButton(b));
     });
     QVERIFY(v.frame->close());
   }

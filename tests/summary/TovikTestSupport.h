@@ -31,6 +31,7 @@
 #include "summary/TovikFrame.h"
 #include "summary/TovikView.h"
 #include "summary/model/TovikDoc.h"
+#include "support/ModalSupport.h"
 #include "support/ProgramTestSupport.h"
 
 // The program's own dialogs, but the file choices come from queues.
@@ -50,54 +51,9 @@ class ScriptedFiles : public CDefaultAppDialogs {
   std::vector<std::string> filters;
 };
 
-// Runs each queued action on the next modal dialog of its type once it is
-// up, in queue order; the action answers the dialog with events.
-class DialogAnswers : public QObject {
- public:
-  DialogAnswers() {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
-    m_timer.start();
-  }
-  template <class T>
-  void When(std::function<void(T*)> action) {
-    m_queue.push_back([action](QWidget* w) {
-      T* dialog = qobject_cast<T*>(w);
-      if (!dialog) return false;
-      action(dialog);
-      return true;
-    });
-  }
-  bool Done() const { return m_queue.empty(); }
-  std::vector<QString> seenTitles;
-
- private:
-  void Poll() {
-    if (m_busy) return;
-    QWidget* modal = QApplication::activeModalWidget();
-    // A failed comparison returns from its action with the dialog still up;
-    // closing whatever is modal lets the test end at once instead of
-    // waiting for ctest's timeout.
-    if (QTest::currentTestFailed()) {
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-      return;
-    }
-    if (m_queue.empty()) return;
-    if (!modal || !modal->isVisible() || modal == m_last) return;
-    m_busy = true;
-    auto action = m_queue.front();
-    if (action(modal)) {
-      seenTitles.push_back(modal->windowTitle());
-      m_queue.pop_front();
-      m_last = modal;
-    }
-    m_busy = false;
-  }
-  QTimer m_timer;
-  std::deque<std::function<bool(QWidget*)>> m_queue;
-  QPointer<QWidget> m_last;
-  bool m_busy = false;
-};
+// Each queued answer takes the next modal dialog of its type once it is up,
+// in queue order, and answers it with events.
+using DialogAnswers = ModalScript;
 
 inline void ClearTovikSettings() { ClearProgramSettings(CTovikApp::kRegistryKey, CTovikApp::kAppName); }
 
@@ -175,7 +131,8 @@ inline void ClickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 inline void ClickButton(QWidget* dialog, const char* name) {
   auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
-  if (button) QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY2(button, name);
+  QVERIFY(ClickButton(button));
 }
 
 // Picks a combo entry by keyboard. A list goes to its first entry with

@@ -211,16 +211,20 @@ QStringList CutTexts(QWidget* window) {
 
 // Checks every modal window as it opens, then answers it: by the queued
 // action, else by closing it.
-class ModalWalker : public QObject {
+class ModalWalker {
  public:
   ModalWalker() {
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
-    m_timer.start();
+    m_script.Otherwise([this](QWidget* w) {
+      Check(w);
+      modal::Close(w);
+    });
   }
   // An action that checks the window itself does so once the window is ready.
   void Then(std::function<void(QWidget*)> action, bool checksItself = false) {
-    m_actions.push_back({std::move(action), checksItself});
+    m_script.Next([this, action, checksItself](QWidget* w) {
+      if (!checksItself) Check(w);
+      action(w);
+    });
   }
   void Check(QWidget* window) {
     const QString title =
@@ -240,26 +244,7 @@ class ModalWalker : public QObject {
   QStringList cut;
 
  private:
-  void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == m_last || m_busy) return;
-    m_busy = true;
-    m_last = modal;
-    if (m_actions.empty() || !m_actions.front().second) Check(modal);
-    if (m_actions.empty()) {
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-      else modal->close();
-    } else {
-      auto action = m_actions.front().first;
-      m_actions.pop_front();
-      action(modal);
-    }
-    m_busy = false;
-  }
-  QTimer m_timer;
-  std::deque<std::pair<std::function<void(QWidget*)>, bool>> m_actions;
-  QPointer<QWidget> m_last;
-  bool m_busy = false;
+  ModalScript m_script;
 };
 
 const char* const kLongFormula = R"(=if(总分>=600,"优秀",if(总分>=480,"良好",if(总分>=360,"及格","不及格"))))";

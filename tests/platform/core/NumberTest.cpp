@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -81,10 +82,13 @@ TEST(ReadNumber, ShortDecimalsReadExactlyAsTheGeneralReader) {
 // A numeric cell takes a number, full width or not, or nothing.
 TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
   struct Case {
-    const char* text;
+    std::string text;
     bool number;
-    const char* stored;
+    std::string stored;
   };
+  // Hundreds of digits without an exponent: 10^308 is in double's range,
+  // 400 nines are not.
+  const std::string e308 = "1" + std::string(308, '0'), nines(400, '9');
   const Case cases[] = {
       {"95.5", true, "95.5"},
       {"  95.5\t", true, "95.5"},
@@ -110,6 +114,9 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
       {"９５ ５", false, ""},
       {"\xE3\x80\x80９５\xE3\x80\x80", true, "95"},
       {"\xE3\x80\x80", true, ""},
+      {e308, true, e308},
+      {nines, false, ""},
+      {"-" + nines, false, ""},
   };
   for (const auto& c : cases) {
     std::string stored = "old";
