@@ -398,6 +398,16 @@ std::string ToAsciiCondition(const std::string& typed) {
   return core::ReplaceAll(core::AsciiNumberForms(ToAsciiFormula(typed)), "％", "%");
 }
 
+std::string ReadTemplateCell(const std::string& typed) {
+  static const char* const kTemplateFunctions[] = {"classname", "teachername", "sum",   "aver",
+                                                   "max",       "min",         "count", "per"};
+  const std::string ascii = ToAsciiCondition(typed);
+  const std::string word = core::AsciiLower(core::RemoveBlanks(ascii));
+  for (const char* w : kTemplateFunctions)
+    if (core::StartsWith(word, std::string(w) + "(")) return ascii;
+  return typed;
+}
+
 namespace {
 
 // The parts of a text between its separators (UTF-8 never matches across

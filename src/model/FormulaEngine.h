@@ -119,6 +119,12 @@ std::string UnreadableFormulaFault(const std::string& formula);
 // types it: ToAsciiFormula's punctuation, and the full-width digits, signs,
 // point, percent sign and blank read as their ASCII forms.
 std::string ToAsciiCondition(const std::string& typed);
+// A cell of an analysis setting as it is kept, typed or read from a file:
+// when it is a formula of the templates (a function word - classname,
+// teachername, sum, aver, max, min, count, per - and "("), its full-width
+// forms read as ASCII (ToAsciiCondition); any other text, a title such as
+// "及格率（≥60）", stays as it is.
+std::string ReadTemplateCell(const std::string& typed);
 // What is wrong with a condition as the class table evaluates it (terms
 // joined by 且 and 或, each a comparison of two operands): "" when every
 // term has its comparison sign and every operand is a field of

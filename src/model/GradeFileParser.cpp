@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "model/LengthString.h"
 #include "model/VelmarDoc.h"
@@ -174,6 +175,9 @@ class CGradeFileParser : private core::PlacedReader {
         m_nField = c;
         CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
         if (!Text(cell.m_strText, "模板单元格内容")) return false;
+        // A setting kept in full-width forms computes as the editor would
+        // have stored it.
+        cell.m_strText = formula::ReadTemplateCell(cell.m_strText);
         if (withSpans) {
           std::string_view spans;
           At("模板单元格合并");

@@ -144,6 +144,33 @@ TEST_F(StoredTextTest, AFormulaStoredWithFullWidthBracketsReadsAsItsAsciiForm) {
   EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+外语)/3");
 }
 
+// Analysis settings kept with full-width brackets, signs and digits (a file
+// from elsewhere, or one saved before the editors stored them as ASCII)
+// count as they say; a title keeps its own punctuation.
+TEST_F(StoredTextTest, AnalysisSettingsStoredInFullWidthCountAsTheySay) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  AddTestClass(grade, 0, 4);
+  const std::vector<std::string> scores = {"90", "60", "100", "75"};
+  for (int r = 0; r < 4; ++r) grade.GetClass(0)->SetText(r, 1, scores[static_cast<std::size_t>(r)]);
+  grade.BuildMissingTemplates();
+  grade.m_pClassTemplate->SetText(1, 1, "count（语文＞＝８０）");
+  grade.m_pClassTemplate->SetText(1, 2, "per(语文>=８０)");
+  grade.m_pClassTemplate->SetText(0, 3, "及格率（≥60）");
+  const std::string path = dir.File("settings.cj");
+  ASSERT_EQ(src.WriteGradeFile(path), 1);
+
+  ASSERT_EQ(doc.OpenFile(path), 1);
+  const CDataTable& tpl = *doc.GetGrade(0)->m_pClassTemplate;
+  EXPECT_EQ(tpl.GetText(1, 1), "count(语文>=80)");
+  EXPECT_EQ(tpl.GetText(0, 3), "及格率（≥60）");
+  const CCjTable& cls = *doc.GetGrade(0)->GetClass(0);
+  EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 1)), "2");
+  EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 2)), "50.0 %");
+}
+
 // 姓名 语文 数学 总分 平均 等级 评价: 总分, 等级 and 评价 cannot be read and
 // name no subject; 平均 reads 总分. Every result of the two students is
 // stale.

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const kFunctionWords[] = {"classname", "teachername", "sum", "aver", "max", "min", "count", "per"};
 const std::string kScore = "分数";
 const std::string kFullScore = "满分";
 
@@ -46,14 +45,6 @@ std::vector<std::string> GradeFieldNames(const CGradeCj& grade) {
   std::vector<std::string> names;
   for (int i = 0; i < grade.GetFieldCount(); ++i) names.push_back(grade.GetField(i)->m_szName);
   return names;
-}
-
-std::string ReadTemplateCell(const std::string& typed) {
-  const std::string ascii = formula::ToAsciiCondition(typed);
-  const std::string word = core::AsciiLower(core::RemoveBlanks(ascii));
-  for (const char* w : kFunctionWords)
-    if (core::StartsWith(word, std::string(w) + "(")) return ascii;
-  return typed;
 }
 
 std::string CheckClassTemplateCell(const std::string& cell, const std::vector<std::string>& fieldNames) {

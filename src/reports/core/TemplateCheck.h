@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/FormulaEngine.h"
 #include "model/ReportTable.h"
 
 class CGradeCj;
@@ -14,10 +15,9 @@ class CGradeCj;
 // The grade's field names, as the checks compare them.
 std::vector<std::string> GradeFieldNames(const CGradeCj& grade);
 
-// A cell as it is stored: when it is a formula (a function word of the
-// templates and "("), its full-width forms read as ASCII
-// (formula::ToAsciiCondition); any other text stays as typed.
-std::string ReadTemplateCell(const std::string& typed);
+// A cell as it is stored (formula::ReadTemplateCell, which also reads the
+// templates a file holds).
+using formula::ReadTemplateCell;
 
 // "" when a cell of the class-analysis template reads as it says, else the
 // reason. Texts without "(" and unknown function words are shown as they
