@@ -125,10 +125,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
 
   // ------------------------------------------------------------ geometry
   using CGridModel::GetCellFromPt;
-  using CGridModel::GetCellOrigin;
   using CGridModel::GetCellRect;
-  bool GetCellOrigin(int nRow, int nCol, CPoint* p) const;
-  bool GetCellOrigin(const CGridCellAddress& cell, CPoint* p) const { return GetCellOrigin(cell.row, cell.col, p); }
   // Right and bottom exclusive, as every CRect: Width() is the cell's width.
   bool GetCellRect(int nRow, int nCol, CRect* pRect) const;
   bool GetCellRect(const CGridCellAddress& cell, CRect* pRect) const { return GetCellRect(cell.row, cell.col, pRect); }

@@ -249,13 +249,6 @@ bool CGridCtrl::InvalidateCellRect(const CGridCellAddress& cell) {
 
 // ---------------------------------------------------------------- geometry
 
-bool CGridCtrl::GetCellOrigin(int nRow, int nCol, CPoint* p) const {
-  int x = 0, y = 0;
-  if (!CGridModel::GetCellOrigin(nRow, nCol, x, y)) return false;
-  if (p) *p = CPoint(x, y);
-  return true;
-}
-
 bool CGridCtrl::GetCellRect(int nRow, int nCol, CRect* pRect) const {
   GridRect r;
   if (!CGridModel::GetCellRect(nRow, nCol, r)) return false;

@@ -444,20 +444,6 @@ bool CGridModel::SetItemText(int row, int col, const std::string& text) {
   return OnItemTextStored(row, col);
 }
 
-bool CGridModel::GetItem(CGridItem& item) const {
-  const CGridCell* cell = GetCell(item.row, item.col);
-  if (!cell) return false;
-  if (item.mask & GVIF_TEXT) item.strText = GetItemText(item.row, item.col);
-  if (item.mask & GVIF_IMAGE) item.iImage = -1;
-  if (item.mask & GVIF_PARAM) item.lParam = 0;
-  if (item.mask & GVIF_STATE) item.state = cell->m_nState;
-  if (item.mask & GVIF_FORMAT) item.nFormat = cell->m_nFormat;
-  if (item.mask & GVIF_BKCLR) item.crBkClr = cell->m_crBack;
-  if (item.mask & GVIF_FGCLR) item.crFgClr = cell->m_crText;
-  if (item.mask & GVIF_FONT) item.lfFont = cell->m_lfFont;
-  return true;
-}
-
 bool CGridModel::SetItemState(int row, int col, unsigned state) {
   // A row whose cells are not made yet has no state but its selection, which
   // the selection map alone holds until the row is made: selecting whole

@@ -105,7 +105,6 @@ class CGridModel {
   bool ClearCellReadOnly(int row, int col);
   virtual std::string GetItemText(int row, int col) const;
   bool SetItemText(int row, int col, const std::string& text);
-  bool GetItem(CGridItem& item) const;
   bool SetItemState(int row, int col, unsigned state);
   unsigned GetItemState(int row, int col) const;
   bool SetItemFormat(int row, int col, unsigned format);

@@ -19,7 +19,6 @@ class ByteReader {
   // bytes remain than the value needs.
   // Kept inline: the readers take several numbers for every cell.
   bool ReadInt32(std::int32_t& value) { return ReadLe(value); }
-  bool ReadUInt32(std::uint32_t& value) { return ReadLe(value); }
   bool ReadFloat(float& value) { return ReadLe(value); }
   bool ReadDouble(double& value) { return ReadLe(value); }
   bool ReadBytes(std::size_t count, std::string_view& bytes);
