@@ -62,14 +62,21 @@ void CClassRecalc::EmptyFormulaCells(int row) {
     if (KindOf(c) == FormulaKind::Rank) FillRankColumn(c);
 }
 
+std::vector<std::string> CClassRecalc::FieldNames() const {
+  std::vector<std::string> names;
+  for (int c = 0; c < m_source.GetFieldCount(); ++c) names.push_back(m_source.GetField(c)->m_szName);
+  return names;
+}
+
 void CClassRecalc::EmptyUnreadableCells(int row, const std::vector<char>& skip) {
+  const std::vector<std::string> names = FieldNames();
   for (int c = 0; c < m_source.GetFieldCount(); ++c) {
     const FormulaKind kind = KindOf(c);
     if (skip[static_cast<std::size_t>(c)] || (kind != FormulaKind::Expression && kind != FormulaKind::Conditional))
       continue;
     // An empty cell has nothing stale; the check is asked only of a result.
     if (m_table.GetText(row, c).empty()) continue;
-    if (UnreadableFormulaFault(m_source.GetField(c)->m_szFormula).empty()) continue;
+    if (UnreadableFormulaFault(m_source.GetField(c)->m_szFormula, names).empty()) continue;
     Store(row, c, std::string());
     // What was worked out from the old result follows it.
     VisitDependentColumns(m_source, c, [&](int d) { return RecalcCell(row, d); });

@@ -17,6 +17,7 @@
 //   of a row its cell there is emptied too.
 // Rank columns ("=index(") are refilled whole from the class table.
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,7 @@ class CClassRecalc {
   // Recalculates one cell of a filled row; true when its dependents follow.
   bool RecalcCell(int row, int col);
   void EmptyFormulaCells(int row);
+  std::vector<std::string> FieldNames() const;
   // The cells of unreadable formulas in the row, but those of the columns
   // in `skip`.
   void EmptyUnreadableCells(int row, const std::vector<char>& skip);

@@ -474,9 +474,12 @@ std::string CheckFormula(const std::string& formula, const std::vector<std::stri
   return CheckFormulaText(formula, &fieldNames);
 }
 
-std::string UnreadableFormulaFault(const std::string& formula) {
+std::string UnreadableFormulaFault(const std::string& formula, const std::vector<std::string>& fieldNames) {
   if (GetFormulaKind(formula) == FormulaKind::None) return std::string();
-  return CheckFormula(formula);
+  // A formula the grade's check let through must not be called unreadable
+  // later: the blanks inside a field's name are the engine's to remove.
+  std::string fault = CheckAdjacent(formula, &fieldNames);
+  return fault.empty() ? CheckForm(core::RemoveBlanks(formula)) : fault;
 }
 
 bool NamesField(const std::string& formula, const std::string& name) {

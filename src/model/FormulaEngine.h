@@ -110,10 +110,13 @@ std::string CheckFormula(const std::string& formula);
 std::string CheckFormula(const std::string& formula, const std::vector<std::string>& fieldNames);
 // What CheckFormula says of a formula column's text that lacks its "=".
 extern const char* const kNeedsEquals;
-// Why the engine cannot read a stored "=" formula (CheckFormula's sentence);
-// "" when it can, and for a text without "=", which is no formula but a
-// typed column. A file from elsewhere may hold such a formula.
-std::string UnreadableFormulaFault(const std::string& formula);
+// Why the engine cannot read a stored "=" formula of a grade whose fields
+// are `fieldNames` (CheckFormula's sentence); "" when it can, and for a text
+// without "=", which is no formula but a typed column. A file from elsewhere
+// may hold such a formula. As in the grade's check, a field's name with a
+// blank typed into it is one operand; names that are no field are not
+// faults here, since they read as 0.
+std::string UnreadableFormulaFault(const std::string& formula, const std::vector<std::string>& fieldNames);
 
 // A condition (or an analysis template's cell) as a Chinese input method
 // types it: ToAsciiFormula's punctuation, and the full-width digits, signs,

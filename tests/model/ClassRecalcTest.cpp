@@ -110,6 +110,21 @@ TEST(ClassRecalcTest, AFormulaWithoutResultEmptiesItsCell) {
   EXPECT_EQ(Row(*table, 0), (Texts{"张三", "85", "", "", "1.0"}));
 }
 
+// The grade's check accepts a field's name with a blank typed into it; the
+// result must not be taken for one of an unreadable formula and emptied when
+// another cell of the row is edited.
+TEST(ClassRecalcTest, AFieldNameWithABlankKeepsItsResultAfterAnEdit) {
+  auto table = MakeTable(
+      {{"姓名", FIELD_CHAR, 8, 0, 0, ""}, {"语文", FIELD_NUM, 5, 1, 100, ""}, {"加", FIELD_NUM, 5, 1, 0, "=语 文+1"}},
+      {{"张三", "95", ""}});
+  ASSERT_EQ(CheckFormula("=语 文+1", {"姓名", "语文", "加"}), "");
+  RecalcAll(*table);
+  EXPECT_EQ(table->GetText(0, 2), "96.0");
+  table->SetText(0, 0, "李四");
+  RecalcAfterEdit(*table, 0, 0);
+  EXPECT_EQ(Row(*table, 0), (Texts{"李四", "95", "96.0"}));
+}
+
 TEST(ClassRecalcTest, ATextTypedIntoAFormulaColumnCountsAsEntered) {
   auto table = MakeTable(Numbers({{"甲", "=乙+1"}, {"乙", "=甲+1"}, {"丙", ""}}), {{"5", "", ""}});
   RecalcAfterEdit(*table, 0, 0);

@@ -260,7 +260,11 @@ TEST(FormulaEntryTest, CheckFormulaAgainstTheFieldsOfTheGrade) {
       "=if(语文>=90,\"A\")",
       "=if(if>=1,\"a\",\"b\")",  // a field may be called if
   };
-  for (const char* f : readable) EXPECT_EQ(CheckFormula(f, fields), "") << f;
+  for (const char* f : readable) {
+    EXPECT_EQ(CheckFormula(f, fields), "") << f;
+    // What the check lets through is never called unreadable afterwards.
+    EXPECT_EQ(UnreadableFormulaFault(f, fields), "") << f;
+  }
   struct Case {
     const char* formula;
     const char* fault;
