@@ -250,6 +250,11 @@ void ForEachOperand(const std::string& text, F take) {
   }
 }
 
+// The engine removes the blanks before it reads a formula: "语 文" reads 语文.
+bool OperandIs(const std::string& formula, OperandSpan span, const std::string& name) {
+  return core::RemoveBlanks(std::string_view(formula).substr(span.begin, span.end - span.begin)) == name;
+}
+
 // Digits with at most one point and an optional exponent, as a formula
 // writes a constant.
 bool IsNumberToken(const std::string& token) {
@@ -484,9 +489,7 @@ std::string UnreadableFormulaFault(const std::string& formula, const std::vector
 
 bool NamesField(const std::string& formula, const std::string& name) {
   bool found = false;
-  ForEachOperand(formula, [&](OperandSpan span) {
-    found = found || formula.compare(span.begin, span.end - span.begin, name) == 0;
-  });
+  ForEachOperand(formula, [&](OperandSpan span) { found = found || OperandIs(formula, span, name); });
   return found;
 }
 
@@ -494,7 +497,7 @@ std::string RenameField(const std::string& formula, const std::string& oldName, 
   std::string out;
   std::size_t copied = 0;
   ForEachOperand(formula, [&](OperandSpan span) {
-    if (formula.compare(span.begin, span.end - span.begin, oldName) != 0) return;
+    if (!OperandIs(formula, span, oldName)) return;
     out.append(formula, copied, span.begin - copied);
     out += newName;
     copied = span.end;

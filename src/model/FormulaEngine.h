@@ -137,13 +137,16 @@ std::string ReadTemplateCell(const std::string& typed);
 std::string CheckCondition(const std::string& condition, const std::vector<std::string>& fieldNames);
 
 // Whether the formula reads the field of this name: the whole name occurs as
-// an operand or as the field of a rank column, outside quoted texts. Unlike
+// an operand or as the field of a rank column, outside quoted texts. An
+// operand is read as the engine reads it, without the blanks typed into it:
+// "语 文" names 语文, and a name with a blank inside is never read. Unlike
 // the recalculation's loose test (RecalcOrder.h), 数学2 does not name 数学.
 // Also serves the cells of the analysis templates ("sum(数学)").
 bool NamesField(const std::string& formula, const std::string& name);
-// The formula with every whole occurrence of a field name replaced by
-// another, as NamesField finds them; quoted texts and function words
-// ("if", "index", "sum" ...) stay as they are.
+// The formula with every operand that reads the old name, as NamesField
+// finds them, replaced by the new name (without the blanks that were
+// inside the operand); everything else, quoted texts and function words
+// ("if", "index", "sum" ...) included, stays as it is.
 std::string RenameField(const std::string& formula, const std::string& oldName, const std::string& newName);
 
 class CFormulaEngine {

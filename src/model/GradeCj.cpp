@@ -278,13 +278,20 @@ bool CGradeCj::ReadsOtherField(const std::string& cell, const std::string& name)
 std::string CGradeCj::CheckRename(int index, const std::string& newName) const {
   const CFieldRecord* field = GetField(index);
   if (!field || field->m_szName == newName || LaterFieldNamed(index, field->m_szName)) return std::string();
+  // Read with the names of the fields, as the engine reads a formula: a
+  // name typed with a blank inside is one operand, not two side by side.
+  std::vector<std::string> before;
+  for (const auto& f : m_fields) before.push_back(f->m_szName);
+  std::vector<std::string> after = before;
+  after[static_cast<std::size_t>(index)] = newName;
   for (int i = 0; i < GetFieldCount(); ++i) {
     const CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
     if (i == index || !formula::NamesField(f.m_szFormula, field->m_szName)) continue;
     const std::string renamed = formula::RenameField(f.m_szFormula, field->m_szName, newName);
     std::string fault;
     if (core::GbkLength(renamed) > CFieldRecord::kFormulaBytes) fault = "公式太长（最多199个字节）";
-    else if (formula::CheckFormula(f.m_szFormula).empty()) fault = formula::CheckFormula(renamed);
+    else if (formula::UnreadableFormulaFault(f.m_szFormula, before).empty())
+      fault = formula::UnreadableFormulaFault(renamed, after);
     if (!fault.empty())
       return core::FormatMessage("改名后“%s”的计算公式有误：%s\n\n字段没有改名!", {f.m_szName, fault});
   }

@@ -347,6 +347,17 @@ TEST(FormulaEntryTest, RenameFieldTouchesWholeNamesOnly) {
       {"sum(物理)", "物理", "理综", "sum(理综)"},
       {"count(物理>=80)", "物理", "理综", "count(理综>=80)"},
       {"", "物理", "理综", ""},
+      // Blanks inside an operand are removed before the engine reads it:
+      // the renamed operand loses them, the blanks around it and the
+      // quoted texts stay.
+      {"=物 理+1", "物理", "理综", "=理综+1"},
+      {"= 物 理 +物理", "物理", "理综", "= 理综 +理综"},
+      {"=if(物 理>=60,\"物 理\",\"b\")", "物理", "理综", "=if(理综>=60,\"物 理\",\"b\")"},
+      {"=index( 物  理 )", "物理", "理综", "=index( 理综 )"},
+      {"sum(物 理)", "物理", "理综", "sum(理综)"},
+      {"=物 理2+1", "物理", "理综", "=物 理2+1"},
+      {"=物 理 化学+1", "物理", "理综", "=物 理 化学+1"},
+      {"=物 理+1", "物 理", "理综", "=物 理+1"},  // the engine reads 物理: a blank in a name is never read
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RenameField(c.formula, c.from, c.to), c.renamed) << c.formula;

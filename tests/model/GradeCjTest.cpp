@@ -250,6 +250,33 @@ TEST_F(GradeTest, RenamedFieldIsRenamedInEveryAnalysisTemplate) {
   EXPECT_EQ(grade.m_pTeacherTemplate->GetText(1, 1), "sum(国文)");
 }
 
+// The engine reads "语 文" as 语文: a rename follows the field there, and a
+// delete knows what reads it, in the formulas and in the analysis settings.
+TEST_F(GradeTest, BlanksInsideANameDoNotHideItFromRenameAndDelete) {
+  Attach(0, {{"1", "甲", "90", "80", ""}});
+  CDataTable& cls = *grade.m_pClassTemplate;
+  grade.GetField(kTotal)->SetFormula("=语 文+数学");
+  cls.SetText(1, 1, "sum(语 文)");
+  EXPECT_EQ(grade.FieldsNaming(kChinese), std::vector<std::string>{"总分"});
+
+  CFieldRecord renamed = *grade.GetField(kChinese);
+  renamed.m_szName = "国文";
+  grade.ModifyField(kChinese, renamed);
+  EXPECT_EQ(grade.GetField(kTotal)->m_szFormula, "=国文+数学");
+  EXPECT_EQ(cls.GetText(1, 1), "sum(国文)");
+
+  grade.GetField(kTotal)->SetFormula("=国 文+数学");
+  cls.SetRowCount(5);
+  cls.SetText(4, 0, "双优");
+  cls.SetText(4, 1, "sum(数学)");
+  cls.SetText(4, 5, "count(国 文>=120且数学>=120)");
+  EXPECT_EQ(grade.FieldsNaming(kChinese), std::vector<std::string>{"总分"});
+  EXPECT_EQ(grade.DeleteField(kChinese), 1);
+  EXPECT_EQ(ColumnTexts(cls, 0), (std::vector<std::string>{"科目", "数学", "总分", "双优"}));
+  EXPECT_EQ(cls.GetText(3, 1), "sum(数学)");
+  EXPECT_EQ(cls.GetText(3, 5), "");
+}
+
 // Teachers typed with blanks around them are one person.
 TEST_F(GradeTest, TeachersAreReadAsNames) {
   Attach(0, {{"1"}});

@@ -470,7 +470,11 @@ std::string IfFormulaRenamedTo(std::size_t bytes) {
 // nothing (a kept formula would be cut); one that just fits goes through.
 TEST_F(SubjectFormulaTest, RenameThatBreaksAFormulaIsRefused) {
   std::string sum = "=物理";
-  for (int i = 0; i < 17; ++i) sum += "+物理";
+  std::string spaced = "=物 理";  // read as sum, since the engine removes the blanks
+  for (int i = 0; i < 17; ++i) {
+    sum += "+物理";
+    spaced += "+物 理";
+  }
   struct Case {
     const char* what;
     int field;
@@ -479,6 +483,7 @@ TEST_F(SubjectFormulaTest, RenameThatBreaksAFormulaIsRefused) {
   };
   const Case cases[] = {
       {"sum beyond the expression limit", kTotal, sum, "算式太长（最多98个字节）"},
+      {"sum with blanks inside the names", kTotal, spaced, "算式太长（最多98个字节）"},
       {"condition of 200 bytes", kLevel, IfFormulaRenamedTo(200), "公式太长（最多199个字节）"},
       {"condition of 199 bytes", kLevel, IfFormulaRenamedTo(199), ""},
   };
