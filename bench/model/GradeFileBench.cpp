@@ -332,6 +332,18 @@ void BM_ClassStatisticsFloor(benchmark::State& state) {
   }
 }
 
+// Every cell of the class-analysis settings worked out for one class, as
+// the class analysis does.
+void BM_ClassTemplate(benchmark::State& state) {
+  CGradeCj& grade = *Data().doc.GetGrade(0);
+  grade.BuildMissingTemplates();
+  const CCjTable& cls = *grade.GetClass(0);
+  const CDataTable& tpl = *grade.m_pClassTemplate;
+  for (auto _ : state)
+    for (int r = 1; r < tpl.GetRowCount(); ++r)
+      for (int c = 0; c < tpl.GetColumnCount(); ++c) benchmark::DoNotOptimize(cls.EvalFormula(tpl.GetText(r, c)));
+}
+
 // ---- cjdump on cjgen's file ------------------------------------------------------
 
 // The least a resave does: every string read and decoded, encoded again and
@@ -452,6 +464,7 @@ BENCHMARK(BM_GradeRanks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GradeRanksFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatistics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatisticsFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassTemplate)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_CjDumpResave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CjDumpResaveFloor)->Unit(benchmark::kMillisecond);
