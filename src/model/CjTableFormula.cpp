@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -172,6 +173,12 @@ int CCjTable::CountTrue(const std::string& condition, int& count) const {
 }
 
 int CCjTable::CountTrue(const std::string& condition, const std::vector<char>& filled, int& count) const {
+  // A condition the settings editors would refuse (a name that is no field,
+  // a value that is no number) gives no figure rather than a made-up one,
+  // whether it was typed before the editors checked or a file holds it.
+  std::vector<std::string> names;
+  for (int i = 0; i < GetFieldCount(); ++i) names.push_back(GetField(i)->m_szName);
+  if (!formula::CheckCondition(condition, names).empty()) return 0;
   int found = 0;
   for (int r = 0; r < GetRowCount(); ++r) {
     const int result = EvalCondition(r, condition);

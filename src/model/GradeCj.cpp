@@ -532,8 +532,12 @@ std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, 
       const double v = core::ReadCellNumber(cls->EvalFormula(text));
       if (v > best) best = v;
     }
-    if (isCount) count += core::ReadInt(cls->EvalFormula(text));
-    if (isPer) count += core::ReadInt(cls->EvalFormula(perAsCount));
+    if (isCount || isPer) {
+      // A class whose condition gives no figure leaves the grade none.
+      const std::string n = cls->EvalFormula(isCount ? text : perAsCount);
+      if (n.empty()) return std::string();
+      count += core::ReadInt(n);
+    }
   }
 
   if (isSum) return Fixed(total, 9, 1);

@@ -60,12 +60,23 @@ TEST_F(CjTableFormulaTest, ConditionFunctions) {
     const char* value;
   };
   const Case cases[] = {
-      {"count(语文>=90)", "2"},      {"per(语文>=90)", "50.0 %"},
-      {"count(90<=语文)", "2"},      {"count(语文=90)", "1"},
-      {"count(语文<90)", "2"},       {"count(语文>89且语文<95)", "1"},
-      {"count(语文)", ""},           {"per(语文)", ""},
-      {"count((语文>=90))", "0"},    {"per(语文>100)", "0.0 %"},
+      {"count(语文>=90)", "2"},
+      {"per(语文>=90)", "50.0 %"},
+      {"count(90<=语文)", "2"},
+      {"count(语文=90)", "1"},
+      {"count(语文<90)", "2"},
+      {"count(语文>89且语文<95)", "1"},
+      {"count(语文)", ""},
+      {"per(语文)", ""},
+      {"count((语文>=90))", ""},
+      {"per(语文>100)", "0.0 %"},
       {"count(语文>=90或数学)", ""},
+      // What no check would let through gives no figure rather than one
+      // made up from a 0: a name that is no field, a value that is no number.
+      {"count(语文>=abc)", ""},
+      {"per(历史>=60)", ""},
+      {"count(语文>=90.5.3)", ""},
+      {"count(语文>=90分)", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(table.EvalFormula(c.formula), c.value) << c.formula;
 }

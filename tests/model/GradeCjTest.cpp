@@ -796,7 +796,8 @@ TEST_F(GradeFormulaTest, PooledOverTheChosenClasses) {
       {"全年级", "min()", "min(语文)"},  // not aggregated
       {"全年级", "TeacherName()", "全年级"},
       {"全年级", "Sum(数学)", "6300.0"},  // the total is always the subject's
-      {"全年级", "count(分数)", "0"},     // malformed in every class
+      {"全年级", "count(分数)", ""},      // malformed in every class: no figure
+      {"全年级", "per(分数>=abc)", ""},   // nor from a value that is no number
       {"全年级", "科 目", "科目"},
       {"王", "per(分数>=90)", "25.0 %"},
       {"王", "count(分数>=90)", "10"},

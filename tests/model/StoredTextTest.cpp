@@ -159,6 +159,7 @@ TEST_F(StoredTextTest, AnalysisSettingsStoredInFullWidthCountAsTheySay) {
   grade.m_pClassTemplate->SetText(1, 1, "count（语文＞＝８０）");
   grade.m_pClassTemplate->SetText(1, 2, "per(语文>=８０)");
   grade.m_pClassTemplate->SetText(0, 3, "及格率（≥60）");
+  grade.m_pClassTemplate->SetText(1, 4, "count(语文>=abc)");
   const std::string path = dir.File("settings.cj");
   ASSERT_EQ(src.WriteGradeFile(path), 1);
 
@@ -169,6 +170,8 @@ TEST_F(StoredTextTest, AnalysisSettingsStoredInFullWidthCountAsTheySay) {
   const CCjTable& cls = *doc.GetGrade(0)->GetClass(0);
   EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 1)), "2");
   EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 2)), "50.0 %");
+  // One that no editor would take gives no figure, not a count of everyone.
+  EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 4)), "");
 }
 
 // 姓名 语文 数学 总分 平均 等级 评价: 总分, 等级 and 评价 cannot be read and

@@ -58,6 +58,7 @@ void CChartData::BuildSeries(const CChartInput& input) {
     CChartSeries series;
     series.title = subject.name + "平均分比较表";
     for (const CChartGroup& group : subject.groups) {
+      // An average the class or school statistics formatted themselves.
       const double a = core::ReadNumber(group.average);
       if (a > 0) {
         series.labels.push_back(group.label);

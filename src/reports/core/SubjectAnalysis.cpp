@@ -1,6 +1,7 @@
 #include "reports/core/SubjectAnalysis.h"
 
 #include <cmath>
+#include <optional>
 
 #include "model/CjTable.h"
 #include "model/DataTable.h"
@@ -28,15 +29,17 @@ std::string PercentOfFullScore(int percent, double fullScore) {
 
 std::string ExpandFullScorePercent(const std::string& text, double fullScore) {
   std::string result = text;
-  for (;;) {
-    const std::size_t mark = result.find(kFullScoreMark);
-    if (mark == std::string::npos) return result;
+  for (std::size_t mark = result.find(kFullScoreMark); mark != std::string::npos;
+       mark = result.find(kFullScoreMark, mark + 1)) {
     const std::size_t numberAt = mark + kFullScoreMark.size();
     const std::size_t percent = result.find('%', numberAt);
     if (percent == std::string::npos) return result;
-    const int n = core::ReadInt(result.substr(numberAt, percent - numberAt));
-    result = result.substr(0, mark) + PercentOfFullScore(n, fullScore) + result.substr(percent + 1);
+    // A percentage that is no whole number stays as written: the condition
+    // then names no field and gives no figure.
+    const std::optional<int> n = core::ReadUserInt(result.substr(numberAt, percent - numberAt));
+    if (n) result = result.substr(0, mark) + PercentOfFullScore(*n, fullScore) + result.substr(percent + 1);
   }
+  return result;
 }
 
 std::string NormalizeTemplateFormula(const std::string& formula) {

@@ -53,7 +53,9 @@ void AddUpMember(const Member& m, std::size_t j, std::string& max, double& maxVa
     maxValue = v;
     max = core::AsciiNumberForms(memberMax);
   }
-  sum += core::ReadNumber(EntryOf(m.m_sum, j));  // as stored, already rounded
+  // The member's sum as its own statistics formatted it (rounded, "%8.1f"),
+  // worked out again at every load: never text a user or a file gave.
+  sum += core::ReadNumber(EntryOf(m.m_sum, j));
   excellent += EntryOf(m.m_excellent, j);
   pass += EntryOf(m.m_pass, j);
 }

@@ -219,7 +219,11 @@ TEST(SubjectFormulas, FullScorePercentExpansion) {
       {"per(数学>=满分*60%且数学<满分*80%)", 100, "per(数学>=60且数学<80)"},
       {"count(数学>=满分*80)", 100, "count(数学>=满分*80)"},  // no % after it
       {"count(数学>=90)", 100, "count(数学>=90)"},
-      {"count(数学>=满分*x%)", 100, "count(数学>=0)"},
+      {"count(数学>=满分*８０%)", 150, "count(数学>=120)"},
+      // A percentage that is no whole number stays as written, so the
+      // condition gives no figure (see the class evaluator).
+      {"count(数学>=满分*x%)", 100, "count(数学>=满分*x%)"},
+      {"count(数学>=满分*x%且数学<满分*80%)", 100, "count(数学>=满分*x%且数学<80)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandFullScorePercent(c.text, c.fullScore), c.expanded) << c.text;
 }
