@@ -8,6 +8,7 @@
 
 #include "model/ClassRecalc.h"
 #include "model/DocTestSupport.h"
+#include "support/GradeTestSupport.h"
 
 namespace {
 
@@ -18,20 +19,13 @@ enum Column { kName, kChinese, kMath, kTotal };
 std::string ScoreFile(const TempDir& dir, const std::string& score) {
   CMyDoc src;
   CGradeCj& grade = *src.GetGrade(0);
-  grade.AddFieldCopy(CFieldRecord("姓名", 8));
-  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
-  CFieldRecord total("总分", 6, 1, 300);
-  total.SetFormula("=语文+数学");
-  grade.AddFieldCopy(total);
+  AddNameAndScores(grade);
+  AddFormulaField(grade, "总分", "=语文+数学");
   grade.SetDefaultBands();
   AddTestClass(grade, 0, 3);
   AddTestClass(grade, 1, 1);
-  const std::vector<std::vector<std::string>> rows = {
-      {"甲", score, "60", "60"}, {"乙", "55", "70", "125"}, {"丙", "80", "50", "130"}};
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
-  for (int c = 0; c < 4; ++c) grade.GetClass(1)->SetText(0, c, std::vector<std::string>{"丁", "90", "40", "130"}[c]);
+  FillRows(*grade.GetClass(0), {{"甲", score, "60", "60"}, {"乙", "55", "70", "125"}, {"丙", "80", "50", "130"}});
+  FillRows(*grade.GetClass(1), {{"丁", "90", "40", "130"}});
   const std::string path = dir.File("score.cj");
   EXPECT_EQ(src.WriteGradeFile(path), 1);
   return path;
@@ -117,9 +111,7 @@ std::string BracketFile(const TempDir& dir) {
   average.SetFormula("=（语文+数学+英语）／3");
   grade.AddFieldCopy(average);
   AddTestClass(grade, 0, 2);
-  const std::vector<std::vector<std::string>> rows = {{"乙", "55", "95", "", ""}, {"丙", "90", "60", "88", ""}};
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 5; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  FillRows(*grade.GetClass(0), {{"乙", "55", "95", "", ""}, {"丙", "90", "60", "88", ""}});
   const std::string path = dir.File("brackets.cj");
   EXPECT_EQ(src.WriteGradeFile(path), 1);
   return path;
@@ -184,21 +176,14 @@ const char* const kSigns = "=-=-=-=-=-";
 std::string UnreadableFile(const TempDir& dir) {
   CMyDoc src;
   CGradeCj& grade = *src.GetGrade(0);
-  grade.AddFieldCopy(CFieldRecord("姓名", 8));
-  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
-  const std::vector<std::pair<const char*, std::string>> formulas = {
-      {"总分", kNines}, {"平均", "=总分/2"}, {"等级", kParens}, {"评价", kSigns}};
-  for (const auto& [name, text] : formulas) {
-    CFieldRecord field(name, 6, 1, 300);
-    field.SetFormula(text);
-    grade.AddFieldCopy(field);
-  }
+  AddNameAndScores(grade);
+  AddFormulaField(grade, "总分", kNines);
+  AddFormulaField(grade, "平均", "=总分/2");
+  AddFormulaField(grade, "等级", kParens);
+  AddFormulaField(grade, "评价", kSigns);
   AddTestClass(grade, 0, 2);
-  const std::vector<std::vector<std::string>> rows = {{"甲", "95", "90", "334.5", "167.3", "1", "2"},
-                                                      {"乙", "80", "70", "150.0", "75.0", "3", "4"}};
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 7; ++c) grade.GetClass(0)->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
+  FillRows(*grade.GetClass(0),
+           {{"甲", "95", "90", "334.5", "167.3", "1", "2"}, {"乙", "80", "70", "150.0", "75.0", "3", "4"}});
   const std::string path = dir.File("unreadable.cj");
   EXPECT_EQ(src.WriteGradeFile(path), 1);
   return path;

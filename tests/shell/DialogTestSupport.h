@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 // with identical cells, and the close prompt asked once.
 #include "ShellTestSupport.h"
 #include "platform/ui/CommandIds.h"
+#include "support/GradeTestSupport.h"
 
 namespace {
 
@@ -44,20 +45,10 @@ std::string WriteRankedFile(const QTemporaryDir& dir) {
 std::string WriteUnreadableFile(const QTemporaryDir& dir) {
   CMyDoc doc;
   CGradeCj& grade = *doc.GetGrade(2);
-  grade.AddFieldCopy(CFieldRecord("姓名", 8));
-  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-  grade.AddFieldCopy(CFieldRecord("数学", 5, 1, 150));
-  CFieldRecord total("总分", 6, 1, 300);
-  total.SetFormula("=" + std::string(300, '9'));
-  grade.AddFieldCopy(total);
+  AddNameAndScores(grade);
+  AddFormulaField(grade, "总分", "=" + std::string(300, '9'));
   grade.SetDefaultBands();
-  auto table = std::make_unique<CCjTable>();
-  table->SetColumnCount(grade.GetFieldCount());
-  table->SetRowCount(2);
-  const std::vector<std::vector<std::string>> rows = {{"甲", "95", "90", "334.5"}, {"乙", "80", "70", "150.0"}};
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 4; ++c) table->SetText(r, c, rows[static_cast<std::size_t>(r)][c]);
-  grade.AttachClass(std::move(table), 0);
+  AttachRows(grade, 0, {{"甲", "95", "90", "334.5"}, {"乙", "80", "70", "150.0"}});
   doc.m_nCurGrade = 2;
   const std::string path = dir.filePath(QStringLiteral("旧公式.cj")).toStdString();
   return doc.WriteGradeFile(path) ? path : std::string();
