@@ -4,6 +4,9 @@
 // small: a process forked straight from a benchmark would count the
 // benchmark's own memory in its peak, as the kernel carries the larger peak
 // across fork and exec.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +49,30 @@ inline bool RunMeasured(const std::vector<std::string>& args, double& seconds, d
   std::filesystem::remove(report);
   peakMiB = static_cast<double>(kib) / 1024.0;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && kib > 0;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Per iteration, the peak of a process running `measured` and of one running
+// `floor` (the same work without what is measured); their medians go to the
+// counters peak_MiB and floor_MiB.
+inline void PeakBesideFloor(benchmark::State& state, const std::vector<std::string>& measured,
+                            const std::vector<std::string>& floor) {
+  std::vector<double> peaks, floors;
+  for (auto _ : state) {
+    double seconds = 0, peak = 0, least = 0;
+    if (!RunMeasured(measured, seconds, peak) || !RunMeasured(floor, seconds, least)) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+    peaks.push_back(peak);
+    floors.push_back(least);
+  }
+  state.counters["peak_MiB"] = Median(peaks);
+  state.counters["floor_MiB"] = Median(floors);
 }
 
 }  // namespace bench

@@ -23,6 +23,8 @@
 # machine's load average is printed with the figures: compare runs made one
 # after another.
 set -uo pipefail
+# shellcheck source=scripts/x-server.sh
+. "$(dirname "$0")/x-server.sh"
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/release}
 [ $# -gt 0 ] && shift
@@ -58,19 +60,7 @@ trap cleanup EXIT
 
 "$cjgen" "$dir/largest.cj" --grades 12 --classes 50 --students 200 --subjects 11 --seed 3 || exit 1
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  grep -q '[0-9]' "$dir/display" 2>/dev/null && break
-  sleep 0.1
-done
-export DISPLAY=":$(tr -dc '0-9' <"$dir/display")"
-openbox --startup "touch $dir/wm" >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do
-  [ -e "$dir/wm" ] && break
-  sleep 0.1
-done
+start_x_server "$dir" click-to-pixels || exit 1
 
 mkdir -p "$dir/home"
 (cd "$dir" && exec env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" QT_QPA_PLATFORM=xcb \

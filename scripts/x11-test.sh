@@ -6,6 +6,8 @@
 # limit, so none can hang the run. Exits 77 (skipped) when the tools are
 # missing; scripts/setup.sh installs them.
 set -uo pipefail
+# shellcheck source=scripts/x-server.sh
+. "$(dirname "$0")/x-server.sh"
 limit=${VELMAR_X11_TIMEOUT:-240}
 for tool in Xvfb openbox timeout; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -25,26 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  grep -q '[0-9]' "$dir/display" 2>/dev/null && break
-  sleep 0.1
-done
-if ! grep -q '[0-9]' "$dir/display" 2>/dev/null; then
-  echo "x11-test: the X server did not start"
-  cat "$dir/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(tr -dc '0-9' <"$dir/display")"
-
-# The program starts once the window manager runs: without one no window is
-# ever activated.
-openbox --startup "touch $dir/wm" >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do
-  [ -e "$dir/wm" ] && break
-  sleep 0.1
-done
+start_x_server "$dir" x11-test || exit 1
 
 QT_QPA_PLATFORM=xcb timeout -k 10 "$limit" "$@"

@@ -115,11 +115,6 @@ Window& TheWindow() {
   return *g_window;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // One iteration's time until the viewport painted, and beside it the floor:
 // a repaint of the same viewport with nothing changed.
 void Sample(benchmark::State& state, QWidget* viewport, double ms, std::vector<double>& samples,
@@ -131,9 +126,9 @@ void Sample(benchmark::State& state, QWidget* viewport, double ms, std::vector<d
 
 void Report(benchmark::State& state, const std::vector<double>& samples, const std::vector<double>& floors,
             double budget) {
-  state.counters["median_ms"] = Median(samples);
+  state.counters["median_ms"] = bench::Median(samples);
   state.counters["max_ms"] = samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
-  state.counters["floor_ms"] = Median(floors);
+  state.counters["floor_ms"] = bench::Median(floors);
   state.counters["budget_ms"] = budget;
 }
 
@@ -172,19 +167,7 @@ void BM_ShowGrade(benchmark::State& state) {
 
 void BM_OpenLargestPeakMemory(benchmark::State& state) {
   const std::string file = LargestFile();
-  std::vector<double> peaks, floors;
-  for (auto _ : state) {
-    double seconds = 0, peak = 0, floor = 0;
-    if (!bench::RunMeasured({bench::SelfPath(), "--open", file}, seconds, peak) ||
-        !bench::RunMeasured({bench::SelfPath(), "--read", file}, seconds, floor)) {
-      state.SkipWithError("the process failed");
-      break;
-    }
-    peaks.push_back(peak);
-    floors.push_back(floor);
-  }
-  state.counters["peak_MiB"] = Median(peaks);
-  state.counters["floor_MiB"] = Median(floors);
+  bench::PeakBesideFloor(state, {bench::SelfPath(), "--open", file}, {bench::SelfPath(), "--read", file});
 }
 
 // `--open FILE`: the window with the file shown, then quit.

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "../ProcessPeak.h"
+#include "BenchHost.h"
 #include "grid/GridCtrl.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
@@ -47,7 +48,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClasses = 12;
 constexpr int kStudents = 50;  // per class: 600 per school
-constexpr int kCategories = 4;
 const char* const kSubjects[] = {"语文", "数学", "英语", "物理", "化学", "生物"};
 
 std::filesystem::path Folder() {
@@ -96,34 +96,15 @@ std::string GradeFileBytes(int school) {
   return core::ReadWholeFile(path, bytes) ? bytes : std::string();
 }
 
-// Every file goes to a school of its own, the categories in turn.
-class BenchHost : public CNullSummaryHost {
- public:
-  bool ChooseSchool(const std::string&, int& category, std::string& name) override {
-    category = m_next % kCategories;
-    name = "汀州第" + core::FormatInt(m_next++) + "中学";
-    return true;
-  }
-
- private:
-  int m_next = 0;
-};
-
 // A summary file of `students` students (a multiple of 600), made once.
 std::string SummaryFile(int students) {
   static std::map<int, std::string> made;
   auto found = made.find(students);
   if (found != made.end()) return found->second;
-  BenchHost host;
+  bench::BenchHost host;
   tovik::CMyDoc doc;
   doc.SetHost(&host);
-  doc.m_nGrade = 11;
-  doc.m_strPath = tovik::CMyDoc::kNewFilePath;
-  for (int c = 0; c < kCategories; ++c) {
-    auto category = std::make_unique<CSchoolGroup>("类别" + core::FormatInt(c));
-    category->m_pFieldSet = doc.m_pFieldSet.get();
-    doc.m_categories.push_back(std::move(category));
-  }
+  bench::NewSummary(doc);
   for (int s = 0; s < students / (kClasses * kStudents); ++s) doc.ImportGradeFile(GradeFileBytes(s), "school.cj");
   const std::string path = (Folder() / ("students-" + std::to_string(students) + ".cjl")).string();
   if (!doc.WriteSummaryFile(path)) return std::string();
@@ -198,11 +179,6 @@ struct Window {
   tovik::CMyDoc* doc = nullptr;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 void BM_AllStudentsFirstScreen(benchmark::State& state) {
   const std::string file = SummaryFile(static_cast<int>(state.range(0)));
   if (file.empty()) {
@@ -225,27 +201,19 @@ void BM_AllStudentsFirstScreen(benchmark::State& state) {
     commands.push_back(command);
     state.SetIterationTime(first / 1000.0);
   }
-  state.counters["first_screen_ms"] = Median(firsts);
-  state.counters["command_ms"] = Median(commands);
+  state.counters["first_screen_ms"] = bench::Median(firsts);
+  state.counters["command_ms"] = bench::Median(commands);
   state.counters["budget_ms"] = 300.0;
   state.counters["list_MiB"] = grownFirst;
 }
 
 void BM_AllStudentsPeakMemory(benchmark::State& state) {
   const std::string file = SummaryFile(static_cast<int>(state.range(0)));
-  std::vector<double> peaks, floors;
-  for (auto _ : state) {
-    double seconds = 0, peak = 0, floor = 0;
-    if (file.empty() || !bench::RunMeasured({bench::SelfPath(), "--rank", file}, seconds, peak) ||
-        !bench::RunMeasured({bench::SelfPath(), "--open", file}, seconds, floor)) {
-      state.SkipWithError("the process failed");
-      break;
-    }
-    peaks.push_back(peak);
-    floors.push_back(floor);
+  if (file.empty()) {
+    state.SkipWithError("no summary file");
+    return;
   }
-  state.counters["peak_MiB"] = Median(peaks);
-  state.counters["floor_MiB"] = Median(floors);
+  bench::PeakBesideFloor(state, {bench::SelfPath(), "--rank", file}, {bench::SelfPath(), "--open", file});
 }
 
 // `--open FILE` (the floor) and `--rank FILE`: Tovik with the file shown;

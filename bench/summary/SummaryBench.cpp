@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHost.h"
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Edition.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kSchools = 200;
 constexpr int kClasses = 12;
 constexpr int kStudents = 50;  // per class: 600 per school
-constexpr int kCategories = 4;
 const char* const kSubjects[] = {"语文", "数学", "英语", "物理", "化学", "生物"};
 constexpr int kFields = 8;  // 姓名, six subjects, 总分
 
@@ -87,29 +87,6 @@ const Fixture& Data() {
   return data;
 }
 
-// Every file goes to a school of its own.
-class BenchHost : public CNullSummaryHost {
- public:
-  bool ChooseSchool(const std::string&, int& category, std::string& name) override {
-    category = m_next % kCategories;
-    name = "汀州学校" + core::FormatInt(m_next++);
-    return true;
-  }
-
- private:
-  int m_next = 0;
-};
-
-void NewSummary(tovik::CMyDoc& doc) {
-  doc.m_nGrade = 11;
-  doc.m_strPath = tovik::CMyDoc::kNewFilePath;
-  for (int c = 0; c < kCategories; ++c) {
-    auto category = std::make_unique<CSchoolGroup>("类别" + core::FormatInt(c));
-    category->m_pFieldSet = doc.m_pFieldSet.get();
-    doc.m_categories.push_back(std::move(category));
-  }
-}
-
 void ImportAll(tovik::CMyDoc& doc) {
   for (const std::string& file : Data().files) doc.ImportGradeFile(file, "school.cj");
 }
@@ -118,10 +95,10 @@ void BM_ImportSchools(benchmark::State& state) {
   core::SetEdition(core::Edition::Tovik);
   Data();
   for (auto _ : state) {
-    BenchHost host;
+    bench::BenchHost host;
     auto doc = std::make_unique<tovik::CMyDoc>();
     doc->SetHost(&host);
-    NewSummary(*doc);
+    bench::NewSummary(*doc);
     ImportAll(*doc);
     benchmark::DoNotOptimize(doc->m_categories[0]->m_nStudents);
     state.PauseTiming();
@@ -134,10 +111,10 @@ BENCHMARK(BM_ImportSchools)->Unit(benchmark::kMillisecond);
 
 void BM_RankAllStudents(benchmark::State& state) {
   core::SetEdition(core::Edition::Tovik);
-  BenchHost host;
+  bench::BenchHost host;
   tovik::CMyDoc doc;
   doc.SetHost(&host);
-  NewSummary(doc);
+  bench::NewSummary(doc);
   ImportAll(doc);
   for (auto _ : state) {
     const int rows = doc.BuildAllStudentsTable();

@@ -146,6 +146,8 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   bool AutoSizeColumn(int nCol);
   bool AutoSizeRow(int nRow);
   virtual CSize GetCellExtent(int nRow, int nCol, CDC* pDC = nullptr);
+  // The font a cell of `lf` is drawn and measured in; bold for fixed cells.
+  QFont CellFont(const LOGFONT& lf, bool bold) const;
   CSize GetTextExtent(const std::string& text, bool bBold = true) const;
   int GetClientWidth() const override;
   int GetClientHeight() const override;
@@ -345,7 +347,6 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void focusOutEvent(QFocusEvent* e) override;
   void changeEvent(QEvent* e) override;
 
-  QFont CellFont(const LOGFONT& lf, bool bold) const;
   bool ShiftHeld() const { return (m_keyModifiers & Qt::ShiftModifier) != 0; }
   bool ControlHeld() const { return (m_keyModifiers & Qt::ControlModifier) != 0; }
 

@@ -159,17 +159,10 @@ QSize WindowDecoration(const QWidget& window) {
 
 }  // namespace
 
-namespace {
-LOGFONT BoldIf(LOGFONT lf, bool bold) {
-  if (bold) lf.lfWeight = 600;
-  return lf;
-}
-}  // namespace
-
 int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid), nullptr); }
 
 CCellTextMeter::CCellTextMeter(const CGridCtrl& grid, bool bold)
-    : m_metrics(MakeGridFont(BoldIf(grid.m_lfGrid, bold))), m_nMargins(4 * grid.m_nCellMargin), m_bmp(0x10000, -1) {
+    : m_metrics(grid.CellFont(grid.m_lfGrid, bold)), m_nMargins(4 * grid.m_nCellMargin), m_bmp(0x10000, -1) {
   for (char32_t ch = 0; ch < 0x80; ++ch) m_ascii[ch] = Advance(ch);
 }
 
@@ -198,7 +191,7 @@ int CCellTextMeter::Width(std::string_view text) {
       ++p;
       continue;
     }
-    int more = ch < 0x80 ? 0 : (ch >> 5) == 0x6 ? 1 : (ch >> 4) == 0xE ? 2 : (ch >> 3) == 0x1E ? 3 : -1;
+    int more = (ch >> 5) == 0x6 ? 1 : (ch >> 4) == 0xE ? 2 : (ch >> 3) == 0x1E ? 3 : -1;
     if (more > 0) ch &= 0x3Fu >> more;
     ++p;
     for (; more > 0; --more, ++p) {
