@@ -41,11 +41,7 @@ std::string CellFault(const std::string& cell, const std::string& fault) {
 
 }  // namespace
 
-std::vector<std::string> GradeFieldNames(const CGradeCj& grade) {
-  std::vector<std::string> names;
-  for (int i = 0; i < grade.GetFieldCount(); ++i) names.push_back(grade.GetField(i)->m_szName);
-  return names;
-}
+std::vector<std::string> GradeFieldNames(const CGradeCj& grade) { return FieldNames(grade.Fields()); }
 
 std::string CheckClassTemplateCell(const std::string& cell, const std::vector<std::string>& fieldNames) {
   // Read as the class table's evaluator reads it.
