@@ -61,8 +61,8 @@ std::string CheckClassTemplateCell(const std::string& cell, const std::vector<st
 
 std::string CheckSubjectTemplateFormula(const std::string& formula, const std::vector<std::string>& fieldNames) {
   const std::string t = NormalizeTemplateFormula(formula);
-  for (const char* word : {"sum", "aver", "max", "min"})
-    if (t == std::string(word) + "()") return std::string();
+  // sum() aver() max() min(): the subject is the field.
+  if (core::EndsWith(t, "()") && IsFieldFunction(std::string_view(t).substr(0, t.size() - 2))) return std::string();
   if (!IsConditionTemplateFormula(t)) return CheckClassTemplateCell(t, fieldNames);
   std::string fault = CheckFullScoreMarks(t);
   if (!fault.empty()) return fault;
