@@ -279,8 +279,7 @@ std::string CMyDoc::UnreadableFormulas() const {
   std::string lines;
   for (const auto& grade : m_grades) {
     if (grade->m_nClassCount == 0) continue;
-    std::vector<std::string> names;
-    for (const auto& field : grade->m_fields) names.push_back(field->m_szName);
+    const std::vector<std::string> names = FieldNames(grade->m_fields);
     for (const auto& field : grade->m_fields) {
       const std::string fault = formula::UnreadableFormulaFault(field->m_szFormula, names);
       if (!fault.empty()) lines += "\n" + grade->m_strName + " " + field->m_szName + "：" + fault;

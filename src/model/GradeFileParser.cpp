@@ -7,7 +7,6 @@
 #include "model/LengthString.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Binary.h"
-#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
 namespace gradefile {
@@ -20,15 +19,6 @@ constexpr int kSlots = CGradeCj::kSlots;
 
 // A little-endian int32 from bytes the cursor has already checked; the two
 // ranks of every cell are read this way, which halves the calls.
-// A column as the grid shows it: its number and, where known, its field's
-// name.
-std::string ColumnLabel(int index, const CFieldRecordArray* fields) {
-  std::string label = core::FormatMessage("第%d列", {core::FormatInt(index + 1)});
-  if (fields && index < static_cast<int>(fields->size()))
-    label += "（" + (*fields)[static_cast<std::size_t>(index)]->m_szName + "）";
-  return label;
-}
-
 std::int32_t Int32At(std::string_view b, std::size_t at) {
   std::uint32_t v = 0;
   for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
@@ -78,10 +68,10 @@ class CGradeFileParser : private core::PlacedReader {
     std::vector<std::string> path;
     if (m_nGrade >= 0) path.push_back(CMyDoc::GradeName(m_nGrade));
     if (m_nTemplate >= 0) path.push_back(kTemplates[m_nTemplate]);
-    if (m_nRecord >= 0) path.push_back(core::FormatMessage("第%d个字段", {core::FormatInt(m_nRecord + 1)}));
-    if (m_nSlot >= 0) path.push_back(core::FormatMessage("(%d)班", {core::FormatInt(m_nSlot + 1)}));
-    if (m_nRow >= 0) path.push_back(core::FormatMessage("第%d行", {core::FormatInt(m_nRow + 1)}));
-    if (m_nField >= 0) path.push_back(ColumnLabel(m_nField, m_nTemplate >= 0 ? nullptr : m_pFields));
+    if (m_nRecord >= 0) path.push_back(core::Ordinal("第%d个字段", m_nRecord));
+    if (m_nSlot >= 0) path.push_back(core::Ordinal("(%d)班", m_nSlot));
+    if (m_nRow >= 0) path.push_back(core::Ordinal("第%d行", m_nRow));
+    if (m_nField >= 0) path.push_back(core::ColumnItem(m_nField, FieldName(m_nField)));
     return PlacedReader::Place(std::move(path));
   }
 
@@ -227,6 +217,13 @@ class CGradeFileParser : private core::PlacedReader {
     m_nRow = m_nField = -1;
     cls.m_pTable = std::move(table);
     return true;
+  }
+
+  // The name of the field of column `index` while a class is read; null
+  // in a template, whose columns are no fields.
+  const std::string* FieldName(int index) const {
+    if (m_nTemplate >= 0 || !m_pFields || index >= static_cast<int>(m_pFields->size())) return nullptr;
+    return &(*m_pFields)[static_cast<std::size_t>(index)]->m_szName;
   }
 
   const GradeFileParseOptions& m_options;

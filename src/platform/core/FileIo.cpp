@@ -44,28 +44,27 @@ std::string NotRegularReason(mode_t mode) {
   return "这不是普通文件";
 }
 
-// Opens what the path names (through links) only when it is a regular file.
-// The open never waits: a pipe without a writer or a device that blocks on
-// open would otherwise hang the program before it could look at what it got.
-int OpenRegularFile(const std::string& path, int flags, std::string* error) {
+// Opens what the path names (through links) only when it is a regular file,
+// whose size goes to `size`. The open never waits: a pipe without a writer or
+// a device that blocks on open would otherwise hang the program before it
+// could look at what it got.
+int OpenRegularFile(const std::string& path, int flags, off_t& size, std::string* error) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     Fail(error, errno);
     return -1;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    Fail(error, err);
-    return -1;
+  std::string reason;
+  if (::fstat(fd, &st) != 0) reason = FileErrorReason(errno);
+  else if (!S_ISREG(st.st_mode)) reason = NotRegularReason(st.st_mode);
+  else {
+    size = st.st_size;
+    return fd;
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    FailWith(error, NotRegularReason(st.st_mode));
-    return -1;
-  }
-  return fd;
+  ::close(fd);
+  FailWith(error, reason);
+  return -1;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -222,15 +221,10 @@ bool ReserveInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* 
 // old byte was overwritten is reported as one that may have left the file
 // incomplete.
 bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
-  const int fd = OpenRegularFile(target, O_WRONLY, error);
+  off_t size = 0;
+  const int fd = OpenRegularFile(target, O_WRONLY, size, error);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return Fail(error, err);
-  }
-  if (!ReserveInPlace(fd, st.st_size, bytes, error)) {
+  if (!ReserveInPlace(fd, size, bytes, error)) {
     ::close(fd);
     return false;
   }
@@ -312,11 +306,11 @@ std::string FileErrorReason(int error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
-  const int fd = OpenRegularFile(path, O_RDONLY, error);
+  off_t size = 0;
+  const int fd = OpenRegularFile(path, O_RDONLY, size, error);
   if (fd < 0) return false;
   std::string out;
-  struct stat st;
-  if (::fstat(fd, &st) == 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  out.reserve(static_cast<std::size_t>(size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 
 namespace core {
 
@@ -12,6 +13,14 @@ std::string ReadPlace::Describe() const {
   if (!m_strItem.empty()) text += (text.empty() ? "" : "：") + m_strItem;
   if (text.empty()) text = "文件开头";
   return text + "（字节位置 " + FormatInt(static_cast<long long>(m_nOffset)) + "）";
+}
+
+std::string Ordinal(const char* format, int index) { return FormatMessage(format, {FormatInt(index + 1)}); }
+
+std::string ColumnItem(int index, const std::string* fieldName) {
+  std::string label = Ordinal("第%d列", index);
+  if (fieldName) label += "（" + *fieldName + "）";
+  return label;
 }
 
 bool PlacedReader::ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item) {

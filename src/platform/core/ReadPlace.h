@@ -22,6 +22,13 @@ struct ReadPlace {
   std::string Describe() const;
 };
 
+// An enclosing item named by its position (index from 0): ("第%d行", 1) is
+// "第2行".
+std::string Ordinal(const char* format, int index);
+// A column as the grid shows it: its number and, where known, its field's
+// name ("第5列（语文）").
+std::string ColumnItem(int index, const std::string* fieldName);
+
 // A bounds-checked cursor that notes, before each item it reads, what the
 // item is and where it begins, so a reader that gives up can say where.
 // Which items enclose it (grade, class, row...) only the reader knows: it

@@ -111,11 +111,12 @@ std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefiniti
   const std::size_t n = std::min(fields.size(), rows.size());
   for (std::size_t k = 0; k < n; ++k) {
     const CFieldRecord& record = *grade.GetField(fields[k]);
-    // A band text kept as it was is no typing to judge.
-    const std::string& bands = rows[k].bands == record.m_szBands ? std::string() : rows[k].bands;
     if (core::GbkLength(rows[k].bands) > CFieldRecord::kBandsBytes)
       return core::FormatMessage("%s的分段信息太长(最多255字节)!", {record.m_szName});
-    const std::string fault = CheckBandDefinition(record.m_szName, rows[k].fullScore, bands);
+    // A band text kept as it was is no typing to judge.
+    const bool newBands = rows[k].bands != record.m_szBands;
+    const std::string fault =
+        CheckBandDefinition(record.m_szName, rows[k].fullScore, newBands ? rows[k].bands : std::string());
     if (!fault.empty()) return fault;
   }
   for (std::size_t k = 0; k < n; ++k) {

@@ -41,11 +41,7 @@ std::string CellFault(const std::string& cell, const std::string& fault) {
 
 }  // namespace
 
-std::vector<std::string> GradeFieldNames(const CGradeCj& grade) {
-  std::vector<std::string> names;
-  for (int i = 0; i < grade.GetFieldCount(); ++i) names.push_back(grade.GetField(i)->m_szName);
-  return names;
-}
+std::vector<std::string> GradeFieldNames(const CGradeCj& grade) { return FieldNames(grade.Fields()); }
 
 std::string CheckClassTemplateCell(const std::string& cell, const std::vector<std::string>& fieldNames) {
   // Read as the class table's evaluator reads it.
@@ -65,8 +61,8 @@ std::string CheckClassTemplateCell(const std::string& cell, const std::vector<st
 
 std::string CheckSubjectTemplateFormula(const std::string& formula, const std::vector<std::string>& fieldNames) {
   const std::string t = NormalizeTemplateFormula(formula);
-  for (const char* word : {"sum", "aver", "max", "min"})
-    if (t == std::string(word) + "()") return std::string();
+  // sum() aver() max() min(): the subject is the field.
+  if (core::EndsWith(t, "()") && IsFieldFunction(std::string_view(t).substr(0, t.size() - 2))) return std::string();
   if (!IsConditionTemplateFormula(t)) return CheckClassTemplateCell(t, fieldNames);
   std::string fault = CheckFullScoreMarks(t);
   if (!fault.empty()) return fault;

@@ -192,14 +192,7 @@ std::vector<int> CountSchoolBands(const CSchool& school, int col, const std::vec
                     [&](int low, int high) { return school.CountInRange(col, low, high == INT_MAX ? 0 : high + 1); });
 }
 
-std::vector<int> BandSubjects(const FieldSet& fields) {
-  std::vector<int> out;
-  for (int j = 0; j < fields.GetCount(); ++j) {
-    const CFieldRecord* record = fields.GetField(j);
-    if (record->IsNumeric()) out.push_back(j);
-  }
-  return out;
-}
+std::vector<int> BandSubjects(const FieldSet& fields) { return NumericFields(fields); }
 
 CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth) {
   CReportTable t;

@@ -5,8 +5,6 @@
 
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
-#include "platform/core/Number.h"
-#include "platform/core/Text.h"
 
 namespace summaryfile {
 namespace {
@@ -39,16 +37,14 @@ class CSummaryParser : private core::PlacedReader {
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
     std::vector<std::string> path;
-    if (m_nRecord >= 0) path.push_back(Ordinal("第%d个字段", m_nRecord));
+    if (m_nRecord >= 0) path.push_back(core::Ordinal("第%d个字段", m_nRecord));
     if (m_nCategory >= 0) path.push_back(Named(m_strCategory, "第%d个类别", m_nCategory));
     if (m_nSchool >= 0) path.push_back(Named(m_strSchool, "第%d所学校", m_nSchool));
     if (m_nClass >= 0) path.push_back(Named(m_strClass, "第%d个班级", m_nClass));
-    if (m_nRow >= 0) path.push_back(Ordinal("第%d行", m_nRow));
+    if (m_nRow >= 0) path.push_back(core::Ordinal("第%d行", m_nRow));
     if (m_nField >= 0) {
-      std::string column = Ordinal("第%d列", m_nField);
-      if (const CFieldRecord* field = m_pFields ? m_pFields->GetField(m_nField) : nullptr)
-        column += "（" + field->m_szName + "）";
-      path.push_back(column);
+      const CFieldRecord* field = m_pFields ? m_pFields->GetField(m_nField) : nullptr;
+      path.push_back(core::ColumnItem(m_nField, field ? &field->m_szName : nullptr));
     }
     return PlacedReader::Place(std::move(path));
   }
@@ -199,12 +195,9 @@ class CSummaryParser : private core::PlacedReader {
     }
   }
 
-  // "第3所学校" for the index when the item's own name is not known (yet).
-  static std::string Ordinal(const char* format, int index) {
-    return core::FormatMessage(format, {core::FormatInt(index + 1)});
-  }
+  // The item's own name; "第3所学校" for the index while it is not known (yet).
   static std::string Named(const std::string& name, const char* format, int index) {
-    return name.empty() ? Ordinal(format, index) : name;
+    return name.empty() ? core::Ordinal(format, index) : name;
   }
 
   ISummaryReadObserver* m_pObserver;
