@@ -69,13 +69,16 @@ std::vector<std::string> CClassRecalc::FieldNames() const {
 }
 
 void CClassRecalc::EmptyUnreadableCells(int row, const std::vector<char>& skip) {
-  const std::vector<std::string> names = FieldNames();
+  // Nearly every edit reaches every formula column: the names are gathered
+  // only when one is left to check.
+  std::vector<std::string> names;
   for (int c = 0; c < m_source.GetFieldCount(); ++c) {
     const FormulaKind kind = KindOf(c);
     if (skip[static_cast<std::size_t>(c)] || (kind != FormulaKind::Expression && kind != FormulaKind::Conditional))
       continue;
     // An empty cell has nothing stale; the check is asked only of a result.
     if (m_table.GetText(row, c).empty()) continue;
+    if (names.empty()) names = FieldNames();
     if (UnreadableFormulaFault(m_source.GetField(c)->m_szFormula, names).empty()) continue;
     Store(row, c, std::string());
     // What was worked out from the old result follows it.
