@@ -64,6 +64,15 @@ constexpr AsciiForm kAsciiForms[] = {
 };
 constexpr const char* kQuotes[] = {"\"", "“", "”", "＂"};
 
+// Whether a form or quote begins with this byte.
+bool BeginsAForm(char byte) {
+  for (const AsciiForm& form : kAsciiForms)
+    if (form.wide[0] == byte) return true;
+  for (const char* quote : kQuotes)
+    if (quote[0] == byte) return true;
+  return false;
+}
+
 // Matches `wide` at byte `at`; a match can only start on a whole character,
 // since every form begins with a lead byte.
 bool TakeAt(const std::string& text, std::size_t& at, std::string_view wide) {
@@ -377,6 +386,12 @@ std::string ToAsciiFormula(const std::string& typed) {
   // cell's value and keeps its own punctuation.
   bool quoted = false;
   for (std::size_t i = 0; i < typed.size();) {
+    // Most bytes (ASCII, the characters of names) begin no form: they stay
+    // as they are without a search.
+    if (!BeginsAForm(typed[i])) {
+      out += typed[i++];
+      continue;
+    }
     bool taken = false;
     for (const char* quote : kQuotes) {
       if (TakeAt(typed, i, quote)) {
@@ -404,12 +419,14 @@ std::string ToAsciiCondition(const std::string& typed) {
 }
 
 std::string ReadTemplateCell(const std::string& typed) {
-  static const char* const kTemplateFunctions[] = {"classname", "teachername", "sum",   "aver",
-                                                   "max",       "min",         "count", "per"};
+  static constexpr std::string_view kTemplateFunctions[] = {"classname(", "teachername(", "sum(",   "aver(",
+                                                            "max(",       "min(",         "count(", "per("};
+  // Titles and names, most of a template, hold no bracket of either width.
+  if (typed.find('(') == std::string::npos && typed.find("（") == std::string::npos) return typed;
   const std::string ascii = ToAsciiCondition(typed);
   const std::string word = core::AsciiLower(core::RemoveBlanks(ascii));
-  for (const char* w : kTemplateFunctions)
-    if (core::StartsWith(word, std::string(w) + "(")) return ascii;
+  for (std::string_view w : kTemplateFunctions)
+    if (core::StartsWith(word, w)) return ascii;
   return typed;
 }
 
