@@ -3,6 +3,10 @@
 # and UBSan, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What the source tree holds before anything runs (build/ is ignored), to
+# compare with what it holds at the end.
+tree_status() { git status --porcelain --untracked-files=all; }
+tree_before=$(tree_status)
 scripts/setup.sh
 
 # Every source file keeps the project's code format.
@@ -24,4 +28,17 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
 
 if [ -x fuzz/run-briefly.sh ]; then
   fuzz/run-briefly.sh
+fi
+
+# Tests write only into temporary folders. The source tree holds what it
+# held before the run; the tests' working folders (their homes) hold only
+# the desktop's hidden folders and the runtime folder, so a file written into
+# the current folder shows here too.
+left=$(comm -13 <(sort <<<"$tree_before") <(tree_status | sort))
+strays=$([ ! -d "$build/testhome" ] || find "$build/testhome" \( -name '.*' -o -name run \) -prune -o -type f -print)
+if [ -n "$left" ] || [ -n "$strays" ]; then
+  echo "The tests left files behind; they must write only into temporary folders:" >&2
+  [ -z "$left" ] || echo "$left" >&2
+  [ -z "$strays" ] || echo "$strays" >&2
+  exit 1
 fi

@@ -1,8 +1,8 @@
 // The file password dialogs, and the prompt that guards a protected file.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
-#include <filesystem>
 
 #include "app/InputPassword.h"
 #include "app/ModiPassword.h"
@@ -192,7 +192,8 @@ void PasswordTest::setChangeRemove() {
 
 void PasswordTest::protectedFileAsksAndOpensWithTheRightPassword() {
   MessageRecorder rec;
-  const std::string path = (std::filesystem::current_path() / "protected.cj").string();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("protected.cj")).toStdString();
   {
     CMyDoc doc;
     auto& grade = *doc.GetGrade(2);
@@ -224,7 +225,8 @@ void PasswordTest::protectedFileAsksAndOpensWithTheRightPassword() {
 
 void PasswordTest::cancelledPromptLeavesTheDocumentEmpty() {
   MessageRecorder rec;
-  const std::string path = (std::filesystem::current_path() / "protected2.cj").string();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("protected2.cj")).toStdString();
   {
     CMyDoc doc;
     doc.GetGrade(0)->AddFieldCopy(CFieldRecord("姓名", 8));

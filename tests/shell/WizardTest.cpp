@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
-#include <filesystem>
 #include <memory>
 
 #include "app/NewWizard.h"
@@ -553,8 +553,8 @@ void WizardTest::fromStartDialogToSavedFile() {
   MessageRecorder rec;
   WizardHost host;
   host.startList = {"", ""};
-  host.savePath = (std::filesystem::current_path() / "wizard.cj").string();
-  std::filesystem::remove(host.savePath);
+  QTemporaryDir dir;
+  host.savePath = dir.filePath(QStringLiteral("wizard.cj")).toStdString();
   CMyDoc doc;
   doc.SetHost(&host);
 

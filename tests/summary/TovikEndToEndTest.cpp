@@ -318,6 +318,41 @@ class TovikEndToEndTest : public QObject {
     expectEmpty(true);
   }
 
+  // A school name typed with blanks of either width around it, or picked
+  // from the list where a file stored it so, is the school of that visible
+  // name: no second school of the same name appears, and a new school is
+  // stored without them.
+  void schoolNamesReadWithoutBlanksOfEitherWidth() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80}}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    const CSchoolGroup& city = *t.doc->m_categories[1];
+    const std::string storedFifth = "汀州第五中学\u3000";  // as a file may hold it
+    city.m_schools[1]->m_strName = storedFifth;
+    Import(t, answers, files, grades, 1, QStringLiteral("汀州第四中学\u3000"));
+    Import(t, answers, files, grades, 1, QStringLiteral("\u3000临川实验中学 "));
+    files.openPaths.push_back(grades);
+    answers.When<CSchoolChoice>([&storedFifth](CSchoolChoice* d) {
+      PickComboEntry(d->m_cbCategory, 1);
+      PickComboEntry(d->m_cbSchool, 1);
+      QCOMPARE(d->m_cbSchool->currentText().toStdString(), storedFifth);
+      ClickButton(d, "1");
+    });
+    QVERIFY(t.frame->ExecuteCommand(ID_IMPORT_CLASSES));
+    QVERIFY(answers.Done());
+    QVERIFY(messages.texts.empty());
+    QCOMPARE(city.m_schools.size(), std::size_t(11));
+    QCOMPARE(t.tree()->topLevelItem(1)->childCount(), 11);
+    for (std::size_t s : {0, 1, 10}) QCOMPARE(city.m_schools[s]->m_classes.size(), std::size_t(1));
+    QCOMPARE(city.m_schools[0]->m_strName, std::string("汀州第四中学"));
+    QCOMPARE(city.m_schools[1]->m_strName, storedFifth);  // kept as the file wrote it
+    QCOMPARE(city.m_schools[10]->m_strName, std::string("临川实验中学"));
+  }
+
   void closingAsksToSaveOnce() {
     RecordedMessages messages;
     messages.answers.push_back(IDNO);

@@ -270,8 +270,11 @@ void CSchoolGroup::RemoveAll() {
 }
 
 CSchool* CSchoolGroup::FindLastSchool(const std::string& name) const {
+  // A file may hold a name with blanks around it; picked from the list or
+  // typed without them, it is still that school.
+  const std::string wanted = core::ReadName(name);
   for (auto it = m_schools.rbegin(); it != m_schools.rend(); ++it)
-    if ((*it)->m_strName == name) return *it;
+    if (core::ReadName((*it)->m_strName) == wanted) return *it;
   return nullptr;
 }
 

@@ -83,7 +83,8 @@ class CSchoolGroup {
   int AddMember(CSchool* school);
   // Empties the member list; schools the group owns are deleted.
   void RemoveAll();
-  // The last member named exactly `name`; null when none.
+  // The last member whose name reads as `name` does (core::ReadName: blanks
+  // of either width around it dropped); null when none.
   CSchool* FindLastSchool(const std::string& name) const;
   bool HasClassTables() const;
 
