@@ -101,6 +101,33 @@ TEST_F(StoredTextTest, AFullWidthScoreCountsAsItsNumberEverywhere) {
   }
 }
 
+// An import keeps a score as a typed one is kept: "1e2" is the score 100
+// in every table, and a number a double cannot give back is no score.
+TEST_F(StoredTextTest, AnImportedScoreIsTheNumberEveryDoorKeeps) {
+  const std::string hundred = ScoreFile(dir, "100");
+  CMyDoc plain;
+  host.openPaths.push_back(hundred);
+  plain.SetHost(&host);
+  ASSERT_EQ(plain.OnImportClasses(), 1);
+  const Answers expected = Ask(plain);
+
+  CMyDoc imported;
+  host.openPaths.push_back(ScoreFile(dir, "1e2"));
+  imported.SetHost(&host);
+  ASSERT_EQ(imported.OnImportClasses(), 1);
+  EXPECT_EQ(imported.GetGrade(0)->GetClass(0)->GetText(0, kChinese), "100");
+  EXPECT_EQ(Ask(imported), expected);
+  EXPECT_TRUE(ui.messages.empty());
+
+  CMyDoc refused;
+  host.openPaths.push_back(ScoreFile(dir, "99999999999999999999"));
+  refused.SetHost(&host);
+  ASSERT_EQ(refused.OnImportClasses(), 1);
+  EXPECT_EQ(refused.GetGrade(0)->GetClass(0)->GetText(0, kChinese), "");
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"有1项不是数字，已留空。第一项：一年级(1)班第1行 语文“99999999999999999999”"});
+}
+
 // 姓名 语文 数学 英语 平均, 平均 stored with full-width brackets.
 std::string BracketFile(const TempDir& dir) {
   CMyDoc src;
