@@ -7,49 +7,59 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
-std::vector<int> ParseBandText(const std::string& text) {
-  std::vector<int> bounds;
-  std::string s = core::IsAscii(text) ? text : core::AsciiNumberForms(text);
-  if (s.empty() || s.back() != '-') s += '-';
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    while (pos < s.size() && s[pos] == '-') ++pos;
-    if (pos >= s.size()) break;
-    const std::size_t dash = s.find('-', pos);  // the text ends with one
-    const int value = core::ReadInt(std::string_view(s).substr(pos, dash - pos));
-    if (value > 0) bounds.push_back(value);
-    pos = dash;
-  }
-  return bounds;
-}
-
 namespace {
 constexpr const char* kBandsNotNumbers = "分段信息只能写正整数，用“-”隔开(如90-80-70-60)";
 constexpr const char* kBandsNotDescending = "分段信息的分数要从高到低排列(如90-80-70-60)";
-}  // namespace
 
-std::string CheckBandText(std::string_view text) {
+// The one reading of a band text, typed or stored: its bounds, or what is
+// wrong with it. A bound equal to the one before it is read (it bounds an
+// empty band): the program's own 总分 bands for a full score of 900 hold 570
+// twice.
+std::string ReadBandText(std::string_view text, std::vector<int>& bounds) {
+  bounds.clear();
   const std::string s = core::AsciiNumberForms(text);
   if (core::Trim(s).empty()) return std::string();
   int previous = 0;
-  int highest = 0;
   bool any = false;
   for (std::size_t pos = 0; pos <= s.size();) {
     const std::size_t dash = std::min(s.find('-', pos), s.size());
     const std::string piece = core::Trim(std::string_view(s).substr(pos, dash - pos));
     pos = dash + 1;
     if (piece.empty()) continue;
-    // Digits only: a sign would be a dash read twice. A last bound of 0
-    // bounds nothing, and the bands leave it out.
+    // Digits only: a sign would be a dash read twice.
     const std::optional<int> bound = core::IsPlainDecimal(piece) ? core::ReadUserInt(piece) : std::nullopt;
     if (!bound) return kBandsNotNumbers;
-    if (any && *bound >= previous) return kBandsNotDescending;
-    if (!any) highest = *bound;
+    if (any && *bound > previous) return kBandsNotDescending;
+    // A last bound of 0 bounds nothing, and the bands leave it out.
+    if (*bound > 0) bounds.push_back(*bound);
     previous = *bound;
     any = true;
   }
   // At least one band must be bounded.
-  return highest > 0 ? std::string() : kBandsNotNumbers;
+  if (bounds.empty()) return kBandsNotNumbers;
+  return std::string();
+}
+}  // namespace
+
+std::vector<int> ParseBandText(const std::string& text) {
+  std::vector<int> bounds;
+  if (!ReadBandText(text, bounds).empty()) bounds.clear();
+  return bounds;
+}
+
+std::string CheckBandText(std::string_view text) {
+  std::vector<int> bounds;
+  return ReadBandText(text, bounds);
+}
+
+void CUnreadableBands::Check(const std::string& place, const std::string& bands) {
+  const std::string fault = CheckBandText(bands);
+  if (!fault.empty()) m_strLines += "\n" + place + "“" + bands + "”：" + fault;
+}
+
+std::string CUnreadableBands::Message() const {
+  if (m_strLines.empty()) return std::string();
+  return "下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填：" + m_strLines;
 }
 
 std::optional<double> ReadFullScore(std::string_view typed) {

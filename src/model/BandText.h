@@ -8,17 +8,32 @@
 #include <string_view>
 #include <vector>
 
-// Bounds written in the band text, highest first: every piece between
-// dashes whose integer value is positive, in the order written. Full-width
-// digits and dashes (an input method's) read as their ASCII forms.
+// Bounds written in the band text, highest first, as CheckBandText reads
+// them: the bounds above 0 in the order written. A text CheckBandText
+// refuses has no bounds: its bands are left out, never guessed at.
 std::vector<int> ParseBandText(const std::string& text);
 
-// What is wrong with a typed band text, "" when it may be stored: whole
-// numbers, highest first, at least one of them above 0, separated by one or
-// more "-" (full-width forms read as ASCII; dashes before and after them
-// allowed). An empty text stands for no bands. Any other separator is
-// refused, not guessed at.
+// What is wrong with a band text, typed or stored; "" when it can be read:
+// whole numbers, highest first (a bound may equal the one before it), at
+// least one of them above 0, separated by one or more "-" (full-width forms
+// read as ASCII; dashes before and after them allowed). An empty text
+// stands for no bands. Any other separator is refused, not guessed at.
 std::string CheckBandText(std::string_view text);
+
+// The stored band texts that cannot be read, said once when a file is
+// opened, as unreadable formulas are.
+class CUnreadableBands {
+ public:
+  // `place` names the subject ("一年级 语文"); a text that can be read adds
+  // nothing.
+  void Check(const std::string& place, const std::string& bands);
+  // "" when every text checked can be read.
+  std::string Message() const;
+
+ private:
+  std::string m_strLines;
+};
+
 // A typed full score: a number of 0 or more; none for anything else.
 std::optional<double> ReadFullScore(std::string_view typed);
 // The message for one typed row of the band settings, naming the subject;

@@ -25,11 +25,11 @@ void CNonNumberFields::KeepNumbersOnly(CCjTable& table, const std::string& where
       CDataCell* cell = table.GetCell(r, c);
       if (!cell) continue;
       const std::string& text = cell->m_strText;
-      // Blanks around a number are the file's own; only a full-width number
-      // is rewritten.
-      const bool ascii = core::IsAscii(text);
-      if (ascii ? core::IsAsciiNumberText(text) : core::ReadNumberText(text, number)) {
-        if (!ascii && number != core::Trim(text)) cell->m_strText = number;
+      // Blanks around a number are the file's own; only a number written
+      // in full-width forms or with an exponent is rewritten.
+      if (core::IsAsciiNumberText(text)) continue;
+      if (core::ReadNumberText(text, number)) {
+        if (number != core::Trim(text)) cell->m_strText = number;
         continue;
       }
       Add(where + core::FormatMessage("第%d行 %s", {core::FormatInt(r + 1), field->m_szName}), text);

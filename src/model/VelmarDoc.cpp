@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "model/BandText.h"
 #include "model/CjTable.h"
 #include "model/ClassRecalc.h"
 #include "model/GradeFileParser.h"
@@ -154,6 +155,21 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
   return OpenFile(path);
 }
 
+namespace {
+// The stored band texts of the numeric fields that cannot be read.
+std::string UnreadableBands(const CMyDoc& doc) {
+  CUnreadableBands unreadable;
+  for (int g = 0; g < CMyDoc::kGrades; ++g) {
+    const CGradeCj& grade = *doc.GetGrade(g);
+    for (int i = 0; i < grade.GetFieldCount(); ++i) {
+      const CFieldRecord& field = *grade.GetField(i);
+      if (field.IsNumeric()) unreadable.Check(grade.m_strName + " " + field.m_szName, field.m_szBands);
+    }
+  }
+  return unreadable.Message();
+}
+}  // namespace
+
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
   if (!core::ReadWholeFile(path, bytes, &reason)) {
@@ -170,6 +186,8 @@ int CMyDoc::OpenFile(const std::string& path) {
   // Said once, here: each edit of a row then quietly empties those columns.
   const std::string unreadable = UnreadableFormulas();
   if (!unreadable.empty()) Message(kUnreadableFormulas + unreadable);
+  const std::string bands = UnreadableBands(*this);
+  if (!bands.empty()) Message(bands);
   return 1;
 }
 

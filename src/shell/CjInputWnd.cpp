@@ -21,15 +21,6 @@ namespace {
 
 constexpr const char* kNotFound = "无此学号";
 
-// A score as typed: blanks around an optional sign, digits and at most one
-// point, with at least one digit.
-bool IsNumberText(const std::string& text) {
-  const std::string t = core::Trim(text);
-  std::string_view s = t;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-  return core::IsPlainDecimal(s);
-}
-
 }  // namespace
 
 CCjInputWnd::CCjInputWnd(QWidget* parent)
@@ -187,9 +178,10 @@ void CCjInputWnd::StoreScore(int row, int col) {
     m_editNumber->setFocus();
     return;
   }
-  // A full-width score (a Chinese input method's) is the number it shows.
+  // A full-width score (a Chinese input method's) is the number it shows;
+  // a score is read here as the grid reads it.
   std::string number;
-  if (!core::ReadNumberText(typed, number) || !IsNumberText(number)) {
+  if (!core::ReadNumberText(typed, number)) {
     AfxMessageBox("成绩必须是数字，请重输!");
     m_editScore->clear();
     m_editScore->setFocus();

@@ -282,6 +282,37 @@ class GridBindingTest : public QObject {
     QCOMPARE(messages.texts.size(), std::size_t(1));
   }
 
+  // A score is kept only as the number typed: twenty nines are refused as
+  // any text that is no score, at the editor and at the paste; "1e2" is the
+  // score 100 at both, in the field's format where typed.
+  void scoresAreKeptAsTyped() {
+    RecordedMessages messages;
+    BoundClass b(GradeFields(), {{"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"},
+                                 {"002", "李四", "70", "70", "70", "210.0", "70.0", "2", "及格"}});
+    b.Click(1, kChinese);
+    TypeChars(b.grid, QStringLiteral("9"));
+    QVERIFY(b.Edit());
+    TypeChars(b.Edit(), QString(19, QLatin1Char('9')));
+    QTest::keyClick(b.Edit(), Qt::Key_Return);
+    QVERIFY(b.Edit());  // the box stays open to be mended
+    QTest::keyClick(b.Edit(), Qt::Key_Escape);
+    QCOMPARE(b.Row(1), Q({"001", "张三", "80", "80", "80", "240.0", "80.0", "1", "优秀"}));
+
+    b.Type(2, kChinese, QStringLiteral("1e2"));
+    QCOMPARE(b.Row(2), Q({"002", "李四", "100.0", "70", "70", "240.0", "80.0", "1", "优秀"}));
+    b.Type(2, kMath, QStringLiteral("0000000000000000095"));
+    QCOMPARE(b.Text(2, kMath), std::string("95.0"));
+    b.Type(2, kEnglish, QStringLiteral("-5"));
+    QCOMPARE(b.Text(2, kEnglish), std::string("-5.0"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1e2\t99999999999999999999\t200"));
+    b.Click(1, kChinese);
+    QTest::keyClick(b.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b.Row(1), Q({"001", "张三", "100", "", "200", "300.0", "100.0", "1", "优秀"}));
+    QCOMPARE(messages.texts,
+             std::vector<std::string>{"有1项不是数字，已留空。第一项：第1行 数学“99999999999999999999”"});
+  }
+
   void retypingTheSameTextStoresAndRecalculatesNothing() {
     BoundClass b(RuleFields(), {{"张三", "男", "90.0", "", "", "stale"}});
     b.Type(1, 2, QStringLiteral("90.0"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/BandText.h"
 #include "model/ClassRecalc.h"
 #include "model/DocTestSupport.h"
 #include "support/GradeTestSupport.h"
@@ -99,6 +100,69 @@ TEST_F(StoredTextTest, AFullWidthScoreCountsAsItsNumberEverywhere) {
     ASSERT_EQ(imported.OnImportClasses(), 1) << score;
     EXPECT_EQ(Ask(imported), expected) << score << " imported";
   }
+}
+
+// An import keeps a score as a typed one is kept: "1e2" is the score 100
+// in every table, and a number a double cannot give back is no score.
+TEST_F(StoredTextTest, AnImportedScoreIsTheNumberEveryDoorKeeps) {
+  const std::string hundred = ScoreFile(dir, "100");
+  CMyDoc plain;
+  host.openPaths.push_back(hundred);
+  plain.SetHost(&host);
+  ASSERT_EQ(plain.OnImportClasses(), 1);
+  const Answers expected = Ask(plain);
+
+  CMyDoc imported;
+  host.openPaths.push_back(ScoreFile(dir, "1e2"));
+  imported.SetHost(&host);
+  ASSERT_EQ(imported.OnImportClasses(), 1);
+  EXPECT_EQ(imported.GetGrade(0)->GetClass(0)->GetText(0, kChinese), "100");
+  EXPECT_EQ(Ask(imported), expected);
+  EXPECT_TRUE(ui.messages.empty());
+
+  CMyDoc refused;
+  host.openPaths.push_back(ScoreFile(dir, "99999999999999999999"));
+  refused.SetHost(&host);
+  ASSERT_EQ(refused.OnImportClasses(), 1);
+  EXPECT_EQ(refused.GetGrade(0)->GetClass(0)->GetText(0, kChinese), "");
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"有1项不是数字，已留空。第一项：一年级(1)班第1行 语文“99999999999999999999”"});
+}
+
+// 姓名 语文 数学 总分 with the band texts given; one class of one student.
+std::string BandFile(const TempDir& dir, const std::vector<std::string>& bands) {
+  CMyDoc src;
+  CGradeCj& grade = *src.GetGrade(0);
+  AddNameAndScores(grade);
+  AddFormulaField(grade, "总分", "=语文+数学");
+  for (std::size_t i = 0; i < bands.size(); ++i) grade.GetField(static_cast<int>(i) + 1)->SetBands(bands[i]);
+  AddTestClass(grade, 0, 1);
+  FillRows(*grade.GetClass(0), {{"甲", "95", "60", "155.0"}});
+  const std::string path = dir.File("bands.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+// A stored band text that cannot be read is said once, where it is; its
+// bands are left out and its bytes kept. The forms the program writes and
+// reads say nothing.
+TEST_F(StoredTextTest, OpeningSaysOnceWhichBandTextsCannotBeRead) {
+  ASSERT_EQ(doc.OpenFile(BandFile(dir, {"90,80,70,60", "--abc--", "-600-590-570-570-560-"})), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{
+                             "下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填："
+                             "\n一年级 语文“90,80,70,60”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)"
+                             "\n一年级 数学“--abc--”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)"});
+  const CGradeCj& grade = *doc.GetGrade(0);
+  EXPECT_EQ(grade.GetField(1)->m_szBands, "90,80,70,60");
+  EXPECT_EQ(ParseBandText(grade.GetField(1)->m_szBands), std::vector<int>());
+  EXPECT_EQ(ParseBandText(grade.GetField(2)->m_szBands), std::vector<int>());
+  EXPECT_EQ(doc.m_bModified, 0);
+
+  ui.messages.clear();
+  CMyDoc other;
+  ASSERT_EQ(other.OpenFile(BandFile(dir, {"--90--80--70--60--50--", "２００－０", "-600-590-570-570-560-"})), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ParseBandText(other.GetGrade(0)->GetField(2)->m_szBands), std::vector<int>{200});
 }
 
 // 姓名 语文 数学 英语 平均, 平均 stored with full-width brackets.

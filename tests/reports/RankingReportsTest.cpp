@@ -213,6 +213,51 @@ class RankingReportsTest : public QObject {
     chinese->trigger();
   }
 
+  // A stored band text that cannot be read is said once at opening; its
+  // report has no bands, and the settings take it only mended.
+  void unreadableStoredBandTextIsSaidOnceAndLeftOut() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    std::string path = WriteRankingFile(dir, {0, 1});
+    {
+      CMyDoc written;
+      QCOMPARE(written.OpenFile(path), 1);
+      written.GetGrade(6)->GetField(2)->SetBands("90,80,70,60");
+      QCOMPARE(written.WriteGradeFile(path), 1);
+    }
+    StartedVelmar v(QStringList{QString::fromStdString(path)});
+    InstallReportCommands(*v.frame, *v.doc);
+    QCOMPARE(messages.texts,
+             std::vector<std::string>{
+                 "下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填：\n"
+                 "初一年级 语文“90,80,70,60”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)"});
+
+    std::vector<std::vector<std::string>> rows;
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      for (int i = 0; i < dlg->GetGrid()->GetRowCount(); ++i) rows.push_back(GridRow(dlg->GetGrid(), i));
+      Click(dlg->GetCancelButton());
+    });
+    QAction* chinese = v.frame->GetBandMenu()->actions().value(0);
+    QVERIFY(chinese);
+    chinese->trigger();
+    QCOMPARE(rows.size(), std::size_t(4));
+    QCOMPARE(rows[0], (std::vector<std::string>{"班级", "总人数"}));
+    QCOMPARE(rows[3], (std::vector<std::string>{"合计", "6"}));
+
+    CGradeCj* grade = v.doc->GetGrade(6);
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      Click(dlg->GetOkButton());
+      QCOMPARE(messages.texts.back(), std::string("语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"));
+      QVERIFY(dlg->isVisible());
+      TypeWideIntoCell(dlg->GetGrid(), 1, 2, QStringLiteral("90-60"));
+      Click(dlg->GetOkButton());
+    });
+    QVERIFY(v.frame->ExecuteCommand(ID_BAND_SETTINGS));
+    QCOMPARE(grade->GetField(2)->m_szBands, std::string("90-60"));
+    QCOMPARE(messages.texts.size(), std::size_t(2));
+  }
+
   // A full score set to 0 leaves the subject in the list, to be set back.
   void bandDefinitionsKeepAZeroFullScoreListed() {
     RecordedMessages messages;

@@ -54,6 +54,20 @@ std::string WriteUnreadableFile(const QTemporaryDir& dir) {
   return doc.WriteGradeFile(path) ? path : std::string();
 }
 
+// One class of 姓名, 语文, 数学 and 总分 (=语文+数学) in 三年级, slot `slot`,
+// with the given rows.
+std::string WriteScoresFile(const QTemporaryDir& dir, const QString& name, int slot, const CellRows& rows) {
+  CMyDoc doc;
+  CGradeCj& grade = *doc.GetGrade(2);
+  AddNameAndScores(grade);
+  AddFormulaField(grade, "总分", "=语文+数学");
+  grade.SetDefaultBands();
+  AttachRows(grade, slot, rows);
+  doc.m_nCurGrade = 2;
+  const std::string path = dir.filePath(name).toStdString();
+  return doc.WriteGradeFile(path) ? path : std::string();
+}
+
 std::vector<std::vector<std::string>> GridCells(const CGridCtrl* grid) {
   std::vector<std::vector<std::string>> cells;
   for (int r = 0; r < grid->GetRowCount(); ++r) {
@@ -152,6 +166,33 @@ class EndToEndTest : public QObject {
     QCOMPARE(back.GetGrade(2)->GetClass(0)->GetText(0, 3), std::string());
     QCOMPARE(messages.texts.size(), std::size_t{2});  // each open says it once
     QVERIFY(v.frame->close());
+  }
+
+  // An imported class keeps its scores as typed ones are kept: "1e2" is
+  // the score 100 wherever it shows, and a number the file cannot give back
+  // is left empty with the usual word.
+  void importedScoresAreKeptAsTyped() {
+    QTemporaryDir dir;
+    const std::string path = WriteScoresFile(dir, QStringLiteral("本校.cj"), 0, {{"甲", "90", "80", "170.0"}});
+    const std::string other = WriteScoresFile(dir, QStringLiteral("外校.cj"), 1,
+                                              {{"乙", "1e2", "80", "180.0"}, {"丙", "99999999999999999999", "70", ""}});
+    QVERIFY(!path.empty() && !other.empty());
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    dialogs.openPaths = {other};
+    QAction* import = v.frame->GetAction(ID_IMPORT_CLASSES);
+    QVERIFY(import);
+    import->trigger();
+    QCOMPARE(messages.texts,
+             std::vector<std::string>{"有1项不是数字，已留空。第一项：三年级(2)班第2行 语文“99999999999999999999”"});
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(1));
+    QVERIFY(v.view()->IsClassShown());
+    QCOMPARE(v.classGrid()->GetItemText(1, 1), std::string("100"));
+    QCOMPARE(v.classGrid()->GetItemText(1, 3), std::string("180.0"));
+    QCOMPARE(v.classGrid()->GetItemText(2, 1), std::string());
+    QCOMPARE(v.classGrid()->GetItemText(2, 3), std::string("70.0"));
+    QCOMPARE(v.doc->GetGrade(2)->GetClass(1)->EvalFormula("max(语文)"), std::string("100"));
   }
 };
 

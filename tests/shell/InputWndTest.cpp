@@ -116,6 +116,8 @@ class InputWndTest : public QObject {
   void unknownNumberSoundsW();
   void prefixComesBeforeTheNumber();
   void fullWidthNumbersFindTheStudent();
+  void scoresAsTheGridKeepsThem_data();
+  void scoresAsTheGridKeepsThem();
   void refusedScores_data();
   void refusedScores();
   void enterWithoutFocusOrGridOrSubject();
@@ -245,6 +247,32 @@ void InputWndTest::fullWidthNumbersFindTheStudent() {
   QVERIFY(rec.messages.empty());
 }
 
+void InputWndTest::scoresAsTheGridKeepsThem_data() {
+  QTest::addColumn<QString>("score");
+  QTest::addColumn<QString>("kept");
+  QTest::newRow("exponent") << "1e2"
+                            << "100.0";
+  QTest::newRow("leading zeros") << "0000000000000000095"
+                                 << "95.0";
+  QTest::newRow("negative") << "-5"
+                            << "-5.0";
+  QTest::newRow("above the full score") << "160"
+                                        << "160.0";
+}
+
+// Each score is read as the grid reads it, and kept in the field's format.
+void InputWndTest::scoresAsTheGridKeepsThem() {
+  QFETCH(QString, score);
+  QFETCH(QString, kept);
+  MessageRecorder rec;
+  Fixture f;
+  f.ChooseSubject("数学");
+  f.Score("230101", score);
+  QCOMPARE(f.Cell(1, 3), kept);
+  QCOMPARE(QString::fromStdString(f.table->GetText(0, 3)), kept);
+  QVERIFY(rec.messages.empty());
+}
+
 void InputWndTest::refusedScores_data() {
   QTest::addColumn<QString>("score");
   QTest::addColumn<QString>("message");  // empty: none
@@ -264,6 +292,9 @@ void InputWndTest::refusedScores_data() {
   QTest::newRow("two points refused") << "8.5.1"
                                       << "成绩必须是数字，请重输!"
                                       << "score";
+  QTest::newRow("more digits than are kept") << "99999999999999999999"
+                                             << "成绩必须是数字，请重输!"
+                                             << "score";
 }
 
 void InputWndTest::refusedScores() {

@@ -217,6 +217,34 @@ class TovikEndToEndTest : public QObject {
   }
 
   // Export is offered only while a table shows, and writes what it shows.
+  // An imported score is kept as a typed one is kept: "1e2" is the score
+  // 100 in every table, and a number the file cannot give back is left
+  // empty with the usual word.
+  void importedScoresAreKeptAsTyped() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{180, 170, 160}}});
+    {
+      ::CMyDoc written;
+      QCOMPARE(written.OpenFile(grades), 1);
+      CCjTable& cls = *written.GetGrade(11)->GetClass(0);
+      cls.SetText(0, 1, "1e2");
+      cls.SetText(1, 1, "99999999999999999999");
+      QCOMPARE(written.WriteGradeFile(grades), 1);
+    }
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    QCOMPARE(messages.texts, std::vector<std::string>{
+                                 "有1项不是数字，已留空。第一项：汀州第一中学(1)班第2行 语文“99999999999999999999”"});
+    const CSchool& school = *t.doc->m_categories[0]->m_schools[0];
+    QCOMPARE(school.m_classes[0]->GetText(0, 1), std::string("100"));
+    QCOMPARE(school.m_classes[0]->GetText(1, 1), std::string());
+    QCOMPARE(school.m_max[1], std::string("100"));
+  }
+
   void excelExportOfTheShownTable() {
     QTemporaryDir dir;
     const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});

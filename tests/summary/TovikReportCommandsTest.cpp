@@ -406,6 +406,51 @@ class TovikReportCommandsTest : public QObject {
     QCOMPARE(check.m_pFieldSet->m_bands, before);
   }
 
+  // A stored band string that cannot be read is said once at opening; its
+  // report has no bands, and the settings take it only mended.
+  void unreadableStoredBandStringIsSaidOnceAndLeftOut() {
+    QTemporaryDir dir;
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    ReportTovik t(answers);
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+    t.doc->m_pFieldSet->m_bands[1] = "90,80,70,60";  // as a file from elsewhere holds it
+    const std::string path = dir.filePath("汇总.cjl").toStdString();
+    QCOMPARE(t.doc->WriteSummaryFile(path), 1);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    QVERIFY(messages.texts.empty());
+
+    files.openPaths.push_back(path);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
+    QCOMPARE(messages.texts,
+             std::vector<std::string>{
+                 "下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填：\n"
+                 "高三年级 语文“90,80,70,60”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)"});
+
+    std::vector<std::string> heading;
+    answers.When<tovik::CCjSubInfoDefine>([&](tovik::CCjSubInfoDefine* d) {
+      for (int c = 0; c < d->GetGrid()->GetColumnCount(); ++c) heading.push_back(d->GetGrid()->GetItemText(0, c));
+      QTest::mouseClick(d->GetCancelButton(), Qt::LeftButton);
+    });
+    t.frame->GetBandMenu()->actions().value(0)->trigger();
+    QTRY_VERIFY(answers.Done());
+    QCOMPARE(heading, (std::vector<std::string>{"类别", "学校", "总人数"}));
+
+    answers.When<tovik::CCjSubInfoDefine>([&](tovik::CCjSubInfoDefine* d) {
+      QTest::mouseClick(d->GetOkButton(), Qt::LeftButton);
+      QCOMPARE(messages.texts.back(), std::string("语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"));
+      QVERIFY(d->isVisible());
+      TypeIntoCell(d->GetGrid(), 1, 2, QStringLiteral("90-60"));
+      QTest::mouseClick(d->GetOkButton(), Qt::LeftButton);
+    });
+    QVERIFY(t.frame->ExecuteCommand(tovik::ID_SUMMARY_BAND_SETTINGS));
+    QTRY_VERIFY(answers.Done());
+    QCOMPARE(t.doc->m_pFieldSet->m_bands[1], std::string("90-60"));
+    QCOMPARE(messages.texts.size(), std::size_t(2));
+  }
+
   // Tovik's tables preview their pages in the same frame as Velmar's grids;
   // closing the preview brings the table back.
   void tablesPreviewTheirPages() {

@@ -171,42 +171,122 @@ std::string AsciiNumberForms(std::string_view text) {
 }
 
 namespace {
-// The number an ASCII text holds, blanks trimmed (empty for an empty text);
-// false when the text is no number or one beyond double's range (it would
-// be stored as a number it is not).
-bool TrimmedNumber(std::string_view text, std::string_view& number) {
+
+// What a file keeps of a cell's text.
+constexpr std::size_t kMaxStoredBytes = 255;
+// The digits a double gives back as they were written.
+constexpr long kMaxSignificantDigits = 15;
+
+// A number written in full (NumberPrefixLength's form), taken apart: its
+// digits without the point, and where the point stands among them once the
+// exponent has moved it (3 for "1e2": 1, then two zeros to make up).
+struct WrittenDigits {
+  std::string_view sign;
+  std::string digits;
+  long point = 0;
+  bool exponent = false;
+};
+
+WrittenDigits TakeApart(std::string_view s) {
+  WrittenDigits w;
+  std::size_t i = 0;
+  if (s[0] == '+' || s[0] == '-') w.sign = s.substr(0, ++i);
+  for (; i < s.size() && IsDigit(s[i]); ++i) w.digits += s[i];
+  w.point = static_cast<long>(w.digits.size());
+  if (i < s.size() && s[i] == '.')
+    for (++i; i < s.size() && IsDigit(s[i]); ++i) w.digits += s[i];
+  if (i == s.size()) return w;
+  w.exponent = true;
+  bool negative = false;
+  if (s[++i] == '+' || s[i] == '-') negative = s[i++] == '-';
+  // Beyond a million the number is refused whatever the exact exponent.
+  long exponent = 0;
+  for (; i < s.size(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000L);
+  w.point += negative ? -exponent : exponent;
+  return w;
+}
+
+// Whether a double gives back every digit the number needs: from its first
+// digit that is not 0 down to its units or its last digit that is not 0,
+// whichever is lower. Leading zeros ("0095", "0.001") and zeros after the
+// last decimal ("95.50") are no digits of the number; those of a whole
+// number are ("100000000000000000000" is 21 digits).
+bool KeepsItsDigits(const WrittenDigits& w) {
+  const std::size_t first = w.digits.find_first_not_of('0');
+  if (first == std::string::npos) return true;
+  const auto last = static_cast<long>(w.digits.find_last_not_of('0'));
+  return std::max(last, w.point - 1) - static_cast<long>(first) + 1 <= kMaxSignificantDigits;
+}
+
+// The number written without its exponent, as a cell keeps it: "1e2" is
+// "100", "1.5e-3" is "0.0015". Empty when that is longer than a file keeps.
+std::string PlainDecimal(const WrittenDigits& w) {
+  const std::size_t first = w.digits.find_first_not_of('0');
+  if (first == std::string::npos) return std::string(w.sign) + "0";
+  const long size = static_cast<long>(w.digits.size());
+  const long wholeDigits = std::max(w.point - static_cast<long>(first), 1L);
+  const long decimals = std::max(size - w.point, 0L);
+  if (static_cast<long>(w.sign.size()) + wholeDigits + (decimals > 0 ? decimals + 1 : 0) >
+      static_cast<long>(kMaxStoredBytes))
+    return std::string();
+  std::string plain(w.sign);
+  if (w.point <= static_cast<long>(first)) {
+    plain += '0';
+  } else {
+    plain.append(w.digits, first, static_cast<std::size_t>(std::min(w.point, size) - static_cast<long>(first)));
+    if (w.point > size) plain.append(static_cast<std::size_t>(w.point - size), '0');
+  }
+  if (decimals > 0) {
+    plain += '.';
+    if (w.point < 0) plain.append(static_cast<std::size_t>(-w.point), '0');
+    plain.append(w.digits, static_cast<std::size_t>(std::max(w.point, 0L)), std::string::npos);
+  }
+  return plain;
+}
+
+// The number an ASCII text holds as a cell keeps it: blanks trimmed, and a
+// number written with an exponent written out (empty for an empty text).
+// False when the text is no number, or one that cannot be kept as written:
+// more digits than a double gives back, or longer than a file keeps.
+// `written` is the trimmed text.
+bool StoredNumber(std::string_view text, std::string_view& written, std::string& plain) {
   std::string_view s = SkipSpace(text);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  number = s;
+  written = s;
+  plain.clear();
   if (s.empty()) return true;
   if (NumberPrefixLength(s) != s.size()) return false;
-  // Without an exponent only a text of hundreds of digits leaves the range.
-  if (s.size() < 300 && std::none_of(s.begin(), s.end(), [](char c) { return c == 'e' || c == 'E'; })) return true;
-  const std::string_view digits = s.substr(s.find_first_not_of("+-"));
-  double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return ec == std::errc() && ptr == digits.data() + digits.size() && std::isfinite(value);
+  const WrittenDigits w = TakeApart(s);
+  if (!KeepsItsDigits(w)) return false;
+  if (!w.exponent) return s.size() <= kMaxStoredBytes;
+  plain = PlainDecimal(w);
+  return !plain.empty();
 }
+
+// StoredNumber of a text in either width: full-width forms read as ASCII.
+bool StoredNumberOfAnyText(std::string_view text, std::string& ascii, std::string_view& written, std::string& plain) {
+  // Nearly every score is ASCII already: only a text with a wide character
+  // is copied into its ASCII forms.
+  if (IsAscii(text)) return StoredNumber(text, written, plain);
+  ascii = AsciiNumberForms(text);
+  return StoredNumber(ascii, written, plain);
+}
+
 }  // namespace
 
 bool ReadNumberText(std::string_view text, std::string& number) {
-  // Nearly every score is ASCII already: only a text with a wide character
-  // is copied into its ASCII forms.
-  std::string ascii;
-  std::string_view s = text;
-  if (!IsAscii(text)) {
-    ascii = AsciiNumberForms(text);
-    s = ascii;
-  }
-  std::string_view found;
-  if (!TrimmedNumber(s, found)) return false;
-  number.assign(found.data(), found.size());
+  std::string ascii, plain;
+  std::string_view written;
+  if (!StoredNumberOfAnyText(text, ascii, written, plain)) return false;
+  if (plain.empty()) number.assign(written.data(), written.size());
+  else number = std::move(plain);
   return true;
 }
 
 bool IsAsciiNumberText(std::string_view text) {
-  std::string_view found;
-  return TrimmedNumber(text, found);
+  std::string_view written;
+  std::string plain;
+  return StoredNumber(text, written, plain) && plain.empty();
 }
 
 bool IsPlainDecimal(std::string_view text) {
@@ -253,16 +333,20 @@ float FloatKey(double value) {
 float FloatKey(std::string_view text) { return FloatKey(ReadNumber(text)); }
 
 std::optional<double> ReadUserNumber(std::string_view text) {
-  std::string number;
-  if (!ReadNumberText(text, number) || number.empty()) return std::nullopt;
-  return ReadNumber(number);
+  std::string ascii, plain;
+  std::string_view written;
+  if (!StoredNumberOfAnyText(text, ascii, written, plain) || written.empty()) return std::nullopt;
+  return ReadNumber(written);
 }
 
 std::optional<int> ReadUserInt(std::string_view text) {
-  std::string number;
-  if (!ReadNumberText(text, number) || number.empty()) return std::nullopt;
-  const std::string_view digits = std::string_view(number).substr(number[0] == '+' || number[0] == '-' ? 1 : 0);
-  if (digits.empty() || digits.size() > 10 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  std::string ascii, plain;
+  std::string_view number;
+  if (!StoredNumberOfAnyText(text, ascii, number, plain) || number.empty()) return std::nullopt;
+  std::string_view digits = number.substr(number[0] == '+' || number[0] == '-' ? 1 : 0);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (digits.size() > 10) return std::nullopt;
   long long magnitude = 0;
   for (const char c : digits) magnitude = magnitude * 10 + (c - '0');
   const long long value = number[0] == '-' ? -magnitude : magnitude;

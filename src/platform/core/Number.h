@@ -17,12 +17,17 @@ double ReadNumber(std::string_view text);
 // What a numeric cell takes from typed, pasted or imported text: the text
 // with its full-width digits, signs and decimal point (as a Chinese input
 // method types them) read as their ASCII forms and white space around it
-// (full-width blanks too) trimmed. False when what remains is not empty and not wholly one number
-// that ReadNumber reads ("缺考", "九十", "85分", "1e999"); `number` is then
-// left alone.
+// (full-width blanks too) trimmed; a number written with an exponent is
+// written out ("1e2" is "100"), so that every door keeps the same number
+// and every table shows it as a score. False when what remains is not empty
+// and not wholly one number that ReadNumber reads ("缺考", "九十", "85分"),
+// or one that cannot be kept as written: more than 15 significant digits,
+// which a double does not give back ("99999999999999999999"; leading zeros
+// are not significant), or longer than the 255 bytes a file keeps of a
+// cell. `number` is then left alone.
 bool ReadNumberText(std::string_view text, std::string& number);
-// ReadNumberText's answer for a text known to be ASCII, without the copy:
-// such a text is its own number, trimmed.
+// Whether ReadNumberText takes an ASCII text and keeps it as it is, blanks
+// around aside; without the copy. False for a text in any other form.
 bool IsAsciiNumberText(std::string_view text);
 
 // Decimal digits with at most one point among them and at least one digit,
@@ -36,10 +41,12 @@ int ReadInt(std::string_view text);
 // The one reader of a number that a user typed into any box, cell, dialog
 // grid, condition or setting, or that a file from elsewhere holds: full-width
 // forms read as ASCII and blanks around dropped, as ReadNumberText does.
-// Empty when the text is empty or no number ("abc", "12.5.3", "90分").
+// Empty when the text is empty or no number ("abc", "12.5.3", "90分"), or
+// one ReadNumberText refuses as not kept as written.
 std::optional<double> ReadUserNumber(std::string_view text);
 // The same for a whole number: an optional sign and decimal digits only
-// ("１２０" is 120; "12.5", "1e2" and a number beyond int are none).
+// ("１２０" and "0120" are 120; "12.5", "1e2" and a number beyond int are
+// none).
 std::optional<int> ReadUserInt(std::string_view text);
 // The text with full-width digits, signs and point read as their ASCII forms
 // and the full-width blank as a blank; everything else unchanged.

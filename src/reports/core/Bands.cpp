@@ -113,10 +113,9 @@ std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefiniti
     const CFieldRecord& record = *grade.GetField(fields[k]);
     if (core::GbkLength(rows[k].bands) > CFieldRecord::kBandsBytes)
       return core::FormatMessage("%s的分段信息太长(最多255字节)!", {record.m_szName});
-    // A band text kept as it was is no typing to judge.
-    const bool newBands = rows[k].bands != record.m_szBands;
-    const std::string fault =
-        CheckBandDefinition(record.m_szName, rows[k].fullScore, newBands ? rows[k].bands : std::string());
+    // A band text kept as it was is read as a typed one: no report guesses
+    // at either.
+    const std::string fault = CheckBandDefinition(record.m_szName, rows[k].fullScore, rows[k].bands);
     if (!fault.empty()) return fault;
   }
   for (std::size_t k = 0; k < n; ++k) {

@@ -41,9 +41,10 @@ struct CBandDefinition {
 };
 // Stores the edited rows into the fields in the order the table listed
 // them, a new band text in its ASCII forms. A full score that is no number
-// or below 0, a new band text that is no list of bounds (CheckBandText) or
-// one longer than a record holds is refused: the answer is the message
-// naming the first such subject, and then nothing is stored; "" when stored.
+// or below 0, a band text (new or kept) that is no list of bounds
+// (CheckBandText) or one longer than a record holds is refused: the answer
+// is the message naming the first such subject, and then nothing is
+// stored; "" when stored.
 std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefinition>& rows);
 
 }  // namespace bands

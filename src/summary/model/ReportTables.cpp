@@ -228,10 +228,11 @@ std::string SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>&
   const std::vector<int> subjects = BandSubjects(fields);
   for (std::size_t r = 0; r < subjects.size() && r < rows.size(); ++r) {
     const auto j = static_cast<std::size_t>(subjects[r]);
-    // A band text kept as it was is no typing to judge.
+    // A band text kept as it was is read as a typed one: no report guesses
+    // at either.
     const bool newBands = rows[r].bands != bands[j];
     const std::string fault =
-        CheckBandDefinition(fields.GetField(subjects[r])->m_szName, rows[r].fullScore, newBands ? rows[r].bands : "");
+        CheckBandDefinition(fields.GetField(subjects[r])->m_szName, rows[r].fullScore, rows[r].bands);
     if (!fault.empty()) return fault;
     fullScores[j] = *ReadFullScore(rows[r].fullScore);
     if (newBands) bands[j] = core::AsciiNumberForms(rows[r].bands);

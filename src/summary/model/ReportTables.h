@@ -76,9 +76,9 @@ struct CBandDefinition {
 // Stores the rows into the fields in the order the table listed them (a
 // missing row leaves its field as it was; a new band text is stored in its
 // ASCII forms), then recomputes the statistics of every category. A full
-// score that is no number or below 0, or a new band text that is no list of
-// bounds (CheckBandText), is refused: the answer is the message naming the
-// first such subject, and nothing is stored; "" when stored.
+// score that is no number or below 0, or a band text (new or kept) that is
+// no list of bounds (CheckBandText), is refused: the answer is the message
+// naming the first such subject, and nothing is stored; "" when stored.
 std::string SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows);
 
 // "分段统计人数表 [ 科目: %s 满分: %d]"; "" for a field out of range.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/BandText.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "platform/core/FileIo.h"
@@ -160,6 +161,17 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
   return OpenFile(path);
 }
 
+namespace {
+// The stored band strings of the numeric fields that cannot be read.
+std::string UnreadableBands(const FieldSet& fields, const std::string& gradeName) {
+  CUnreadableBands unreadable;
+  for (std::size_t i = 0; i < fields.m_records.size() && i < fields.m_bands.size(); ++i)
+    if (fields.m_records[i]->IsNumeric())
+      unreadable.Check(gradeName + " " + fields.m_records[i]->m_szName, fields.m_bands[i]);
+  return unreadable.Message();
+}
+}  // namespace
+
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
   if (!core::ReadWholeFile(path, bytes, &reason)) {
@@ -168,6 +180,8 @@ int CMyDoc::OpenFile(const std::string& path) {
   }
   if (!ReadSummaryFile(bytes)) return 0;
   ShowOpenedFile(path);
+  const std::string bands = UnreadableBands(*m_pFieldSet, GradeName(m_nGrade));
+  if (!bands.empty()) Message(bands);
   return 1;
 }
 

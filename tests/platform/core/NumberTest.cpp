@@ -86,8 +86,6 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
     bool number;
     std::string stored;
   };
-  // Hundreds of digits without an exponent: 10^308 is in double's range,
-  // 400 nines are not.
   const std::string e308 = "1" + std::string(308, '0'), nines(400, '9');
   const Case cases[] = {
       {"95.5", true, "95.5"},
@@ -96,7 +94,7 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
       {"－３", true, "-3"},
       {"＋１２", true, "+12"},
       {"9５.５", true, "95.5"},
-      {"1e2", true, "1e2"},
+      {"1e2", true, "100"},
       {".5", true, ".5"},
       {"", true, ""},
       {"   ", true, ""},
@@ -114,7 +112,7 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
       {"９５ ５", false, ""},
       {"\xE3\x80\x80９５\xE3\x80\x80", true, "95"},
       {"\xE3\x80\x80", true, ""},
-      {e308, true, e308},
+      {e308, false, ""},
       {nines, false, ""},
       {"-" + nines, false, ""},
   };
@@ -123,6 +121,67 @@ TEST(ReadNumberText, TakesWholeNumbersInEitherWidthAndRefusesText) {
     EXPECT_EQ(core::ReadNumberText(c.text, stored), c.number) << c.text;
     EXPECT_EQ(stored, c.number ? c.stored : "old") << c.text;
   }
+}
+
+// A score is kept only when the stored text gives back the number typed: a
+// double keeps 15 significant digits. An exponent is written out, so that
+// every door keeps the same number and the tables show it as a score.
+TEST(ReadNumberText, KeepsOnlyWhatTheStoredTextGivesBack) {
+  struct Case {
+    std::string text;
+    bool number;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"999999999999999", true, "999999999999999"},
+      {"9999999999999999", false, ""},
+      {"99999999999999999999", false, ""},
+      {"９９９９９９９９９９９９９９９９９９９９", false, ""},
+      {"100000000000000000000", false, ""},  // the zeros of a whole number are its digits
+      {"1000000000000000", false, ""},
+      {"12345678901234.5", true, "12345678901234.5"},
+      {"1234567890123.456", false, ""},
+      {"0000000000000000095", true, "0000000000000000095"},  // leading zeros are not significant
+      {"-0.000000000000000001", true, "-0.000000000000000001"},
+      {"95.5000000000000000000", true, "95.5000000000000000000"},
+      {"0." + std::string(260, '0') + "1", false, ""},  // more than a file keeps
+      {"1E2", true, "100"},
+      {"+1e2", true, "+100"},
+      {"１ｅ２", false, ""},  // no full-width letters
+      {"1.5e1", true, "15"},
+      {"1.50e1", true, "15.0"},
+      {"15e-1", true, "1.5"},
+      {"1e-3", true, "0.001"},
+      {"-2.5E-1", true, "-0.25"},
+      {"0.5e1", true, "5"},
+      {".5e2", true, "50"},
+      {"7.e2", true, "700"},
+      {"000123e-2", true, "1.23"},
+      {"0e5", true, "0"},
+      {"1e14", true, "100000000000000"},
+      {"1e15", false, ""},
+      {"1e20", false, ""},
+      {"1e-250", true, "0." + std::string(249, '0') + "1"},
+      {"1e-300", false, ""},
+      {"1e999999999999", false, ""},
+      {"1e-999999999999", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string stored = "old";
+    EXPECT_EQ(core::ReadNumberText(c.text, stored), c.number) << c.text;
+    EXPECT_EQ(stored, c.number ? c.stored : "old") << c.text;
+    if (c.number) {
+      EXPECT_EQ(core::ReadNumber(stored), core::ReadNumber(c.text)) << c.text;
+    }
+  }
+}
+
+// Only an ASCII text kept as it is: the others are ReadNumberText's to
+// rewrite or refuse.
+TEST(IsAsciiNumberText, TrueForWhatACellKeepsAsItIs) {
+  for (const char* kept : {"95.5", " 88", "-5", "0095", ""}) EXPECT_TRUE(core::IsAsciiNumberText(kept)) << kept;
+  for (const char* other : {"1e2", "９５", "缺考", "99999999999999999999"})
+    EXPECT_FALSE(core::IsAsciiNumberText(other)) << other;
 }
 
 TEST(ReadUserNumber, OneReaderForEveryBoxAndFile) {
@@ -145,6 +204,11 @@ TEST(ReadUserNumber, OneReaderForEveryBoxAndFile) {
       {"2147483647", 2147483647.0, 2147483647},
       {"2147483648", 2147483648.0, std::nullopt},
       {"99999999999", 99999999999.0, std::nullopt},
+      {"-5", -5.0, -5},
+      {"0000000000000000095", 95.0, 95},
+      {"123456789012345", 123456789012345.0, std::nullopt},
+      {"1234567890123456", std::nullopt, std::nullopt},
+      {"99999999999999999999", std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(core::ReadUserNumber(c.text), c.number) << c.text;

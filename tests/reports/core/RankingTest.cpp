@@ -76,9 +76,35 @@ TEST(BandText, ParsesBoundsAsWritten) {
       {"-660-650-", {660, 650}},
       {"--", {}},
       {"", {}},
-      {"-abc-0--70-x", {70}},
+      {"200-0", {200}},  // a last bound of 0 bounds nothing
+      {"--480--450--420--390--360--330--300--260--220---", {480, 450, 420, 390, 360, 330, 300, 260, 220}},
+      {"-600-590-570-570-560-", {600, 590, 570, 570, 560}},  // as the program's own 总分 bands hold 570
   };
   for (const auto& c : cases) EXPECT_EQ(bands::ParseBandText(c.text), c.bounds) << c.text;
+}
+
+// A stored text that cannot be read has no bands: none is guessed at.
+TEST(BandText, AStoredTextThatCannotBeReadHasNoBounds) {
+  for (const char* text : {"90,80,70,60", "--abc--", "-abc-0--70-x", "80-90", "90-0-80", "90.5-80", "99999999999-80"}) {
+    EXPECT_EQ(bands::ParseBandText(text), std::vector<int>()) << text;
+    EXPECT_NE(CheckBandText(text), "") << text;
+  }
+}
+
+// Said once at opening: each text that cannot be read, where it is and why.
+TEST(BandText, UnreadableStoredTextsMakeOneMessage) {
+  CUnreadableBands none;
+  none.Check("一年级 语文", "--90--80--70--60--50--");
+  none.Check("一年级 数学", "");
+  EXPECT_EQ(none.Message(), "");
+  CUnreadableBands some;
+  some.Check("一年级 语文", "90,80,70,60");
+  some.Check("一年级 数学", "９０－６０");
+  some.Check("二年级 物理", "--abc--");
+  EXPECT_EQ(some.Message(),
+            "下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填："
+            "\n一年级 语文“90,80,70,60”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)"
+            "\n二年级 物理“--abc--”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)");
 }
 
 TEST(BandText, FullWidthFormsReadAsAscii) {
@@ -109,7 +135,7 @@ TEST(BandText, TypedTextMustBeDescendingWholeNumbersBetweenDashes) {
       {"90.5-80", form},
       {"+90-80", form},
       {"80-90", order},
-      {"90-90", order},
+      {"90-90", ""},  // an empty band, as the program's own 总分 bands make one
   };
   for (const auto& c : cases) EXPECT_EQ(CheckBandText(c.text), c.fault) << c.text;
 }
@@ -224,6 +250,30 @@ TEST(BandDefinitions, WhatIsNoNumberIsRefusedAndNothingStored) {
   EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.0);
   EXPECT_EQ(f.grade.GetField(2)->m_szBands, "90-80-70-60");
   EXPECT_EQ(bands::BandLabels(bands::ParseBandText(f.grade.GetField(2)->m_szBands)).size(), 5u);
+}
+
+// A stored text that cannot be read is refused as a typed one is, though
+// kept as it was; the program's own bands pass.
+TEST(BandDefinitions, AKeptTextIsReadAsATypedOne) {
+  GradeFixture f({{"90"}});
+  f.grade.GetField(2)->SetBands("90,80,70,60");
+  f.grade.GetField(4)->SetBands("-600-590-570-570-560-");
+  const std::string before = f.grade.SettingsImage();
+  EXPECT_EQ(
+      bands::SaveBandDefinitions(f.grade, {{"120", "90,80,70,60"}, {"100", ""}, {"900", "-600-590-570-570-560-"}}),
+      "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!");
+  EXPECT_EQ(f.grade.SettingsImage(), before);
+  EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{"120", "90-80"}, {"100", ""}, {"900", "-600-590-570-570-560-"}}), "");
+  EXPECT_EQ(f.grade.GetField(2)->m_szBands, "90-80");
+}
+
+// The report leaves out the bands of a text it cannot read.
+TEST(BandReport, AStoredTextThatCannotBeReadGivesNoBands) {
+  GradeFixture f(Rows{{"90", "85"}});
+  f.grade.GetField(2)->SetBands("90,80,70,60");
+  const CReportTable grid = bands::BuildBandReport(f.grade, 2);
+  EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"班级", "总人数"}));
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "2"}));
 }
 
 TEST(BandDefinitions, NoSubjectKeepsOneEmptyRow) {

@@ -38,6 +38,20 @@ Rows ClassRows(const std::string& score, const std::string& total) {
   return {{"甲", score, "60", total}, {"乙", "55", "70", "125"}, {"丙", "80", "50", "130"}};
 }
 
+// A new summary of 高三年级 whose one school 汀州第一中学 takes a grade file
+// of these rows; the import's answer.
+int Import(tovik::CMyDoc& doc, ScriptedHost& host, const Rows& rows) {
+  doc.SetHost(&host);
+  doc.m_nGrade = 11;
+  doc.m_strPath = "新文件";
+  auto category = std::make_unique<CSchoolGroup>("省重点中学");
+  category->m_pFieldSet = doc.m_pFieldSet.get();
+  category->AddSchool("汀州第一中学");
+  doc.m_categories.push_back(std::move(category));
+  host.schools.push_back({0, "汀州第一中学"});
+  return doc.ImportGradeFile(StandardGradeFile(rows), "a.cj");
+}
+
 class StoredScoreTest : public TovikTest {};
 
 TEST_F(StoredScoreTest, AFullWidthScoreCountsAsItsNumberStoredOrImported) {
@@ -55,16 +69,27 @@ TEST_F(StoredScoreTest, AFullWidthScoreCountsAsItsNumberStoredOrImported) {
     EXPECT_EQ(Ask(kept), expected) << c.score << " stored";
 
     tovik::CMyDoc imported;
-    imported.SetHost(&host);
-    imported.m_nGrade = 11;
-    imported.m_strPath = "新文件";
-    auto category = std::make_unique<CSchoolGroup>("省重点中学");
-    category->m_pFieldSet = imported.m_pFieldSet.get();
-    category->AddSchool("汀州第一中学");
-    imported.m_categories.push_back(std::move(category));
-    host.schools.push_back({0, "汀州第一中学"});
-    ASSERT_EQ(imported.ImportGradeFile(StandardGradeFile(ClassRows(c.score, c.total)), "a.cj"), 1) << c.score;
+    ASSERT_EQ(Import(imported, host, ClassRows(c.score, c.total)), 1) << c.score;
     EXPECT_EQ(Ask(*imported.m_categories[0]), expected) << c.score << " imported";
+  }
+}
+
+// The import keeps a score as a typed one is kept: "1e2" is the score 100
+// in every table, and a number a double cannot give back is no score.
+TEST_F(StoredScoreTest, AnImportedScoreIsTheNumberEveryDoorKeeps) {
+  struct Case {
+    const char* score;
+    const char* kept;
+    const char* max;
+  };
+  for (const Case c : {Case{"1e2", "100", "100"}, Case{"99999999999999999999", "", "80"}}) {
+    tovik::CMyDoc imported;
+    ScriptedHost own;
+    ASSERT_EQ(Import(imported, own, ClassRows(c.score, "160")), 1) << c.score;
+    const CSchool& school = *imported.m_categories[0]->m_schools[0];
+    EXPECT_EQ(school.m_classes[0]->GetText(0, 1), c.kept) << c.score;
+    EXPECT_EQ(school.m_max[1], c.max) << c.score;
+    EXPECT_EQ(own.messages.empty(), *c.kept != '\0') << c.score;
   }
 }
 

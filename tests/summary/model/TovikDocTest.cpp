@@ -10,6 +10,7 @@
 
 #include "SummaryTestSupport.h"
 #include "platform/core/FileIo.h"
+#include "summary/model/ReportTables.h"
 
 namespace {
 
@@ -195,6 +196,29 @@ TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument) {
   EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 " + folder + "\n这是一个文件夹，不是文件"});
   EXPECT_TRUE(doc.m_strPath.empty());
   EXPECT_EQ(doc.OnFileSave(), 0);  // nothing open: nothing to save
+}
+
+// A stored band string that cannot be read is said once, where it is; its
+// bands are left out and its bytes kept.
+TEST_F(TovikDocTest, OpeningSaysOnceWhichBandStringsCannotBeRead) {
+  NewWithClass();
+  doc.m_pFieldSet->m_bands = {"", "90,80,70,60", "２００－０", "-600-590-570-570-560-"};
+  const std::string path = Path("bands.cjl");
+  ASSERT_EQ(doc.WriteSummaryFile(path), 1);
+
+  ScriptedHost otherHost;
+  tovik::CMyDoc other;
+  other.SetHost(&otherHost);
+  ASSERT_EQ(other.OpenFile(path), 1);
+  EXPECT_EQ(
+      otherHost.messages,
+      std::vector<std::string>{"下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填："
+                               "\n高三年级 语文“90,80,70,60”：分段信息只能写正整数，用“-”隔开(如90-80-70-60)"});
+  EXPECT_EQ(other.m_pFieldSet->m_bands[1], "90,80,70,60");
+  EXPECT_EQ(tovik::BuildBandReport(other, 1).Row(0), (std::vector<std::string>{"类别", "学校", "总人数"}));
+  EXPECT_EQ(tovik::BuildBandReport(other, 2).Row(0),
+            (std::vector<std::string>{"类别", "学校", "总人数", "200以上", "200以下"}));
+  EXPECT_EQ(other.m_bModified, 0);
 }
 
 TEST_F(TovikDocTest, StartDialogChoices) {
