@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class CFieldRecord;
+
 // Bounds written in the band text, highest first: every piece between
 // dashes whose integer value is positive, in the order written. Full-width
 // digits and dashes (an input method's) read as their ASCII forms.
@@ -19,11 +21,13 @@ std::vector<int> ParseBandText(const std::string& text);
 // allowed). An empty text stands for no bands. Any other separator is
 // refused, not guessed at.
 std::string CheckBandText(std::string_view text);
-// A typed full score: a number of 0 or more; none for anything else.
-std::optional<double> ReadFullScore(std::string_view typed);
-// The message for one typed row of the band settings, naming the subject;
-// "" when its full score and band text may be stored.
-std::string CheckBandDefinition(const std::string& subject, const std::string& fullScore, const std::string& bands);
+// The message for one typed row of the band settings of `field`, naming the
+// subject; "" when its full score and band text may be stored. The full
+// score passes CheckFullScore, unless the row still shows the stored one
+// (FormatFullScore), which is no typing to judge; `fullScore` receives what
+// to store. A band text kept as it was is no typing either: pass "".
+std::string CheckBandDefinition(const CFieldRecord& field, const std::string& typedFullScore, const std::string& bands,
+                                double& fullScore);
 
 // Column titles of the bands: "%d以上", "%d-%d" ..., "%d以下". No bound, no band.
 std::vector<std::string> BandLabels(const std::vector<int>& bounds);
