@@ -233,9 +233,9 @@ bool HoldsForbiddenCharacter(std::string_view name) {
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
   const std::string name = core::ReadName(typed);
   if (name.empty()) return "字段名不能为空!";
-  if (!kept.empty() && name == kept) return std::string();
   if (HoldsForbiddenCharacter(name)) return "字段名不能含有 , ( ) + - * / = 或空格!";
   if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
+  if (!kept.empty() && name == kept) return std::string();
   for (const std::string& other : others)
     if (other == name) return core::FormatMessage("已有名为“%s”的字段，字段名不能重复!", {name});
   return std::string();

@@ -109,7 +109,7 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 // kNameBytes GBK bytes, and no name another field has, since formulas find
 // a field by its name. Full-width brackets, digits and letters are names'
 // own (数学（文）, 物理２). Only `kept`, the field's name before the edit, may
-// stay as it is whatever it holds (a file may hold two of one name).
+// stay as it is when another field has it too (a file may hold two).
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others,
                            std::string_view kept = std::string_view());
 

@@ -655,7 +655,7 @@ TEST(FieldNames, OneNamePerField) {
       {"语＋文", "", ""},
       {"一二三四五六七八九x", "", ""},  // 19 bytes
       {"一二三四五六七八九十", "", "字段名不能超过19个字节!"},
-      {"A+B", "A+B", ""},  // a name a file holds stays as it is
+      {"A+B", "A+B", "字段名不能含有 , ( ) + - * / = 或空格!"},  // what no formula reads, also when kept
   };
   for (const auto& c : cases) EXPECT_EQ(CheckFieldName(c.typed, others, c.kept), c.fault) << c.typed;
   // What a formula or a field-definition text would read as its own.

@@ -322,6 +322,7 @@ class ReportTablesDialogTest : public QObject {
       Show(dlg);
       TypeIntoCell(dlg.GetGrid(), 3, 1, QString::fromUtf8(typed));
       QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
+      QVERIFY(!messages.texts.empty());
       QCOMPARE(messages.texts.back(), refused);
       QVERIFY(dlg.isVisible());
       QCOMPARE(s.doc.m_pFieldSet->GetField(3)->m_dFullScore, 200.0);
