@@ -155,7 +155,8 @@ bool CFieldDefine::ReadMaximum(int length, int decimals, double& value) {
 }
 
 void CFieldDefine::accept() {
-  // Empty, or the name of another field of the grade.
+  // The one rule for a field's name: empty, what no formula reads, too
+  // long, or the name of another field of the grade.
   const std::string badName = CheckFieldName(dlg::Text(m_editName), m_fieldNames, m_strGivenName);
   if (!badName.empty()) {
     AfxMessageBox(badName);
