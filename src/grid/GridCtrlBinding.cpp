@@ -145,6 +145,7 @@ bool CGridCtrl::IsNumericColumn(int nCol) const {
 namespace {
 // 长度, 小数位 and 最大值 of a grid of field definitions.
 bool IsFieldSizeColumn(int nCol) { return nCol >= 2 && nCol <= 4; }
+constexpr int kFullScoreColumn = 4;
 
 // What such a cell keeps of a typed number: its whole part. None for what
 // is no number, or one beyond the whole numbers a field holds.
@@ -153,11 +154,25 @@ std::optional<int> FieldSizeNumber(const std::string& text) {
   if (!value || *value <= -2147483648.0 || *value >= 2147483648.0) return std::nullopt;
   return static_cast<int>(*value);
 }
+
+// What a field-definition cell keeps of a typed number: a full score as
+// it reads (whether the field holds it is the dialog's to judge, with the
+// row's size), a size its whole part.
+std::optional<std::string> FieldSizeText(int nCol, const std::string& text) {
+  if (nCol == kFullScoreColumn) {
+    const std::optional<double> value = core::ReadUserNumber(text);
+    if (value) return FormatFullScore(*value);
+    return std::nullopt;
+  }
+  const std::optional<int> value = FieldSizeNumber(text);
+  if (value) return core::FormatInt(*value);
+  return std::nullopt;
+}
 }  // namespace
 
 bool CGridCtrl::AcceptsEditText(int, int nCol, const std::string& text, std::string& why) const {
-  if (!IsBound() && m_policy.bFieldDefinitions && IsFieldSizeColumn(nCol) && !FieldSizeNumber(text)) {
-    why = core::FormatMessage("%s只能填整数", {GetItemText(0, nCol)});
+  if (!IsBound() && m_policy.bFieldDefinitions && IsFieldSizeColumn(nCol) && !FieldSizeText(nCol, text)) {
+    why = core::FormatMessage(nCol == kFullScoreColumn ? "%s只能填数字" : "%s只能填整数", {GetItemText(0, nCol)});
     return false;
   }
   std::string number;
@@ -194,9 +209,9 @@ void CGridCtrl::OnEndEditCell(int nRow, int nCol, const std::string& editText) {
     }
     if (IsFieldSizeColumn(nCol)) {
       // The editor refused what is no number; nothing else is made one.
-      const std::optional<int> value = FieldSizeNumber(text);
+      const std::optional<std::string> value = FieldSizeText(nCol, text);
       if (!value) return;
-      text = core::FormatInt(*value);
+      text = *value;
     }
   }
   if (IsBound() && !m_policy.strGenderHeading.empty() && GetItemText(0, nCol) == m_policy.strGenderHeading &&

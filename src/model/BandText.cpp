@@ -4,6 +4,7 @@
 #include <climits>
 #include <string_view>
 
+#include "model/FieldRecord.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -62,16 +63,17 @@ std::string CUnreadableBands::Message() const {
   return "下列科目的分段信息无法读取，分数段分析表不列它们的分段，请在“统计用分数段设定”中重填：" + m_strLines;
 }
 
-std::optional<double> ReadFullScore(std::string_view typed) {
-  const std::optional<double> value = core::ReadUserNumber(typed);
-  if (!value || *value < 0) return std::nullopt;
-  return value;
-}
-
-std::string CheckBandDefinition(const std::string& subject, const std::string& fullScore, const std::string& bands) {
-  if (!ReadFullScore(fullScore)) return core::FormatMessage("%s的最高分只能填不小于0的数!", {subject});
+std::string CheckBandDefinition(const CFieldRecord& field, const std::string& typedFullScore, const std::string& bands,
+                                double& fullScore) {
+  const std::string& subject = field.m_szName;
+  double value = field.m_dFullScore;
+  if (typedFullScore != FormatFullScore(value)) {
+    const std::string fault = CheckFullScore(subject, typedFullScore, field.m_nWidth, field.m_nDecimals, value);
+    if (!fault.empty()) return fault;
+  }
   const std::string fault = CheckBandText(bands);
   if (!fault.empty()) return core::FormatMessage("%s的%s!", {subject, fault});
+  fullScore = value;
   return std::string();
 }
 

@@ -3,10 +3,11 @@
 // bounds, the column titles of the bands and the students in each band, and
 // the check of what a user types as a subject's full score and bands.
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CFieldRecord;
 
 // Bounds written in the band text, highest first, as CheckBandText reads
 // them: the bounds above 0 in the order written. A text CheckBandText
@@ -34,11 +35,13 @@ class CUnreadableBands {
   std::string m_strLines;
 };
 
-// A typed full score: a number of 0 or more; none for anything else.
-std::optional<double> ReadFullScore(std::string_view typed);
-// The message for one typed row of the band settings, naming the subject;
-// "" when its full score and band text may be stored.
-std::string CheckBandDefinition(const std::string& subject, const std::string& fullScore, const std::string& bands);
+// The message for one typed row of the band settings of `field`, naming the
+// subject; "" when its full score and band text may be stored. The full
+// score passes CheckFullScore, unless the row still shows the stored one
+// (FormatFullScore), which is no typing to judge; `fullScore` receives what
+// to store. A band text, kept or new, is read as CheckBandText reads it.
+std::string CheckBandDefinition(const CFieldRecord& field, const std::string& typedFullScore, const std::string& bands,
+                                double& fullScore);
 
 // Column titles of the bands: "%d以上", "%d-%d" ..., "%d以下". No bound, no band.
 std::vector<std::string> BandLabels(const std::vector<int>& bounds);

@@ -1,6 +1,9 @@
 #include "model/FieldRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "model/FormulaEngine.h"
 #include "platform/core/Binary.h"
@@ -78,10 +81,11 @@ std::string FormulaRest(std::string_view rest) {
 
 std::unique_ptr<CFieldRecord> MakeRecord(std::string_view name, bool numeric, std::string_view width,
                                          std::string_view decimals, std::string_view fullScore) {
-  if (numeric)
-    return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width), core::ReadInt(decimals),
-                                          core::ReadInt(fullScore));
-  return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width));
+  if (!numeric) return std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width));
+  auto record = std::make_unique<CFieldRecord>(std::string(name), core::ReadInt(width), core::ReadInt(decimals), 0);
+  // A full score with decimals travels as FormatFullScore wrote it.
+  record->m_dFullScore = core::ReadNumber(fullScore);
+  return record;
 }
 
 }  // namespace
@@ -211,11 +215,83 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
   return record;
 }
 
+namespace {
+
+// The characters formulas and field-definition texts read as their own, and
+// blanks of either width, which the field-edit commands would drop.
+bool HoldsForbiddenCharacter(std::string_view name) {
+  static constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F ||
+        std::string_view(",()+-*/=").find(c) != std::string_view::npos)
+      return true;
+  return name.find(kWideBlank) != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
   const std::string name = core::ReadName(typed);
   if (name.empty()) return "字段名不能为空!";
+  if (HoldsForbiddenCharacter(name)) return "字段名不能含有 , ( ) + - * / = 或空格!";
+  if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
   if (!kept.empty() && name == kept) return std::string();
   for (const std::string& other : others)
     if (other == name) return core::FormatMessage("已有名为“%s”的字段，字段名不能重复!", {name});
+  return std::string();
+}
+
+namespace {
+
+// Digits before and after the point that a field of this width and
+// decimals holds.
+int WholeDigits(int width, int decimals) { return std::clamp(width - std::max(decimals, 0), 0, kFullScoreDigits); }
+int DecimalDigits(int decimals) { return std::clamp(decimals, 0, kFullScoreDigits); }
+
+bool FieldHolds(double value, int width, int decimals) {
+  if (!(value >= 0.0) || value >= std::pow(10.0, WholeDigits(width, decimals))) return false;
+  return core::ReadNumber(core::FormatFixed(value, 0, DecimalDigits(decimals))) == value;
+}
+
+}  // namespace
+
+std::string CheckFullScore(const std::string& subject, double value, int width, int decimals) {
+  if (FieldHolds(value, width, decimals)) return std::string();
+  const int whole = WholeDigits(width, decimals);
+  const int places = DecimalDigits(decimals);
+  std::string largest = whole > 0 ? std::string(static_cast<std::size_t>(whole), '9') : "0";
+  if (places == 0) return core::FormatMessage("%s的满分只能填0到%s之间的整数!", {subject, largest});
+  largest += "." + std::string(static_cast<std::size_t>(places), '9');
+  return core::FormatMessage("%s的满分只能填0到%s之间的数，最多%d位小数!", {subject, largest, core::FormatInt(places)});
+}
+
+std::string CheckFullScore(const std::string& subject, std::string_view typed, int width, int decimals, double& value) {
+  const std::optional<double> read = core::ReadUserNumber(typed);
+  // -0 is 0: no sign is stored with it.
+  const double number = read ? *read + 0.0 : -1.0;
+  std::string fault = CheckFullScore(subject, number, width, decimals);
+  if (fault.empty()) value = number;
+  return fault;
+}
+
+std::string FormatFullScore(double value) {
+  if (!std::isfinite(value) || value == 0.0) return "0";
+  for (int places = 0;; ++places) {
+    std::string text = core::FormatFixed(value, 0, places);
+    if (core::ReadNumber(text) == value || places >= 30) return text;
+  }
+}
+
+std::string CheckNewFields(const std::vector<const CFieldRecord*>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::vector<std::string> others;
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      if (k != i) others.push_back(fields[k]->m_szName);
+    const CFieldRecord& field = *fields[i];
+    std::string fault = CheckFieldName(field.m_szName, others);
+    if (fault.empty() && field.IsNumeric())
+      fault = CheckFullScore(field.m_szName, field.m_dFullScore, field.m_nWidth, field.m_nDecimals);
+    if (!fault.empty()) return fault;
+  }
   return std::string();
 }

@@ -38,6 +38,9 @@ class CFieldRecord {
   void SetBands(std::string_view bands);      // cut to kBandsBytes
 
   bool IsNumeric() const { return m_chType == FIELD_NUM; }
+  // A numeric field with a full score above 0: only a subject has rates,
+  // bands and a place in the subject analyses.
+  bool IsSubject() const { return IsNumeric() && m_dFullScore > 0; }
 
   // 7 characters '0'/'1': name, type, width, decimals, full score, second
   // double, formula. The band text is not compared.
@@ -101,8 +104,32 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 
 // What is wrong with a field name a user typed, read by core::ReadName, for
 // a grade whose other fields are named `others`; "" when it may be stored.
-// Formulas find a field by its name, so no two fields may share one; only
-// `kept`, the field's name before the edit, may stay as it is even when
-// another field has it too (a file may hold two).
+// A name holds none of , ( ) + - * / = and no blank of either width (the
+// formulas and the field-definition texts could not read it back), at most
+// kNameBytes GBK bytes, and no name another field has, since formulas find
+// a field by its name. Full-width brackets, digits and letters are names'
+// own (数学（文）, 物理２). Only `kept`, the field's name before the edit, may
+// stay as it is when another field has it too (a file may hold two).
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others,
                            std::string_view kept = std::string_view());
+
+// The full score of a numeric field named `subject` with this width and
+// decimals: a number from 0 up that the field holds as a column
+// Numeric(width, decimals) of the grade-query site does, with no more
+// digits after its point than the decimals and no more before it than the
+// width leaves beside them (never more than kFullScoreDigits, so that every
+// "%d" shows it whole). The message names the subject; "" when it may be
+// stored.
+constexpr int kFullScoreDigits = 9;
+std::string CheckFullScore(const std::string& subject, double value, int width, int decimals);
+// The same for a typed text, read by the one reader of typed numbers
+// (full-width digits, blanks around); `value` receives it only when the
+// answer is "".
+std::string CheckFullScore(const std::string& subject, std::string_view typed, int width, int decimals, double& value);
+// How a dialog shows a full score so that it reads back as the same value:
+// "150", "120.5".
+std::string FormatFullScore(double value);
+// What is wrong with the fields of a new grade: the first name that
+// CheckFieldName refuses among the others, or full score that CheckFullScore
+// refuses; "" when none.
+std::string CheckNewFields(const std::vector<const CFieldRecord*>& fields);

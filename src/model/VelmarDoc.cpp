@@ -48,6 +48,25 @@ bool HasCommandPrefix(const std::string& text, std::string_view prefix) {
   return core::GbkLength(text) > prefix.size() && core::StartsWith(text, prefix);
 }
 
+// The name of a field spec, "position,name,...", as written: the record
+// made from it keeps only what fits.
+std::string SpecName(std::string_view spec) {
+  const std::size_t first = spec.find(',');
+  if (first == std::string_view::npos) return std::string();
+  const std::size_t second = spec.find(',', first + 1);
+  return std::string(spec.substr(first + 1, second == std::string_view::npos ? second : second - first - 1));
+}
+
+// A numeric field's full score, where it is new or the field around it
+// changed (CheckFullScore); "" for a character field.
+std::string CheckFieldFullScore(const CFieldRecord& record, const CFieldRecord* before) {
+  if (!record.IsNumeric()) return std::string();
+  if (before && before->IsNumeric() && before->m_dFullScore == record.m_dFullScore &&
+      before->m_nWidth == record.m_nWidth && before->m_nDecimals == record.m_nDecimals)
+    return std::string();  // kept as the file has it
+  return CheckFullScore(record.m_szName, record.m_dFullScore, record.m_nWidth, record.m_nDecimals);
+}
+
 }  // namespace
 
 CMyDoc::CMyDoc() : m_pHost(&g_nullHost) {
@@ -122,9 +141,17 @@ int CMyDoc::NewGradeTable() {
     UpdateTitle();
     return 0;
   }
-  m_nCurGrade = settings.m_nGrade;
+  std::vector<const CFieldRecord*> fields;
   for (const auto& record : settings.m_fields)
-    if (record) grade->AddFieldCopy(*record);
+    if (record) fields.push_back(record.get());
+  // The same rules as every other way a field comes in.
+  if (const std::string refusal = CheckNewFields(fields); !refusal.empty()) {
+    Message(refusal);
+    UpdateTitle();
+    return 0;
+  }
+  m_nCurGrade = settings.m_nGrade;
+  for (const CFieldRecord* record : fields) grade->AddFieldCopy(*record);
   grade->SetDefaultBands();
   auto table = std::make_unique<CCjTable>();
   table->SetColumnCount(grade->GetFieldCount());
@@ -400,6 +427,11 @@ int CMyDoc::ExecuteCommand(const std::string& command) {
     int pos = -1;
     auto record = ParseFieldSpec(text, pos);
     if (!record) continue;
+    // A name longer than a record holds is refused, not cut.
+    if (const std::string name = SpecName(text); name != record->m_szName) {
+      Message(CheckFieldName(name, {}));
+      return k == 2 ? 1 : 0;
+    }
     // A refused insert says so: the caller must not give its teacher to
     // the field that is there.
     if (k == 0) {
@@ -466,9 +498,10 @@ int CMyDoc::InsertField(int pos, std::unique_ptr<CFieldRecord> record) {
   CGradeCj* grade = GetCurGrade();
   if (!grade || !record || pos < 0 || pos > grade->GetFieldCount()) return 0;
   // Formulas find a field by name: a second field of a name would take them over.
-  const std::string badName = grade->CheckFieldName(-1, record->m_szName);
-  if (!badName.empty()) {
-    Message(badName);
+  std::string refusal = grade->CheckFieldName(-1, record->m_szName);
+  if (refusal.empty()) refusal = CheckFieldFullScore(*record, nullptr);
+  if (!refusal.empty()) {
+    Message(refusal);
     return 0;
   }
   grade->InsertField(pos, std::move(record));
@@ -480,6 +513,7 @@ int CMyDoc::ModifyField(int pos, const CFieldRecord& record) {
   CGradeCj* grade = GetCurGrade();
   if (!grade || pos < 0 || pos >= grade->GetFieldCount()) return 0;
   std::string refusal = grade->CheckFieldName(pos, record.m_szName);
+  if (refusal.empty()) refusal = CheckFieldFullScore(record, grade->GetField(pos));
   if (refusal.empty()) refusal = grade->CheckRename(pos, record.m_szName);
   if (!refusal.empty()) {
     Message(refusal);

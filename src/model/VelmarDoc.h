@@ -53,6 +53,8 @@ class CMyDoc {
   // stays as it is (Cancel, the Save As dialog given up, or a failed save).
   int PromptSave();
   int OnFileNew();
+  // The wizard's fields pass the rules of every field edit (CheckNewFields):
+  // a list they refuse makes no file, with the message.
   int NewGradeTable();
   int OnFileOpen();
   int OpenFileByPath(const std::string& path);
@@ -109,7 +111,8 @@ class CMyDoc {
   int MoveFieldLeft(int n);
   int MoveFieldRight(int n);
   int DeleteField(int n);
-  // A name another field of the grade has (CGradeCj::CheckFieldName) is
+  // A name CGradeCj::CheckFieldName refuses (a command's name longer than a
+  // record holds too), or a new full score CheckFullScore refuses, is
   // refused with its message, and nothing changes.
   int InsertField(int pos, std::unique_ptr<CFieldRecord> record);
   int ModifyField(int pos, const CFieldRecord& record);

@@ -72,6 +72,9 @@ void CFieldDefine::showEvent(QShowEvent* event) {
   if (!m_bInitialised) {
     m_bInitialised = true;
     m_strGivenName = m_strName;
+    m_chGivenType = m_chType;
+    m_nGivenLength = m_nLength;
+    m_nGivenDecimals = m_nDecimals;
     MembersToControls();
     m_comboType->setCurrentIndex(m_chType == 'N' ? 1 : 0);
     ApplyTypeRule();
@@ -85,7 +88,7 @@ void CFieldDefine::MembersToControls() {
   dlg::SetText(m_editName, m_strName);
   m_spinLength->setValue(m_nLength);
   m_spinDecimals->setValue(m_nDecimals);
-  dlg::SetText(m_editMaximum, core::FormatInt(m_nMaximum));
+  dlg::SetText(m_editMaximum, FormatFullScore(m_dMaximum));
   dlg::SetText(m_editFormula, m_strFormula);
   dlg::SetText(m_editTeacher, m_strTeacher);
 }
@@ -108,19 +111,13 @@ bool CFieldDefine::ControlsToMembers() {
   m_spinDecimals->interpretText();
   const int length = m_spinLength->value();
   const int decimals = m_spinDecimals->value();
-  int maximum = 0;
-  if (!dlg::ExchangeInt(m_editMaximum, maximum)) return false;
-  if (maximum < 0) {
-    AfxMessageBox("最大值不能小于0!");
-    m_editMaximum->setFocus();
-    m_editMaximum->selectAll();
-    return false;
-  }
   if (decimals >= length) {
     AfxMessageBox("长度必须大于小数位数!");
     m_spinDecimals->setFocus();
     return false;
   }
+  double maximum = 0;
+  if (!ReadMaximum(length, decimals, maximum)) return false;
   // Stored in the engine's ASCII punctuation, and only when the engine can
   // read it: a column that silently computes nothing helps nobody.
   const std::string stored = formula::ToAsciiFormula(dlg::Text(m_editFormula));
@@ -134,14 +131,32 @@ bool CFieldDefine::ControlsToMembers() {
   m_strName = core::ReadName(dlg::Text(m_editName));
   m_nLength = length;
   m_nDecimals = decimals;
-  m_nMaximum = maximum;
+  m_dMaximum = maximum;
   m_strFormula = stored;
   m_strTeacher = dlg::Text(m_editTeacher);
   return true;
 }
 
+bool CFieldDefine::ReadMaximum(int length, int decimals, double& value) {
+  // A character field has no full score.
+  if (m_comboType->currentIndex() != 1) return true;
+  const std::string typed = dlg::Text(m_editMaximum);
+  if (m_chGivenType == 'N' && length == m_nGivenLength && decimals == m_nGivenDecimals &&
+      typed == FormatFullScore(m_dMaximum)) {
+    value = m_dMaximum;
+    return true;
+  }
+  const std::string fault = CheckFullScore(core::ReadName(dlg::Text(m_editName)), typed, length, decimals, value);
+  if (fault.empty()) return true;
+  AfxMessageBox(fault);
+  m_editMaximum->setFocus();
+  m_editMaximum->selectAll();
+  return false;
+}
+
 void CFieldDefine::accept() {
-  // Empty, or the name of another field of the grade.
+  // The one rule for a field's name: empty, what no formula reads, too
+  // long, or the name of another field of the grade.
   const std::string badName = CheckFieldName(dlg::Text(m_editName), m_fieldNames, m_strGivenName);
   if (!badName.empty()) {
     AfxMessageBox(badName);

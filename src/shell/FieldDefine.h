@@ -5,7 +5,7 @@
 //
 //     CFieldDefine dlg(parent);
 //     dlg.m_strCaption = "插入字段!";
-//     dlg.m_chType = 'N'; dlg.m_nLength = 5; dlg.m_nDecimals = 1; dlg.m_nMaximum = 100;
+//     dlg.m_chType = 'N'; dlg.m_nLength = 5; dlg.m_nDecimals = 1; dlg.m_dMaximum = 100;
 //     if (dlg.exec() == QDialog::Accepted) ... dlg.m_strName ...
 #include <QDialog>
 #include <string>
@@ -22,7 +22,7 @@ struct CFieldDialogData {
   std::string m_strName;     // 1037, read by core::ReadName
   int m_nLength = 0;         // 1032
   int m_nDecimals = 0;       // 1033
-  int m_nMaximum = 0;        // 1034, full score
+  double m_dMaximum = 0;     // 1034, full score (CheckFullScore)
   std::string m_strFormula;  // 1044
   std::string m_strTeacher;  // 1049
   // The grade's other fields, which a formula may read and whose names the
@@ -74,4 +74,11 @@ class CFieldDefine : public QDialog, public CFieldDialogData {
   // The name the caller gave: a field may keep it even when another field
   // of a file from elsewhere has it too.
   std::string m_strGivenName;
+  // The field as the caller gave it: a full score left as it was shown in
+  // an unchanged field is no typing to judge.
+  char m_chGivenType = 'C';
+  int m_nGivenLength = 0;
+  int m_nGivenDecimals = 0;
+  // Whether the full score typed fits the field; `value` receives it.
+  bool ReadMaximum(int length, int decimals, double& value);
 };

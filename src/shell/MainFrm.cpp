@@ -220,7 +220,7 @@ void CMainFrame::RebuildBandMenu() {
   if (const CGradeCj* grade = m_doc.GetCurGrade()) {
     for (int i = 0; i < grade->GetFieldCount(); ++i) {
       const CFieldRecord* field = grade->GetField(i);
-      if (!field || !field->IsNumeric() || !(field->m_dFullScore > 0)) continue;
+      if (!field || !field->IsSubject()) continue;
       items.emplace_back(ID_BAND_REPORT_FIRST + static_cast<unsigned>(i), field->m_szName);
     }
   }

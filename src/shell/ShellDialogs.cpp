@@ -49,11 +49,10 @@ void SetShellDialogs(IShellDialogs* dialogs) {
 IShellDialogs& GetShellDialogs() { return g_installed ? *g_installed : g_defaults; }
 
 std::string CheckFieldDefinition(const std::string& name, const std::string& formula) {
-  if (core::Trim(name).empty()) return "字段名不能为空!";
-  if (name.find_first_of(",()+-*/= \t") != std::string::npos) return "字段名不能含有 , ( ) + - * / = 或空格!";
-  if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
-  if (core::GbkLength(formula) > CFieldRecord::kFormulaBytes) return "计算公式不能超过199个字节!";
-  return std::string();
+  // Names taken by other fields are the document's to refuse.
+  std::string fault = CheckFieldName(name, {});
+  if (fault.empty() && core::GbkLength(formula) > CFieldRecord::kFormulaBytes) fault = "计算公式不能超过199个字节!";
+  return fault;
 }
 
 bool CDefaultShellDialogs::RunNewFileWizard(QWidget* parent, CNewFileSettings& settings) {

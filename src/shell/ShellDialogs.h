@@ -55,7 +55,7 @@ void SetShellDialogs(IShellDialogs* dialogs);
 IShellDialogs& GetShellDialogs();
 
 // Whether a field's name and formula can travel in a field-edit command and
-// fit the field record: the name not empty, without , ( ) + - * / = or
-// blanks, at most 19 GBK bytes; the formula at most 199 GBK bytes. Returns
-// the message to show, empty when both are fine.
+// fit the field record: the name as CheckFieldName has it (the names of the
+// other fields aside), the formula at most 199 GBK bytes. Returns the
+// message to show, empty when both are fine.
 std::string CheckFieldDefinition(const std::string& name, const std::string& formula);

@@ -71,22 +71,31 @@ struct RowFaults {
   bool decimalsNotBelowWidth = false;
   bool widthOutOfRange = false;
   bool decimalsOutOfRange = false;
-  bool negativeFullScore = false;
   bool textTooLong = false;
   bool formulaUnreadable = false;
-  std::string nameFault;  // empty, or the name of another row
+  std::string nameFault;       // CheckFieldName's message
+  std::string fullScoreFault;  // CheckFullScore's message
   bool Any() const {
     return notWholeNumbers || !nameFault.empty() || decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange ||
-           negativeFullScore || textTooLong || formulaUnreadable;
+           !fullScoreFault.empty() || textTooLong || formulaUnreadable;
   }
 };
 
-// 长度, 小数位 or 最大值 of a row as the grid holds it: a whole number, or
-// empty for 0 (a character field has neither decimals nor full score).
-// None for anything else, which no edit in the grid leaves there.
+bool IsEmptyCell(const std::string& text) { return core::Trim(core::AsciiNumberForms(text)).empty(); }
+
+// 长度 or 小数位 of a row as the grid holds it: a whole number, or empty for
+// 0 (a character field has no decimals). None for anything else, which no
+// edit in the grid leaves there.
 std::optional<int> SizeCell(const std::string& text) {
-  if (core::Trim(core::AsciiNumberForms(text)).empty()) return 0;
+  if (IsEmptyCell(text)) return 0;
   return core::ReadUserInt(text);
+}
+
+// 最大值 of a numeric row of this width and decimals: empty for 0, else what
+// CheckFullScore takes. Its message, naming the field, when it is refused.
+std::string FullScoreCell(const std::string& name, const std::string& text, int width, int decimals, double& value) {
+  value = 0;
+  return IsEmptyCell(text) ? std::string() : CheckFullScore(name, text, width, decimals, value);
 }
 
 }  // namespace
@@ -384,7 +393,7 @@ void CVelmarNew::FillFieldGrid() {
     grid.SetItemText(row, COL_TYPE, numeric ? kNumType : kCharType);
     grid.SetItemText(row, COL_WIDTH, Int(f.m_nWidth));
     grid.SetItemText(row, COL_DECIMALS, numeric ? Int(f.m_nDecimals) : std::string());
-    grid.SetItemText(row, COL_FULL, numeric ? Int(static_cast<long long>(f.m_dFullScore)) : std::string());
+    grid.SetItemText(row, COL_FULL, numeric ? FormatFullScore(f.m_dFullScore) : std::string());
     grid.SetItemText(row, COL_FORMULA, f.m_szFormula);
     for (int c = 0; c < kGridColumns; ++c) {
       grid.SetItemFormat(row, c, c == COL_FORMULA ? kLeft : kCentred);
@@ -450,6 +459,7 @@ bool CVelmarNew::CheckFieldRows() {
   RowFaults all;
   std::string formulaFaults;
   std::string nameFaults;
+  std::string fullScoreFaults;
   // The fields of the grade to be: what a formula may read.
   std::vector<std::string> fieldNames;
   for (int row = 1; row < grid.GetRowCount(); ++row)
@@ -457,19 +467,23 @@ bool CVelmarNew::CheckFieldRows() {
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const std::optional<int> width = SizeCell(grid.GetItemText(row, COL_WIDTH));
     const std::optional<int> decimals = SizeCell(grid.GetItemText(row, COL_DECIMALS));
-    const std::optional<int> full = SizeCell(grid.GetItemText(row, COL_FULL));
     const bool numeric = grid.GetItemText(row, COL_TYPE) != kCharType;
     RowFaults f;
     std::vector<std::string> otherNames = fieldNames;
     otherNames.erase(otherNames.begin() + (row - 1));
     f.nameFault = CheckFieldName(grid.GetItemText(row, COL_NAME), otherNames);
-    f.notWholeNumbers = !width || !decimals || !full;
+    f.notWholeNumbers = !width || !decimals;
     f.decimalsNotBelowWidth = width && decimals && *decimals >= *width;
     f.widthOutOfRange = width && (*width < 1 || *width > kMaxWidth);
     f.decimalsOutOfRange = decimals && (*decimals < 0 || *decimals > kMaxDecimals);
-    f.negativeFullScore = numeric && full && *full < 0;
-    f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_NAME)) > CFieldRecord::kNameBytes ||
-                    core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
+    const bool sizeBad = !width || !decimals || f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
+    // What the field holds follows from its size: judged once that is right.
+    double full = 0;
+    if (numeric && !sizeBad)
+      f.fullScoreFault = FullScoreCell(fieldNames[static_cast<std::size_t>(row - 1)], grid.GetItemText(row, COL_FULL),
+                                       *width, *decimals, full);
+    // A name too long is the name rule's to tell.
+    f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
     // A formula too long to store is told so; its form is not judged.
     const std::string formulaFault =
         f.textTooLong ? std::string()
@@ -478,11 +492,10 @@ bool CVelmarNew::CheckFieldRows() {
     if (f.formulaUnreadable)
       formulaFaults += grid.GetItemText(row, COL_NAME) +
                        (formulaFault == formula::kNeedsEquals ? "：" : "的计算公式有误：") + formulaFault + "\n";
-    const bool sizeBad = !width || !decimals || f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
     const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
     m_pGrid->SetItemFgColour(row, COL_WIDTH, sizeBad ? red : black);
     m_pGrid->SetItemFgColour(row, COL_DECIMALS, sizeBad ? red : black);
-    m_pGrid->SetItemFgColour(row, COL_FULL, !full || f.negativeFullScore ? red : black);
+    m_pGrid->SetItemFgColour(row, COL_FULL, f.fullScoreFault.empty() ? black : red);
     m_pGrid->SetItemFgColour(row, COL_NAME, f.textTooLong || !f.nameFault.empty() ? red : black);
     m_pGrid->SetItemFgColour(row, COL_FORMULA, f.textTooLong || f.formulaUnreadable ? red : black);
     m_pGrid->RedrawRow(row);
@@ -496,18 +509,21 @@ bool CVelmarNew::CheckFieldRows() {
     all.decimalsNotBelowWidth |= f.decimalsNotBelowWidth;
     all.widthOutOfRange |= f.widthOutOfRange;
     all.decimalsOutOfRange |= f.decimalsOutOfRange;
-    all.negativeFullScore |= f.negativeFullScore;
+    if (!f.fullScoreFault.empty()) {
+      fullScoreFaults += f.fullScoreFault + "\n";
+      all.fullScoreFault = f.fullScoreFault;
+    }
     all.textTooLong |= f.textTooLong;
     all.formulaUnreadable |= f.formulaUnreadable;
   }
   if (!all.Any()) return true;
   std::string message = "科目:" + names + "错误!\n\n";
   message += nameFaults;
-  if (all.notWholeNumbers) message += "长度、小数位和最大值只能填整数!\n";
+  if (all.notWholeNumbers) message += "长度和小数位只能填整数!\n";
   if (all.decimalsNotBelowWidth) message += "长度必须大于小数位数!\n";
   if (all.widthOutOfRange) message += "长度必须在1到64之间!\n";
   if (all.decimalsOutOfRange) message += "小数位数必须在0到9之间!\n";
-  if (all.negativeFullScore) message += "最大值不能小于0!\n";
+  message += fullScoreFaults;
   if (all.textTooLong) message += "字段名不能超过19个字节，计算公式不能超过199个字节!\n";
   message += formulaFaults;
   AfxMessageBox(message);
@@ -521,10 +537,12 @@ void CVelmarNew::TakeFieldRows() {
     CFieldRecord& f = *m_fields[r];
     f.SetName(core::ReadName(grid.GetItemText(row, COL_NAME)));
     f.m_chType = grid.GetItemText(row, COL_TYPE) == kCharType ? FIELD_CHAR : FIELD_NUM;
-    // CheckFieldRows let only whole numbers through.
+    // CheckFieldRows let only what the field holds through.
     f.m_nWidth = SizeCell(grid.GetItemText(row, COL_WIDTH)).value_or(0);
     f.m_nDecimals = SizeCell(grid.GetItemText(row, COL_DECIMALS)).value_or(0);
-    f.m_dFullScore = SizeCell(grid.GetItemText(row, COL_FULL)).value_or(0);
+    double full = 0;
+    if (f.IsNumeric()) FullScoreCell(f.m_szName, grid.GetItemText(row, COL_FULL), f.m_nWidth, f.m_nDecimals, full);
+    f.m_dFullScore = full;
     f.SetFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
   }
 }

@@ -415,7 +415,7 @@ bool CMyView::RunFieldDialog(CFieldDialogData& data) {
 std::string CMyView::FieldCommand(const char* prefix, int n, const CFieldDialogData& data) const {
   return std::string(prefix) + core::FormatInt(n) + "," + data.m_strName + "," + std::string(1, data.m_chType) + "," +
          core::FormatInt(data.m_nLength) + "," + core::FormatInt(data.m_nDecimals) + "," +
-         core::FormatInt(data.m_nMaximum) + "," + data.m_strFormula + ")";
+         FormatFullScore(data.m_dMaximum) + "," + data.m_strFormula + ")";
 }
 
 std::vector<std::string> CMyView::FieldNamesExcept(int index) const {
@@ -458,7 +458,7 @@ void CMyView::OnInsertField(bool after) {
   data.m_chType = 'N';
   data.m_nLength = 5;
   data.m_nDecimals = 1;
-  data.m_nMaximum = 100;
+  data.m_dMaximum = 100;
   data.m_fieldNames = FieldNamesExcept(-1);
   if (!RunFieldDialog(data)) return;
   const char* prefix = after ? "InsertFieldAfter(" : "InsertFieldBefor(";
@@ -479,7 +479,7 @@ void CMyView::OnModifyField() {
   data.m_strName = field->m_szName;
   data.m_nLength = field->m_nWidth;
   data.m_nDecimals = field->m_nDecimals;
-  data.m_nMaximum = static_cast<int>(field->m_dFullScore);
+  data.m_dMaximum = field->m_dFullScore;
   data.m_strFormula = field->m_szFormula;
   data.m_strStoredFormula = field->m_szFormula;
   data.m_fieldNames = FieldNamesExcept(n);

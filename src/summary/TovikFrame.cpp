@@ -210,7 +210,8 @@ void CMainFrame::RebuildBandMenu() {
   const FieldSet& fields = *m_doc.m_pFieldSet;
   for (int i = 0; i < fields.GetCount(); ++i) {
     const CFieldRecord* field = fields.GetField(i);
-    if (field && field->IsNumeric())
+    // A field with a full score of 0 is no subject and has no bands.
+    if (field && field->IsSubject())
       items.emplace_back(ID_BAND_REPORT_FIRST + static_cast<unsigned>(i), field->m_szName);
   }
   SetBandMenuItems(items);

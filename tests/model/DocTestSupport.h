@@ -63,6 +63,7 @@ class ScriptedHost : public IDocumentHost {
     settings.m_fields.push_back(std::make_unique<CFieldRecord>("姓名", 8));
     settings.m_fields.push_back(std::make_unique<CFieldRecord>("语文", 5, 1, 150));
     settings.m_fields.push_back(std::make_unique<CFieldRecord>("数学", 5, 1, 150));
+    for (const CFieldRecord& f : wizardExtra) settings.m_fields.push_back(std::make_unique<CFieldRecord>(f));
     return true;
   }
   bool RunStartDialog(CStartChoice& choice) override {
@@ -98,6 +99,7 @@ class ScriptedHost : public IDocumentHost {
   std::string folderPrompt;
   bool wizardOk = true;
   int wizardGrade = 6, wizardClass = 2, wizardCount = 3;
+  std::vector<CFieldRecord> wizardExtra;  // after 姓名, 语文, 数学
   bool startOk = true;
   CStartChoice start;
   std::vector<std::string> startList;

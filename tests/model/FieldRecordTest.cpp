@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "model/FieldRecord.h"
 #include "platform/core/Gbk.h"
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -191,6 +193,7 @@ TEST(FieldRecordTest, FieldSpec) {
   const Case cases[] = {
       {"3,语文,N,5,1,150,,", true, 3, "语文", 'N', 5, 1, 150, ""},
       {"2,数学,数值型,6,2,120,=语文*2,", true, 2, "数学", 'N', 6, 2, 120, "=语文*2"},
+      {"2,数学,N,5,1,120.5,,", true, 2, "数学", 'N', 5, 1, 120.5, ""},  // as FormatFullScore writes it
       {"1,备注,字符型,10,2,100,,", true, 1, "备注", 'C', 10, 0, 0, ""},
       {"1,备注,C,10,2,100,,", true, 1, "备注", 'C', 10, 0, 0, ""},
       {"4,等级,C,4,0,0,=if(总分>=600,\"优秀\",if(总分>=450,\"及格\",\"差\")),", true, 4, "等级", 'C', 4, 0, 0,
@@ -225,6 +228,58 @@ TEST(FieldRecordTest, FieldSpecRoundTripKeepsFormulaCommas) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(position, 7);
   EXPECT_EQ(record->m_szFormula, formula);
+}
+
+// One rule for the full score, whichever door it comes in by: a number the
+// field holds as a column Numeric(width, decimals) would.
+TEST(FullScore, WhatAFieldHolds) {
+  const std::string decimal = "语文的满分只能填0到9999.9之间的数，最多1位小数!";
+  const std::string whole = "语文的满分只能填0到99999之间的整数!";
+  const struct {
+    const char* typed;
+    int width, decimals;
+    const char* fault;
+    double value;
+  } cases[] = {
+      {"150", 5, 1, "", 150},
+      {"120.5", 5, 1, "", 120.5},
+      {" 120.5 ", 5, 1, "", 120.5},
+      {"１２０", 5, 1, "", 120},
+      {"１２０．５", 5, 1, "", 120.5},
+      {"1e2", 5, 1, "", 100},  // the one reader reads it as 100, as a score
+      {"0", 5, 1, "", 0},
+      {"-0", 5, 1, "", 0},
+      {"9999.9", 5, 1, "", 9999.9},
+      {"10000", 5, 1, decimal.c_str(), -1},
+      {"120.25", 5, 1, decimal.c_str(), -1},
+      {"99999999999999999999", 5, 1, decimal.c_str(), -1},
+      {"abc", 5, 1, decimal.c_str(), -1},
+      {"", 5, 1, decimal.c_str(), -1},
+      {"-1", 5, 1, decimal.c_str(), -1},
+      {"12.5.3", 5, 1, decimal.c_str(), -1},
+      {"120.5", 5, 0, whole.c_str(), -1},
+      {"99999", 5, 0, "", 99999},
+      {"1e2", 5, 0, "", 100},
+      {"150", 64, 0, "", 150},
+      {"9999999999", 64, 0, "语文的满分只能填0到999999999之间的整数!", -1},  // a "%d" shows it whole
+  };
+  for (const auto& c : cases) {
+    double value = -1;
+    EXPECT_EQ(CheckFullScore("语文", c.typed, c.width, c.decimals, value), c.fault) << c.typed;
+    EXPECT_EQ(value, c.value) << c.typed;
+    EXPECT_FALSE(std::signbit(value) && value == 0) << c.typed;
+  }
+  EXPECT_EQ(CheckFullScore("语文", 1e20, 5, 1), decimal);
+  EXPECT_EQ(CheckFullScore("语文", 150.0, 5, 1), "");
+}
+
+TEST(FullScore, ShownAsItReadsBack) {
+  for (const double v : {0.0, 150.0, 120.5, 0.1, 9999.9, 1e20, 2147483647.0}) {
+    EXPECT_EQ(core::ReadNumber(FormatFullScore(v)), v) << v;
+    EXPECT_EQ(FormatFullScore(v).find_first_of("e "), std::string::npos) << v;
+  }
+  EXPECT_EQ(FormatFullScore(150), "150");
+  EXPECT_EQ(FormatFullScore(120.5), "120.5");
 }
 
 }  // namespace

@@ -309,6 +309,9 @@ TEST_F(VelmarDocTest, CommandLinePathOpensAtFirstDraw) {
 
 // ---- field-edit commands ------------------------------------------------------
 
+const std::string kForbidden = "字段名不能含有 , ( ) + - * / = 或空格!";
+const std::string kPhysicsFull = "物理的满分只能填0到9999.9之间的数，最多1位小数!";
+
 TEST_F(VelmarDocTest, FieldCommands) {
   struct Case {
     std::string command;
@@ -341,6 +344,13 @@ TEST_F(VelmarDocTest, FieldCommands) {
       {"InsertFieldAfter(-1,物理,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "-1,物理,N,5,1,100,,"},
       {"ModiField(3,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "3,国语,N,5,1,150,,"},
       {"ModiField(-1,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "-1,国语,N,5,1,150,,"},
+      // A name or a full score no field-edit door takes.
+      {"InsertFieldAfter(1,A+B,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, kForbidden},
+      {"InsertFieldAfter(1,一二三四五六七八九十,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "字段名不能超过19个字节!"},
+      {"InsertFieldAfter(1,物理,N,5,1,99999999999999999999,)", 0, {"姓名", "语文", "数学"}, kPhysicsFull},
+      {"InsertFieldAfter(1,物理,N,5,1,120.25,)", 0, {"姓名", "语文", "数学"}, kPhysicsFull},
+      {"ModiField(1,语=文,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kForbidden},
+      {"ModiField(1,语文,N,5,1,-5,)", 1, {"姓名", "语文", "数学"}, "语文的满分只能填0到9999.9之间的数，最多1位小数!"},
   };
   for (const auto& c : cases) {
     CMyDoc d;
@@ -590,6 +600,42 @@ TEST_F(TwoFieldsOfOneNameTest, NoDoorMakesAnotherFieldOfATakenName) {
   EXPECT_EQ(grade->GetField(1)->m_dFullScore, 120.0);
 }
 
+// A full score with decimals the field holds travels whole; one a file
+// holds beyond the rule stays while the field is otherwise changed.
+TEST_F(VelmarDocTest, FullScoresThroughTheFieldCommands) {
+  NewDocument();
+  CGradeCj& grade = *doc.GetCurGrade();
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(1,语文,N,5,1,120.5,)"), 1);
+  EXPECT_EQ(grade.GetField(1)->m_dFullScore, 120.5);
+  grade.GetField(2)->m_dFullScore = 1e20;
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(2,算术,N,5,1," + FormatFullScore(1e20) + ",)"), 1);
+  EXPECT_EQ(grade.GetField(2)->m_szName, "算术");
+  EXPECT_EQ(grade.GetField(2)->m_dFullScore, 1e20);
+  EXPECT_TRUE(ui.messages.empty());
+  // A new width judges it again.
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(2,算术,N,6,1," + FormatFullScore(1e20) + ",)"), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"算术的满分只能填0到99999.9之间的数，最多1位小数!"});
+  EXPECT_EQ(grade.GetField(2)->m_nWidth, 5);
+}
+
+// The fields a new file gets pass the same rules.
+TEST_F(VelmarDocTest, NewFileRefusesFieldsNoOtherDoorTakes) {
+  for (const CFieldRecord& extra :
+       {CFieldRecord("物 理", 5, 1, 100), CFieldRecord("语,文", 5, 1, 100), CFieldRecord("A+B", 5, 1, 100),
+        CFieldRecord("语文", 5, 1, 100), CFieldRecord("物理", 5, 1, 100000)}) {
+    SCOPED_TRACE(extra.m_szName);
+    CMyDoc d;
+    ScriptedHost h;
+    h.wizardExtra = {extra};
+    d.SetHost(&h);
+    ui.messages.clear();
+    EXPECT_EQ(d.OnFileNew(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(d.m_strPath, "");
+    EXPECT_EQ(d.GetGrade(6)->GetFieldCount(), 0);
+  }
+}
+
 TEST(FieldNames, OneNamePerField) {
   const std::vector<std::string> others{"姓名", "数学"};
   const struct {
@@ -602,9 +648,21 @@ TEST(FieldNames, OneNamePerField) {
       {"\u3000数学 ", "", "已有名为“数学”的字段，字段名不能重复!"},
       {"数学", "数学", ""},  // a name held twice by a file may stay
       {" \u3000", "", "字段名不能为空!"},
-      {"数 学", "", ""},
+      {"", "", "字段名不能为空!"},
+      {"数学（文）", "", ""},  // full-width brackets, digits and letters are a name's own
+      {"物理２", "", ""},
+      {"英语Ａ", "", ""},
+      {"语＋文", "", ""},
+      {"一二三四五六七八九x", "", ""},  // 19 bytes
+      {"一二三四五六七八九十", "", "字段名不能超过19个字节!"},
+      {"A+B", "A+B", "字段名不能含有 , ( ) + - * / = 或空格!"},  // what no formula reads, also when kept
   };
   for (const auto& c : cases) EXPECT_EQ(CheckFieldName(c.typed, others, c.kept), c.fault) << c.typed;
+  // What a formula or a field-definition text would read as its own.
+  for (const char* inner : {",", "(", ")", "+", "-", "*", "/", "=", " ", "\u3000", "\t"}) {
+    const std::string name = std::string("语") + inner + "文";
+    EXPECT_EQ(CheckFieldName(name, others), "字段名不能含有 , ( ) + - * / = 或空格!") << name;
+  }
 }
 
 TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {

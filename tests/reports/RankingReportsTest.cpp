@@ -172,6 +172,34 @@ class RankingReportsTest : public QObject {
     QCOMPARE(chinese->m_dFullScore, 120.0);
   }
 
+  // A full score beyond what the field holds is refused with the subject
+  // named and nothing changed; one it holds is kept as typed, shown so
+  // again, and an untouched OK keeps it.
+  void bandDefinitionsKeepWhatTheFieldHolds() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    RankingVelmar r({0});
+    const std::string before = r.grade()->SettingsImage();
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      TypeIntoCell(dlg->GetGrid(), 1, 1, QStringLiteral("99999999999999999999"));
+      Click(dlg->GetOkButton());
+      QCOMPARE(messages.texts, std::vector<std::string>{"语文的满分只能填0到9999.9之间的数，最多1位小数!"});
+      QVERIFY(dlg->isVisible());
+      QCOMPARE(r.grade()->SettingsImage(), before);
+      TypeIntoCell(dlg->GetGrid(), 1, 1, QStringLiteral("120.5"));
+      Click(dlg->GetOkButton());
+    });
+    QVERIFY(r.frame()->ExecuteCommand(ID_BAND_SETTINGS));
+    QCOMPARE(r.grade()->GetField(2)->m_dFullScore, 120.5);
+    WhenModal<CCjSubInfoDefine>([&](CCjSubInfoDefine* dlg) {
+      QCOMPARE(dlg->GetGrid()->GetItemText(1, 1), std::string("120.5"));
+      Click(dlg->GetOkButton());
+    });
+    QVERIFY(r.frame()->ExecuteCommand(ID_BAND_SETTINGS));
+    QCOMPARE(r.grade()->GetField(2)->m_dFullScore, 120.5);
+    QCOMPARE(messages.texts.size(), std::size_t(1));
+  }
+
   // Full-width numbers are the numbers they show; what is no number keeps
   // the dialog open with the subject named, and nothing changes.
   void bandDefinitionsReadTypedNumbersAndRefuseTheRest() {
@@ -184,7 +212,7 @@ class RankingReportsTest : public QObject {
       TypeWideIntoCell(grid, 1, 1, QString::fromUtf8("１２０"));
       TypeWideIntoCell(grid, 2, 1, QStringLiteral("abc"));
       Click(dlg->GetOkButton());
-      QCOMPARE(messages.texts, std::vector<std::string>{"数学的最高分只能填不小于0的数!"});
+      QCOMPARE(messages.texts, std::vector<std::string>{"数学的满分只能填0到9999.9之间的数，最多1位小数!"});
       QVERIFY(dlg->isVisible());
       QCOMPARE(r.grade()->SettingsImage(), before);
 

@@ -44,7 +44,7 @@ void FillChinese(CFieldDefine& dlg) {
   dlg.m_strName = "语文";
   dlg.m_nLength = 5;
   dlg.m_nDecimals = 1;
-  dlg.m_nMaximum = 150;
+  dlg.m_dMaximum = 150;
   dlg.m_strFormula = "";
   dlg.m_strTeacher = "李老师";
 }
@@ -73,6 +73,9 @@ class DialogsTest : public QObject {
   void switchingToCharacterZeroesAndLocks();
   void fieldDialogRefuses_data();
   void fieldDialogRefuses();
+  void fieldDialogTakesWhatTheFieldHolds_data();
+  void fieldDialogTakesWhatTheFieldHolds();
+  void fieldDialogKeepsTheStoredFullScore();
   void fieldDialogBoundsWhatIsTyped();
   void fieldDialogStoresFullWidthFormulasInAscii();
   void fieldDialogRefusesUnreadableFormulas_data();
@@ -217,7 +220,7 @@ void DialogsTest::fieldDialogShowsTheField() {
   QCOMPARE(dlg.result(), int(QDialog::Accepted));
   QCOMPARE(dlg.m_strName, std::string("语文2"));  // blanks around dropped
   QCOMPARE(dlg.m_chType, 'N');
-  QCOMPARE(dlg.m_nMaximum, 120);
+  QCOMPARE(dlg.m_dMaximum, 120.0);
   QCOMPARE(dlg.m_strFormula, std::string("=a+b"));
   QCOMPARE(dlg.m_strTeacher, std::string("李老师"));
 }
@@ -243,7 +246,7 @@ void DialogsTest::switchingToCharacterZeroesAndLocks() {
   QCOMPARE(dlg.m_chType, 'C');
   QCOMPARE(dlg.m_nLength, 5);
   QCOMPARE(dlg.m_nDecimals, 0);
-  QCOMPARE(dlg.m_nMaximum, 0);
+  QCOMPARE(dlg.m_dMaximum, 0.0);
 }
 
 void DialogsTest::fieldDialogRefuses_data() {
@@ -267,21 +270,68 @@ void DialogsTest::fieldDialogRefuses_data() {
                                              << "2"
                                              << "100"
                                              << "长度必须大于小数位数!";
-  QTest::newRow("maximum not a number") << "语文"
-                                        << "5"
-                                        << "1"
-                                        << "1x"
-                                        << "请输入一个整数。";
-  QTest::newRow("maximum empty") << "语文"
-                                 << "5"
-                                 << "1"
-                                 << ""
-                                 << "请输入一个整数。";
-  QTest::newRow("maximum negative") << "语文"
-                                    << "5"
+  // The full score by the one rule, naming the field as typed.
+  const QString full = Q("语文的满分只能填0到9999.9之间的数，最多1位小数!");
+  for (const char* maximum : {"1x", "", "-5", "99999999999999999999", "10000", "120.25", "abc"})
+    QTest::newRow(QByteArray("maximum ").append(maximum).constData()) << "语文"
+                                                                      << "5"
+                                                                      << "1" << maximum << full;
+  QTest::newRow("decimal full score of a whole field") << Q("物理") << "5"
+                                                       << "0"
+                                                       << "120.5" << Q("物理的满分只能填0到99999之间的整数!");
+  // The name by the one rule: what a formula would read as its own.
+  for (const char* name : {"物 理", "语,文", "A+B", "物理(文)", "语=文", "物\u3000理"})
+    QTest::newRow(name) << Q(name) << "5"
+                        << "1"
+                        << "100" << Q("字段名不能含有 , ( ) + - * / = 或空格!");
+  QTest::newRow("name of 20 bytes") << Q("一二三四五六七八九十") << "5"
                                     << "1"
-                                    << "-5"
-                                    << "最大值不能小于0!";
+                                    << "100" << Q("字段名不能超过19个字节!");
+}
+
+void DialogsTest::fieldDialogTakesWhatTheFieldHolds_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("maximum");
+  QTest::addColumn<double>("stored");
+  QTest::newRow("decimal") << Q("语文") << "120.5" << 120.5;
+  QTest::newRow("exponent") << Q("语文") << "1e2" << 100.0;
+  QTest::newRow("full-width") << Q("语文") << Q("１２０．５") << 120.5;
+  QTest::newRow("zero") << Q("语文") << "0" << 0.0;
+  QTest::newRow("full-width brackets") << Q("数学（文）") << "150" << 150.0;
+  QTest::newRow("full-width digit") << Q("物理２") << "100" << 100.0;
+}
+
+void DialogsTest::fieldDialogTakesWhatTheFieldHolds() {
+  QFETCH(QString, name);
+  QFETCH(QString, maximum);
+  QFETCH(double, stored);
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.show();
+  Retype(dlg.m_editName, name);
+  Retype(dlg.m_editMaximum, maximum);
+  PressOk(dlg.m_editName);
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_strName, name.toStdString());
+  QCOMPARE(dlg.m_dMaximum, stored);
+}
+
+// A full score a file holds shows as it is, and a field otherwise changed
+// keeps it.
+void DialogsTest::fieldDialogKeepsTheStoredFullScore() {
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.m_dMaximum = 1e20;
+  dlg.show();
+  QCOMPARE(dlg.m_editMaximum->text(), Q("100000000000000000000"));
+  Retype(dlg.m_editTeacher, Q("王老师"));
+  PressOk(dlg.m_editName);
+  QVERIFY(rec.messages.empty());
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_dMaximum, 1e20);
 }
 
 void DialogsTest::fieldDialogRefuses() {
@@ -304,7 +354,7 @@ void DialogsTest::fieldDialogRefuses() {
   // Nothing was written back.
   QCOMPARE(dlg.m_strName, std::string("语文"));
   QCOMPARE(dlg.m_nLength, 5);
-  QCOMPARE(dlg.m_nMaximum, 150);
+  QCOMPARE(dlg.m_dMaximum, 150.0);
 }
 
 void DialogsTest::fieldDialogStoresFullWidthFormulasInAscii() {
@@ -405,7 +455,7 @@ void DialogsTest::fieldDialogReadsFullWidthNumbers() {
   QCOMPARE(dlg.result(), int(QDialog::Accepted));
   QCOMPARE(dlg.m_nLength, 6);
   QCOMPARE(dlg.m_nDecimals, 2);
-  QCOMPARE(dlg.m_nMaximum, 120);
+  QCOMPARE(dlg.m_dMaximum, 120.0);
 }
 
 void DialogsTest::fieldDialogRefusesTakenNames_data() {
@@ -446,7 +496,7 @@ void DialogsTest::fieldDialogCancelWritesNothingBack() {
   QCOMPARE(dlg.m_strName, std::string("语文"));
   QCOMPARE(dlg.m_chType, 'N');
   QCOMPARE(dlg.m_nDecimals, 1);
-  QCOMPARE(dlg.m_nMaximum, 150);
+  QCOMPARE(dlg.m_dMaximum, 150.0);
   QCOMPARE(dlg.m_strTeacher, std::string("李老师"));
 }
 

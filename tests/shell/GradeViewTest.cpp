@@ -120,7 +120,7 @@ class GradeViewTest : public QObject {
     QVERIFY(v->frame->ExecuteCommand(ID_INSERT_FIELD_AFTER));
     QCOMPARE(dialogs.fieldCaptions.back(), std::string("插入字段!"));
     QCOMPARE(dialogs.fieldSeen.back().m_nLength, 5);
-    QCOMPARE(dialogs.fieldSeen.back().m_nMaximum, 100);
+    QCOMPARE(dialogs.fieldSeen.back().m_dMaximum, 100.0);
     QCOMPARE(g->GetFieldCount(), 4);
     QCOMPARE(g->GetField(2)->m_szName, std::string("评定"));
     QCOMPARE(g->GetField(2)->m_szFormula, formula);

@@ -14,6 +14,7 @@
 #include "grid/ComboGridCtrl.h"
 #include "grid/InPlaceList.h"
 #include "model/VelmarDoc.h"
+#include "platform/core/Number.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/VelmarNew.h"
 
@@ -353,8 +354,12 @@ void WizardTest::numberCellsTakeNumbersOnly_data() {
                                          << "";
   QTest::newRow("full score with exponent") << 4 << "1e2"
                                             << "100";
+  QTest::newRow("full score with decimals") << 4 << "120.5"
+                                            << "120.5";
   QTest::newRow("full score of two points") << 4 << "12.5.3"
                                             << "";
+  QTest::newRow("full score of more digits than a number keeps") << 4 << "99999999999999999999"
+                                                                 << "";
   QTest::newRow("full-width length") << 2 << Q("６") << "6";
   QTest::newRow("decimals in words") << 3 << Q("一") << "";
 }
@@ -373,7 +378,7 @@ void WizardTest::numberCellsTakeNumbersOnly() {
   if (kept.isEmpty()) {
     // The box stays open with the reason shown; Esc gives the cell back.
     QVERIFY(w.Grid().GetInPlaceEditor());
-    QCOMPARE(w.dlg.m_labelPrompt->text(), heading + Q("只能填整数"));
+    QCOMPARE(w.dlg.m_labelPrompt->text(), heading + (col == 4 ? Q("只能填数字") : Q("只能填整数")));
     QTest::keyClick(w.Grid().GetInPlaceEditor(), Qt::Key_Escape);
     QCOMPARE(w.Text(row, col), before);
   } else {
@@ -384,8 +389,8 @@ void WizardTest::numberCellsTakeNumbersOnly() {
   QVERIFY(rec.messages.empty());
   QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
   const CFieldRecord& yw = *w.dlg.m_fields[static_cast<std::size_t>(row - 1)];
-  const int stored = col == 2 ? yw.m_nWidth : col == 3 ? yw.m_nDecimals : static_cast<int>(yw.m_dFullScore);
-  QCOMPARE(stored, (kept.isEmpty() ? before : kept).toInt());
+  const double stored = col == 2 ? yw.m_nWidth : col == 3 ? yw.m_nDecimals : yw.m_dFullScore;
+  QCOMPARE(stored, (kept.isEmpty() ? before : kept).toDouble());
 }
 
 void WizardTest::twoFieldsOfOneNameAreRefused() {
@@ -476,8 +481,17 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::newRow("decimals above 9") << "数学" << 3 << "10"
                                     << head.arg(Q("数学")) + "长度必须大于小数位数!\n小数位数必须在0到9之间!\n"
                                     << QList<int>{2, 3};
-  QTest::newRow("negative full score") << "英语" << 4 << "-1" << head.arg(Q("英语")) + "最大值不能小于0!\n"
-                                       << QList<int>{4};
+  const QString full = Q("英语的满分只能填0到9999.9之间的数，最多1位小数!\n");
+  QTest::newRow("negative full score") << "英语" << 4 << "-1" << head.arg(Q("英语")) + full << QList<int>{4};
+  QTest::newRow("full score beyond the field") << "英语" << 4 << "10000" << head.arg(Q("英语")) + full << QList<int>{4};
+  QTest::newRow("full score of more decimals than the field")
+      << "英语" << 4 << "120.25" << head.arg(Q("英语")) + full << QList<int>{4};
+  for (const char* name : {"物 理", "语,文", "A+B", "物\u3000理"})
+    QTest::newRow(name) << "姓名" << 0 << Q(name) << head.arg(Q(name)) + Q("字段名不能含有 , ( ) + - * / = 或空格!\n")
+                        << QList<int>{0};
+  QTest::newRow("name of 20 bytes") << "姓名" << 0 << Q("一二三四五六七八九十")
+                                    << head.arg(Q("一二三四五六七八九十")) + Q("字段名不能超过19个字节!\n")
+                                    << QList<int>{0};
   QTest::newRow("formula too long") << "物理" << 5 << "=" + QString(199, 'a')
                                     << head.arg(Q("物理")) + "字段名不能超过19个字节，计算公式不能超过199个字节!\n"
                                     << QList<int>{0, 5};
@@ -518,7 +532,9 @@ void WizardTest::stepTwoRefuses() {
   w.Ok();
   const int row = w.Row(field.toUtf8().constData());
   w.EditCell(row, col, typed);
-  QCOMPARE(w.Text(row, col), typed);
+  // A full score shows as the number it reads.
+  QCOMPARE(w.Text(row, col),
+           col == 4 ? QString::fromStdString(FormatFullScore(*core::ReadUserNumber(typed.toStdString()))) : typed);
   w.Ok();
   QCOMPARE(QString::fromStdString(rec.Last()), message);
   QCOMPARE(w.dlg.GetStep(), 2);

@@ -284,7 +284,7 @@ class ReportTablesDialogTest : public QObject {
     TypeIntoCell(grid, 1, 1, QString::fromUtf8("１２０"));
     TypeIntoCell(grid, 2, 1, QStringLiteral("abc"));
     QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
-    QCOMPARE(messages.texts, std::vector<std::string>{"数学的最高分只能填不小于0的数!"});
+    QCOMPARE(messages.texts, std::vector<std::string>{"数学的满分只能填0到9999.9之间的数，最多1位小数!"});
     QVERIFY(dlg.isVisible());
     QCOMPARE(s.doc.m_pFieldSet->GetField(1)->m_dFullScore, 100.0);
     QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 100.0);
@@ -306,6 +306,39 @@ class ReportTablesDialogTest : public QObject {
     QTest::mouseClick(again.GetOkButton(), Qt::LeftButton);
     QCOMPARE(s.doc.m_pFieldSet->GetField(2)->m_dFullScore, 100.0);
     QCOMPARE(messages.texts.size(), std::size_t(1));
+  }
+
+  // A full score beyond what the field holds is refused with the subject
+  // named and nothing changed; one it holds is kept as typed, shown so
+  // again, and an untouched OK keeps it.
+  void bandSettingsKeepWhatTheFieldHolds() {
+    RecordedMessages messages;
+    Summary s;
+    const std::string refused = "总分的满分只能填0到99999.9之间的数，最多1位小数!";
+    for (const char* typed : {"99999999999999999999", "2147483647"}) {
+      tovik::CCjSubInfoDefine dlg;
+      dlg.m_pDoc = &s.doc;
+      dlg.m_strMode = "Define";
+      Show(dlg);
+      TypeIntoCell(dlg.GetGrid(), 3, 1, QString::fromUtf8(typed));
+      QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
+      QVERIFY(!messages.texts.empty());
+      QCOMPARE(messages.texts.back(), refused);
+      QVERIFY(dlg.isVisible());
+      QCOMPARE(s.doc.m_pFieldSet->GetField(3)->m_dFullScore, 200.0);
+    }
+    for (const char* typed : {"120.5", ""}) {
+      tovik::CCjSubInfoDefine dlg;
+      dlg.m_pDoc = &s.doc;
+      dlg.m_strMode = "Define";
+      Show(dlg);
+      if (*typed) TypeIntoCell(dlg.GetGrid(), 1, 1, QString::fromUtf8(typed));
+      else QCOMPARE(dlg.GetGrid()->GetItemText(1, 1), std::string("120.5"));
+      QTest::mouseClick(dlg.GetOkButton(), Qt::LeftButton);
+      QCOMPARE(dlg.result(), int(QDialog::Accepted));
+      QCOMPARE(s.doc.m_pFieldSet->GetField(1)->m_dFullScore, 120.5);
+    }
+    QCOMPARE(messages.texts.size(), std::size_t(2));
   }
 
   // A city's 高一 easily has more students than 16 bits count: the ranking

@@ -106,7 +106,8 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(added->child(1)->text(0), QStringLiteral("(2)班"));
     QVERIFY(!city->child(1)->isExpanded());
     QVERIFY(t.frame->QueryCommand(tovik::ID_ALL_STUDENTS_RANKING).IsEnabled());
-    QCOMPARE(t.frame->GetBandMenu()->actions().size(), 4);  // 语文, 数学, 总分, 名次
+    // 名次, of full score 0, is no subject and has no bands.
+    QCOMPARE(t.frame->GetBandMenu()->actions().size(), 3);  // 语文, 数学, 总分
 
     // A class: its stored texts, read-only.
     ClickItem(t.tree(), added->child(0));

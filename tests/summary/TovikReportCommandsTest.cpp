@@ -203,7 +203,8 @@ class TovikReportCommandsTest : public QObject {
 
     // The band dialog in each of its modes; the band items from the menu.
     QList<QAction*> bandItems = t.frame->GetBandMenu()->actions();
-    QCOMPARE(bandItems.size(), 4);  // 语文, 数学, 总分, 名次
+    // 名次, of full score 0, is no subject and has no bands.
+    QCOMPARE(bandItems.size(), 3);  // 语文, 数学, 总分
     struct BandCase {
       std::function<void()> run;
       std::string mode;

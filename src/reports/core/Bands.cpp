@@ -16,7 +16,7 @@ std::vector<int> CountBands(const CCjTable& table, int col, const std::vector<in
 
 bool IsBandSubject(const CGradeCj& grade, int field) {
   const CFieldRecord* record = grade.GetField(field);
-  return record && record->IsNumeric() && record->m_dFullScore > 0;
+  return record && record->IsSubject();
 }
 
 CReportTable BuildBandReport(const CGradeCj& grade, int field) {
@@ -78,10 +78,6 @@ std::vector<int> EditedFields(const CGradeCj& grade) {
   return fields;
 }
 
-long long Truncated(double value) {
-  return value >= -2147483648.0 && value < 2147483648.0 ? static_cast<long long>(value) : 0;
-}
-
 }  // namespace
 
 CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth) {
@@ -100,7 +96,8 @@ CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth) {
     ++r;
     grid.Resize(r + 1, 3);
     grid.Set(r, 0, record->m_szName);
-    grid.Set(r, 1, core::FormatInt(Truncated(record->m_dFullScore)));
+    // Shown as stored, so that a row left as it was keeps its full score.
+    grid.Set(r, 1, FormatFullScore(record->m_dFullScore));
     grid.Set(r, 2, record->m_szBands, kReportLeft);
   }
   return grid;
@@ -109,18 +106,19 @@ CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth) {
 std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefinition>& rows) {
   const std::vector<int> fields = EditedFields(grade);
   const std::size_t n = std::min(fields.size(), rows.size());
+  std::vector<double> fullScores(n);
   for (std::size_t k = 0; k < n; ++k) {
     const CFieldRecord& record = *grade.GetField(fields[k]);
     if (core::GbkLength(rows[k].bands) > CFieldRecord::kBandsBytes)
       return core::FormatMessage("%s的分段信息太长(最多255字节)!", {record.m_szName});
     // A band text kept as it was is read as a typed one: no report guesses
     // at either.
-    const std::string fault = CheckBandDefinition(record.m_szName, rows[k].fullScore, rows[k].bands);
+    const std::string fault = CheckBandDefinition(record, rows[k].fullScore, rows[k].bands, fullScores[k]);
     if (!fault.empty()) return fault;
   }
   for (std::size_t k = 0; k < n; ++k) {
     CFieldRecord* record = grade.GetField(fields[k]);
-    record->m_dFullScore = *ReadFullScore(rows[k].fullScore);
+    record->m_dFullScore = fullScores[k];
     if (rows[k].bands != record->m_szBands) record->SetBands(core::AsciiNumberForms(rows[k].bands));
   }
   return std::string();

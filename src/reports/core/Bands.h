@@ -30,7 +30,8 @@ CReportTable BuildBandReport(const CGradeCj& grade, int field);
 std::string BandReportCaption(const CGradeCj& grade, int field);
 
 // The numeric fields of the grade, whatever their full scores, with their
-// full scores and band texts under the heading 科目, 最高分, 分段信息;
+// full scores (as stored, FormatFullScore) and band texts under the heading
+// 科目, 最高分, 分段信息;
 // widths 1/10, 1/10 and 8/10 of clientWidth.
 CReportTable BuildBandDefinitions(const CGradeCj& grade, int clientWidth);
 
@@ -40,10 +41,10 @@ struct CBandDefinition {
   std::string bands;
 };
 // Stores the edited rows into the fields in the order the table listed
-// them, a new band text in its ASCII forms. A full score that is no number
-// or below 0, a band text (new or kept) that is no list of bounds
-// (CheckBandText) or one longer than a record holds is refused: the answer
-// is the message naming the first such subject, and then nothing is
+// them, a new band text in its ASCII forms. A new full score the field
+// cannot hold (CheckBandDefinition), a band text (new or kept) that is no
+// list of bounds (CheckBandText) or one longer than a record holds is
+// refused: the answer is the message naming the first such subject, and then nothing is
 // stored; "" when stored.
 std::string SaveBandDefinitions(CGradeCj& grade, const std::vector<CBandDefinition>& rows);
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "model/CjTable.h"
+#include "model/FieldRecord.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "summary/model/FieldSet.h"
@@ -45,6 +46,15 @@ std::vector<int> NumericFields(const FieldSet& fields) {
   std::vector<int> out;
   for (int j = 0; j < fields.GetCount(); ++j)
     if (fields.GetField(j)->IsNumeric()) out.push_back(j);
+  return out;
+}
+
+// A field with a full score of 0 is no subject: every score would be
+// excellent and pass.
+std::vector<int> Subjects(const FieldSet& fields) {
+  std::vector<int> out;
+  for (int j = 0; j < fields.GetCount(); ++j)
+    if (fields.GetField(j)->IsSubject()) out.push_back(j);
   return out;
 }
 
@@ -144,7 +154,7 @@ CReportTable BuildRateTable(const CMyDoc& doc, int page) {
   const auto& schools = category->m_schools;
   const int n = static_cast<int>(schools.size());
   const bool summary = n > 1;
-  const std::vector<int> fields = NumericFields(*doc.m_pFieldSet);
+  const std::vector<int> fields = Subjects(*doc.m_pFieldSet);
   const int k = static_cast<int>(fields.size());
 
   t.Resize(n + 2 + (summary ? 1 : 0), 3 * k + 1);
@@ -209,7 +219,8 @@ CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth) {
     t.Resize(std::max(t.GetRowCount(), r + 1), 3);
     const CFieldRecord* record = fields.GetField(j);
     t.Set(r, 0, record->m_szName);
-    t.Set(r, 1, Int(TruncateScore(record->m_dFullScore)));
+    // Shown as stored, so that a row left as it was keeps its full score.
+    t.Set(r, 1, FormatFullScore(record->m_dFullScore));
     t.Set(r, 2, j < static_cast<int>(fields.m_bands.size()) ? fields.m_bands[static_cast<std::size_t>(j)] : "",
           kReportLeft);
   }
@@ -232,9 +243,8 @@ std::string SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>&
     // at either.
     const bool newBands = rows[r].bands != bands[j];
     const std::string fault =
-        CheckBandDefinition(fields.GetField(subjects[r])->m_szName, rows[r].fullScore, rows[r].bands);
+        CheckBandDefinition(*fields.GetField(subjects[r]), rows[r].fullScore, rows[r].bands, fullScores[j]);
     if (!fault.empty()) return fault;
-    fullScores[j] = *ReadFullScore(rows[r].fullScore);
     if (newBands) bands[j] = core::AsciiNumberForms(rows[r].bands);
   }
   doc.ApplyBandSettings(fullScores, bands);
@@ -250,7 +260,8 @@ std::string BandReportTitle(const FieldSet& fields, int field) {
 CReportTable BuildBandReport(const CMyDoc& doc, int field) {
   CReportTable t;
   const FieldSet& fields = *doc.m_pFieldSet;
-  if (field < 0 || field >= fields.GetCount()) return t;
+  // A field with a full score of 0 is no subject and has no bands.
+  if (field < 0 || field >= fields.GetCount() || !fields.GetField(field)->IsSubject()) return t;
   const std::vector<int> bounds =
       ParseBandText(field < static_cast<int>(fields.m_bands.size()) ? fields.m_bands[static_cast<std::size_t>(field)]
                                                                     : std::string());

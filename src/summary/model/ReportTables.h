@@ -44,7 +44,8 @@ std::string CompareTitle(const CMyDoc& doc, int page, CompareMode mode);
 // gives an empty table.
 CReportTable BuildAverageTable(const CMyDoc& doc, int page, int clientWidth);
 
-// Two heading rows: 学校, then per numeric field "%s ( 总分 %d )" over
+// Two heading rows: 学校, then per subject (a numeric field with a full
+// score above 0) "%s ( 总分 %d )" over
 // 优秀率, 及格率, 最高分; a school's rates in per cent of its students (empty
 // without students), its highest score (empty when "0"); a light yellow 综合
 // row for the category when it has more than one school.
@@ -65,7 +66,8 @@ std::vector<int> CountSchoolBands(const CSchool& school, int col, const std::vec
 std::vector<int> BandSubjects(const FieldSet& fields);
 // 科目, 最高分, 分段信息 and one row per edited field (name, full score, band
 // text left-aligned); one empty row when there is no subject. Widths 1/10,
-// 1/10 and 8/10 of clientWidth.
+// 1/10 and 8/10 of clientWidth. The full score shows as stored
+// (FormatFullScore), so that a row left as it was keeps it.
 CReportTable BuildBandDefinitions(const FieldSet& fields, int clientWidth);
 
 // One edited row of the definitions table.
@@ -75,10 +77,11 @@ struct CBandDefinition {
 };
 // Stores the rows into the fields in the order the table listed them (a
 // missing row leaves its field as it was; a new band text is stored in its
-// ASCII forms), then recomputes the statistics of every category. A full
-// score that is no number or below 0, or a band text (new or kept) that is
-// no list of bounds (CheckBandText), is refused: the answer is the message
-// naming the first such subject, and nothing is stored; "" when stored.
+// ASCII forms), then recomputes the statistics of every category. A new
+// full score the field cannot hold, or a band text (new or kept) that is
+// no list of bounds (CheckBandDefinition), is refused: the answer is the
+// message naming the first such subject, and nothing is stored; "" when
+// stored.
 std::string SaveBandDefinitions(CMyDoc& doc, const std::vector<CBandDefinition>& rows);
 
 // "分段统计人数表 [ 科目: %s 满分: %d]"; "" for a field out of range.
@@ -86,8 +89,8 @@ std::string BandReportTitle(const FieldSet& fields, int field);
 // 类别, 学校, 总人数 and one column per band; one row per school that holds a
 // class table, grouped by category, with a light yellow 合计 row for a
 // category of more than one school that has students; column 0 merged over
-// the category's rows and naming it. A negative field or one out of range
-// gives an empty table.
+// the category's rows and naming it. A negative field, one out of range or
+// one that is no subject (full score 0) gives an empty table.
 CReportTable BuildBandReport(const CMyDoc& doc, int field);
 
 // ---- top N -------------------------------------------------------------------

@@ -140,13 +140,6 @@ TEST(BandText, TypedTextMustBeDescendingWholeNumbersBetweenDashes) {
   for (const auto& c : cases) EXPECT_EQ(CheckBandText(c.text), c.fault) << c.text;
 }
 
-TEST(BandText, TypedFullScore) {
-  EXPECT_EQ(ReadFullScore("１２０"), 120.0);
-  EXPECT_EQ(ReadFullScore(" 120.5 "), 120.5);
-  EXPECT_EQ(ReadFullScore("0"), 0.0);
-  for (const char* bad : {"abc", "-1", "", "12.5.3", "90分"}) EXPECT_FALSE(ReadFullScore(bad)) << bad;
-}
-
 TEST(BandText, LabelsNameEveryBand) {
   EXPECT_EQ(bands::BandLabels({90, 80, 70, 60, 50}),
             (std::vector<std::string>{"90以上", "80-89", "70-79", "60-69", "50-59", "50以下"}));
@@ -227,13 +220,34 @@ TEST(BandDefinitions, ListSubjectsAndStoreEdits) {
   EXPECT_EQ(f.grade.GetField(3)->m_dFullScore, 100.0);
 }
 
+const std::string kMathFull = "数学的满分只能填0到9999.9之间的数，最多1位小数!";
+
+// A full score is shown as stored, so a row left as it was keeps it, also
+// one a file holds beyond what may be typed.
+TEST(BandDefinitions, FullScoresLeftAsShownAreKept) {
+  GradeFixture f({{"90"}});
+  f.grade.GetField(2)->m_dFullScore = 120.5;
+  f.grade.GetField(3)->m_dFullScore = 1e20;
+  const CReportTable grid = bands::BuildBandDefinitions(f.grade, 700);
+  EXPECT_EQ(grid.GetText(1, 1), "120.5");
+  EXPECT_EQ(grid.GetText(2, 1), "100000000000000000000");
+  EXPECT_EQ(bands::SaveBandDefinitions(f.grade, {{grid.GetText(1, 1), grid.GetText(1, 2)},
+                                                 {grid.GetText(2, 1), grid.GetText(2, 2)},
+                                                 {grid.GetText(3, 1), grid.GetText(3, 2)}}),
+            "");
+  EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.5);
+  EXPECT_EQ(f.grade.GetField(3)->m_dFullScore, 1e20);
+}
+
 TEST(BandDefinitions, WhatIsNoNumberIsRefusedAndNothingStored) {
   const struct {
     std::vector<bands::CBandDefinition> rows;
     std::string message;
   } cases[] = {
-      {{{"１２０", ""}, {"abc", ""}, {"200", ""}}, "数学的最高分只能填不小于0的数!"},
-      {{{"１２０", ""}, {"-1", ""}, {"200", ""}}, "数学的最高分只能填不小于0的数!"},
+      {{{"１２０", ""}, {"abc", ""}, {"200", ""}}, kMathFull},
+      {{{"１２０", ""}, {"-1", ""}, {"200", ""}}, kMathFull},
+      {{{"１２０", ""}, {"99999999999999999999", ""}, {"200", ""}}, kMathFull},
+      {{{"１２０", ""}, {"100.25", ""}, {"200", ""}}, kMathFull},
       {{{"１２０", "90,80,70,60"}, {"100", ""}, {"200", ""}}, "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"},
       {{{"１２０", "--abc--"}, {"100", ""}, {"200", ""}}, "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"},
       {{{"１２０", "60-80"}, {"100", ""}, {"200", ""}}, "语文的分段信息的分数要从高到低排列(如90-80-70-60)!"},

@@ -92,6 +92,20 @@ TEST_F(ReportTablesTest, RateTableGivesPerCentsAndHighestScores) {
   EXPECT_EQ(t.m_widths, (std::vector<int>{90, 54, 54, 54, 54, 54, 54, 54, 54, 54}));
 }
 
+// A field of full score 0 is no subject: every score would count as
+// excellent and pass, so it has no rates and no bands.
+TEST_F(ReportTablesTest, AFieldOfFullScoreZeroIsLeftOutOfRatesAndBands) {
+  doc.m_pFieldSet->m_records[2]->m_dFullScore = 0;  // 数学
+  AddCategory(doc, "省重点中学", {{"一中", Scores({{"130", "20", "150"}})}, {"二中", Scores({{"60", "10", "70"}})}});
+  const CReportTable t = tovik::BuildRateTable(doc, 0);
+  ASSERT_EQ(t.GetColumnCount(), 7);
+  EXPECT_EQ(t.GetText(0, 1), "语文 ( 总分 150 )");
+  EXPECT_EQ(t.GetText(0, 4), "总分 ( 总分 300 )");
+  EXPECT_EQ(t.Row(2), (Texts{"一中", "100.00%", "100.00%", "130", "0.00%", "0.00%", "150"}));
+  EXPECT_EQ(tovik::BuildBandReport(doc, 2).GetRowCount(), 0);
+  EXPECT_EQ(tovik::BuildBandReport(doc, 1).GetText(0, 3), "140以上");
+}
+
 TEST_F(ReportTablesTest, RatesWithoutStudentsStayEmpty) {
   AddCategory(doc, "省重点中学", {{"一中", {}}, {"二中", {}}});
   const CReportTable t = tovik::BuildRateTable(doc, 0);
@@ -198,7 +212,9 @@ TEST_F(ReportTablesTest, BandDefinitionsListSubjectsAndSaveRecomputes) {
   // What is no number, or a band text that is no list of bounds, is refused
   // with the subject named, and nothing is stored.
   const std::vector<std::pair<std::vector<tovik::CBandDefinition>, std::string>> refusals = {
-      {{{"１００", "--90--60--"}, {"0", ""}, {"abc", ""}}, "总分的最高分只能填不小于0的数!"},
+      {{{"１００", "--90--60--"}, {"0", ""}, {"abc", ""}}, "总分的满分只能填0到99999.9之间的数，最多1位小数!"},
+      {{{"99999999999999999999", ""}, {"0", ""}, {"300", ""}}, "语文的满分只能填0到9999.9之间的数，最多1位小数!"},
+      {{{"0", ""}, {"0", ""}, {"2147483647", ""}}, "总分的满分只能填0到99999.9之间的数，最多1位小数!"},
       {{{"100", "90,80,70,60"}, {"0", ""}, {"300", ""}}, "语文的分段信息只能写正整数，用“-”隔开(如90-80-70-60)!"},
   };
   for (const auto& [rows, message] : refusals) {
@@ -207,10 +223,10 @@ TEST_F(ReportTablesTest, BandDefinitionsListSubjectsAndSaveRecomputes) {
     EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_excellent[1], 0u);
   }
 
-  ASSERT_EQ(tovik::SaveBandDefinitions(doc, {{"１００", "９０－６０"}, {"120", ""}, {"0", ""}}), "");
+  ASSERT_EQ(tovik::SaveBandDefinitions(doc, {{"１００", "９０－６０"}, {"120.5", ""}, {"0", ""}}), "");
   EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(1)->m_dFullScore, 100.0);
   EXPECT_EQ(doc.m_pFieldSet->m_bands[1], "90-60");
-  EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(2)->m_dFullScore, 120.0);  // 数学 back from 0
+  EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(2)->m_dFullScore, 120.5);  // 数学 back from 0
   EXPECT_EQ(doc.m_pFieldSet->m_bands[2], "");
   EXPECT_DOUBLE_EQ(doc.m_pFieldSet->GetField(3)->m_dFullScore, 0.0);
   // The thresholds follow the new full score at once.
