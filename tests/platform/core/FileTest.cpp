@@ -755,7 +755,7 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
     m_strMount = dir.File("disk");
     ASSERT_EQ(mkdir(m_strMount.c_str(), 0755), 0);
     if (Kind() == "tmpfs") return;
-    if (geteuid() != 0) GTEST_SKIP() << "mounting a " << Kind() << " disk image needs the administrator";
+    if (geteuid() != 0) GTEST_SKIP() << "mounting the " << Kind() << " disk image needs the administrator";
     // btrfs takes no smaller disk than about 110 MB.
     const bool btrfs = Kind() == "btrfs";
     const std::string image = dir.File("disk.img");
