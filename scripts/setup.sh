@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-noto-cjk clang clang-format libclang-rt-14-dev locales xauth
   xvfb openbox
+  e2fsprogs btrfs-progs  # the small ext2 and btrfs disks of the save tests
 )
 
 missing=()

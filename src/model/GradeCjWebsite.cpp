@@ -7,7 +7,8 @@
 // can change a statement. All of one grade's tables are written in a single
 // transaction: a failure rolls back and leaves the database as it was copied.
 // Values are stored whole (SQLite has no width limit; the declared widths are
-// kept for the pages that read the tables).
+// kept for the pages that read the tables). A failure is told with its cause
+// in Chinese (SqliteReason), never with SQLite's English text.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "model/GradeCj.h"
+#include "model/SqliteReason.h"
 #include "model/UserInterface.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Number.h"
@@ -66,7 +68,7 @@ Statement Prepare(sqlite3* db, const std::string& sql) {
 int Execute(sqlite3* db, const std::string& sql, const std::string& what) {
   Statement stmt = Prepare(db, sql);
   if (!stmt || sqlite3_step(stmt.get()) != SQLITE_DONE) {
-    ReportFailure(what, sqlite3_errmsg(db));
+    ReportFailure(what, SqliteReason(sqlite3_extended_errcode(db)));
     return 0;
   }
   return 1;
@@ -162,8 +164,7 @@ int CGradeCj::ConnectDatabase(const std::string& databasePath) {
     rc = sqlite3_exec(db.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    const std::string reason = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-    Message(core::FormatMessage("连接数据库失败!\r\n错误信息:%s", {reason}));
+    Message(core::FormatMessage("连接数据库失败!\r\n错误信息:%s", {SqliteReason(rc)}));
     return 0;
   }
   m_pConnection = std::move(db);
@@ -203,7 +204,7 @@ int CGradeCj::FillTableCj() {
       for (int c = 0; c < GetFieldCount(); ++c) BindText(insert.get(), index, cls->GetText(r, c));
       if (sqlite3_step(insert.get()) != SQLITE_DONE) {
         ReportFailure("写入成绩表cj(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生)",
-                      sqlite3_errmsg(db));
+                      SqliteReason(sqlite3_extended_errcode(db)));
         return 0;
       }
     }
@@ -259,7 +260,7 @@ int CGradeCj::FillTableCj2() {
         if (sqlite3_step(insert.get()) != SQLITE_DONE) {
           ReportFailure(
               "写入成绩表cj2(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生" + field.m_szName + ")",
-              sqlite3_errmsg(db));
+              SqliteReason(sqlite3_extended_errcode(db)));
           return 0;
         }
       }

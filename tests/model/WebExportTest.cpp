@@ -10,6 +10,7 @@
 #include "DocTestSupport.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
+#include "model/SqliteReason.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
@@ -339,8 +340,49 @@ TEST_F(WebExportTest, ConnectionFailures) {
   EXPECT_EQ(Grade().ConnectDatabase(notDb), 0);
 
   EXPECT_EQ(ui.messages,
-            (std::vector<std::string>{missing + "不存在!", "连接数据库失败!\r\n错误信息:file is not a database"}));
+            (std::vector<std::string>{missing + "不存在!", "连接数据库失败!\r\n错误信息:这不是数据库文件"}));
   EXPECT_TRUE(Grade().m_pConnection == nullptr);
+}
+
+// A database another program holds locked is named as such, in Chinese, and
+// the site ends there with nothing written.
+TEST_F(WebExportTest, ADatabaseInUseIsToldInChinese) {
+  PutTemplates(Start());
+  FillSiteGrade();
+  ASSERT_EQ(Grade().CopySiteFiles(Start()), 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  EXPECT_EQ(Grade().ConnectDatabase(Db()), 0);
+
+  sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"连接数据库失败!\r\n错误信息:数据库正被其他程序使用"});
+}
+
+// The causes that matter to a teacher have words of their own; any other is
+// a Chinese sentence with its number. No English text of the database's.
+TEST(SqliteReason, SaysWhyInChinese) {
+  const struct {
+    int code;
+    std::string reason;
+  } cases[] = {{SQLITE_FULL, "磁盘空间不足"},
+               {SQLITE_READONLY, "数据库文件是只读的"},
+               {SQLITE_READONLY_DBMOVED, "数据库文件是只读的"},
+               {SQLITE_CANTOPEN, "无法打开数据库文件"},
+               {SQLITE_CANTOPEN_ISDIR, "无法打开数据库文件"},
+               {SQLITE_BUSY, "数据库正被其他程序使用"},
+               {SQLITE_LOCKED, "数据库正被其他程序使用"},
+               {SQLITE_IOERR, "读写磁盘时出错"},
+               {SQLITE_IOERR_WRITE, "读写磁盘时出错"},
+               {SQLITE_NOTADB, "这不是数据库文件"},
+               {SQLITE_CORRUPT, "数据库文件已损坏"},
+               {SQLITE_NOMEM, "内存不足"},
+               {SQLITE_PERM, "没有权限"},
+               {SQLITE_ERROR, "数据库不接受这项操作"},
+               {SQLITE_SCHEMA, "数据库出错（错误码 17）"}};
+  for (const auto& c : cases) EXPECT_EQ(SqliteReason(c.code), c.reason) << c.code;
 }
 
 TEST_F(WebExportTest, FillWithoutItsTableSaysSoAndGoesOn) {
@@ -364,9 +406,8 @@ TEST_F(WebExportTest, FailingStatementRollsBackTheWholeGrade) {
     const char* message;
   };
   const Case cases[] = {
-      {"cj2 exists", true, false, "成绩查询系统未生成!\r\n创建成绩表cj2出错\r\n错误信息:table cj2 already exists"},
-      {"duplicate column", false, true,
-       "成绩查询系统未生成!\r\n创建成绩表cj出错\r\n错误信息:duplicate column name: 班级"},
+      {"cj2 exists", true, false, "成绩查询系统未生成!\r\n创建成绩表cj2出错\r\n错误信息:数据库不接受这项操作"},
+      {"duplicate column", false, true, "成绩查询系统未生成!\r\n创建成绩表cj出错\r\n错误信息:数据库不接受这项操作"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

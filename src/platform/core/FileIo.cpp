@@ -2,16 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <random>
+#include <thread>
 
+#include "platform/core/InPlaceSaveSeam.h"
 #include "platform/core/Number.h"
 
 namespace core {
@@ -194,52 +200,229 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-// Takes the space of a larger file before any old byte is overwritten, so a
-// full disk refuses the save while the old bytes are still whole. Where the
-// file system cannot reserve space ahead (ext2, some network disks), the new
-// tail is written behind the old bytes instead and flushed (a network disk
-// may find out only then): the disk has to find its blocks now, and a
-// refused tail is cut off again.
-bool ReserveInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* error) {
-  if (static_cast<std::size_t>(oldSize) >= bytes.size()) return true;
-  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) == 0) return true;
-  if (errno == ENOSPC || errno == EDQUOT) return Fail(error, errno);
-  const std::string_view tail = bytes.substr(static_cast<std::size_t>(oldSize));
-  if (::lseek(fd, oldSize, SEEK_SET) == oldSize && WriteAll(fd, tail) && ::fdatasync(fd) == 0) return true;
-  const int err = errno;
-  if (::ftruncate(fd, oldSize) != 0) {
-    if (error) *error = FileErrorReason(err) + "，文件可能已不完整";
+// ---- the save in place ------------------------------------------------------
+
+std::atomic<const InPlaceSaveSeam*> g_seam{nullptr};
+
+// Whether the save goes on after `step`: only a test stops it there.
+bool GoesOn(InPlaceStep step) {
+  const InPlaceSaveSeam* seam = g_seam.load();
+  if (!seam || !seam->afterStep || seam->afterStep(step)) return true;
+  errno = EINTR;
+  return false;
+}
+
+// Writes all of `bytes` at `offset`; `touched` is set as soon as a byte of
+// the file may have changed.
+bool WriteAt(int fd, off_t offset, std::string_view bytes, bool& touched) {
+  const InPlaceSaveSeam* seam = g_seam.load();
+  if (seam && seam->writesFail) {
+    errno = EIO;
     return false;
   }
-  return Fail(error, err);
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    touched = true;
+    offset += n;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Each step of a save in place ends where a test may stop the save.
+bool WriteStep(int fd, off_t offset, std::string_view bytes, bool& touched, InPlaceStep step) {
+  return WriteAt(fd, offset, bytes, touched) && GoesOn(step);
+}
+
+bool CutStep(int fd, off_t size) { return ::ftruncate(fd, size) == 0 && GoesOn(InPlaceStep::Truncated); }
+
+bool SyncStep(int fd) { return ::fsync(fd) == 0 && GoesOn(InPlaceStep::Synced); }
+
+// Room beyond the new content itself that a file system writing every block
+// anew may need for its own records of them.
+constexpr unsigned long long kRewriteMargin = 256 * 1024;
+
+// File systems known to write an overwritten block where it was. Any other
+// (copy-on-write ones such as btrfs, log-structured ones, network and user
+// file systems whose disk cannot be seen, and xfs, whose files may share
+// blocks with a copy) may need a new block for every block rewritten.
+bool OverwritesInPlace(const struct statfs& fs) {
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC: return true;
+    default: return false;
+  }
+}
+
+// Where rewriting the file may need new blocks for all it writes, the disk
+// must have room for the whole new content before an old byte is
+// overwritten: otherwise a full disk stops the rewrite halfway. A file
+// system that tells no figures at all cannot be asked, and is written as
+// before.
+bool RoomForRewrite(int fd, std::size_t size) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return true;
+  const InPlaceSaveSeam* seam = g_seam.load();
+  if (seam && seam->fileSystem) seam->fileSystem(fs);
+  if (OverwritesInPlace(fs) || fs.f_blocks == 0) return true;
+  const unsigned long long block =
+      fs.f_frsize > 0 ? static_cast<unsigned long long>(fs.f_frsize) : static_cast<unsigned long long>(fs.f_bsize);
+  return static_cast<unsigned long long>(fs.f_bavail) >= (size + kRewriteMargin + block - 1) / block;
+}
+
+bool ReserveAhead(int fd, off_t size) {
+  const InPlaceSaveSeam* seam = g_seam.load();
+  if (seam && seam->reserveUnsupported) {
+    errno = EOPNOTSUPP;
+    return false;
+  }
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0;
+}
+
+// A failed save in place says whether the old file may have been changed.
+bool FailInPlace(std::string* error, int err, bool touched) {
+  if (error) *error = FileErrorReason(err) + (touched ? "，文件可能已不完整" : "，原文件没有改动");
+  return false;
+}
+
+// Where the file system cannot reserve space ahead (ext2, some network
+// disks), the new tail is written behind the old bytes and flushed (a
+// network disk may find out only then): the disk has to find its blocks
+// now, and a refused tail is cut off again. The file then holds the whole
+// old document followed by bytes a reader leaves alone.
+bool WriteTail(int fd, off_t oldSize, std::string_view tail, bool& touched, std::string* error) {
+  if (!WriteAt(fd, oldSize, tail, touched) || ::fdatasync(fd) != 0) {
+    const int err = errno;
+    touched = touched && ::ftruncate(fd, oldSize) != 0;
+    return FailInPlace(error, err, touched);
+  }
+  return GoesOn(InPlaceStep::TailWritten) || FailInPlace(error, EINTR, touched);
 }
 
 // The folder refuses new files but the file itself may be written: it is
-// rewritten where it is, as it always was before saves went through a
-// temporary file. The space is taken first (ReserveInPlace), so a full disk
-// refuses the save with the old bytes untouched; a failure after the first
-// old byte was overwritten is reported as one that may have left the file
-// incomplete.
-bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* error) {
-  off_t size = 0;
-  const int fd = OpenRegularFile(target, O_WRONLY, size, error);
-  if (fd < 0) return false;
-  if (!ReserveInPlace(fd, size, bytes, error)) {
-    ::close(fd);
-    return false;
+// rewritten where it is, through `fd`, which the save holds locked. The room
+// is made sure of before an old byte is overwritten (RoomForRewrite, then
+// the growth taken ahead or written as a tail), so a full disk refuses the
+// save with the old bytes untouched. Then the new content goes from the
+// first byte (its tail may be there already: writing it again costs little
+// and keeps one way for both), the file is cut to its size and flushed. A
+// failure says whether the old file may have been changed.
+bool WriteInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* error) {
+  const auto size = static_cast<off_t>(bytes.size());
+  if (!RoomForRewrite(fd, bytes.size())) return FailInPlace(error, ENOSPC, false);
+  if (!GoesOn(InPlaceStep::Checked)) return FailInPlace(error, EINTR, false);
+  bool touched = false;
+  if (size > oldSize && !ReserveAhead(fd, size)) {
+    if (errno == ENOSPC || errno == EDQUOT) return FailInPlace(error, errno, false);
+    if (!WriteTail(fd, oldSize, bytes.substr(static_cast<std::size_t>(oldSize)), touched, error)) return false;
   }
-  // The tail may already be there (written as the reservation); writing it
-  // again costs little and keeps one way for both.
-  bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
-            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
+  const bool ok = WriteStep(fd, 0, bytes, touched, InPlaceStep::Written) && CutStep(fd, size) && SyncStep(fd);
+  return ok || FailInPlace(error, errno, touched);
+}
+
+// ---- whose turn it is ------------------------------------------------------
+
+// The existing file a save replaces or rewrites, open for writing, and
+// whether the save holds its lock.
+struct OldFile {
+  struct stat st;
+  int fd = -1;
+  bool locked = false;
+};
+
+// How long a save in place waits for another save, or another program, to
+// let go of the file before it gives up (saves of ours take far less).
+constexpr auto kLockWait = std::chrono::seconds(20);
+constexpr auto kLockPoll = std::chrono::milliseconds(5);
+
+// Takes the exclusive lock of a save on `fd`: at once if it is free, else,
+// with `wait`, once the holder lets go (up to kLockWait). A disk that cannot
+// lock at all counts as locked: saves there go as they always did.
+bool TakeLock(int fd, bool wait) {
+  const auto until = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (!wait || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(kLockPoll);
   }
-  if (ok) return true;
-  if (error) *error = FileErrorReason(err) + "，文件可能已不完整";
-  return false;
+}
+
+// Opens the existing file for writing and takes its lock (see TakeLock), so
+// that saves of one file run one after another. A save that replaced the
+// file while this one waited leaves the lock on a file the path no longer
+// names: the file it names now is opened and locked instead.
+bool OpenOldFile(const std::string& target, bool wait, OldFile& old, std::string* error) {
+  for (;;) {
+    off_t size = 0;
+    old.fd = OpenRegularFile(target, O_WRONLY, size, error);
+    if (old.fd < 0) return false;
+    old.locked = TakeLock(old.fd, wait);
+    struct stat named;
+    if (::fstat(old.fd, &old.st) == 0 &&
+        (!old.locked ||
+         (::stat(target.c_str(), &named) == 0 && named.st_dev == old.st.st_dev && named.st_ino == old.st.st_ino)))
+      return true;
+    ::close(old.fd);
+    old.fd = -1;
+  }
+}
+
+// A file is rewritten in place only under its lock, waited for here when the
+// save did not get it at once.
+bool RewriteOldFile(const std::string& target, OldFile& old, std::string_view bytes, std::string* error) {
+  if (!old.locked) {
+    ::close(old.fd);
+    old.fd = -1;
+    if (!OpenOldFile(target, true, old, error)) return false;
+    if (!old.locked) return FailInPlace(error, EBUSY, false);
+  }
+  if (!WriteInPlace(old.fd, old.st.st_size, bytes, error)) return false;
+  // A network disk may report a failed write only when the file is closed.
+  const int closed = ::close(old.fd);
+  old.fd = -1;
+  return closed == 0 || FailInPlace(error, errno, true);
+}
+
+// The bytes go to a temporary file beside the target, flushed, renamed over
+// it. Where the folder takes no new file, or (in a sticky folder) the file
+// may be written but not replaced, the old file is rewritten in place
+// instead (`old` is null when there is none).
+bool SaveThroughFolder(const std::string& target, OldFile* old, std::string_view bytes, std::string* error) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TempPrefix(target);
+  std::string tmp;
+  // An existing file's contents are visible to no one else while they are
+  // written; its mode is set before the rename.
+  const int fd = CreateTemp(folder, prefix, old ? 0600 : 0666, tmp);
+  if (fd < 0) {
+    const int err = errno;
+    if (old && err != ENOSPC && err != EDQUOT) return RewriteOldFile(target, *old, bytes, error);
+    return Fail(error, err);
+  }
+  bool ok = (!old || ::fchmod(fd, old->st.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool renamed = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!renamed) {
+    ::unlink(tmp.c_str());
+    // A sticky folder lets only the owner replace a file that others may
+    // still write: that file is written in place.
+    if (ok && old && (err == EPERM || err == EACCES)) return RewriteOldFile(target, *old, bytes, error);
+    return Fail(error, err);
+  }
+  SyncFolder(folder);
+  RemoveLeftovers(folder, prefix);
+  return true;
 }
 
 }  // namespace
@@ -348,35 +531,23 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(error, errno);
   }
   if (BeyondSizeLimit(bytes.size())) return Fail(error, EFBIG);
+  if (!exists) return SaveThroughFolder(target, nullptr, bytes, error);
 
-  // Where no temporary file will do, a file that may be written is
-  // rewritten where it is.
-  const bool inPlaceAllowed = exists;
-  const std::string folder = FolderOf(target);
-  const std::string prefix = TempPrefix(target);
-  std::string tmp;
-  // An existing file's contents are visible to no one else while they are
-  // written; its mode is set before the rename.
-  const int fd = CreateTemp(folder, prefix, exists ? 0600 : 0666, tmp);
-  if (fd < 0) {
-    const int err = errno;
-    if (inPlaceAllowed && err != ENOSPC && err != EDQUOT) return WriteInPlace(target, bytes, error);
-    return Fail(error, err);
+  // A save through a temporary file holds the lock when it is free, so that
+  // a save in place that comes meanwhile waits for the rename; it never
+  // waits itself (the rename replaces the file whole either way, and
+  // another program's lock must not hold it up).
+  OldFile old;
+  if (!OpenOldFile(target, false, old, error)) {
+    // A file removed meanwhile is saved anew.
+    if (PathMissing(target)) return SaveThroughFolder(target, nullptr, bytes, error);
+    return false;
   }
-  bool ok = (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  bool renamed = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-  const int err = errno;
-  ::close(fd);
-  if (!renamed) {
-    ::unlink(tmp.c_str());
-    // A sticky folder lets only the owner replace a file that others may
-    // still write: that file is written in place.
-    if (ok && inPlaceAllowed && (err == EPERM || err == EACCES)) return WriteInPlace(target, bytes, error);
-    return Fail(error, err);
-  }
-  SyncFolder(folder);
-  RemoveLeftovers(folder, prefix);
-  return true;
+  const bool saved = SaveThroughFolder(target, &old, bytes, error);
+  if (old.fd >= 0) ::close(old.fd);
+  return saved;
 }
+
+void SetInPlaceSaveSeam(const InPlaceSaveSeam* seam) { g_seam.store(seam); }
 
 }  // namespace core

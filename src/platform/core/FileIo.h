@@ -29,12 +29,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // flushed to disk and renamed over it: the file is either the old one or the
 // complete new one. Only a regular file is replaced: a pipe, a device or a
 // folder at the path is refused. A file without write permission is refused. A new file
-// gets the mode the umask allows; an existing one keeps its mode. When no
-// temporary file can be made in the folder but the file itself may be
-// written, it is rewritten in place, with its new size taken on the disk
-// first (on every file system) so that a full disk refuses the save before
-// an old byte changes. On failure `error`
-// holds the reason (the caller names the file).
+// gets the mode the umask allows; an existing one keeps its mode. Saves of
+// an existing file take its lock: a save in place waits until no other save
+// of the file is under way (a save through a temporary file takes the lock
+// only when it is free, and never waits). When no temporary file can be made
+// in the folder but the file itself may be written, it is rewritten in
+// place, only once the disk is known to have room for it (for the whole new content where a
+// rewrite may need new blocks, as on a copy-on-write disk; else for the
+// growth), so that a full disk refuses the save before an old byte changes.
+// On failure `error` holds the reason (the caller names the file); after a
+// save in place began, it also says whether the old file was left as it was.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace core

@@ -1,22 +1,26 @@
 #include "platform/core/Binary.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/InPlaceSaveSeam.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -26,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -192,6 +197,12 @@ void Write(const std::string& path, const std::string& bytes, mode_t mode) {
   ASSERT_EQ(chmod(path.c_str(), mode), 0);
 }
 
+// Says in the child's output which step of a check failed.
+bool Step(bool held, const char* what, const std::string& detail = std::string()) {
+  if (!held) std::fprintf(stderr, "failed: %s %s\n", what, detail.c_str());
+  return held;
+}
+
 // What a child process answered: its check held, failed, or the child could
 // not give up the administrator's rights.
 enum class ChildAnswer { Held, Failed, StillAdministrator };
@@ -291,6 +302,208 @@ TEST(FileIo, WritesInPlaceWhenTheFolderTakesNoNewFile) {
   EXPECT_EQ(after.st_mode & 07777, 0666u);
   EXPECT_EQ(Contents(path), "new");
   EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"成绩.cj"});
+}
+
+// ---- the save in place, step by step ------------------------------------------
+
+// What a file may hold when a save in place of `old` by `now` stopped after
+// `step`: one of the two documents whole; only where writing in place cannot
+// help it, one followed by what is left of the other (a growing save that
+// could not reserve space, after its tail; a shrinking save, after its new
+// content).
+bool HoldsAWholeDocument(const std::string& bytes, const std::string& old, const std::string& now,
+                         core::InPlaceStep step) {
+  if (bytes == old || bytes == now) return true;
+  if (step == core::InPlaceStep::TailWritten && now.size() > old.size()) return bytes == old + now.substr(old.size());
+  if (step == core::InPlaceStep::Written && now.size() < old.size()) return bytes == now + old.substr(now.size());
+  return false;
+}
+
+// Bytes that tell where each of them came from: a mix of two documents or a
+// gap of zeros never reads as either.
+std::string Document(char mark, std::size_t size) {
+  std::string bytes(size, mark);
+  for (std::size_t i = 0; i < size; i += 1000) bytes[i] = static_cast<char>('0' + i / 1000 % 10);
+  return bytes;
+}
+
+// Saves with `seam` set, and without it again afterwards.
+bool SaveWithSeam(const core::InPlaceSaveSeam& seam, const std::string& path, const std::string& bytes,
+                  std::string& reason) {
+  core::SetInPlaceSaveSeam(&seam);
+  const bool saved = core::SaveFileAtomically(path, bytes, &reason);
+  core::SetInPlaceSaveSeam(nullptr);
+  return saved;
+}
+
+// A file in a folder that takes no new file: it is saved in place.
+struct FileInClosedFolder {
+  explicit FileInClosedFolder(const std::string& bytes) : path(dir.File("成绩.cj")) {
+    Write(path, bytes, 0666);
+    EXPECT_EQ(chmod(dir.path, 0555), 0);
+  }
+  // Puts `bytes` back before the next try.
+  bool PutBack(const std::string& bytes, const std::string& what) const {
+    return Step(core::SaveFileAtomically(path, bytes) && Contents(path) == bytes, "document back", what);
+  }
+  ScratchFolder dir;
+  std::string path;
+};
+
+// A save in place stopped after any of its steps, as by a program ended
+// there, leaves a whole document (or one followed by leftover bytes where
+// nothing else can be had) and says whether an old byte was overwritten; run
+// to its end, it leaves the new document; a disk that refuses to write
+// leaves the old one. That holds for a growing save with the space reserved
+// ahead, a growing save on a disk that cannot reserve (whose new tail goes
+// first, and which then starts again from the first byte) and a shrinking
+// one.
+TEST(FileIo, ASaveInPlaceStoppedAfterAnyStepLeavesAWholeDocument) {
+  using S = core::InPlaceStep;
+  const std::string old = Document('o', 50000);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool reserveUnsupported;
+    std::vector<S> steps;
+  } cases[] = {
+      {"growing", Document('g', 90000), false, {S::Checked, S::Written, S::Truncated, S::Synced}},
+      {"growing, no space reserved ahead",
+       Document('t', 90000),
+       true,
+       {S::Checked, S::TailWritten, S::Written, S::Truncated, S::Synced}},
+      {"shrinking", Document('s', 20000), false, {S::Checked, S::Written, S::Truncated, S::Synced}},
+  };
+  const FileInClosedFolder file(old);
+  const std::string& path = file.path;
+  EXPECT_HOLDS_AS_USER([&] {
+    for (const auto& c : cases) {
+      for (std::size_t stop = 0; stop <= c.steps.size(); ++stop) {
+        const std::string at = std::string(c.name) + ", stopped after step " + std::to_string(stop + 1);
+        if (!file.PutBack(old, at)) return false;
+        core::InPlaceSaveSeam seam;
+        seam.reserveUnsupported = c.reserveUnsupported;
+        std::vector<S> steps;
+        seam.afterStep = [&](S step) {
+          steps.push_back(step);
+          return steps.size() <= stop;
+        };
+        std::string reason;
+        const bool saved = SaveWithSeam(seam, path, c.bytes, reason);
+        const std::string bytes = Contents(path);
+        if (stop == c.steps.size()) {
+          if (!Step(saved && bytes == c.bytes && steps == c.steps, "saved whole", at)) return false;
+          continue;
+        }
+        const std::string said =
+            steps.back() == S::Checked ? "操作被中断，原文件没有改动" : "操作被中断，文件可能已不完整";
+        if (!Step(!saved && steps.size() == stop + 1 && steps.back() == c.steps[stop], "stopped", at) ||
+            !Step(HoldsAWholeDocument(bytes, old, c.bytes, steps.back()), "a whole document", at) ||
+            !Step(reason == said, "reason", at + ": " + reason))
+          return false;
+      }
+      // A disk that refuses to write leaves the old document as it was, and
+      // the save says so.
+      if (!file.PutBack(old, c.name)) return false;
+      core::InPlaceSaveSeam failing;
+      failing.reserveUnsupported = c.reserveUnsupported;
+      failing.writesFail = true;
+      std::string reason;
+      if (!Step(!SaveWithSeam(failing, path, c.bytes, reason) && Contents(path) == old, "old document kept", c.name) ||
+          !Step(reason == "读写磁盘时出错，原文件没有改动", "reason", reason))
+        return false;
+    }
+    return true;
+  });
+}
+
+// Where a rewrite may need a new block for every block it writes (a
+// copy-on-write disk such as btrfs, a network disk, any disk that does not
+// say it overwrites in place), a save in place needs room for the whole new
+// content, even a smaller one, before an old byte changes; a disk that
+// overwrites in place needs room for the growth only. Refused, the save says
+// the old file was left as it was, and no step of it ran.
+TEST(FileIo, ASaveInPlaceNeedsRoomForAllItRewritesWhereBlocksMayBeWrittenAnew) {
+  constexpr unsigned long kNetworkDisk = 0x6969;  // NFS
+  const std::string old = Document('o', 300000), smaller = Document('s', 200000);
+  const struct {
+    const char* name;
+    unsigned long type;
+    fsblkcnt_t blocks, free;  // of 4 KiB
+    bool saved;
+  } cases[] = {
+      {"btrfs, room for less than the new content", BTRFS_SUPER_MAGIC, 100000, 40, false},
+      {"btrfs, room for all of it", BTRFS_SUPER_MAGIC, 100000, 200, true},
+      {"network disk, room for less", kNetworkDisk, 100000, 40, false},
+      {"ext4, no room at all", EXT4_SUPER_MAGIC, 100000, 0, true},
+      {"a disk that tells no figures", kNetworkDisk, 0, 0, true},
+  };
+  const FileInClosedFolder file(old);
+  const std::string& path = file.path;
+  EXPECT_HOLDS_AS_USER([&] {
+    for (const auto& c : cases) {
+      if (!file.PutBack(old, c.name)) return false;
+      core::InPlaceSaveSeam seam;
+      seam.fileSystem = [&](struct statfs& fs) {
+        fs.f_type = static_cast<decltype(fs.f_type)>(c.type);
+        fs.f_bsize = fs.f_frsize = 4096;
+        fs.f_blocks = c.blocks;
+        fs.f_bfree = fs.f_bavail = c.free;
+      };
+      int steps = 0;
+      seam.afterStep = [&](core::InPlaceStep) { return ++steps > 0; };
+      std::string reason;
+      const bool saved = SaveWithSeam(seam, path, smaller, reason);
+      if (!Step(saved == c.saved && Contents(path) == (c.saved ? smaller : old), "saved or kept", c.name) ||
+          !Step(c.saved || (reason == "磁盘空间不足，原文件没有改动" && steps == 0), "refused untouched", reason))
+        return false;
+    }
+    return true;
+  });
+}
+
+// Four saves in place of one file at once, round after round (two larger
+// documents and two smaller, each its own): one waits for another, so every
+// save succeeds and each round ends with one of the four whole.
+TEST(FileIo, SavesInPlaceOfOneFileAtOnceRunOneAfterAnother) {
+  constexpr int kRounds = 50;
+  const std::vector<std::string> documents = {Document('a', 108501), Document('b', 119287), Document('c', 108501),
+                                              Document('d', 119287)};
+  const FileInClosedFolder file(documents[0]);
+  const std::string& path = file.path;
+  EXPECT_HOLDS_AS_USER([&] {
+    int failed = 0, mixed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      std::atomic<int> failures{0};
+      std::vector<std::thread> writers;
+      for (const std::string& bytes : documents)
+        writers.emplace_back([&, bytes] {
+          if (!core::SaveFileAtomically(path, bytes)) ++failures;
+        });
+      for (std::thread& writer : writers) writer.join();
+      failed += failures;
+      if (std::find(documents.begin(), documents.end(), Contents(path)) == documents.end()) ++mixed;
+    }
+    return Step(failed == 0 && mixed == 0, "rounds",
+                std::to_string(failed) + " saves failed, " + std::to_string(mixed) + " rounds left neither document");
+  });
+}
+
+// Another program's lock on the file never holds up a save through a
+// temporary file: its rename replaces the file whole either way.
+TEST(FileIo, ASaveThroughATemporaryFileDoesNotWaitForAnotherLock) {
+  ScratchFolder dir;
+  ASSERT_EQ(chmod(dir.path, 0777), 0);
+  const std::string path = dir.File("成绩.cj");
+  Write(path, "old", 0666);
+  const int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  EXPECT_HOLDS_AS_USER([&] {
+    alarm(10);  // a save that waits fails instead of stopping the test run
+    return core::SaveFileAtomically(path, "new") && Contents(path) == "new";
+  });
+  close(fd);
 }
 
 // A new file gets what the umask allows; an existing one keeps its mode.
@@ -476,45 +689,87 @@ bool DropCapabilities() {
   return syscall(SYS_capset, &header, data) == 0;
 }
 
-// Fills the disk, then frees `room` bytes again.
-bool FillDisk(const std::string& folder, off_t room) {
-  const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  const std::string chunk(65536, 'f');
-  off_t size = 0;
-  for (;;) {
-    const ssize_t n = write(fd, chunk.data(), chunk.size());
-    if (n <= 0) break;
-    size += n;
+// Fills a disk with files of its own, large pieces first and small ones for
+// what is left, and frees room again a piece at a time (a copy-on-write disk
+// frees nothing of a file that is only cut shorter).
+class Filler {
+ public:
+  explicit Filler(const std::string& disk) : m_strFolder(disk + "/filler") {}
+
+  bool Fill() {
+    if (mkdir(m_strFolder.c_str(), 0755) != 0) return false;
+    for (std::size_t piece : {std::size_t{1} << 20, std::size_t{65536}, std::size_t{4096}}) {
+      const std::string bytes(piece, 'f');
+      while (Add(bytes)) {
+      }
+    }
+    return !m_pieces.empty() && Flush();
   }
-  const bool ok =
-      errno == ENOSPC && fsync(fd) == 0 && ftruncate(fd, size > room ? size - room : 0) == 0 && fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
+
+  // Frees at least `room` bytes more, the smallest pieces first.
+  bool Free(off_t room) {
+    off_t freed = 0;
+    while (freed < room && !m_pieces.empty()) {
+      if (unlink(m_pieces.back().first.c_str()) != 0) return false;
+      freed += m_pieces.back().second;
+      m_pieces.pop_back();
+    }
+    return freed >= room && Flush();
+  }
+
+ private:
+  bool Add(const std::string& bytes) {
+    const std::string name = m_strFolder + "/" + std::to_string(m_pieces.size());
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    const bool whole = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(fd);
+    if (!whole) {
+      unlink(name.c_str());
+      return false;
+    }
+    m_pieces.emplace_back(name, static_cast<off_t>(bytes.size()));
+    return true;
+  }
+
+  // Makes the disk count what was written and removed (a copy-on-write disk
+  // frees the room of a removed file only then).
+  bool Flush() const {
+    const int fd = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool flushed = fd >= 0 && syncfs(fd) == 0;
+    if (fd >= 0) close(fd);
+    return flushed;
+  }
+
+  std::string m_strFolder;
+  std::vector<std::pair<std::string, off_t>> m_pieces;
+};
 
 // A small disk of a given file system, mounted in a child process that then
 // runs a check on it. ext2 is the file system without a way to reserve
-// space ahead (no fallocate); tmpfs has one.
+// space ahead (no fallocate); tmpfs has one; btrfs copies on write, so a
+// rewrite takes new blocks for all it writes.
 class SmallDisk : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     m_strMount = dir.File("disk");
     ASSERT_EQ(mkdir(m_strMount.c_str(), 0755), 0);
-    if (Ext2()) {
-      if (geteuid() != 0) GTEST_SKIP() << "mounting a disk image needs the administrator";
-      const std::string image = dir.File("disk.img");
-      const int fd = open(image.c_str(), O_WRONLY | O_CREAT, 0600);
-      ASSERT_GE(fd, 0);
-      ASSERT_EQ(ftruncate(fd, 4 << 20), 0);
-      close(fd);
-      if (std::system(("mkfs.ext2 -q -F -m 0 " + image + " >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "mkfs.ext2 (e2fsprogs) is not installed";
-      m_strImage = image;
-    }
+    if (Kind() == "tmpfs") return;
+    if (geteuid() != 0) GTEST_SKIP() << "mounting the " << Kind() << " disk image needs the administrator";
+    // btrfs takes no smaller disk than about 110 MB.
+    const bool btrfs = Kind() == "btrfs";
+    const std::string image = dir.File("disk.img");
+    const int fd = open(image.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, btrfs ? 128 << 20 : 4 << 20), 0);
+    close(fd);
+    const std::string mkfs = btrfs ? "mkfs.btrfs -q -f " : "mkfs.ext2 -q -F -m 0 ";
+    if (std::system((mkfs + image + " >/dev/null 2>&1").c_str()) != 0)
+      GTEST_SKIP() << (btrfs ? "mkfs.btrfs (btrfs-progs)" : "mkfs.ext2 (e2fsprogs)") << " is not installed";
+    m_strImage = image;
   }
 
-  bool Ext2() const { return std::string(GetParam()) == "ext2"; }
+  std::string Kind() const { return GetParam(); }
 
   // Runs `check` with the disk mounted at `folder`, in a child process.
   void OnDisk(const std::function<bool(const std::string& folder)>& check) {
@@ -522,8 +777,9 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
     if (pid == 0) {
       if (!EnterPrivateMountNamespace()) _exit(kNoNamespace);
       const bool mounted =
-          Ext2() ? std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) == 0
-                 : mount("velmar-test", m_strMount.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+          m_strImage.empty()
+              ? mount("velmar-test", m_strMount.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0
+              : std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) == 0;
       if (!mounted) _exit(kNoMount);
       _exit(check(m_strMount) ? kDiskHeld : kDiskFailed);
     }
@@ -540,19 +796,14 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
   std::string m_strImage;
 };
 
-// Says in the child's output which step of a check failed.
-bool Step(bool held, const char* what, const std::string& detail = std::string()) {
-  if (!held) std::fprintf(stderr, "failed: %s %s\n", what, detail.c_str());
-  return held;
-}
-
 // A full disk refuses a save through a temporary file: the old file stays
 // whole and the temporary file goes.
 TEST_P(SmallDisk, AFullDiskRefusesASaveAndKeepsTheOldFile) {
   OnDisk([](const std::string& disk) {
     const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old(300000, 'o');
+    Filler filler(disk);
     if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(core::SaveFileAtomically(path, old), "first save") ||
-        !Step(FillDisk(disk, 65536), "fill"))
+        !Step(filler.Fill() && filler.Free(65536), "fill"))
       return false;
     std::string reason;
     return Step(!core::SaveFileAtomically(path, std::string(600000, 'n'), &reason), "refused") &&
@@ -562,24 +813,71 @@ TEST_P(SmallDisk, AFullDiskRefusesASaveAndKeepsTheOldFile) {
 }
 
 // The same where the folder takes no new file and the file is written in
-// place: the new size is taken before an old byte changes, so a full disk
-// refuses the save with the old file whole; a smaller file still fits.
+// place: the room is made sure of before an old byte changes, so a full disk
+// refuses the save with the old file whole, and says so. A smaller file
+// still fits where blocks are overwritten where they are; on a copy-on-write
+// disk it needs room for all of it. Given the room, a larger file is saved
+// whole (on ext2 without space reserved ahead: its tail goes first).
 TEST_P(SmallDisk, AFullDiskRefusesAnInPlaceSaveAndKeepsTheOldFile) {
-  OnDisk([](const std::string& disk) {
-    const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old(300000, 'o'), smaller(100000, 's');
+  const bool rewritesAnew = Kind() == "btrfs";
+  OnDisk([rewritesAnew](const std::string& disk) {
+    const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old(300000, 'o'), smaller(100000, 's'),
+                      larger = Document('n', 600000);
+    Filler filler(disk);
     if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(core::SaveFileAtomically(path, old), "first save") ||
         !Step(chmod(path.c_str(), 0666) == 0 && chmod(folder.c_str(), 0555) == 0, "modes") ||
-        !Step(FillDisk(disk, 65536), "fill") || !Step(DropCapabilities(), "capabilities"))
+        !Step(filler.Fill() && filler.Free(65536), "fill") || !Step(DropCapabilities(), "capabilities"))
       return false;
+    const std::string untouched = "磁盘空间不足，原文件没有改动";
     std::string reason;
-    return Step(!core::SaveFileAtomically(path, std::string(600000, 'n'), &reason), "refused") &&
-           Step(reason == "磁盘空间不足", "reason", reason) && Step(Contents(path) == old, "old bytes") &&
-           Step(core::SaveFileAtomically(path, smaller, &reason), "smaller", reason) &&
-           Step(Contents(path) == smaller, "smaller bytes") && Step(FolderNames(folder).size() == 1, "one file");
+    if (!Step(!core::SaveFileAtomically(path, larger, &reason), "refused") ||
+        !Step(reason == untouched, "reason", reason) || !Step(Contents(path) == old, "old bytes"))
+      return false;
+    const bool saved = core::SaveFileAtomically(path, smaller, &reason);
+    return Step(saved != rewritesAnew, "smaller", reason) && Step(saved || reason == untouched, "reason", reason) &&
+           Step(Contents(path) == (saved ? smaller : old), "smaller or old bytes") &&
+           Step(filler.Free(1 << 20), "room") &&
+           Step(core::SaveFileAtomically(path, larger, &reason), "larger", reason) &&
+           Step(Contents(path) == larger, "larger bytes") && Step(FolderNames(folder).size() == 1, "one file");
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, SmallDisk, ::testing::Values("ext2", "tmpfs"),
-                         [](const ::testing::TestParamInfo<const char*>& kind) { return std::string(kind.param); });
+std::string KindName(const ::testing::TestParamInfo<const char*>& kind) { return kind.param; }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SmallDisk, ::testing::Values("ext2", "tmpfs", "btrfs"), KindName);
+
+// A copy-on-write disk writes every rewritten block anew. With no room, or
+// about 2 MB, a save in place of an 8 MB file, by a smaller or a larger one,
+// is refused before an old byte changes and says the old file was left as
+// it was; with room for the new content it is saved.
+class CopyOnWriteDisk : public SmallDisk {};
+
+TEST_P(CopyOnWriteDisk, ASaveInPlaceNeedsRoomForAllItRewrites) {
+  OnDisk([](const std::string& disk) {
+    const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old = Document('o', 8000000);
+    Filler filler(disk);
+    if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(core::SaveFileAtomically(path, old), "first save") ||
+        !Step(chmod(path.c_str(), 0666) == 0 && chmod(folder.c_str(), 0555) == 0, "modes") ||
+        !Step(filler.Fill(), "fill") || !Step(DropCapabilities(), "capabilities"))
+      return false;
+    for (off_t room : {off_t{0}, off_t{2} << 20}) {
+      if (!Step(filler.Free(room), "room")) return false;
+      for (std::size_t size : {6000000, 10000000}) {
+        std::string reason;
+        if (!Step(!core::SaveFileAtomically(path, Document('n', size), &reason), "refused") ||
+            !Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) ||
+            !Step(Contents(path) == old, "old bytes"))
+          return false;
+      }
+    }
+    const std::string now = Document('n', 6000000);
+    std::string reason;
+    return Step(filler.Free(off_t{8} << 20), "room") &&
+           Step(core::SaveFileAtomically(path, now, &reason), "saved", reason) &&
+           Step(Contents(path) == now, "new bytes") && Step(FolderNames(folder).size() == 1, "one file");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, CopyOnWriteDisk, ::testing::Values("btrfs"), KindName);
 
 }  // namespace

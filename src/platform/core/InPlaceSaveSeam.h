@@ -1,0 +1,36 @@
+#pragma once
+// A way into the save in place for tests only: they stop the save after any
+// of its steps to see what the file holds at that moment, and stand in for
+// what the disk says of itself. The programs never set it.
+#include <functional>
+
+struct statfs;
+
+namespace core {
+
+// The steps of a save in place, in the order they run.
+enum class InPlaceStep {
+  Checked,      // the room is known to be there; nothing was written yet
+  TailWritten,  // the new bytes beyond the old end, where no space can be reserved ahead
+  Written,      // the whole new content, from the first byte
+  Truncated,    // the file cut to the new size
+  Synced,       // everything flushed to the disk
+};
+
+struct InPlaceSaveSeam {
+  // Called after each step; answering false stops the save right there, as
+  // if the program had ended.
+  std::function<bool(InPlaceStep)> afterStep;
+  // The disk says it cannot reserve space ahead (as ext2 says).
+  bool reserveUnsupported = false;
+  // The disk refuses every write of the file's bytes, as a failing one does.
+  bool writesFail = false;
+  // Changes what the file system tells of itself (its kind, its free room).
+  std::function<void(struct statfs&)> fileSystem;
+};
+
+// The seam the saves that follow use; nullptr takes it away. The seam must
+// outlive every save that runs while it is set.
+void SetInPlaceSaveSeam(const InPlaceSaveSeam* seam);
+
+}  // namespace core
