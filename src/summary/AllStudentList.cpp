@@ -46,8 +46,8 @@ std::unordered_set<const CSchool*> MeasureFields(const CStudentTexts& texts, CCe
     }
     progress.Advance(static_cast<long long>(j) + 1, static_cast<long long>(rows.size()));
   }
-  // Laid out whole, the widest text may take a pixel more than its
-  // characters apart.
+  // Laid out whole, the widest text may differ by a pixel from its
+  // characters apart (kerning).
   for (std::size_t i = 0; i < widest.size(); ++i)
     if (!widest[i].empty()) widths[i + 1] = std::max(widths[i + 1], meter.ExactWidth(widest[i]));
   return schools;
