@@ -1,7 +1,7 @@
 #pragma once
 // The summary the Tovik benchmarks import their schools into: a new file of
 // 高三年级 in four categories, each imported file a school of its own, the
-// categories in turn.
+// categories (or the first few of them) in turn.
 #include <memory>
 #include <string>
 
@@ -14,13 +14,16 @@ constexpr int kCategories = 4;
 
 class BenchHost : public CNullSummaryHost {
  public:
+  // The schools go to the first `categories` categories in turn.
+  explicit BenchHost(int categories = kCategories) : m_nCategories(categories) {}
   bool ChooseSchool(const std::string&, int& category, std::string& name) override {
-    category = m_next % kCategories;
+    category = m_next % m_nCategories;
     name = "汀州学校" + core::FormatInt(m_next++);
     return true;
   }
 
  private:
+  int m_nCategories;
   int m_next = 0;
 };
 

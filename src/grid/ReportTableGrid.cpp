@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -162,24 +163,31 @@ QSize WindowDecoration(const QWidget& window) {
 int ColumnTextWidth(CGridCtrl& grid, int col) { return ColumnTextWidth(grid, col, WideBlockCells(grid), nullptr); }
 
 CCellTextMeter::CCellTextMeter(const CGridCtrl& grid, bool bold)
-    : m_metrics(grid.CellFont(grid.m_lfGrid, bold)), m_nMargins(4 * grid.m_nCellMargin), m_bmp(0x10000, -1) {
+    : m_font(grid.CellFont(grid.m_lfGrid, bold)),
+      m_metrics(m_font),
+      m_fractions(m_font),
+      m_nMargins(4 * grid.m_nCellMargin),
+      m_bmp(0x10000, -1) {
   for (char32_t ch = 0; ch < 0x80; ++ch) m_ascii[ch] = Advance(ch);
 }
 
 int CCellTextMeter::Advance(char32_t ch) {
+  auto measure = [this](const QString& one) {
+    return static_cast<int>(std::lround(m_fractions.horizontalAdvance(one) * kFractions));
+  };
   if (ch < 0x10000) {
     int& known = m_bmp[ch];
-    if (known < 0) known = m_metrics.horizontalAdvance(QString(QChar(static_cast<char16_t>(ch))));
+    if (known < 0) known = measure(QString(QChar(static_cast<char16_t>(ch))));
     return known;
   }
   auto found = m_other.find(ch);
   if (found != m_other.end()) return found->second;
   const char32_t one[] = {ch};
-  return m_other[ch] = m_metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+  return m_other[ch] = measure(QString::fromUcs4(one, 1));
 }
 
 int CCellTextMeter::Width(std::string_view text) {
-  int width = 0;
+  long long width = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
@@ -201,7 +209,8 @@ int CCellTextMeter::Width(std::string_view text) {
     if (more != 0 || ch > 0x10FFFF) ch = 0xFFFD;
     width += Advance(ch);
   }
-  return width + m_nMargins;
+  // Whole pixels, as a cell needs them: a fraction left over takes one more.
+  return static_cast<int>((width + kFractions - 1) / kFractions) + m_nMargins;
 }
 
 int CCellTextMeter::ExactWidth(const std::string& text) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Copies a plain report table into a grid window and reads edited cells back;
 // sizes report columns and windows so that every text shows whole.
+#include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -48,9 +50,11 @@ struct CPendingTextWidths {
 
 // Measures texts as the grid's normal cells show them (GetCellExtent's
 // width), fast enough for every text of a large table: each character's
-// advance is measured once, and a text's width is the sum of its
-// characters' advances. Laid out whole, a text may differ by a pixel
-// (kerning): measure the widest again with ExactWidth.
+// advance is measured once, to a fraction of a pixel, and a text's width is
+// the sum of its characters' advances, rounded up. Rounded one by one, the
+// advances would add up to less than the text laid out whole, or to more,
+// and another text would look the widest. Laid out whole, a text may still
+// differ by a pixel (kerning): measure the widest again with ExactWidth.
 class CCellTextMeter {
  public:
   // Bold: as the cells of fixed rows and columns.
@@ -60,9 +64,13 @@ class CCellTextMeter {
   int ExactWidth(const std::string& text) const;
 
  private:
+  // Advances are kept in 64ths of a pixel, as the font engine places glyphs.
+  static constexpr int kFractions = 64;
   int Advance(char32_t ch);
 
+  QFont m_font;
   QFontMetrics m_metrics;
+  QFontMetricsF m_fractions;
   int m_nMargins;
   int m_ascii[0x80];       // the advances most texts need, close at hand
   std::vector<int> m_bmp;  // advance per character of the basic plane; -1 = not measured yet

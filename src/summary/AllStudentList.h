@@ -9,9 +9,9 @@
 #include <QDialog>
 
 #include "platform/ui/WinTypes.h"
+#include "summary/StudentTableGrid.h"
 
 class CCjTable;
-class CGridCtrl;
 class QPushButton;
 struct CPendingTextWidths;
 
@@ -23,10 +23,11 @@ class CAllStudentList : public QDialog {
 
   // Fills the grid from the table: "学校" and the field names, then one row
   // per student; the "=index" column shows the rank among the table. The
-  // cells of a row are made when the row is first shown or asked for.
+  // cells of a row are made when the row is first shown or asked for
+  // (CStudentTableGrid).
   void FillGrid();
 
-  CGridCtrl* m_grid;  // 1080
+  CStudentTableGrid* m_grid;  // 1080
   CRect m_rcWindow;
   const CCjTable* m_pTable = nullptr;
 

@@ -16,17 +16,13 @@
 
 namespace tovik {
 
-namespace {
-constexpr unsigned kCellFormat = 0x8025;  // centred, vertically centred, single line, end ellipsis
-}
-
 CMyView::CMyView(CMainFrame& frame, CMyDoc& doc, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_doc(doc), m_tile(QStringLiteral(":/bitmaps/138.png")) {
   resize(100, 100);
   RegisterCommands();
 }
 
-CMyView::~CMyView() = default;
+CMyView::~CMyView() { ReleaseTable(); }
 
 void CMyView::RegisterCommands() {
   auto gradeSet = [this](CCmdUI& ui) { ui.Enable(m_doc.m_nGrade >= 0); };
@@ -57,7 +53,7 @@ void CMyView::OnInitialUpdate() {
   const int h = height();
   m_title.m_rect = CRect(0, (w / 12) / 5, w, (w / 12) * 4 / 5);
   if (!m_pGrid) {
-    m_pGrid = new CGridCtrl(0, 0, 0, 0, CGridProfile::Tovik(), this);
+    m_pGrid = new CStudentTableGrid(this);
     if (!m_pGrid->Create(CRect(0, w / 12, w, h - 44), this, kGridId)) return;
     m_pGrid->SetEditable(false);
     m_pGrid->EnableDragAndDrop(false);
@@ -123,13 +119,12 @@ void CMyView::ShowNodeTitle() {
 // ---- tables ------------------------------------------------------------------------
 
 void CMyView::ShowNodeTable() {
-  m_pTable.reset();
+  ReleaseTable();
   m_pTable = BuildNodeTable(m_doc);
   ShowNodeTitle();
   // A node without a table (a school without 总分) must not show the
   // previous node's students under its own title.
   if (m_pTable) FillGrid(*m_pTable);
-  else EmptyGrid();
   LayoutGrid();
   // Every selection builds a table afresh: it starts at its first row and
   // column, not where the previous node's table was scrolled to.
@@ -138,71 +133,35 @@ void CMyView::ShowNodeTable() {
 
 void CMyView::OnUpdate() {
   if (!m_doc.m_hSelItem) {
-    m_pTable.reset();
-    EmptyGrid();
+    ReleaseTable();
     SetTitleText(std::string());
     return;
   }
   const int row = m_pGrid ? m_pGrid->GetScrollPos32(SB_VERT) : 0;
   const int column = m_pGrid ? m_pGrid->GetScrollPos32(SB_HORZ) : 0;
+  const CGridCellAddress focus = m_pGrid ? m_pGrid->GetFocusCell() : CGridCellAddress();
   ShowNodeTable();
   if (!m_pGrid) return;
   m_pGrid->SetScrollPos32(SB_VERT, row);
   m_pGrid->SetScrollPos32(SB_HORZ, column);
+  if (m_pGrid->IsValid(focus) && !m_pGrid->IsFixedCell(focus.row, focus.col)) m_pGrid->SetFocusCell(focus);
+}
+
+void CMyView::ReleaseTable() {
+  EmptyGrid();
+  m_pTable.reset();
 }
 
 void CMyView::EmptyGrid() {
   if (!m_pGrid) return;
-  m_pGrid->SetRowCount(0);
-  m_pGrid->SetColumnCount(0);
-  m_pGrid->m_arColWeights.clear();
+  m_pGrid->ReleaseTable();
   m_pGrid->viewport()->update();
 }
 
 int CMyView::FillGrid(const CCjTable& table) {
   if (!m_pGrid) return 0;
-  const int n = table.GetRowCount();
-  const int m = table.GetColumnCount();
-  const bool school = table.m_strOrigin == "outschool";
-  const int first = school ? 1 : 0;
-  const int columns = m + first;
-  m_pGrid->SetRowCount(n + 1);
-  m_pGrid->SetColumnCount(columns);
-  m_pGrid->SetFixedRowCount(1);
-  m_pGrid->m_arColWeights.assign(static_cast<std::size_t>(columns), 0);
-
-  int totalCol = -1;
-  int rankCol = -1;
-  if (school) m_pGrid->SetItemText(0, 0, "学校");
-  for (int i = 0; i < m; ++i) {
-    const CFieldRecord* field = table.GetField(i);
-    const std::string name = field ? field->m_szName : std::string();
-    m_pGrid->SetItemText(0, i + first, name);
-    if (name == "总分") totalCol = i;
-    if (field && core::StartsWith(field->m_szFormula, "=index")) rankCol = i;
-  }
-
-  const int cw = m_pGrid->GetClientWidth();
-  const int d = table.GetDisplayWidth() + (school ? 10 : 0);
-  for (int c = 0; c < columns; ++c) {
-    const int weight = school && c == 0 ? 10 : table.GetColumnDisplayWidth(c - first);
-    m_pGrid->m_arColWeights[static_cast<std::size_t>(c)] = static_cast<unsigned>(weight > 0 ? weight : 0);
-    m_pGrid->SetColumnWidth(c, d > 0 ? weight * cw / d : 0);
-  }
-
-  const bool showRanks = table.m_bShowsRankColumns && totalCol >= 0 && rankCol >= 0;
-  for (int j = 0; j < n; ++j) {
-    if (school) {
-      const CDataRow* row = table.GetRow(j);
-      m_pGrid->SetItemText(j + 1, 0, row && row->m_pSchool ? row->m_pSchool->m_strName : std::string());
-    }
-    for (int i = 0; i < m; ++i) {
-      const std::string text = showRanks && i == rankCol ? table.GetRankText(j, totalCol, 2) : table.GetText(j, i);
-      m_pGrid->SetItemText(j + 1, i + first, text);
-    }
-  }
-  for (int r = 0; r <= n; ++r)
-    for (int c = 0; c < columns; ++c) m_pGrid->SetItemFormat(r, c, kCellFormat);
+  m_pGrid->ShowTable(table, table.m_strOrigin == "outschool");
+  m_pGrid->ShareWidthsByFields(true);
   m_pGrid->viewport()->update();
   return 1;
 }
@@ -227,8 +186,7 @@ bool CMyView::ExportShownTable(const std::string& path, std::string* error) cons
 
 void CMyView::ClearView() {
   // The shown table may borrow rows of classes that are about to go.
-  m_pTable.reset();
-  EmptyGrid();
+  ReleaseTable();
   if (m_pGrid) m_pGrid->hide();
   SetTitleText(std::string());
 }
@@ -236,8 +194,7 @@ void CMyView::ClearView() {
 void CMyView::ShowGrid() {
   // A new or opened summary shows nothing until a tree item is chosen: the
   // table and title of the document before belong to it alone.
-  m_pTable.reset();
-  EmptyGrid();
+  ReleaseTable();
   SetTitleText(std::string());
   LayoutGrid();
   if (m_pGrid) m_pGrid->show();

@@ -11,9 +11,9 @@
 
 #include "app/Title.h"
 #include "platform/ui/CmdTarget.h"
+#include "summary/StudentTableGrid.h"
 
 class CCjTable;
-class CGridCtrl;
 
 namespace tovik {
 
@@ -35,6 +35,8 @@ class CMyView : public QWidget, public CCmdTarget {
   // Replaces the shown table by the selected item's; a node without one
   // shows its title over an empty grid.
   void ShowNodeTable();
+  // Shows the table in the grid, which reads its rows from it as they are
+  // shown: the table must be the one the view holds (m_pTable).
   int FillGrid(const CCjTable& table);
   // The summary changed: the chosen node's table is built again from it and
   // keeps its scrolled place; without a chosen node nothing is shown.
@@ -45,7 +47,7 @@ class CMyView : public QWidget, public CCmdTarget {
   // After a file was opened or made: the grid shows again, empty and
   // untitled until a tree item is chosen.
   void ShowGrid();
-  // No rows, no columns.
+  // No rows, no columns; the grid lets go of the shown table.
   void EmptyGrid();
   // Whether a node's table is shown: the Excel export's enabling rule.
   bool HasShownTable() const { return m_pTable != nullptr; }
@@ -64,7 +66,7 @@ class CMyView : public QWidget, public CCmdTarget {
   // The grid first (copy and select all), then the view's own commands.
   bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
 
-  CGridCtrl* m_pGrid = nullptr;
+  CStudentTableGrid* m_pGrid = nullptr;
   CTitle m_title;
   std::unique_ptr<CCjTable> m_pTable;
 
@@ -78,6 +80,8 @@ class CMyView : public QWidget, public CCmdTarget {
   void OnMoveField(bool left);
   bool GridCmdMsg(unsigned id, CCmdUI* ui);
   void InvalidateTitle();
+  // The grid lets go of the shown table before the table goes.
+  void ReleaseTable();
 
   CMainFrame& m_frame;
   CMyDoc& m_doc;

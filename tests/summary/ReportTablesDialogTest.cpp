@@ -105,6 +105,14 @@ void StudentTable(CCjTable& table, int n) {
   }
 }
 
+// Shows the all-students list of the table in the window rectangle.
+bool ShowList(CAllStudentList& dlg, const CCjTable& table, const CRect& window) {
+  dlg.m_rcWindow = window;
+  dlg.m_pTable = &table;
+  dlg.show();
+  return QTest::qWaitForWindowExposed(&dlg);
+}
+
 void Show(QDialog& dlg) {
   dlg.show();
   QApplication::setActiveWindow(&dlg);
@@ -352,10 +360,7 @@ class ReportTablesDialogTest : public QObject {
     StudentTable(table, n);
     table.SetText(longRow - 1, 0, "欧阳学生的名字长得出奇比一个班的所有名字都长");
     CAllStudentList dlg;
-    dlg.m_rcWindow = CRect(40, 40, 640, 480);
-    dlg.m_pTable = &table;
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(ShowList(dlg, table, CRect(40, 40, 640, 480)));
     CGridCtrl* grid = dlg.m_grid;
     QCOMPARE(grid->GetRowCount(), n + 1);
     QVERIFY(grid->GetDeferredRowCount() > n - 100);
@@ -392,6 +397,53 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(grid->GetDeferredRowCount(), waiting);
   }
 
+  // Every name shows whole. Latin letters advance by fractions of a pixel:
+  // rounded one by one, their widths add up to less than the name laid out
+  // whole (or to more), so the widest name need not be the one whose
+  // characters measure widest, and a name is only as wide as all of it.
+  void allStudentListShowsEveryNameWhole_data() {
+    QTest::addColumn<QStringList>("names");
+    // Laid out whole 213 px at the grid's 12 px, its characters rounded
+    // one by one 206 px.
+    const QString under = QStringLiteral("Dobbunhopp Oudonbuhq Pubhodnoh");
+    // 197 px whole, 208 px by its characters.
+    const QString over = QStringLiteral("Eekage Gaekeage Kaekee Keegakee");
+    QTest::newRow("wider than its characters") << QStringList{QStringLiteral("学生"), under};
+    QTest::newRow("widest whole, not by its characters") << QStringList{over, under, over};
+    QTest::newRow("widest only by its end") << QStringList{under, under + QStringLiteral("b"), under};
+  }
+  void allStudentListShowsEveryNameWhole() {
+    QFETCH(QStringList, names);
+    CCjTable table;
+    StudentTable(table, 40);
+    for (int i = 0; i < names.size(); ++i) table.SetText(10 + i, 0, names.at(i).toStdString());
+    CAllStudentList dlg;
+    QVERIFY(ShowList(dlg, table, CRect(40, 40, 340, 400)));
+    CGridCtrl* grid = dlg.m_grid;
+    // The case holds in the grid's font: the widest name laid out whole is
+    // not the widest by its characters' whole-pixel advances.
+    const QFontMetrics metrics(grid->CellFont(grid->m_lfGrid, false));
+    auto byCharacters = [&metrics](const QString& text) {
+      int sum = 0;
+      for (QChar ch : text) sum += metrics.horizontalAdvance(ch);
+      return sum;
+    };
+    const QString widest =
+        *std::max_element(names.begin(), names.end(), [&metrics](const QString& a, const QString& b) {
+          return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+        });
+    QVERIFY2(metrics.horizontalAdvance(widest) > byCharacters(widest), "the font's advances are whole pixels");
+    QStringList cut;
+    for (int r = 1; r < grid->GetRowCount(); ++r)
+      for (int c = 0; c < grid->GetColumnCount(); ++c)
+        if (grid->GetCellExtent(r, c).cx > grid->GetColumnWidth(c))
+          cut << QStringLiteral("%1 (%2 px in %3)")
+                     .arg(QString::fromStdString(grid->GetItemText(r, c)))
+                     .arg(grid->GetCellExtent(r, c).cx)
+                     .arg(grid->GetColumnWidth(c));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+  }
+
   // Preparing the list goes through every student; when that takes long
   // (here: any time at all), the progress window comes up and its bar
   // follows the work to the end; short work shows none.
@@ -407,10 +459,7 @@ class ReportTablesDialogTest : public QObject {
       ProgressWatcher progress;
       {
         CAllStudentList dlg;
-        dlg.m_rcWindow = CRect(40, 40, 640, 480);
-        dlg.m_pTable = &table;
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ShowList(dlg, table, CRect(40, 40, 640, 480)));
         QCOMPARE(dlg.findChildren<CMessageShow*>().size(), qsizetype(0));
       }
       CProgressPacer::SetDelay(std::chrono::milliseconds(500));

@@ -12,7 +12,9 @@
 #include "TovikTestSupport.h"
 #include "app/InputPassword.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/PrintDriver.h"
 #include "summary/AllStudentList.h"
 #include "summary/MessageShow.h"
 #include "summary/NewDlg.h"
@@ -380,6 +382,76 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(city.m_schools[0]->m_strName, std::string("汀州第四中学"));
     QCOMPARE(city.m_schools[1]->m_strName, storedFifth);  // kept as the file wrote it
     QCOMPARE(city.m_schools[10]->m_strName, std::string("临川实验中学"));
+  }
+
+  // A large category makes the cells of the rows it shows only, yet shows
+  // every student in rank order with the school first, scrolls to the last
+  // and exports what it shows, as when every row had its cells.
+  void largeCategoryShowsEveryStudent() {
+    QTemporaryDir dir;
+    // Two schools of 1,000 students with totals 1000 down to 1: each total
+    // twice, the earlier school's student first.
+    ClassSpec students;
+    for (int total = 1000; total >= 1; --total) students.totals.push_back(total);
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, WriteGradeFile(dir.filePath("甲.cj"), 11, {students}), 1, QStringLiteral("汀州第四中学"));
+    Import(t, answers, files, WriteGradeFile(dir.filePath("乙.cj"), 11, {students}), 1, QStringLiteral("临川实验中学"));
+    t.frame->resize(900, 600);
+    QTreeWidgetItem* city = t.tree()->topLevelItem(1);
+    ClickItem(t.tree(), city);
+    CGridCtrl* grid = t.grid();
+    QCOMPARE(t.view()->m_title.m_strText, std::string("市重点中学高三年级成绩分析表"));
+    QCOMPARE(grid->GetRowCount(), 2001);
+    QCOMPARE(GridRow(grid, 0), (QStringList{"学校", "姓名", "语文", "数学", "总分", "名次"}));
+    QTRY_VERIFY(grid->IsRowMade(1));
+    QVERIFY(grid->GetDeferredRowCount() > 1900);
+    QCOMPARE(GridRow(grid, 1), (QStringList{"汀州第四中学", "学生1-1", "500", "500", "1000", "1"}));
+    QCOMPARE(GridRow(grid, 2), (QStringList{"临川实验中学", "学生1-1", "500", "500", "1000", "1"}));
+    QCOMPARE(GridRow(grid, 3).at(5), QStringLiteral("3"));
+    QCOMPARE(GridRow(grid, 2000), (QStringList{"临川实验中学", "学生1-1000", "0", "1", "1", "1999"}));
+    QCOMPARE(grid->GetItemFormat(1, 3), 0x8025u);
+
+    // To the last student with End, as a user goes there.
+    CRect first;
+    QVERIFY(grid->GetCellRect(1, 1, &first));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    QTest::keyClick(grid, Qt::Key_End);
+    QCOMPARE(grid->GetFocusCell(), CGridCellAddress(2000, 1));
+    QVERIFY(grid->GetVisibleNonFixedCellRange().InRange(2000, 1));
+    QTRY_VERIFY(grid->IsRowMade(2000));
+    QCOMPARE(grid->GetCell(2000, 1)->m_strText, std::string("学生1-1000"));
+    QCOMPARE(grid->GetCell(2000, 5)->m_strText, std::string("1999"));
+    const int waiting = grid->GetDeferredRowCount();
+    QVERIFY(waiting > 1900);
+
+    // Printing is not offered for the summary's tables: nothing opens.
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_PRINT));
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    QCOMPARE(GetAppMainWindow(), static_cast<QWidget*>(t.frame));
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The export writes every student without making their rows, byte for
+    // byte as from the same table with every row made.
+    auto exported = [&](const QString& name) {
+      const QString path = dir.filePath(name);
+      files.savePaths.push_back(path.toStdString());
+      t.frame->UpdateCommandStates();
+      std::string bytes;
+      if (t.frame->ExecuteCommand(ID_EXPORT_EXCEL)) core::ReadWholeFile(path.toStdString(), bytes);
+      return bytes;
+    };
+    const std::string workbook = exported(QStringLiteral("类别.xls"));
+    QCOMPARE(grid->GetDeferredRowCount(), waiting);
+    QVERIFY(workbook.find(core::Utf8ToGbk("学生1-1000")) != std::string::npos);
+    for (int r = 0; r < grid->GetRowCount(); ++r) QVERIFY(grid->GetCell(r, 0));
+    QCOMPARE(grid->GetDeferredRowCount(), 0);
+    QVERIFY(exported(QStringLiteral("全部.xls")) == workbook);
+    QVERIFY(messages.texts.empty());
   }
 
   void closingAsksToSaveOnce() {

@@ -82,6 +82,9 @@ class CGridModel {
   bool SetRowCountDeferred(int nRows);
   // Rows added by SetRowCountDeferred whose cells are not made yet.
   int GetDeferredRowCount() const { return m_nDeferredRows; }
+  // Whether the row has its cells: false for a row that waits to be made,
+  // and for a row the grid does not have.
+  bool IsRowMade(int row) const { return row >= 0 && row < m_nRowCount && !IsDeferredRow(row); }
   bool SetColumnCount(int nCols);
   bool SetFixedRowCount(int nFixedRows);
   bool SetFixedColumnCount(int nFixedCols);
