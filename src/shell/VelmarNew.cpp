@@ -450,10 +450,7 @@ bool CVelmarNew::CheckFieldRows() {
   RowFaults all;
   std::string formulaFaults;
   std::string nameFaults;
-  // The fields of the grade to be: what a formula may read.
-  std::vector<std::string> fieldNames;
-  for (int row = 1; row < grid.GetRowCount(); ++row)
-    fieldNames.push_back(core::ReadName(grid.GetItemText(row, COL_NAME)));
+  const std::vector<std::string> fieldNames = RowFieldNames();
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const std::optional<int> width = SizeCell(grid.GetItemText(row, COL_WIDTH));
     const std::optional<int> decimals = SizeCell(grid.GetItemText(row, COL_DECIMALS));
@@ -472,8 +469,7 @@ bool CVelmarNew::CheckFieldRows() {
                     core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
     // A formula too long to store is told so; its form is not judged.
     const std::string formulaFault =
-        f.textTooLong ? std::string()
-                      : formula::CheckFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)), fieldNames);
+        f.textTooLong ? std::string() : formula::CheckFormula(RowFormula(row, fieldNames), fieldNames);
     f.formulaUnreadable = !formulaFault.empty();
     if (f.formulaUnreadable)
       formulaFaults += grid.GetItemText(row, COL_NAME) +
@@ -514,8 +510,20 @@ bool CVelmarNew::CheckFieldRows() {
   return false;
 }
 
+std::vector<std::string> CVelmarNew::RowFieldNames() const {
+  std::vector<std::string> names;
+  for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+    names.push_back(core::ReadName(m_pGrid->GetItemText(row, COL_NAME)));
+  return names;
+}
+
+std::string CVelmarNew::RowFormula(int row, const std::vector<std::string>& fieldNames) const {
+  return formula::ReadFormulaText(m_pGrid->GetItemText(row, COL_FORMULA), fieldNames);
+}
+
 void CVelmarNew::TakeFieldRows() {
   const CComboGridCtrl& grid = *m_pGrid;
+  const std::vector<std::string> fieldNames = RowFieldNames();
   for (std::size_t r = 0; r < m_fields.size(); ++r) {
     const int row = static_cast<int>(r) + 1;
     CFieldRecord& f = *m_fields[r];
@@ -525,7 +533,7 @@ void CVelmarNew::TakeFieldRows() {
     f.m_nWidth = SizeCell(grid.GetItemText(row, COL_WIDTH)).value_or(0);
     f.m_nDecimals = SizeCell(grid.GetItemText(row, COL_DECIMALS)).value_or(0);
     f.m_dFullScore = SizeCell(grid.GetItemText(row, COL_FULL)).value_or(0);
-    f.SetFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
+    f.SetFormula(RowFormula(row, fieldNames));
   }
 }
 
