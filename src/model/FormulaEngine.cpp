@@ -107,8 +107,9 @@ bool AsciiFormAt(std::string_view text, std::size_t at, std::string_view& ascii,
   static constexpr std::string_view kAscii = " +-.0123456789";
   if (at + 3 > text.size()) return false;
   const std::string read = core::AsciiNumberForms(text.substr(at, 3));
-  if (read.size() != 1) return false;
-  ascii = kAscii.substr(kAscii.find(read[0]), 1);
+  const std::size_t in = read.size() == 1 ? kAscii.find(read[0]) : std::string_view::npos;
+  if (in == std::string_view::npos) return false;
+  ascii = kAscii.substr(in, 1);
   length = 3;
   return true;
 }
@@ -170,12 +171,15 @@ bool HoldsAForm(std::string_view text) {
   return false;
 }
 
-// Bytes of the UTF-8 character that begins with this byte (1 for a byte
-// that begins none), at most what is left.
+// Bytes of the UTF-8 character that begins at byte `at`: its lead byte and
+// the continuation bytes that follow it (a damaged text never hides an
+// ASCII byte inside a character).
 std::size_t CharBytes(std::string_view text, std::size_t at) {
   const auto b = static_cast<unsigned char>(text[at]);
-  const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-  return std::min(n, text.size() - at);
+  const std::size_t most = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  std::size_t n = 1;
+  while (n < most && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+  return n;
 }
 
 // A row without fields: every name reads as a word, so only the form of an
