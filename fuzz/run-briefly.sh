@@ -42,8 +42,10 @@ for t in $targets; do
   extra=()
   [ -d "$build/seeds/$name" ] && extra+=("$build/seeds/$name")
   [ -d "fuzz/$name/seeds" ] && extra+=("fuzz/$name/seeds")
+  dict=()
+  [ -f "fuzz/$name/$name.dict" ] && dict+=(-dict="fuzz/$name/$name.dict")
   "$build/fuzz/$name/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 \
+    -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 "${dict[@]}" \
     "$corpus" "${extra[@]}" >"$build/findings/$name.log" 2>&1 &
   pids+=($!)
   names+=("$t")

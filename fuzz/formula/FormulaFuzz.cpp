@@ -7,7 +7,9 @@
 // columns 结果 and 评语). Whatever the checks let through must run in the
 // engine and the evaluators without a fault and give what the checks
 // promise; whatever they refuse must still not crash the engine, since a
-// file from elsewhere may hold it.
+// file from elsewhere may hold it. Every text is read as the doors read it,
+// with the fields' names (some written with full-width forms): a formula
+// that names a field must still name it once read, never another.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +43,14 @@ struct Field {
   int fullScore;
   const char* formula;
 };
-// 数学2 begins with another field's name: whole-name matching must tell them apart.
+// 数学2 and 物理２ begin with another field's name: whole-name matching
+// must tell them apart. 数学（文）, 物理２ and 英语Ａ hold full-width forms
+// that the reading must leave alone inside the names.
 const Field kFields[] = {
     {"姓名", false, 8, 0, 0, ""},       {"语文", true, 5, 1, 150, ""},           {"数学", true, 5, 1, 150, ""},
     {"数学2", true, 5, 1, 100, ""},     {"总分", true, 6, 1, 400, "=语文+数学"}, {"结果", true, 8, 2, 1000, nullptr},
-    {"评语", false, 10, 0, 0, nullptr},
+    {"评语", false, 10, 0, 0, nullptr}, {"数学（文）", true, 5, 1, 150, ""},     {"物理", true, 5, 1, 100, ""},
+    {"物理２", true, 5, 1, 100, ""},    {"英语Ａ", true, 5, 1, 150, ""},
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFields));
 
@@ -100,15 +105,36 @@ bool IsOperandName(const std::string& name) {
   return name.find("且") == std::string::npos && name.find("或") == std::string::npos;
 }
 
+bool HoldsAQuote(const std::string& text) {
+  for (const char* quote : {"\"", "“", "”", "＂"})
+    if (text.find(quote) != std::string::npos) return true;
+  return false;
+}
+
+// The one reading of a typed or stored text: reading twice gives what
+// reading once gives, and a field the text names as an operand (as the
+// engine tells operands apart) is still named once the text is read - not
+// turned into another field's name or into no name. Quoted texts are left
+// aside: a full-width quote opens one that the engine would not see.
+std::string Read(const std::string& typed) {
+  const std::vector<std::string> names = FieldNames();
+  const std::string read = formula::ReadFormulaText(typed, names);
+  Require(formula::ReadFormulaText(read, names) == read, "reading is idempotent", typed);
+  if (HoldsAQuote(typed)) return read;
+  for (const std::string& n : names)
+    if (formula::NamesField(typed, n))
+      Require(formula::NamesField(read, n), "a formula naming a field is never read as naming another", typed);
+  return read;
+}
+
 void FuzzFormula(const std::string& typed, const std::string& oldName, const std::string& newName,
                  const std::vector<std::string>& cells) {
   const std::vector<std::string> names = FieldNames();
-  const std::string ascii = formula::ToAsciiFormula(typed);
-  Require(formula::ToAsciiFormula(ascii) == ascii, "ToAsciiFormula is idempotent", typed);
+  const std::string read = Read(typed);
 
   // What a field stores: the doors refuse longer formulas, a file cuts them.
   CFieldRecord stored("结果", 8);
-  stored.SetFormula(ascii);
+  stored.SetFormula(read);
   const std::string& f = stored.m_szFormula;
   const formula::FormulaKind kind = formula::GetFormulaKind(f);
   const std::string rankName = formula::RankFieldName(f);
@@ -157,8 +183,7 @@ void FuzzFormula(const std::string& typed, const std::string& oldName, const std
 }
 
 void FuzzCondition(const std::string& typed, const CCjTable& table) {
-  const std::string condition = formula::ToAsciiCondition(typed);
-  Require(formula::ToAsciiCondition(condition) == condition, "ToAsciiCondition is idempotent", typed);
+  const std::string condition = Read(typed);
   const bool accepted = formula::CheckCondition(condition, FieldNames()).empty();
   for (int r = 0; r < table.GetRowCount(); ++r)
     Require(table.EvalCondition(r, condition) >= 0 || !accepted, "an accepted condition is never malformed", condition);
@@ -171,7 +196,7 @@ void FuzzCondition(const std::string& typed, const CCjTable& table) {
 
 void FuzzTemplates(const std::string& classCell, const std::string& subjectFormula, const CCjTable& table) {
   const std::vector<std::string> names = FieldNames();
-  const std::string cell = ReadTemplateCell(classCell);
+  const std::string cell = ReadTemplateCell(classCell, names);
   const bool cellAccepted = CheckClassTemplateCell(cell, names).empty();
   const std::string value = table.EvalFormula(cell);
   const std::string text = core::RemoveBlanks(cell);
@@ -179,7 +204,7 @@ void FuzzTemplates(const std::string& classCell, const std::string& subjectFormu
   if (cellAccepted && core::StartsWith(text, "per(") && table.CountStudents() > 0)
     Require(!value.empty(), "an accepted per cell gives a share", cell);
 
-  const std::string formula = ReadTemplateCell(subjectFormula);
+  const std::string formula = ReadTemplateCell(subjectFormula, names);
   const bool formulaAccepted = CheckSubjectTemplateFormula(formula, names).empty();
   CDataTable tmpl;
   tmpl.SetText(0, 0, "标题");
@@ -201,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzFormula(Part(parts, 0), Part(parts, 4), Part(parts, 5), cells);
 
   // The conditions and templates read the class as its formulas left it.
-  std::unique_ptr<CCjTable> table = MakeClass(formula::ToAsciiFormula(Part(parts, 0)), cells);
+  std::unique_ptr<CCjTable> table = MakeClass(formula::ReadFormulaText(Part(parts, 0), FieldNames()), cells);
   formula::CClassRecalc(*table).RecalcAll();
   FuzzCondition(Part(parts, 1), *table);
   FuzzTemplates(Part(parts, 2), Part(parts, 3), *table);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/FormulaEngine.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Number.h"
@@ -54,10 +53,6 @@ bool ReadCommonPart(core::ByteReader& in, CommonPart& part) {
   if (!in.ReadBytes(1, type) || !in.Skip(3) || !in.ReadInt32(width) || !in.ReadInt32(decimals)) return false;
   if (!in.Skip(4) || !in.ReadDouble(part.fullScore) || !in.ReadDouble(part.second)) return false;
   if (!ReadFixedText(in, kFormulaField, CFieldRecord::kFormulaBytes, part.formula)) return false;
-  // A formula typed with full-width brackets or operators before they were
-  // read as ASCII: every later reader (the engine, renaming, deleting, the
-  // field dialog) sees the form it understands. Never longer than stored.
-  part.formula = formula::ToAsciiFormula(part.formula);
   part.type = type[0];
   part.width = width;
   part.decimals = decimals;

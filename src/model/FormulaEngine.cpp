@@ -1,6 +1,7 @@
 #include "model/FormulaEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -53,32 +54,132 @@ bool Fits(const std::string& text, std::size_t maxBytes) { return core::GbkLengt
 // A zero result prints as 0, never as -0.
 double Unsigned0(double v) { return v == 0.0 ? 0.0 : v; }
 
-// What a Chinese input method types for the language's punctuation.
+// What a Chinese input method types for the language's punctuation and the
+// percent sign; the digits, point, signs and blank are core::AsciiNumberForms'.
 struct AsciiForm {
   const char* wide;
   const char* ascii;
 };
 constexpr AsciiForm kAsciiForms[] = {
-    {"（", "("}, {"）", ")"}, {"，", ","}, {"＋", "+"}, {"－", "-"}, {"×", "*"},  {"÷", "/"},  {"＊", "*"},
-    {"／", "/"}, {"＞", ">"}, {"＜", "<"}, {"＝", "="}, {"≥", ">="}, {"≤", "<="}, {"≧", ">="}, {"≦", "<="},
+    {"（", "("}, {"）", ")"}, {"，", ","}, {"＋", "+"}, {"－", "-"}, {"×", "*"},  {"÷", "/"},  {"＊", "*"}, {"／", "/"},
+    {"＞", ">"}, {"＜", "<"}, {"＝", "="}, {"≥", ">="}, {"≤", "<="}, {"≧", ">="}, {"≦", "<="}, {"％", "%"},
 };
-constexpr const char* kQuotes[] = {"\"", "“", "”", "＂"};
+constexpr std::string_view kQuotes[] = {"\"", "“", "”", "＂"};
+// What ends an operand once the text is read: the language's signs, a
+// blank, a quote, and the words 且 and 或 of conditions.
+constexpr std::string_view kOperandEnds = "+-*/(),<>=#\" ";
 
-// Whether a form or quote begins with this byte.
-bool BeginsAForm(char byte) {
-  for (const AsciiForm& form : kAsciiForms)
-    if (form.wide[0] == byte) return true;
-  for (const char* quote : kQuotes)
-    if (quote[0] == byte) return true;
+// Whether a full-width form or quote may begin with this byte: most bytes
+// (ASCII, the characters of names) begin none and need no search.
+bool MayBeginAForm(char byte) {
+  static const std::array<bool, 256> kLeads = [] {
+    std::array<bool, 256> leads{};
+    for (const AsciiForm& form : kAsciiForms) leads[static_cast<unsigned char>(form.wide[0])] = true;
+    for (std::string_view quote : kQuotes)
+      if (quote.size() > 1) leads[static_cast<unsigned char>(quote[0])] = true;
+    // The number forms: U+FF0B..U+FF19 and the full-width blank U+3000.
+    leads[0xEF] = leads[0xE3] = true;
+    return leads;
+  }();
+  return kLeads[static_cast<unsigned char>(byte)];
+}
+
+// The length of the quote that begins at byte `at`, 0 when none does.
+std::size_t QuoteAt(std::string_view text, std::size_t at) {
+  for (std::string_view quote : kQuotes)
+    if (text.compare(at, quote.size(), quote) == 0) return quote.size();
+  return 0;
+}
+
+// The ASCII form of the full-width form that begins at byte `at`, and its
+// length; false when none begins there. A form always begins with a lead
+// byte, so a match starts on a whole character.
+bool AsciiFormAt(std::string_view text, std::size_t at, std::string_view& ascii, std::size_t& length) {
+  if (!MayBeginAForm(text[at])) return false;
+  for (const AsciiForm& form : kAsciiForms) {
+    const std::string_view wide = form.wide;
+    if (text.compare(at, wide.size(), wide) != 0) continue;
+    ascii = form.ascii;
+    length = wide.size();
+    return true;
+  }
+  // The number forms are three bytes each and read as one ASCII byte.
+  static constexpr std::string_view kAscii = " +-.0123456789";
+  if (at + 3 > text.size()) return false;
+  const std::string read = core::AsciiNumberForms(text.substr(at, 3));
+  const std::size_t in = read.size() == 1 ? kAscii.find(read[0]) : std::string_view::npos;
+  if (in == std::string_view::npos) return false;
+  ascii = kAscii.substr(in, 1);
+  length = 3;
+  return true;
+}
+
+bool AtWord(std::string_view text, std::size_t at) {
+  return text.compare(at, std::string_view("且").size(), "且") == 0 ||
+         text.compare(at, std::string_view("或").size(), "或") == 0;
+}
+
+// Whether an operand that reaches byte `at` ends there, as the text reads.
+bool OperandEndsAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return true;
+  if (kOperandEnds.find(text[at]) != std::string_view::npos || AtWord(text, at) || QuoteAt(text, at) > 0) return true;
+  std::string_view ascii;
+  std::size_t length = 0;
+  return AsciiFormAt(text, at, ascii, length) && kOperandEnds.find(ascii[0]) != std::string_view::npos;
+}
+
+// Whether an operand may begin after what is read so far.
+bool OperandMayBegin(const std::string& read) {
+  if (read.empty() || kOperandEnds.find(read.back()) != std::string_view::npos) return true;
+  return core::EndsWith(read, "且") || core::EndsWith(read, "或");
+}
+
+// Where `name` ends when it is written at byte `at`, with the blanks the
+// engine removes typed inside it; npos when it is not written there.
+std::size_t NameEnd(std::string_view text, std::size_t at, const std::string& name) {
+  std::size_t i = at;
+  for (std::size_t k = 0; k < name.size();) {
+    if (i >= text.size()) return std::string_view::npos;
+    if (text[i] == name[k]) {
+      ++i;
+      ++k;
+    } else if (text[i] == ' ' && k > 0) {
+      ++i;
+    } else {
+      return std::string_view::npos;
+    }
+  }
+  return i;
+}
+
+// Where the first of `names` (longest first) that is written at byte `at` as
+// a whole operand ends; npos when none is.
+std::size_t NameWrittenAt(std::string_view text, std::size_t at, const std::vector<const std::string*>& names) {
+  for (const std::string* name : names) {
+    const std::size_t end = NameEnd(text, at, *name);
+    if (end != std::string_view::npos && OperandEndsAt(text, end)) return end;
+  }
+  return std::string_view::npos;
+}
+
+// Whether the text holds a full-width form or quote, outside names or not.
+bool HoldsAForm(std::string_view text) {
+  std::string_view ascii;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (MayBeginAForm(text[i]) && (QuoteAt(text, i) > 0 || AsciiFormAt(text, i, ascii, length))) return true;
   return false;
 }
 
-// Matches `wide` at byte `at`; a match can only start on a whole character,
-// since every form begins with a lead byte.
-bool TakeAt(const std::string& text, std::size_t& at, std::string_view wide) {
-  if (text.compare(at, wide.size(), wide) != 0) return false;
-  at += wide.size();
-  return true;
+// Bytes of the UTF-8 character that begins at byte `at`: its lead byte and
+// the continuation bytes that follow it (a damaged text never hides an
+// ASCII byte inside a character).
+std::size_t CharBytes(std::string_view text, std::size_t at) {
+  const auto b = static_cast<unsigned char>(text[at]);
+  const std::size_t most = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  std::size_t n = 1;
+  while (n < most && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+  return n;
 }
 
 // A row without fields: every name reads as a word, so only the form of an
@@ -379,55 +480,74 @@ std::string RankFieldName(const std::string& formula) {
   return core::ReplaceAll(core::RemoveBlanks(formula).substr(7), ")", "");
 }
 
-std::string ToAsciiFormula(const std::string& typed) {
-  std::string out;
-  out.reserve(typed.size());
-  // Inside a quoted text only the closing quote changes: the text is the
-  // cell's value and keeps its own punctuation.
+std::string ReadFormulaText(std::string_view typed, const std::vector<std::string>& fieldNames) {
+  // Most texts hold no full-width form: they are kept byte for byte.
+  if (!HoldsAForm(typed)) return std::string(typed);
+  // 物理２ must win over 物理 where both could begin.
+  std::vector<const std::string*> names;
+  for (const std::string& name : fieldNames)
+    if (!name.empty()) names.push_back(&name);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
+  std::string read;
+  read.reserve(typed.size());
   bool quoted = false;
   for (std::size_t i = 0; i < typed.size();) {
-    // Most bytes (ASCII, the characters of names) begin no form: they stay
-    // as they are without a search.
-    if (!BeginsAForm(typed[i])) {
-      out += typed[i++];
+    if (!quoted && OperandMayBegin(read)) {
+      const std::size_t end = NameWrittenAt(typed, i, names);
+      if (end != std::string_view::npos) {
+        read.append(typed.substr(i, end - i));
+        i = end;
+        continue;
+      }
+    }
+    // Inside a quoted text only the closing quote changes: the text is the
+    // cell's value and keeps its own punctuation.
+    if (const std::size_t quote = QuoteAt(typed, i); quote > 0) {
+      read += '"';
+      quoted = !quoted;
+      i += quote;
       continue;
     }
-    bool taken = false;
-    for (const char* quote : kQuotes) {
-      if (TakeAt(typed, i, quote)) {
-        out += '"';
-        quoted = !quoted;
-        taken = true;
-        break;
-      }
+    std::string_view ascii;
+    std::size_t length = 0;
+    if (!quoted && AsciiFormAt(typed, i, ascii, length)) {
+      read += ascii;
+      i += length;
+      continue;
     }
-    for (std::size_t f = 0; !taken && !quoted && f < std::size(kAsciiForms); ++f) {
-      if (TakeAt(typed, i, kAsciiForms[f].wide)) {
-        out += kAsciiForms[f].ascii;
-        taken = true;
-      }
-    }
-    if (!taken) out += typed[i++];
+    length = CharBytes(typed, i);
+    read.append(typed.substr(i, length));
+    i += length;
   }
-  return out;
+  return read;
 }
 
 const char* const kNeedsEquals = "计算公式须以“=”开头";
 
-std::string ToAsciiCondition(const std::string& typed) {
-  return core::ReplaceAll(core::AsciiNumberForms(ToAsciiFormula(typed)), "％", "%");
-}
-
-std::string ReadTemplateCell(const std::string& typed) {
+std::string ReadTemplateCell(const std::string& typed, const std::vector<std::string>& fieldNames) {
   static constexpr std::string_view kTemplateFunctions[] = {"classname(", "teachername(", "sum(",   "aver(",
                                                             "max(",       "min(",         "count(", "per("};
   // Titles and names, most of a template, hold no bracket of either width.
   if (typed.find('(') == std::string::npos && typed.find("（") == std::string::npos) return typed;
-  const std::string ascii = ToAsciiCondition(typed);
-  const std::string word = core::AsciiLower(core::RemoveBlanks(ascii));
+  std::string read = ReadFormulaText(typed, fieldNames);
+  const std::string word = core::AsciiLower(core::RemoveBlanks(read));
   for (std::string_view w : kTemplateFunctions)
-    if (core::StartsWith(word, w)) return ascii;
+    if (core::StartsWith(word, w)) return read;
   return typed;
+}
+
+void ReadFieldFormulas(CFieldRecordArray& fields) {
+  const std::vector<std::string> names = FieldNames(fields);
+  for (const auto& field : fields) field->SetFormula(ReadFormulaText(field->m_szFormula, names));
+}
+
+void ReadTemplateCells(CDataTable& tmpl, const std::vector<std::string>& fieldNames) {
+  for (int r = 0; r < tmpl.GetRowCount(); ++r)
+    for (int c = 0; c < tmpl.GetColumnCount(); ++c) {
+      CDataCell* cell = tmpl.GetCell(r, c);
+      if (cell) cell->m_strText = ReadTemplateCell(cell->m_strText, fieldNames);
+    }
 }
 
 namespace {
@@ -454,7 +574,7 @@ std::string CheckConditionOperand(const std::string& operand, const std::string&
   if (operand.find_first_of("<>=") != std::string::npos)
     return core::FormatMessage("条件“%s”的两个比较之间缺少“且”或“或”", {term});
   // The evaluator reads ASCII numbers only: full-width forms are the door's
-  // to turn into ASCII (ToAsciiCondition) before the check.
+  // to read as ASCII (ReadFormulaText) before the check.
   if (IsName(names, operand) || (core::IsAscii(operand) && core::ReadUserNumber(operand))) return std::string();
   if (std::string_view("0123456789.+-").find(operand[0]) != std::string_view::npos)
     return core::FormatMessage("条件“%s”中的“%s”不是数", {term, operand});

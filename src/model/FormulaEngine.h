@@ -17,11 +17,13 @@
 // language (unbalanced parentheses, an operator short of operands, an empty
 // expression), fails: there is no result, and the cell stays empty.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "model/FieldRecord.h"
+#include "model/FieldList.h"
 
 class CCjTable;
+class CDataTable;
 
 // Rows: operator on top of the stack; columns: incoming operator; both in the
 // order + - * / ( ) #. '<' push, '>' apply the top, '=' pop and skip the
@@ -88,11 +90,21 @@ FormulaKind GetFormulaKind(const std::string& formula);
 // every ")" removed. "" when the text is not a rank formula.
 std::string RankFieldName(const std::string& formula);
 
-// A formula as a Chinese input method types it, with ASCII punctuation: the
-// full-width brackets, comma, quotes, operators and comparison signs
-// （）， “”＂ ＋－×÷＊／ ＞＜＝≥≤≧≦ become ( ) , " + - * / > < = >= <=.
-// Everything else, the texts inside quotes included, stays as it is.
-std::string ToAsciiFormula(const std::string& typed);
+// The one reading of a formula, a condition or an analysis setting's cell,
+// typed or stored, for a grade (or summary) whose fields are `fieldNames`.
+// A name of those fields is kept as it is written wherever it stands as a
+// whole operand, the longest first (物理２ before 物理), with any blank
+// typed inside it: 数学（文）, 物理２ and 英语Ａ stay names. Outside names
+// and quoted texts the full-width forms a Chinese input method types read
+// as ASCII: brackets, comma, quotes, operators and comparison signs
+// （）， “”＂ ＋－×÷＊／ ＞＜＝≥≤≧≦ become ( ) , " + - * / > < = >= <=, and
+// the digits, point, percent sign and blank become 0-9 . % and a blank.
+// Inside quotes only the closing quote changes. A text without such forms
+// comes back byte for byte; reading twice gives what reading once gives.
+std::string ReadFormulaText(std::string_view typed, const std::vector<std::string>& fieldNames);
+// Every record's formula read by ReadFormulaText with the names of the
+// whole list, as a file's reader takes them once every record is known.
+void ReadFieldFormulas(CFieldRecordArray& fields);
 // What is wrong with a formula as it would be stored: "" when the engine can
 // read it, else a sentence for the user. An empty text is no formula; a text
 // without "=" is none either unless it looks like one (it holds an operator
@@ -118,16 +130,14 @@ extern const char* const kNeedsEquals;
 // faults here, since they read as 0.
 std::string UnreadableFormulaFault(const std::string& formula, const std::vector<std::string>& fieldNames);
 
-// A condition (or an analysis template's cell) as a Chinese input method
-// types it: ToAsciiFormula's punctuation, and the full-width digits, signs,
-// point, percent sign and blank read as their ASCII forms.
-std::string ToAsciiCondition(const std::string& typed);
 // A cell of an analysis setting as it is kept, typed or read from a file:
 // when it is a formula of the templates (a function word - classname,
-// teachername, sum, aver, max, min, count, per - and "("), its full-width
-// forms read as ASCII (ToAsciiCondition); any other text, a title such as
-// "及格率（≥60）", stays as it is.
-std::string ReadTemplateCell(const std::string& typed);
+// teachername, sum, aver, max, min, count, per - and "("), it is read by
+// ReadFormulaText with the grade's field names; any other text, a title such
+// as "及格率（≥60）" or a field's name, stays as it is.
+std::string ReadTemplateCell(const std::string& typed, const std::vector<std::string>& fieldNames);
+// Every cell of a stored template read by ReadTemplateCell.
+void ReadTemplateCells(CDataTable& tmpl, const std::vector<std::string>& fieldNames);
 // What is wrong with a condition as the class table evaluates it (terms
 // joined by 且 and 或, each a comparison of two operands): "" when every
 // term has its comparison sign and every operand is a field of

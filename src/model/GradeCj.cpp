@@ -158,8 +158,16 @@ int CGradeCj::AddFieldCopy(const CFieldRecord& record) {
   return 1;
 }
 
+std::string CGradeCj::ReadEditedFormula(int index, const CFieldRecord& record) const {
+  std::vector<std::string> names = FieldNames(m_fields);
+  if (ValidField(index)) names[static_cast<std::size_t>(index)] = record.m_szName;
+  else names.push_back(record.m_szName);
+  return formula::ReadFormulaText(record.m_szFormula, names);
+}
+
 int CGradeCj::InsertField(int position, std::unique_ptr<CFieldRecord> record) {
   if (!record || position < 0) return 0;
+  record->SetFormula(ReadEditedFormula(-1, *record));
   const std::size_t at = std::min(static_cast<std::size_t>(position), m_fields.size());
   m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
   for (auto& cls : m_classes) {
@@ -187,10 +195,12 @@ int CGradeCj::DeleteField(int index) {
   return 1;
 }
 
-std::string CGradeCj::ModifyField(int index, const CFieldRecord& record) {
+std::string CGradeCj::ModifyField(int index, const CFieldRecord& edited) {
   const std::string unchanged = "0000000";
   CFieldRecord* field = GetField(index);
   if (!field) return unchanged;
+  CFieldRecord record = edited;
+  record.SetFormula(ReadEditedFormula(index, edited));
   const std::string mask = field->DiffMask(record);
   if (mask == unchanged) return mask;
   const std::string oldName = field->m_szName;

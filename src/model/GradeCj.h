@@ -51,7 +51,9 @@ class CGradeCj : public IClassOwner {
   void Clear();
 
   // Field edits reach every class. Indexes out of range (negative ones too)
-  // change nothing: 0, or "0000000" from ModifyField.
+  // change nothing: 0, or "0000000" from ModifyField. An inserted or
+  // modified field's formula is kept as formula::ReadFormulaText reads it
+  // with the grade's field names after the edit.
   int AddFieldCopy(const CFieldRecord& record);
   int InsertField(int position, std::unique_ptr<CFieldRecord> record);
   // The analysis settings lose what read the field (see
@@ -148,6 +150,9 @@ class CGradeCj : public IClassOwner {
 
  private:
   bool ValidField(int index) const { return index >= 0 && index < GetFieldCount(); }
+  // The formula of `record`, about to become field `index` (-1: a new
+  // field), as the grade then reads it.
+  std::string ReadEditedFormula(int index, const CFieldRecord& record) const;
   void SwapFields(int a, int b);
   // Whether a field other than `index` is named `name`.
   bool OtherFieldNamed(int index, const std::string& name) const;

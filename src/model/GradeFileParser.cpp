@@ -102,6 +102,7 @@ class CGradeFileParser : private core::PlacedReader {
     m_nTemplate = -1;
     int n = 0;
     if (!ParseFields(section.m_fields, n)) return false;
+    ReadFormulas(section);
     m_pFields = &section.m_fields;
     bool used[kSlots] = {};
     for (int s = 0; s < kSlots; ++s) {
@@ -143,6 +144,16 @@ class CGradeFileParser : private core::PlacedReader {
     return true;
   }
 
+  // Formulas and settings kept in full-width forms compute as the editors
+  // would have stored them; the names of the grade's fields, known only
+  // once every record is read, stay as they are written.
+  static void ReadFormulas(ParsedGradeSection& section) {
+    formula::ReadFieldFormulas(section.m_fields);
+    const std::vector<std::string> names = FieldNames(section.m_fields);
+    for (const auto& tmpl : section.m_templates)
+      if (tmpl) formula::ReadTemplateCells(*tmpl, names);
+  }
+
   bool ParseTemplate(std::unique_ptr<CDataTable>& out, bool withSpans) {
     // Analysis layouts are small; these bounds only keep a damaged count
     // from asking for rows that take no bytes.
@@ -165,9 +176,6 @@ class CGradeFileParser : private core::PlacedReader {
         m_nField = c;
         CDataCell& cell = row->m_cells[static_cast<std::size_t>(c)];
         if (!Text(cell.m_strText, "模板单元格内容")) return false;
-        // A setting kept in full-width forms computes as the editor would
-        // have stored it.
-        cell.m_strText = formula::ReadTemplateCell(cell.m_strText);
         if (withSpans) {
           std::string_view spans;
           At("模板单元格合并");

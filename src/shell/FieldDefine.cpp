@@ -15,12 +15,20 @@
 #include "shell/DialogExchange.h"
 #include "shell/WholeSpinBox.h"
 
+std::vector<std::string> CFieldDialogData::FormulaNames(const std::string& name) const {
+  std::vector<std::string> names = m_fieldNames;
+  names.push_back(core::ReadName(name));
+  return names;
+}
+
+std::string CFieldDialogData::ReadFormula(const std::string& name, const std::string& typed) const {
+  return formula::ReadFormulaText(typed, FormulaNames(name));
+}
+
 std::string CFieldDialogData::CheckFormula(const std::string& name, const std::string& formula) const {
   if (m_fieldNames.empty() || core::RemoveBlanks(formula) == core::RemoveBlanks(m_strStoredFormula))
     return formula::CheckFormula(formula);
-  std::vector<std::string> names = m_fieldNames;
-  names.push_back(core::ReadName(name));
-  return formula::CheckFormula(formula, names);
+  return formula::CheckFormula(formula, FormulaNames(name));
 }
 
 CFieldDefine::CFieldDefine(QWidget* parent)
@@ -118,9 +126,10 @@ bool CFieldDefine::ControlsToMembers() {
   }
   double maximum = 0;
   if (!ReadMaximum(length, decimals, maximum)) return false;
-  // Stored in the engine's ASCII punctuation, and only when the engine can
-  // read it: a column that silently computes nothing helps nobody.
-  const std::string stored = formula::ToAsciiFormula(dlg::Text(m_editFormula));
+  // Stored as the engine reads it (the fields' names as written, full-width
+  // forms elsewhere in ASCII), and only when the engine can read it: a
+  // column that silently computes nothing helps nobody.
+  const std::string stored = ReadFormula(dlg::Text(m_editName), dlg::Text(m_editFormula));
   const std::string fault = CheckFormula(dlg::Text(m_editName), stored);
   if (!fault.empty()) {
     AfxMessageBox(fault == formula::kNeedsEquals ? fault : "计算公式有误：" + fault);

@@ -33,9 +33,15 @@ struct CFieldDialogData {
   // formula reads is gone.
   std::string m_strStoredFormula;
 
-  // What is wrong with a formula (ASCII punctuation) typed for a field of
+  // A formula typed for a field of this name as it is stored: read with the
+  // names of the grade's fields and its own (formula::ReadFormulaText).
+  std::string ReadFormula(const std::string& name, const std::string& typed) const;
+  // What is wrong with a formula (as ReadFormula stores it) for a field of
   // this name; "" when it may be stored.
   std::string CheckFormula(const std::string& name, const std::string& formula) const;
+
+ private:
+  std::vector<std::string> FormulaNames(const std::string& name) const;
 };
 
 class CFieldDefine : public QDialog, public CFieldDialogData {

@@ -461,9 +461,7 @@ bool CVelmarNew::CheckFieldRows() {
   std::string nameFaults;
   std::string fullScoreFaults;
   // The fields of the grade to be: what a formula may read.
-  std::vector<std::string> fieldNames;
-  for (int row = 1; row < grid.GetRowCount(); ++row)
-    fieldNames.push_back(core::ReadName(grid.GetItemText(row, COL_NAME)));
+  const std::vector<std::string> fieldNames = RowFieldNames();
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const std::optional<int> width = SizeCell(grid.GetItemText(row, COL_WIDTH));
     const std::optional<int> decimals = SizeCell(grid.GetItemText(row, COL_DECIMALS));
@@ -486,8 +484,7 @@ bool CVelmarNew::CheckFieldRows() {
     f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
     // A formula too long to store is told so; its form is not judged.
     const std::string formulaFault =
-        f.textTooLong ? std::string()
-                      : formula::CheckFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)), fieldNames);
+        f.textTooLong ? std::string() : formula::CheckFormula(RowFormula(row, fieldNames), fieldNames);
     f.formulaUnreadable = !formulaFault.empty();
     if (f.formulaUnreadable)
       formulaFaults += grid.GetItemText(row, COL_NAME) +
@@ -530,8 +527,20 @@ bool CVelmarNew::CheckFieldRows() {
   return false;
 }
 
+std::vector<std::string> CVelmarNew::RowFieldNames() const {
+  std::vector<std::string> names;
+  for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+    names.push_back(core::ReadName(m_pGrid->GetItemText(row, COL_NAME)));
+  return names;
+}
+
+std::string CVelmarNew::RowFormula(int row, const std::vector<std::string>& fieldNames) const {
+  return formula::ReadFormulaText(m_pGrid->GetItemText(row, COL_FORMULA), fieldNames);
+}
+
 void CVelmarNew::TakeFieldRows() {
   const CComboGridCtrl& grid = *m_pGrid;
+  const std::vector<std::string> fieldNames = RowFieldNames();
   for (std::size_t r = 0; r < m_fields.size(); ++r) {
     const int row = static_cast<int>(r) + 1;
     CFieldRecord& f = *m_fields[r];
@@ -543,7 +552,7 @@ void CVelmarNew::TakeFieldRows() {
     double full = 0;
     if (f.IsNumeric()) FullScoreCell(f.m_szName, grid.GetItemText(row, COL_FULL), f.m_nWidth, f.m_nDecimals, full);
     f.m_dFullScore = full;
-    f.SetFormula(formula::ToAsciiFormula(grid.GetItemText(row, COL_FORMULA)));
+    f.SetFormula(RowFormula(row, fieldNames));
   }
 }
 

@@ -94,6 +94,10 @@ class CVelmarNew : public QDialog {
   void FillFieldGrid();
   bool CheckFieldRows();
   void TakeFieldRows();
+  // The fields of the grade to be: what a formula may read.
+  std::vector<std::string> RowFieldNames() const;
+  // Row `row`'s formula as it is checked and stored, read with those names.
+  std::string RowFormula(int row, const std::vector<std::string>& fieldNames) const;
   void OnMoveUp();
   void OnMoveDown();
   void SwapRows(int a, int b);

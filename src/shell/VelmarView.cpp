@@ -403,11 +403,17 @@ bool CMyView::RunFieldDialog(CFieldDialogData& data) {
     if (!GetShellDialogs().RunFieldDialog(&m_frame, data)) return false;
     data.m_strName = core::Trim(data.m_strName);
     std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula);
+    // Read as the engine reads it: the fields' names as written, full-width
+    // forms elsewhere in ASCII.
+    const std::string stored = data.ReadFormula(data.m_strName, data.m_strFormula);
     if (refusal.empty()) {
-      refusal = data.CheckFormula(data.m_strName, formula::ToAsciiFormula(data.m_strFormula));
+      refusal = data.CheckFormula(data.m_strName, stored);
       if (!refusal.empty() && refusal != formula::kNeedsEquals) refusal = "计算公式有误：" + refusal;
     }
-    if (refusal.empty()) return true;
+    if (refusal.empty()) {
+      data.m_strFormula = stored;
+      return true;
+    }
     AfxMessageBox(refusal);
   }
 }

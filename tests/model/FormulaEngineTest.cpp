@@ -186,7 +186,61 @@ TEST(FormulaEntryTest, FullWidthPunctuationBecomesAscii) {
       {"语文", "语文"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToAsciiFormula(c.typed), c.stored) << c.typed;
+  const std::vector<std::string> fields = {"语文", "数学", "英语", "总分"};
+  for (const Case& c : cases) EXPECT_EQ(ReadFormulaText(c.typed, fields), c.stored) << c.typed;
+}
+
+// A name the grade holds is read as it is written, the longest first, before
+// any full-width form; outside names and quoted texts the full-width digits,
+// operators, brackets, point and percent sign read as ASCII.
+TEST(FormulaEntryTest, NamesWinOverTheFullWidthReading) {
+  const std::vector<std::string> fields = {"语文", "数学", "数学（文）", "物理", "物理２", "英语Ａ", "总分", "８０"};
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"=语文+数学（文）+物理２+英语Ａ", "=语文+数学（文）+物理２+英语Ａ"},
+      {"=（语文+数学（文））／２", "=(语文+数学（文）)/2"},
+      {"=物理+物理２＋１０", "=物理+物理２+10"},
+      {"=物理２*物理", "=物理２*物理"},
+      {"=语文+数学+１０", "=语文+数学+10"},
+      {"=（语文+数学）／２", "=(语文+数学)/2"},
+      {"=if(语文>=９０,\"优\",\"\")", "=if(语文>=90,\"优\",\"\")"},
+      {"=if（数学（文）＞＝９０，“优（甲）２”，“”）", "=if(数学（文）>=90,\"优（甲）２\",\"\")"},
+      {"=index（物理２）", "=index(物理２)"},
+      {"=数学 （文）＋１", "=数学 （文）+1"},  // a blank typed inside a name
+      {"=数学（理）+1", "=数学(理)+1"},        // no field of that name
+      {"=物理２３", "=物理23"},                // nor of this one
+      {"=总分*８０＋９０", "=总分*８０+90"},   // a field may be called ８０
+      {"数学（文）＞＝８５．５　且 物理２<６０", "数学（文）>=85.5 且 物理２<60"},
+      {"count（数学（文）>=９０）", "count(数学（文）>=90)"},
+      {"sum(数学（文）)", "sum(数学（文）)"},
+      {"count(分数>=满分*８０％)", "count(分数>=满分*80%)"},
+      {"语文<－５", "语文<-5"},
+  };
+  for (const Case& c : cases) {
+    const std::string read = ReadFormulaText(c.typed, fields);
+    EXPECT_EQ(read, c.read) << c.typed;
+    EXPECT_EQ(ReadFormulaText(read, fields), read) << c.typed;
+  }
+  // Without names of the grade every full-width form reads as ASCII.
+  EXPECT_EQ(ReadFormulaText("=数学（文）+物理２", {}), "=数学(文)+物理2");
+}
+
+// Typed with full-width digits and operators, a formula is accepted by the
+// grade's check once it is read.
+TEST(FormulaEntryTest, FullWidthFormulasReadThenPassTheCheck) {
+  const std::vector<std::string> fields = {"语文", "数学", "数学（文）", "物理２", "英语Ａ", "总分"};
+  const char* typed[] = {
+      "=语文+数学+１０",
+      "=（语文+数学）／２",
+      "=if(语文>=９０,\"优\",\"\")",
+      "=语文+数学（文）+物理２+英语Ａ",
+      "=if（数学（文）＞＝９０，“优”，“”）",
+      "=index（总分）",
+  };
+  for (const char* t : typed) EXPECT_EQ(CheckFormula(ReadFormulaText(t, fields), fields), "") << t;
 }
 
 TEST(FormulaEntryTest, CheckFormulaSaysWhatIsWrong) {
@@ -286,9 +340,10 @@ TEST(FormulaEntryTest, CheckFormulaAgainstTheFieldsOfTheGrade) {
 
 // A condition as typed with an input method reads as its ASCII form.
 TEST(ConditionEntryTest, FullWidthFormsBecomeAscii) {
-  EXPECT_EQ(ToAsciiCondition("语文＞＝９０　且 数学≥８５．５"), "语文>=90 且 数学>=85.5");
-  EXPECT_EQ(ToAsciiCondition("count（分数>=满分*８０％）"), "count(分数>=满分*80%)");
-  EXPECT_EQ(ToAsciiCondition("语文<－５"), "语文<-5");
+  const std::vector<std::string> fields = {"语文", "数学"};
+  EXPECT_EQ(ReadFormulaText("语文＞＝９０　且 数学≥８５．５", fields), "语文>=90 且 数学>=85.5");
+  EXPECT_EQ(ReadFormulaText("count（分数>=满分*８０％）", fields), "count(分数>=满分*80%)");
+  EXPECT_EQ(ReadFormulaText("语文<－５", fields), "语文<-5");
 }
 
 // Every term needs its comparison sign and two operands that are fields or

@@ -341,6 +341,24 @@ TEST_F(GradeTest, ModifyFieldReturnsMaskAndRewritesCellsOnlyWhenNeeded) {
   EXPECT_EQ(a->GetText(0, kMaths), "80");
 }
 
+// A field edit's formula is kept as the grade reads it, whatever door it
+// came through: the names of the fields after the edit as written, full-width
+// forms elsewhere in ASCII.
+TEST_F(GradeTest, FieldEditsReadTheirFormulasWithTheGradesNames) {
+  CFieldRecord maths = *grade.GetField(kMaths);
+  maths.SetName("数学（文）");
+  maths.SetFormula("=语文＋１０");
+  grade.ModifyField(kMaths, maths);
+  EXPECT_EQ(grade.GetField(kMaths)->m_szName, "数学（文）");
+  EXPECT_EQ(grade.GetField(kMaths)->m_szFormula, "=语文+10");
+  auto average = std::make_unique<CFieldRecord>(Num("平均", 150, 6));
+  average->SetFormula("=（语文+数学（文））／２");
+  grade.InsertField(kFieldCount, std::move(average));
+  EXPECT_EQ(grade.GetField(kFieldCount)->m_szFormula, "=(语文+数学（文）)/2");
+  // Read once, the formula compares equal to itself: nothing changes.
+  EXPECT_EQ(grade.ModifyField(kFieldCount, *grade.GetField(kFieldCount)), "0000000");
+}
+
 TEST_F(GradeTest, MovesSwapRecordsTeachersAndCellTextsInEveryClass) {
   grade.AddFieldCopy(Num("英语", 150));  // index 5
   CCjTable* a = nullptr;

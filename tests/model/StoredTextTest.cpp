@@ -9,6 +9,7 @@
 #include "model/BandText.h"
 #include "model/ClassRecalc.h"
 #include "model/DocTestSupport.h"
+#include "platform/core/FileIo.h"
 #include "support/GradeTestSupport.h"
 
 namespace {
@@ -200,6 +201,60 @@ TEST_F(StoredTextTest, AFormulaStoredWithFullWidthBracketsReadsAsItsAsciiForm) {
   EXPECT_EQ(grade.GetField(4)->m_szFormula, "=(语文+数学+外语)/3");
 }
 
+// The grade of AddFullWidthNamedGrade, as the previous version wrote it.
+std::string NamedFile(const TempDir& dir, const std::string& total) {
+  CMyDoc src;
+  AddFullWidthNamedGrade(*src.GetGrade(0), total);
+  const std::string path = dir.File("named.cj");
+  EXPECT_EQ(src.WriteGradeFile(path), 1);
+  return path;
+}
+
+const char* const kNamedTotal = "=语文+数学（文）+物理２+英语Ａ";
+
+// The names win over the full-width reading: the file opens without a word,
+// computes, shows its class analysis and resaves byte for byte.
+TEST_F(StoredTextTest, FieldsNamedWithFullWidthFormsKeepTheirFormulas) {
+  const std::string path = NamedFile(dir, kNamedTotal);
+  ASSERT_EQ(doc.OpenFile(path), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  CGradeCj& grade = *doc.GetGrade(0);
+  EXPECT_EQ(grade.GetField(5)->m_szFormula, kNamedTotal);
+  EXPECT_EQ(grade.m_pClassTemplate->GetText(2, 1), "sum(数学（文）)");
+  EXPECT_EQ(grade.m_pClassTemplate->GetText(3, 7), "count(物理２>=60)");
+
+  const std::string again = dir.File("again.cj");
+  ASSERT_EQ(doc.WriteGradeFile(again), 1);
+  std::string before, after;
+  ASSERT_TRUE(core::ReadWholeFile(path, before));
+  ASSERT_TRUE(core::ReadWholeFile(again, after));
+  EXPECT_EQ(after, before);
+
+  CCjTable& cls = *grade.GetClass(0);
+  cls.SetText(0, 1, "91");
+  formula::CClassRecalc(cls).RecalcAfterEdit(0, 1);
+  EXPECT_EQ(cls.GetText(0, 5), "301.0");
+  EXPECT_EQ(cls.GetText(0, 6), "2");
+
+  ASSERT_EQ(cls.EvalClassTemplate(), 1);
+  const CDataTable& result = *cls.m_pResult;
+  EXPECT_EQ(result.GetText(2, 0), "数学（文）");
+  EXPECT_EQ(result.GetText(2, 3), "95");  // 最高分
+  EXPECT_EQ(result.GetText(2, 7), "2");   // 及格数: 90 of 150 and more
+  EXPECT_EQ(result.GetText(3, 1), "180.0");
+  EXPECT_EQ(result.GetText(3, 7), "2");
+}
+
+// Full-width forms outside the names are read as ASCII and stored so.
+TEST_F(StoredTextTest, FullWidthFormsOutsideNamesAreStoredInAscii) {
+  ASSERT_EQ(doc.OpenFile(NamedFile(dir, "=（语文+数学（文）+物理２+英语Ａ）＋１０")), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(doc.GetGrade(0)->GetField(5)->m_szFormula, "=(语文+数学（文）+物理２+英语Ａ)+10");
+  CCjTable& cls = *doc.GetGrade(0)->GetClass(0);
+  formula::CClassRecalc(cls).RecalcAll();
+  EXPECT_EQ(cls.GetText(1, 5), "320.0");
+}
+
 // Analysis settings kept with full-width brackets, signs and digits (a file
 // from elsewhere, or one saved before the editors stored them as ASCII)
 // count as they say; a title keeps its own punctuation.
@@ -216,18 +271,29 @@ TEST_F(StoredTextTest, AnalysisSettingsStoredInFullWidthCountAsTheySay) {
   grade.m_pClassTemplate->SetText(1, 2, "per(语文>=８０)");
   grade.m_pClassTemplate->SetText(0, 3, "及格率（≥60）");
   grade.m_pClassTemplate->SetText(1, 4, "count(语文>=abc)");
+  grade.m_pSubjectTemplate->SetText(5, 0, "优生数（≥80%）");
+  grade.m_pSubjectTemplate->SetText(5, 1, "count（分数＞＝满分*８０％）");
+  grade.m_pTeacherTemplate->SetText(3, 1, "count(分数>=满分*８０％)");
+  grade.m_pTeacherTemplate->SetText(4, 1, "per（分数≥满分＊８０％）");
   const std::string path = dir.File("settings.cj");
   ASSERT_EQ(src.WriteGradeFile(path), 1);
 
   ASSERT_EQ(doc.OpenFile(path), 1);
-  const CDataTable& tpl = *doc.GetGrade(0)->m_pClassTemplate;
+  const CGradeCj& opened = *doc.GetGrade(0);
+  const CDataTable& tpl = *opened.m_pClassTemplate;
   EXPECT_EQ(tpl.GetText(1, 1), "count(语文>=80)");
   EXPECT_EQ(tpl.GetText(0, 3), "及格率（≥60）");
-  const CCjTable& cls = *doc.GetGrade(0)->GetClass(0);
+  const CCjTable& cls = *opened.GetClass(0);
   EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 1)), "2");
   EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 2)), "50.0 %");
   // One that no editor would take gives no figure, not a count of everyone.
   EXPECT_EQ(cls.EvalFormula(tpl.GetText(1, 4)), "");
+
+  // The subject and teacher settings likewise; their titles stay.
+  EXPECT_EQ(opened.m_pSubjectTemplate->GetText(5, 0), "优生数（≥80%）");
+  EXPECT_EQ(opened.m_pSubjectTemplate->GetText(5, 1), "count(分数>=满分*80%)");
+  EXPECT_EQ(opened.m_pTeacherTemplate->GetText(3, 1), "count(分数>=满分*80%)");
+  EXPECT_EQ(opened.m_pTeacherTemplate->GetText(4, 1), "per(分数>=满分*80%)");
 }
 
 // 姓名 语文 数学 总分 平均 等级 评价: 总分, 等级 and 评价 cannot be read and

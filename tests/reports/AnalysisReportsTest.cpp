@@ -8,6 +8,8 @@
 
 #include "grid/BtnST.h"
 #include "grid/ComboGridCtrl.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PrintDriver.h"
@@ -20,6 +22,7 @@
 #include "reports/TeacherNameSet.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ShellTestSupport.h"
+#include "support/GradeTestSupport.h"
 
 namespace {
 
@@ -79,6 +82,23 @@ std::vector<std::string> TemplateTexts(const CDataTable& t) {
   for (int r = 0; r < t.GetRowCount(); ++r)
     for (int c = 0; c < t.GetColumnCount(); ++c) texts.push_back(t.GetText(r, c));
   return texts;
+}
+
+const char* const kNamedTotal = "=语文+数学（文）+物理２+英语Ａ";
+
+// 一年级 of AddFullWidthNamedGrade with 总分 kNamedTotal, as the previous
+// version wrote it.
+std::string WriteNamedFile(const QTemporaryDir& dir) {
+  CMyDoc doc;
+  AddFullWidthNamedGrade(*doc.GetGrade(0), kNamedTotal);
+  doc.m_nCurGrade = 0;
+  const std::string path = dir.filePath(QStringLiteral("全角名称.cj")).toStdString();
+  return doc.WriteGradeFile(path) ? path : std::string();
+}
+
+std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  return core::ReadWholeFile(path, bytes) ? bytes : std::string();
 }
 
 }  // namespace
@@ -489,6 +509,38 @@ class AnalysisReportsTest : public QObject {
     QCOMPARE(r.grade()->m_pClassTemplate->GetText(1, 5), std::string("count(语文>=100)"));
   }
 
+  // The check reaches the last column (the default 后进生率) and a column
+  // just added after it, where a teacher types a new formula.
+  void classSettingsCheckTheLastAndAnAddedColumn() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0});
+    const std::vector<std::string> before = TemplateTexts(*r.grade()->m_pClassTemplate);
+    std::vector<bool> refused;
+    WhenClosing<CReportSet>([&](CReportSet* set) {
+      CGridCtrl* grid = set->GetGrid();
+      const int last = grid->GetColumnCount() - 1;
+      QCOMPARE(Cell(grid, 1, last), std::string("后进生率"));
+      TypeWithInputMethod(grid, 2, last, QStringLiteral("count(语文>=abc)"));
+      Click(set->GetOkButton());
+      refused.push_back(set->isVisible());
+      QCOMPARE(grid->GetFocusCell().col, last);
+      TypeWithInputMethod(grid, 2, last, QStringLiteral("per(语文<６０)"));
+      Click(set->GetImageButton(CReportSet::IDC_ADD_COLUMN));
+      QCOMPARE(grid->GetColumnCount(), last + 2);
+      TypeWithInputMethod(grid, 2, last + 1, QStringLiteral("count(语文>=abc)"));
+      Click(set->GetOkButton());
+      refused.push_back(set->isVisible());
+      QCOMPARE(grid->GetFocusCell().col, last + 1);
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
+    QCOMPARE(refused, (std::vector<bool>{true, true}));
+    const std::string fault = "有误：条件“语文>=abc”中的“abc”不是本年级的字段名，也不是数";
+    QCOMPARE(messages.texts, (std::vector<std::string>{"第2行第11列“count(语文>=abc)”" + fault,
+                                                       "第2行第12列“count(语文>=abc)”" + fault}));
+    QCOMPARE(TemplateTexts(*r.grade()->m_pClassTemplate), before);
+  }
+
   // The subject settings: 满分*N% typed with full-width digits and percent
   // sign counts as it says in the report; a field that does not exist is
   // refused with the row named.
@@ -519,6 +571,95 @@ class AnalysisReportsTest : public QObject {
       dlg->reject();
     });
     QVERIFY(r.v->frame->ExecuteCommand(ID_SUBJECT_ANALYSIS));
+  }
+
+  // 满分*N% with a decimal N is taken by the subject and teacher editors and
+  // counts from N % of the full score.
+  void settingsTakeADecimalShareOfTheFullScore() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    ReportVelmar r({0, 1});
+    // 优生数: row 6 of the subject editor, row 4 of the teacher editor.
+    const std::pair<unsigned, int> editors[] = {{ID_SUBJECT_ANALYSIS_SETTINGS, 6}, {ID_TEACHER_ANALYSIS_SETTINGS, 4}};
+    for (const auto& [id, row] : editors) {
+      WhenClosing<CKmFxTableSet>([&, row = row](CKmFxTableSet* set) {
+        TypeWithInputMethod(set->GetGrid(), row, 2, QStringLiteral("count(分数>=满分*４７．５％)"));
+        Click(set->GetOkButton());
+        QVERIFY(!set->isVisible());
+      });
+      QVERIFY(r.v->frame->ExecuteCommand(id));
+    }
+    QCOMPARE(messages.texts, std::vector<std::string>{});
+    QCOMPARE(r.grade()->m_pSubjectTemplate->GetText(5, 1), std::string("count(分数>=满分*47.5%)"));
+    QCOMPARE(r.grade()->m_pTeacherTemplate->GetText(3, 1), std::string("count(分数>=满分*47.5%)"));
+    // 语文 of (1)班 is 70, 71, 72: one reaches 47.5 % of 150 (71.25), where
+    // 47 % (70.5) would give 2.
+    WhenClosing<CKmFxReport>([&](CKmFxReport* dlg) {
+      QCOMPARE(Cell(dlg->GetGrid(), 1, 5), std::string("1"));
+      dlg->reject();
+    });
+    QVERIFY(r.v->frame->ExecuteCommand(ID_SUBJECT_ANALYSIS));
+  }
+
+  // A grade whose fields are named with full-width forms, end to end: it
+  // opens without a word, resaves byte for byte, computes what is typed,
+  // keeps its formula as written, and after reopening shows its class
+  // analysis; the settings take the program's own defaults.
+  void fieldsNamedWithFullWidthFormsEndToEnd() {
+    QTemporaryDir dir;
+    const std::string path = WriteNamedFile(dir);
+    QVERIFY(!path.empty());
+    const std::string written = FileBytes(path);
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    {
+      StartedVelmar v({QString::fromStdString(path)});
+      QTRY_COMPARE_WITH_TIMEOUT(v.doc->m_strPath, path, 5000);
+      QCOMPARE(messages.texts, std::vector<std::string>{});
+      QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(FileBytes(path), written);
+
+      ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+      QVERIFY(v.view()->IsClassShown());
+      ClickCell(v.classGrid(), 1, 1);
+      TypeIntoFocus(QStringLiteral("91"));
+      PressInFocus(Qt::Key_Return);
+      const CCjTable* table = v.doc->GetGrade(0)->GetClass(0);
+      QCOMPARE(table->GetText(0, 5), std::string("301.0"));
+      QCOMPARE(table->GetText(0, 6), std::string("2"));
+      QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(v.doc->m_bModified, 0);
+      const std::string saved = FileBytes(path);
+      QVERIFY(saved.find(core::Utf8ToGbk(kNamedTotal)) != std::string::npos);
+      QVERIFY(saved.find(core::Utf8ToGbk("数学(文)")) == std::string::npos);
+      QVERIFY(v.frame->close());
+    }
+    StartedVelmar again({QString::fromStdString(path)});
+    InstallReportCommands(*again.frame, *again.doc);
+    QTRY_COMPARE_WITH_TIMEOUT(again.doc->m_strPath, path, 5000);
+    QCOMPARE(again.doc->GetGrade(0)->GetField(5)->m_szFormula, std::string(kNamedTotal));
+    bool shown = false;
+    WhenClosing<CCjfxReport>([&](CCjfxReport* dlg) {
+      shown = true;
+      const CGridCtrl* g = dlg->GetGrid();
+      QCOMPARE(Cell(g, 2, 0), std::string("数学（文）"));
+      QCOMPARE(Cell(g, 2, 1), std::string("265.0"));  // 总分
+      QCOMPARE(Cell(g, 2, 3), std::string("95"));     // 最高分
+      QCOMPARE(Cell(g, 3, 0), std::string("物理２"));
+      QCOMPARE(Cell(g, 3, 3), std::string("70"));
+      QCOMPARE(Cell(g, 3, 7), std::string("2"));  // 及格数: 60 of 100 and more
+      dlg->reject();
+    });
+    QVERIFY(again.frame->ExecuteCommand(ID_CLASS_ANALYSIS));
+    QVERIFY(shown);
+    bool accepted = false;
+    WhenClosing<CReportSet>([&](CReportSet* set) {
+      Click(set->GetOkButton());
+      accepted = !set->isVisible();
+    });
+    QVERIFY(again.frame->ExecuteCommand(ID_CLASS_ANALYSIS_SETTINGS));
+    QVERIFY(accepted);
+    QCOMPARE(messages.texts, std::vector<std::string>{});
   }
 
   // A subject deleted in the grade view leaves the class analysis.

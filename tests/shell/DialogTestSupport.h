@@ -66,6 +66,15 @@ inline void TypeText(QWidget* widget, const QString& text) {
   }
 }
 
+// Data rows "typed" and "stored" (QString columns the test adds): formulas
+// typed with full-width digits and operators, and what a formula door
+// stores of them.
+inline void AddFullWidthFormulaRows() {
+  QTest::newRow("digits") << Q("=语文+数学+１０") << Q("=语文+数学+10");
+  QTest::newRow("brackets and division") << Q("=（语文+数学）／２") << Q("=(语文+数学)/2");
+  QTest::newRow("condition") << Q("=if(语文>=９０,\"优\",\"\")") << Q("=if(语文>=90,\"优\",\"\")");
+}
+
 // Makes an item's first cell (the one with the check) current with the
 // mouse, right of the check box, and toggles the check with Space.
 inline void ToggleCheck(QTreeWidget* list, QTreeWidgetItem* item) {

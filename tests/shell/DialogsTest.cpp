@@ -78,6 +78,8 @@ class DialogsTest : public QObject {
   void fieldDialogKeepsTheStoredFullScore();
   void fieldDialogBoundsWhatIsTyped();
   void fieldDialogStoresFullWidthFormulasInAscii();
+  void fieldDialogReadsNamesBeforeFullWidthForms_data();
+  void fieldDialogReadsNamesBeforeFullWidthForms();
   void fieldDialogRefusesUnreadableFormulas_data();
   void fieldDialogRefusesUnreadableFormulas();
   void fieldDialogTakesTheReadableFormsOfTheGrade();
@@ -366,6 +368,36 @@ void DialogsTest::fieldDialogStoresFullWidthFormulasInAscii() {
   PressOk(dlg.m_editFormula);
   QCOMPARE(dlg.result(), int(QDialog::Accepted));
   QCOMPARE(dlg.m_strFormula, std::string("=if(总分>=600,\"优秀\",\"良\")"));
+}
+
+// Full-width digits and operators are read as ASCII, the grade's names as
+// they are written: 插入字段 and 修改字段 take what the same text in a file
+// computes.
+void DialogsTest::fieldDialogReadsNamesBeforeFullWidthForms_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("stored");
+  AddFullWidthFormulaRows();
+  QTest::newRow("names with full-width forms")
+      << Q("=语文+数学（文）+物理２+英语Ａ") << Q("=语文+数学（文）+物理２+英语Ａ");
+  QTest::newRow("names inside full-width forms") << Q("=（数学（文）＋物理２）／２") << Q("=(数学（文）+物理２)/2");
+  QTest::newRow("a stored formula edited") << Q("=语文+１５") << Q("=语文+15");
+}
+
+void DialogsTest::fieldDialogReadsNamesBeforeFullWidthForms() {
+  QFETCH(QString, typed);
+  QFETCH(QString, stored);
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.m_strName = "总分";
+  dlg.m_fieldNames = {"姓名", "语文", "数学", "数学（文）", "物理", "物理２", "英语Ａ"};
+  dlg.m_strFormula = dlg.m_strStoredFormula = "=语文+10";
+  dlg.show();
+  Retype(dlg.m_editFormula, typed);
+  PressOk(dlg.m_editName);
+  QVERIFY2(rec.messages.empty(), rec.messages.empty() ? "" : rec.Last().c_str());
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(QString::fromStdString(dlg.m_strFormula), stored);
 }
 
 void DialogsTest::fieldDialogRefusesUnreadableFormulas_data() {

@@ -159,6 +159,35 @@ class GradeViewTest : public QObject {
     QCOMPARE(messages.texts.size(), std::size_t(2));
   }
 
+  // The subject commands read a typed formula as a file's is read: the
+  // grade's names as written, full-width digits and operators as ASCII.
+  void subjectCommandsReadNamesBeforeFullWidthForms() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    CGradeCj* g = v->doc->GetGrade(0);
+    ClickCell(v->classGrid(), 1, 2);
+    dialogs.fieldAnswers.push_back([](CFieldDialogData& d) { d.m_strName = "数学（文）"; });
+    QVERIFY(v->frame->ExecuteCommand(ID_MODIFY_FIELD));
+    QCOMPARE(g->GetField(2)->m_szName, std::string("数学（文）"));
+    dialogs.fieldAnswers.push_back([](CFieldDialogData& d) {
+      d.m_strName = "总分";
+      d.m_strFormula = "=（语文+数学（文））＋１０";
+    });
+    QVERIFY(v->frame->ExecuteCommand(ID_INSERT_FIELD_AFTER));
+    QCOMPARE(messages.texts, std::vector<std::string>{});
+    QCOMPARE(g->GetFieldCount(), 4);
+    QCOMPARE(g->GetField(3)->m_szFormula, std::string("=(语文+数学（文）)+10"));
+    QCOMPARE(Class(*v)->GetText(0, 3), std::string("160.0"));  // 71 + 79 + 10
+
+    ClickCell(v->classGrid(), 1, 3);
+    dialogs.fieldAnswers.push_back([](CFieldDialogData& d) { d.m_strFormula = "=数学（文）＊２"; });
+    QVERIFY(v->frame->ExecuteCommand(ID_MODIFY_FIELD));
+    QCOMPARE(messages.texts, std::vector<std::string>{});
+    QCOMPARE(g->GetField(3)->m_szFormula, std::string("=数学（文）*2"));
+    QCOMPARE(Class(*v)->GetText(0, 3), std::string("158.0"));
+  }
+
   void moveCommandsFollowTheFocusColumn() {
     ScriptedDialogs dialogs;
     auto v = ShowClass(1);

@@ -148,6 +148,8 @@ class WizardTest : public QObject {
   void stepTwoRefuses_data();
   void stepTwoRefuses();
   void fullWidthFormulasAreStoredInAscii();
+  void namesWinOverFullWidthForms_data();
+  void namesWinOverFullWidthForms();
   void cancelCreatesNothing();
   void fromStartDialogToSavedFile();
 };
@@ -506,6 +508,33 @@ void WizardTest::stepTwoRefuses_data() {
       << QList<int>{5};
   QTest::newRow("formula without =") << "总分" << 5 << Q("（语文+数学）/2")
                                      << head.arg(Q("总分")) + Q("总分：计算公式须以“=”开头\n") << QList<int>{5};
+}
+
+// Fields named with full-width forms keep their names in a formula; full-
+// width digits and operators around them read as ASCII.
+void WizardTest::namesWinOverFullWidthForms_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("stored");
+  AddFullWidthFormulaRows();
+  QTest::newRow("names") << Q("=语文+数学+英语+物理+物理２+数学（文）") << Q("=语文+数学+英语+物理+物理２+数学（文）");
+  QTest::newRow("names inside full-width forms")
+      << Q("=（语文+物理２＋数学（文））＋１０") << Q("=(语文+物理２+数学（文）)+10");
+}
+
+void WizardTest::namesWinOverFullWidthForms() {
+  QFETCH(QString, typed);
+  QFETCH(QString, stored);
+  MessageRecorder rec;
+  Wizard w;
+  w.Ok();
+  w.EditCell(w.Row("化学"), 0, Q("物理２"));
+  w.EditCell(w.Row("生物"), 0, Q("数学（文）"));
+  const int row = w.Row("总分");
+  w.EditCell(row, 5, typed);
+  w.Ok();
+  QVERIFY2(rec.messages.empty(), rec.messages.empty() ? "" : rec.Last().c_str());
+  QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(QString::fromStdString(w.dlg.m_fields[static_cast<std::size_t>(row - 1)]->m_szFormula), stored);
 }
 
 void WizardTest::fullWidthFormulasAreStoredInAscii() {

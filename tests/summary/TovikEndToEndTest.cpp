@@ -21,6 +21,7 @@
 #include "summary/SchoolChoice.h"
 #include "summary/SchoolGroupMyDefine.h"
 #include "summary/SummaryCommandIds.h"
+#include "support/GradeTestSupport.h"
 
 namespace {
 
@@ -217,6 +218,42 @@ class TovikEndToEndTest : public QObject {
     QVERIFY(answers.Done());
     QVERIFY(t.doc->m_strPath.empty());
     QCOMPARE(t.tree()->topLevelItemCount(), 0);
+  }
+
+  // A grade whose fields are named with full-width forms: its formula comes
+  // in through the import as written, and the summary saved, reopened and
+  // saved again keeps it byte for byte.
+  void fieldNamesWithFullWidthFormsKeepTheirFormulas() {
+    QTemporaryDir dir;
+    const std::string total = "=语文+数学（文）+物理２+英语Ａ";
+    ::CMyDoc velmar;
+    AddFullWidthNamedGrade(*velmar.GetGrade(11), total);
+    velmar.m_nCurGrade = 11;
+    const std::string grades = dir.filePath("全角.cj").toStdString();
+    QVERIFY(velmar.WriteGradeFile(grades));
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    QCOMPARE(t.doc->m_pFieldSet->GetField(5)->m_szFormula, total);
+    const std::string saved = dir.filePath("汇总").toStdString() + ".cjl";
+    files.savePaths.push_back(saved);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
+    QCOMPARE(t.doc->m_strPath, saved);
+    std::string first;
+    QVERIFY(core::ReadWholeFile(saved, first));
+
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
+    files.openPaths.push_back(saved);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
+    QCOMPARE(t.doc->m_strPath, saved);
+    QCOMPARE(t.doc->m_pFieldSet->GetField(5)->m_szFormula, total);
+    QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
+    std::string again;
+    QVERIFY(core::ReadWholeFile(saved, again));
+    QVERIFY(again == first);
   }
 
   // Export is offered only while a table shows, and writes what it shows.

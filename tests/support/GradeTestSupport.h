@@ -41,3 +41,24 @@ inline void AttachRows(CGradeCj& grade, int slot, const CellRows& rows) {
   FillRows(*table, rows);
   grade.AttachClass(std::move(table), slot);
 }
+
+// 姓名, 语文, 数学（文）, 物理２ (full score 100), 英语Ａ, 总分 (worked out by
+// `total`) and 名次 (=index(总分)): names written with full-width forms, as
+// schools name them, and a class (1)班 of 甲 (290), 乙 (310) and 丙 (260),
+// its default analysis settings naming the fields as they are written.
+inline void AddFullWidthNamedGrade(CGradeCj& grade, const std::string& total) {
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("数学（文）", 5, 1, 150));
+  grade.AddFieldCopy(CFieldRecord("物理２", 5, 1, 100));
+  grade.AddFieldCopy(CFieldRecord("英语Ａ", 5, 1, 150));
+  AddFormulaField(grade, "总分", total);
+  CFieldRecord rank("名次", 5);
+  rank.SetFormula("=index(总分)");
+  grade.AddFieldCopy(rank);
+  grade.SetDefaultBands();
+  AttachRows(grade, 0,
+             {{"甲", "80", "90", "60", "60", "290.0", "2"},
+              {"乙", "85", "95", "70", "60", "310.0", "1"},
+              {"丙", "70", "80", "50", "60", "260.0", "3"}});
+}

@@ -62,21 +62,30 @@ bool AppendJoin(std::string& condition, const std::string& word, std::string& er
   return true;
 }
 
-std::string ReadCondition(const std::string& typed) {
-  return core::Trim(core::AsciiLower(formula::ToAsciiCondition(typed)));
-}
+namespace {
 
-std::string CheckCondition(const CCjTable& work, const std::string& typed) {
-  const std::string text = ReadCondition(typed);
-  if (text.empty()) return std::string();
+// The names a condition on the work table may read.
+std::vector<std::string> WorkFieldNames(const CCjTable& work) {
   std::vector<std::string> names;
   for (int c = 0; c < work.GetColumnCount(); ++c)
     if (const CFieldRecord* field = work.GetField(c)) names.push_back(field->m_szName);
-  return formula::CheckCondition(text, names);
+  return names;
+}
+
+}  // namespace
+
+std::string ReadCondition(const CCjTable& work, const std::string& typed) {
+  return core::Trim(core::AsciiLower(formula::ReadFormulaText(typed, WorkFieldNames(work))));
+}
+
+std::string CheckCondition(const CCjTable& work, const std::string& typed) {
+  const std::string text = ReadCondition(work, typed);
+  if (text.empty()) return std::string();
+  return formula::CheckCondition(text, WorkFieldNames(work));
 }
 
 CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clientWidth) {
-  const std::string text = ReadCondition(condition);
+  const std::string text = ReadCondition(work, condition);
   const int n = work.FilterRows(text);
   const int cols = work.GetColumnCount();
   CReportTable grid;

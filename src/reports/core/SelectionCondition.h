@@ -27,9 +27,10 @@ bool AddTerm(std::string& condition, const std::string& field, const std::string
 // with "条件中没有内容", when nothing is left.
 bool AppendJoin(std::string& condition, const std::string& word, std::string& error);
 
-// The condition as typed, read as it is evaluated: full-width forms as
-// ASCII (formula::ToAsciiCondition), lower-cased, trimmed.
-std::string ReadCondition(const std::string& typed);
+// The condition as typed, read as it is evaluated: with the work table's
+// field names, full-width forms outside them as ASCII
+// (formula::ReadFormulaText), lower-cased, trimmed.
+std::string ReadCondition(const CCjTable& work, const std::string& typed);
 // Why the typed condition cannot be shown: an operand that is neither a
 // field of the work table nor a number, or a term without its comparison
 // sign (formula::CheckCondition). "" when it can, and for the empty

@@ -16,7 +16,7 @@ namespace {
 
 const std::string kFullScoreMark = "满分*";
 
-std::string PercentOfFullScore(int percent, double fullScore) {
+std::string PercentOfFullScore(double percent, double fullScore) {
   const double x = percent * fullScore / 100.0;
   const double whole = std::trunc(x);
   // Whole values that fit a long long print as integers; anything else with
@@ -34,9 +34,9 @@ std::string ExpandFullScorePercent(const std::string& text, double fullScore) {
     const std::size_t numberAt = mark + kFullScoreMark.size();
     const std::size_t percent = result.find('%', numberAt);
     if (percent == std::string::npos) return result;
-    // A percentage that is no whole number stays as written: the condition
-    // then names no field and gives no figure.
-    const std::optional<int> n = core::ReadUserInt(result.substr(numberAt, percent - numberAt));
+    // A percentage that is no number stays as written: the condition then
+    // names no field and gives no figure.
+    const std::optional<double> n = core::ReadUserNumber(result.substr(numberAt, percent - numberAt));
     if (n) result = result.substr(0, mark) + PercentOfFullScore(*n, fullScore) + result.substr(percent + 1);
   }
   return result;

@@ -10,8 +10,9 @@
 class CDataTable;
 class CGradeCj;
 
-// Replaces every 满分*N% of the text by N % of the full score: an integer
-// where the value is whole, else two decimals.
+// Replaces every 满分*N% of the text by N % of the full score, N being any
+// number core::ReadUserNumber reads (80, 60.0, 85.5, ８０): an integer where
+// the value is whole, else two decimals.
 std::string ExpandFullScorePercent(const std::string& text, double fullScore);
 
 // A template formula with its blanks removed and its letters in lower case.

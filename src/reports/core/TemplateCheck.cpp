@@ -22,15 +22,15 @@ bool IsName(const std::vector<std::string>& names, const std::string& text) {
   return std::find(names.begin(), names.end(), text) != names.end();
 }
 
-// Every 满分 must be written 满分*N% with a whole number N, the only form the
+// Every 满分 must be written 满分*N% with a number N, the only form the
 // reports expand; elsewhere it would read as a field that does not exist.
 std::string CheckFullScoreMarks(const std::string& text) {
   for (std::size_t at = text.find(kFullScore); at != std::string::npos; at = text.find(kFullScore, at + 1)) {
     const std::size_t number = at + kFullScore.size() + 1;
     const std::size_t percent = text.find('%', number);
     if (text.compare(at + kFullScore.size(), 1, "*") != 0 || percent == std::string::npos ||
-        !core::ReadUserInt(text.substr(number, percent - number)))
-      return "满分须写成“满分*N%”（N为整数，如 满分*80%）";
+        !core::ReadUserNumber(text.substr(number, percent - number)))
+      return "满分须写成“满分*N%”（N为数，如 满分*80%）";
   }
   return std::string();
 }
@@ -76,7 +76,7 @@ std::string ReadClassTemplateEditor(CReportTable& editor, const std::vector<std:
                                     int& col) {
   for (int r = 1; r < editor.GetRowCount(); ++r)
     for (int c = 1; c < editor.GetColumnCount(); ++c) {
-      const std::string cell = ReadTemplateCell(editor.GetText(r, c));
+      const std::string cell = ReadTemplateCell(editor.GetText(r, c), fieldNames);
       editor.SetText(r, c, cell);
       const std::string fault = CheckClassTemplateCell(cell, fieldNames);
       if (fault.empty()) continue;
@@ -90,7 +90,7 @@ std::string ReadClassTemplateEditor(CReportTable& editor, const std::vector<std:
 std::string ReadFormulaTemplateEditor(CReportTable& editor, const std::vector<std::string>& fieldNames, int& row) {
   constexpr int kFormulaColumn = 2;
   for (int r = 1; r < editor.GetRowCount(); ++r) {
-    const std::string cell = ReadTemplateCell(editor.GetText(r, kFormulaColumn));
+    const std::string cell = ReadTemplateCell(editor.GetText(r, kFormulaColumn), fieldNames);
     editor.SetText(r, kFormulaColumn, cell);
     const std::string fault = CheckSubjectTemplateFormula(cell, fieldNames);
     if (fault.empty()) continue;

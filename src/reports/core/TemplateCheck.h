@@ -15,8 +15,8 @@ class CGradeCj;
 // The grade's field names, as the checks compare them.
 std::vector<std::string> GradeFieldNames(const CGradeCj& grade);
 
-// A cell as it is stored (formula::ReadTemplateCell, which also reads the
-// templates a file holds).
+// A cell as it is stored, read with the grade's field names
+// (formula::ReadTemplateCell, which also reads the templates a file holds).
 using formula::ReadTemplateCell;
 
 // "" when a cell of the class-analysis template reads as it says, else the
@@ -28,7 +28,8 @@ std::string CheckClassTemplateCell(const std::string& cell, const std::vector<st
 // reports read it (blanks removed, lower case): sum() aver() max() min()
 // stand for the subject, ClassName() and TeacherName() are allowed, and the
 // conditions of count and per may use 分数 for the subject's score and
-// 满分*N% (N a whole number) for N % of its full score.
+// 满分*N% (N any number core::ReadUserNumber reads) for N % of its full
+// score.
 std::string CheckSubjectTemplateFormula(const std::string& formula, const std::vector<std::string>& fieldNames);
 
 // The class-analysis editor's table (template cell (r, c) at (r + 1, c + 1))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/FormulaEngine.h"
 #include "model/LengthString.h"
 #include "platform/core/Number.h"
 
@@ -66,6 +67,8 @@ void FieldSet::DeleteAll() {
   m_records.clear();
   m_bands.clear();
 }
+
+void FieldSet::ReadFormulas() { formula::ReadFieldFormulas(m_records); }
 
 int FieldSet::AddCopy(const CFieldRecord& record) {
   auto copy = std::make_unique<CFieldRecord>();

@@ -26,6 +26,10 @@ class FieldSet : public IClassOwner {
   void DeleteAll();
   // Appends a copy of the record (without its own band text); the new count.
   int AddCopy(const CFieldRecord& record);
+  // Every record's formula as the summary reads it: the set's names as
+  // written, full-width forms elsewhere in ASCII (formula::ReadFieldFormulas).
+  // A file's reader calls it once every record is known.
+  void ReadFormulas();
   // Fills the band strings only while there are none: one per record.
   void SetDefaultBands();
   // The default band string of one record; "" when it has none.

@@ -86,6 +86,7 @@ class CSummaryParser : private core::PlacedReader {
       fields.m_bands.push_back(bands);
     }
     m_nRecord = -1;
+    fields.ReadFormulas();
     m_nFields = n;
     m_pFields = &fields;
     int categories = 0;

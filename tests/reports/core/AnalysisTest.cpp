@@ -220,6 +220,10 @@ TEST(SubjectFormulas, FullScorePercentExpansion) {
       {"count(数学>=满分*80)", 100, "count(数学>=满分*80)"},  // no % after it
       {"count(数学>=90)", 100, "count(数学>=90)"},
       {"count(数学>=满分*８０%)", 150, "count(数学>=120)"},
+      // N is any number: 60.0 is 60, 85.5 gives its share of the full score.
+      {"count(数学>=满分*60.0%)", 150, "count(数学>=90)"},
+      {"count(数学>=满分*85.5%)", 150, "count(数学>=128.25)"},
+      {"count(数学>=满分*８５．５%)", 100, "count(数学>=85.50)"},
       // A percentage that is no whole number stays as written, so the
       // condition gives no figure (see the class evaluator).
       {"count(数学>=满分*x%)", 100, "count(数学>=满分*x%)"},
@@ -293,6 +297,23 @@ TEST(SubjectAnalysis, EmptyTemplateGivesNoColumns) {
   const CReportTable t = BuildSubjectAnalysisTable(*grade, 1);
   EXPECT_EQ(t.GetColumnCount(), 0);
   EXPECT_EQ(t.GetRowCount(), 2);
+}
+
+// 满分*N% with a decimal N counts from N % of the full score in both
+// analyses: 60.0 % of 150 is 90, 85.5 % is 128.25.
+TEST(SubjectAnalysis, DecimalFullScorePercentCounts) {
+  auto grade = MakeGrade({{0, {{"甲", "90", "60"}, {"乙", "128.5", "70"}, {"丙", "89.5", "80"}}}});
+  for (CDataTable* tmpl : {grade->m_pSubjectTemplate.get(), grade->m_pTeacherTemplate.get()}) {
+    tmpl->SetRowCount(2);
+    tmpl->SetText(0, 0, "及格");
+    tmpl->SetText(0, 1, "count(分数>=满分*60.0%)");
+    tmpl->SetText(1, 0, "优秀");
+    tmpl->SetText(1, 1, "count(分数>=满分*85.5%)");
+  }
+  const CReportTable subject = BuildSubjectAnalysisTable(*grade, 1);
+  EXPECT_EQ(subject.Row(1), (std::vector<std::string>{"2", "1"}));
+  const CReportTable teacher = BuildTeacherAnalysisTable(*grade);
+  EXPECT_EQ(teacher.Row(1), (std::vector<std::string>{"语文", "2", "1"}));
 }
 
 // ---- teacher analysis ------------------------------------------------------------

@@ -577,6 +577,23 @@ TEST(Condition, ReadAsTypedOrRefusedWithTheReason) {
   }
 }
 
+// Fields named with full-width forms stay names in a condition; the
+// full-width forms around them read as ASCII.
+TEST(Condition, FieldNamesWithFullWidthFormsStayNames) {
+  CCjTable work;
+  for (const char* name : {"数学（文）", "物理２", "物理"}) work.AddFieldCopy(CFieldRecord(name, 5, 1, 150));
+  work.SetColumnCount(3);
+  const char* const rows[][3] = {{"95", "50", "80"}, {"90", "70", "40"}, {"60", "40", "90"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) work.SetText(r, c, rows[r][c]);
+  const std::string condition = "数学（文）＞＝９０　且 物理２<６０或物理>=８５";
+  EXPECT_EQ(condition::CheckCondition(work, condition), "");
+  const CReportTable grid = condition::BuildMatches(work, condition, 100);
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  EXPECT_EQ(grid.GetText(1, 0), "95");
+  EXPECT_EQ(grid.GetText(2, 0), "60");
+}
+
 TEST(Condition, QueryPresets) {
   const auto& presets = condition::QueryPresets();
   ASSERT_EQ(presets.size(), 2u);

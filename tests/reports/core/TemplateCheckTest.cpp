@@ -86,9 +86,11 @@ TEST(TemplateCheck, SubjectAndTeacherTemplateFormulas) {
       {"sum(数学)", ""},
       {"count(分数>=满分*80% 且 分数<满分*90%)", ""},
       {"per(分数>=90或语文<满分*40%)", ""},
-      {"count(分数>=满分*80.5%)", "满分须写成“满分*N%”（N为整数，如 满分*80%）"},
-      {"count(分数>=满分)", "满分须写成“满分*N%”（N为整数，如 满分*80%）"},
-      {"count(分数>=满分*abc%)", "满分须写成“满分*N%”（N为整数，如 满分*80%）"},
+      {"count(分数>=满分*80.5%)", ""},
+      {"count(分数>=满分*60.0% 且 分数<满分*８０%)", ""},
+      {"count(分数>=满分)", "满分须写成“满分*N%”（N为数，如 满分*80%）"},
+      {"count(分数>=满分*abc%)", "满分须写成“满分*N%”（N为数，如 满分*80%）"},
+      {"count(分数>=满分*60.5.3%)", "满分须写成“满分*N%”（N为数，如 满分*80%）"},
       {"count(分数>=abc)", "条件“分数>=abc”中的“abc”不是本年级的字段名，也不是数"},
       {"per(物理>=60)", "条件“物理>=60”中的“物理”不是本年级的字段名，也不是数"},
       {"count(分数)", "条件“分数”中缺少比较符号（>=、<=、>、=、<）"},
@@ -102,19 +104,88 @@ TEST(TemplateCheck, SubjectAndTeacherTemplateFormulas) {
 // they say; titles keep their own punctuation.
 TEST(TemplateCheck, FormulasAreStoredAsAscii) {
   auto grade = MakeGrade();
-  EXPECT_EQ(ReadTemplateCell("count（语文>=８０）"), "count(语文>=80)");
-  EXPECT_EQ(ReadTemplateCell("count(分数>=满分*８０％)"), "count(分数>=满分*80%)");
-  EXPECT_EQ(ReadTemplateCell("及格率（≥60）"), "及格率（≥60）");
+  const std::vector<std::string> names = GradeFieldNames(*grade);
+  EXPECT_EQ(ReadTemplateCell("count（语文>=８０）", names), "count(语文>=80)");
+  EXPECT_EQ(ReadTemplateCell("count(分数>=满分*８０％)", names), "count(分数>=满分*80%)");
+  EXPECT_EQ(ReadTemplateCell("及格率（≥60）", names), "及格率（≥60）");
   const CCjTable& cls = *grade->GetClass(0);
-  EXPECT_EQ(cls.EvalFormula(ReadTemplateCell("count(语文>=８０)")), "2");
-  EXPECT_EQ(cls.EvalFormula(ReadTemplateCell("per(语文＞＝８０)")), "50.0 %");
+  EXPECT_EQ(cls.EvalFormula(ReadTemplateCell("count(语文>=８０)", names)), "2");
+  EXPECT_EQ(cls.EvalFormula(ReadTemplateCell("per(语文＞＝８０)", names)), "50.0 %");
   const std::vector<std::string> formulas =
       RewriteSubjectFormulas(*grade->m_pSubjectTemplate, "语文", 100.0);  // 优生数 and 优生率 agree
   EXPECT_EQ(cls.EvalFormula(formulas[5]), "2");
   CDataTable custom;
   custom.SetColumnCount(2);
-  custom.SetText(0, 1, ReadTemplateCell("count(分数>=满分*８０%)"));
+  custom.SetText(0, 1, ReadTemplateCell("count(分数>=满分*８０%)", names));
   EXPECT_EQ(cls.EvalFormula(RewriteSubjectFormulas(custom, "语文", 100.0)[0]), "2");
+}
+
+// A field named with full-width forms keeps its name in every setting: the
+// defaults the grade builds for it are accepted as they are, and a setting
+// typed with full-width forms around it reads as ASCII there only.
+TEST(TemplateCheck, FieldNamesWithFullWidthFormsStayNames) {
+  auto grade = std::make_unique<CGradeCj>("初一年级");
+  grade->AddFieldCopy(CFieldRecord("姓名", 8));
+  grade->AddFieldCopy(CFieldRecord("物理", 5, 1, 100));
+  grade->AddFieldCopy(CFieldRecord("物理２", 5, 1, 100));
+  grade->AddFieldCopy(CFieldRecord("数学（文）", 5, 1, 150));
+  grade->AddFieldCopy(CFieldRecord("英语Ａ", 5, 1, 150));
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade->GetFieldCount());
+  const char* const rows[][5] = {{"甲", "50", "90", "130", "100"}, {"乙", "95", "60", "80", "140"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) table->SetText(r, c, rows[r][c]);
+  grade->AttachClass(std::move(table), 0);
+  const std::vector<std::string> names = GradeFieldNames(*grade);
+
+  CReportTable editor = BuildTemplateEditorTable(*grade->m_pClassTemplate);
+  const CReportTable defaults = editor;
+  int row = -1, col = -1;
+  EXPECT_EQ(ReadClassTemplateEditor(editor, names, row, col), "");
+  for (int r = 0; r < editor.GetRowCount(); ++r)
+    for (int c = 0; c < editor.GetColumnCount(); ++c) EXPECT_EQ(editor.GetText(r, c), defaults.GetText(r, c));
+  EXPECT_EQ(grade->m_pClassTemplate->GetText(2, 1), "sum(物理２)");
+
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* value;  // in the class above
+  };
+  const Case cases[] = {
+      {"max(物理２)", "max(物理２)", "90"},
+      {"max（物理）", "max(物理)", "95"},
+      {"count（数学（文）＞＝１２０）", "count(数学（文）>=120)", "1"},
+      {"count(物理２>=６０且英语Ａ<１２０)", "count(物理２>=60且英语Ａ<120)", "1"},
+      {"sum(英语Ａ)", "sum(英语Ａ)", "240.0"},
+  };
+  for (const Case& c : cases) {
+    const std::string stored = ReadTemplateCell(c.typed, names);
+    EXPECT_EQ(stored, c.stored) << c.typed;
+    EXPECT_EQ(CheckClassTemplateCell(stored, names), "") << c.typed;
+    EXPECT_EQ(grade->GetClass(0)->EvalFormula(stored), c.value) << c.typed;
+  }
+}
+
+// The check reaches every column, the last one (the default 后进生率) and one
+// just added after it included.
+TEST(TemplateCheck, TheLastColumnIsCheckedToo) {
+  auto grade = MakeGrade();
+  const std::vector<std::string> names = GradeFieldNames(*grade);
+  CReportTable editor = BuildTemplateEditorTable(*grade->m_pClassTemplate);
+  const int last = editor.GetColumnCount() - 1;
+  ASSERT_EQ(editor.GetText(1, last), "后进生率");
+  editor.SetText(2, last, "count(语文>=abc)");
+  int row = -1, col = -1;
+  EXPECT_NE(ReadClassTemplateEditor(editor, names, row, col), "");
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(col, last);
+
+  editor = BuildTemplateEditorTable(*grade->m_pClassTemplate);
+  editor.Resize(editor.GetRowCount(), editor.GetColumnCount() + 1);
+  editor.SetText(3, last + 1, "count(语文>=abc)");
+  EXPECT_EQ(ReadClassTemplateEditor(editor, names, row, col),
+            "第3行第12列“count(语文>=abc)”有误：条件“语文>=abc”中的“abc”不是本年级的字段名，也不是数");
+  EXPECT_EQ(col, last + 1);
 }
 
 // The editors name the first faulty cell by its row and column and point

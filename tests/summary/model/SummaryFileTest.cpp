@@ -127,6 +127,32 @@ TEST_F(SummaryFileTest, WriteReadWriteGivesTheSameBytes) {
   EXPECT_EQ(otherHost.progress.back(), "end");
 }
 
+// A field set whose formula names fields written with full-width forms
+// keeps the formula as written: the summary resaves byte for byte.
+TEST_F(SummaryFileTest, FormulasKeepTheFieldNamesAsWritten) {
+  doc.m_nGrade = 11;
+  doc.m_pFieldSet->AddCopy(*Text("姓名"));
+  for (const char* name : {"语文", "数学（文）", "物理２", "英语Ａ"}) doc.m_pFieldSet->AddCopy(*Num(name, 150));
+  auto total = Num("总分", 600, 6);
+  total->SetFormula("=语文+数学（文）+物理２+英语Ａ");
+  doc.m_pFieldSet->AddCopy(*total);
+  doc.m_pFieldSet->SetDefaultBands();
+  AddCategory(doc, "省重点中学", {{"汀州第一中学", {{"张三", "91", "90", "60", "60", "301"}}}});
+  const std::string path = Path("names.cjl");
+  ASSERT_EQ(doc.WriteSummaryFile(path), 1);
+
+  tovik::CMyDoc other;
+  other.SetHost(&host);
+  ASSERT_EQ(other.OpenFile(path), 1);
+  EXPECT_EQ(other.m_pFieldSet->GetField(5)->m_szFormula, "=语文+数学（文）+物理２+英语Ａ");
+  const std::string resaved = Path("resaved.cjl");
+  ASSERT_EQ(other.WriteSummaryFile(resaved), 1);
+  std::string before, after;
+  ASSERT_TRUE(core::ReadWholeFile(path, before));
+  ASSERT_TRUE(core::ReadWholeFile(resaved, after));
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(SummaryFileTest, EveryProperPrefixIsRefusedAndChangesNothing) {
   FillSample(doc);
   const std::string bytes = Encode(doc);
