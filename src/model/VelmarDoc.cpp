@@ -156,7 +156,7 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
 
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
-  if (!core::ReadWholeFile(path, bytes, &reason)) {
+  if (!core::ReadWholeFile(path, bytes, &reason, gradefile::kMaxGradeFileBytes)) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }

@@ -6,6 +6,7 @@
 #include "model/LengthString.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
+#include "summary/model/SummaryFile.h"
 
 namespace tovik {
 
@@ -162,7 +163,7 @@ int CMyDoc::OpenFileByPath(const std::string& path) {
 
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
-  if (!core::ReadWholeFile(path, bytes, &reason)) {
+  if (!core::ReadWholeFile(path, bytes, &reason, summaryfile::kMaxSummaryFileBytes)) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }

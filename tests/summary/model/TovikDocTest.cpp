@@ -10,6 +10,8 @@
 
 #include "SummaryTestSupport.h"
 #include "platform/core/FileIo.h"
+#include "summary/model/SummaryFile.h"
+#include "support/SocketSupport.h"
 
 namespace {
 
@@ -195,6 +197,40 @@ TEST_F(TovikDocTest, OpenFailuresLeaveAnEmptyDocument) {
   EXPECT_EQ(host.messages, std::vector<std::string>{"无法打开文件 " + folder + "\n这是一个文件夹，不是文件"});
   EXPECT_TRUE(doc.m_strPath.empty());
   EXPECT_EQ(doc.OnFileSave(), 0);  // nothing open: nothing to save
+}
+
+// Opening a summary and importing a grade file read alike: a socket is
+// named for what it is, and a file larger than any of its kind is refused
+// from its size (the sparse files here hold nothing and are never read).
+TEST_F(TovikDocTest, OpenAndImportRefuseWhatIsNoFileOfTheirKind) {
+  const std::string socketPath = Path("x.cj");
+  ASSERT_TRUE(MakeSocket(socketPath));
+  const std::string largeSummary = Path("large.cjl"), largeGrade = Path("large.cj");
+  for (const std::string& large : {largeSummary, largeGrade}) {
+    ASSERT_TRUE(core::SaveFileAtomically(large, "N"));
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(summaryfile::kMaxSummaryFileBytes) + 1), 0);
+  }
+  const std::string socketReason = "\n这是一个套接字，不是文件";
+  const std::string largeReason = std::string("\n") + core::kTooLargeReason;
+  const struct {
+    std::string path;
+    bool import;
+    std::string message;
+  } cases[] = {
+      {socketPath, false, "无法打开文件 " + socketPath + socketReason},
+      {socketPath, true, "无法打开文件 " + socketPath + socketReason},
+      {largeSummary, false, "无法打开文件 " + largeSummary + largeReason},
+      {largeGrade, true, "无法打开文件 " + largeGrade + largeReason},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    doc.m_strPath = c.import ? "新文件" : "";
+    doc.m_nGrade = 11;
+    host.openPaths = {c.path};
+    EXPECT_EQ(c.import ? doc.OnImportClasses() : doc.OpenFileByPath(c.path), 0) << c.path;
+    EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.path;
+    EXPECT_TRUE(doc.m_categories.empty());
+  }
 }
 
 TEST_F(TovikDocTest, StartDialogChoices) {
