@@ -322,7 +322,7 @@ int CMyDoc::OnImportClasses() {
   const std::string path = m_pHost->ChooseOpenFile(kFileFilter);
   if (path.empty()) return 0;
   std::string bytes, reason;
-  if (!core::ReadWholeFile(path, bytes, &reason)) {
+  if (!core::ReadWholeFile(path, bytes, &reason, gradefile::kMaxGradeFileBytes)) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }

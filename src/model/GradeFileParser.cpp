@@ -25,6 +25,44 @@ std::int32_t Int32At(std::string_view b, std::size_t at) {
   return static_cast<std::int32_t>(v);
 }
 
+// Whether a stored score is a plain positive number that every version of
+// every writer ranked above an empty cell: digits with at most one point and
+// a nonzero digit early enough to stay above zero as a 32-bit float.
+bool PlainPositive(const std::string& text) {
+  constexpr std::size_t kFloatDigits = 30;
+  bool point = false, nonzero = false, digit = false;
+  std::size_t fraction = 0;
+  for (const char ch : text) {
+    if (ch == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (ch < '0' || ch > '9') return false;
+    digit = true;
+    if (point) ++fraction;
+    if (ch != '0' && (!point || fraction <= kFloatDigits)) nonzero = true;
+  }
+  return digit && nonzero;
+}
+
+// The class ranks of one column as read: the largest (a negative one read
+// as larger than any), where it is stored, and how many cells are ranked.
+struct CClassRanks {
+  std::uint32_t m_nMax = 0;
+  int m_nRanked = 0;
+  int m_nRow = -1;        // the row of the largest
+  std::size_t m_nAt = 0;  // where it is stored
+
+  void Add(std::int32_t rank, int row, std::size_t at) {
+    if (rank == 0) return;
+    ++m_nRanked;
+    if (static_cast<std::uint32_t>(rank) <= m_nMax) return;
+    m_nMax = static_cast<std::uint32_t>(rank);
+    m_nRow = row;
+    m_nAt = at;
+  }
+};
+
 // Walks a whole file with a bounds-checked cursor. Every count is checked
 // against what remains before anything is allocated, so a damaged file is
 // refused without large allocations. Before each item it notes what it reads
@@ -59,6 +97,10 @@ class CGradeFileParser : private core::PlacedReader {
       if (!ParseSection(file.m_sections[static_cast<std::size_t>(g)], keep)) return GradeFileStatus::Corrupt;
     }
     m_nGrade = -1;
+    // Every zero the document ends with counts as its ending, rows of them
+    // too: an empty row is an empty student here, and the class ranks have
+    // already told rows of students lost.
+    if (!LeftoverIsRemnant(0)) return GradeFileStatus::Corrupt;
     return GradeFileStatus::Ok;
   }
 
@@ -90,6 +132,7 @@ class CGradeFileParser : private core::PlacedReader {
 
   bool ParseSection(ParsedGradeSection& section, bool keepClasses) {
     if (!ReadRange(section.m_nCurClass, -1, kSlots - 1, "当前班级")) return false;
+    const std::size_t countAt = In().Position();
     if (!ReadRange(section.m_nClassCount, 0, kSlots, "班级数")) return false;
     if (section.m_nClassCount == 0) return true;
     std::int32_t keep = 0;
@@ -104,20 +147,32 @@ class CGradeFileParser : private core::PlacedReader {
     if (!ParseFields(section.m_fields, n)) return false;
     ReadFormulas(section);
     m_pFields = &section.m_fields;
+    // Character columns keep whatever class ranks they had: only the
+    // numeric ones are looked at.
+    m_numeric.assign(section.m_fields.size(), 0);
+    for (std::size_t c = 0; c < section.m_fields.size(); ++c) m_numeric[c] = section.m_fields[c]->IsNumeric();
     bool used[kSlots] = {};
+    int present = 0;
     for (int s = 0; s < kSlots; ++s) {
       m_nSlot = s;
-      std::int32_t present = 0;
-      if (!Int(present, "班级标记")) return false;
-      if (present == 0) continue;
+      std::int32_t flag = 0;
+      if (!Int(flag, "班级标记")) return false;
+      if (flag == 0) continue;
       ParsedClass cls;
       if (!ReadRange(cls.m_nSlot, 0, kSlots - 1, "班级编号") || used[cls.m_nSlot]) return false;
       used[cls.m_nSlot] = true;
+      ++present;
       if (!ParseClass(cls, n)) return false;
       if (keepClasses) section.m_classes.push_back(std::move(cls));
     }
     m_nSlot = -1;
     m_pFields = nullptr;
+    // Every writer stores as many classes as it counts (one, in a file of
+    // one class): a count that differs means classes were lost or made up.
+    if (present != section.m_nClassCount) {
+      At("班级数", countAt);
+      return false;
+    }
     return true;
   }
 
@@ -138,6 +193,8 @@ class CGradeFileParser : private core::PlacedReader {
       } else if (!record->FromImage(image)) {
         return false;
       }
+      // Every door names a field: formulas find fields by their names.
+      if (record->m_szName.empty()) return false;
       fields.push_back(std::move(record));
     }
     m_nRecord = -1;
@@ -192,7 +249,9 @@ class CGradeFileParser : private core::PlacedReader {
 
   bool ParseClass(ParsedClass& cls, int n) {
     auto table = std::make_unique<CCjTable>();
-    if (!Text(table->m_strLabel, "班级名称") || !Text(table->m_strHeadTeacher, "班主任")) return false;
+    // Every writer labels a class "(n)班".
+    if (!Text(table->m_strLabel, "班级名称") || table->m_strLabel.empty()) return false;
+    if (!Text(table->m_strHeadTeacher, "班主任")) return false;
     if (!Fits(static_cast<std::uint64_t>(n), kMinString)) return false;
     table->m_teachers.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -205,6 +264,7 @@ class CGradeFileParser : private core::PlacedReader {
     if (!ReadCount(rows, "学生人数") || !Fits(static_cast<std::uint64_t>(rows), rowBytes)) return false;
     table->SetColumnCount(n);
     table->SetRowCount(rows);
+    m_ranks.assign(static_cast<std::size_t>(n), CClassRanks());
     for (int r = 0; r < rows; ++r) {
       m_nRow = r;
       CDataRow* row = table->GetRow(r);
@@ -220,10 +280,45 @@ class CGradeFileParser : private core::PlacedReader {
         if (!In().ReadBytes(8, ranks)) return false;
         cell.m_nClassRank = Int32At(ranks, 0);
         cell.m_nGradeRank = Int32At(ranks, 4);
+        if (m_numeric[static_cast<std::size_t>(c)])
+          m_ranks[static_cast<std::size_t>(c)].Add(cell.m_nClassRank, r, In().Position() - 8);
       }
     }
-    m_nRow = m_nField = -1;
+    m_nField = -1;
+    if (!CheckClassRanks(*table)) return false;
+    m_nRow = -1;
     cls.m_pTable = std::move(table);
+    return true;
+  }
+
+  // The class ranks of a numeric column as the writer left them: it ranks
+  // the column just before it stores the class, so no rank is negative or
+  // beyond the class's rows, and when every score in the column is a plain
+  // positive number the empty cells sort after all of them and the worst
+  // rank is no larger than the number of ranked scores. Scores lost to
+  // damage (rows read from zeros, say) leave the others' ranks too large.
+  bool CheckClassRanks(const CCjTable& table) {
+    const auto rows = static_cast<std::uint32_t>(table.GetRowCount());
+    for (int c = 0; c < static_cast<int>(m_ranks.size()); ++c) {
+      const CClassRanks& column = m_ranks[static_cast<std::size_t>(c)];
+      const bool beyond = column.m_nMax > rows;
+      if (!beyond && (column.m_nMax <= static_cast<std::uint32_t>(column.m_nRanked) || !PlainColumn(table, c)))
+        continue;
+      m_nField = c;
+      m_nRow = column.m_nRow;
+      At("名次", column.m_nAt);
+      return false;
+    }
+    return true;
+  }
+
+  // Whether every score in the column is plain (see PlainPositive); asked
+  // only of a column whose worst rank is above its ranked scores.
+  static bool PlainColumn(const CCjTable& table, int col) {
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+      const std::string& text = table.GetRow(r)->m_cells[static_cast<std::size_t>(col)].m_strText;
+      if (!text.empty() && !PlainPositive(text)) return false;
+    }
     return true;
   }
 
@@ -235,6 +330,8 @@ class CGradeFileParser : private core::PlacedReader {
   }
 
   const GradeFileParseOptions& m_options;
+  std::vector<char> m_numeric;       // per field of the grade being read
+  std::vector<CClassRanks> m_ranks;  // per column of the class being read
   bool m_v10 = false;
   const CFieldRecordArray* m_pFields = nullptr;  // the fields of the grade being read, once read
   // What is being read: -1 = not inside such an item.

@@ -14,6 +14,7 @@
 #include "model/CjTable.h"
 #include "model/DataTable.h"
 #include "model/FieldList.h"
+#include "model/LengthString.h"
 #include "platform/core/ReadPlace.h"
 
 namespace gradefile {
@@ -22,6 +23,8 @@ constexpr std::int32_t kGradeFileMagic = 75;
 constexpr int kGradeFileGrades = 12;    // sections in every file, grade 0..11
 constexpr int kGradeFileTemplates = 3;  // class (with spans), subject, teacher analysis
 constexpr float kGradeFileVersion = 1.1f;
+// A larger file is no grade file (see kMaxStoredFileBytes).
+constexpr std::uint64_t kMaxGradeFileBytes = kMaxStoredFileBytes;
 
 enum class GradeFileStatus {
   Ok,            // read whole

@@ -3,6 +3,7 @@
 // followed by L bytes of GBK text without terminator, L at most 255.
 // In memory the text is UTF-8.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,15 @@ class ByteWriter;
 }  // namespace core
 
 constexpr std::size_t kMaxLengthStringBytes = 255;
+
+// The longest file of either format. Their own limits (twelve grades, fifty
+// classes a grade, 255 bytes a string, 512 a field record) bound neither the
+// rows of a class nor the fields of a grade, nor Tovik's schools and their
+// classes, so they give no bound of their own; what bounds every file is
+// that both count and measure in signed 32-bit numbers, as the program they
+// come from moved about its files: none was ever longer than the largest of
+// them. A longer file is refused from its size alone, before it is read.
+constexpr std::uint64_t kMaxStoredFileBytes = INT32_MAX;
 
 // Whether the text fits a stored string (at most 255 GBK bytes). The windows
 // refuse longer texts where they are typed.

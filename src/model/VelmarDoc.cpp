@@ -199,7 +199,7 @@ std::string UnreadableBands(const CMyDoc& doc) {
 
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
-  if (!core::ReadWholeFile(path, bytes, &reason)) {
+  if (!core::ReadWholeFile(path, bytes, &reason, gradefile::kMaxGradeFileBytes)) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }

@@ -2,6 +2,7 @@
 // drop what a caller does not need, and the order of its header checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Gbk.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -81,6 +83,61 @@ std::string BuiltFile(const std::vector<int>& slots, std::int32_t templatePresen
     w.WriteInt32(0);
   }
   section({4}, 1);
+  return w.Take();
+}
+
+// A school's file: grades `first` to `first + 2`, each with four classes of
+// thirty students.
+std::string SchoolFile(int first = 0) {
+  CMyDoc doc;
+  for (int g = first; g < first + 3; ++g) FillTestGrade(doc, g, {0, 1, 2, 3}, 30);
+  doc.m_nCurGrade = first;
+  std::string bytes;
+  EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
+  return bytes;
+}
+
+// Zeros from `at` to the end, the length kept: blocks a file system never
+// wrote read back as zeros.
+std::string ZerosFrom(std::string bytes, std::size_t at) {
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\0');
+  return bytes;
+}
+
+// The offset of a stored text (its length word), first or last in the file.
+std::size_t TextAt(const std::string& bytes, const std::string& utf8, bool last = false) {
+  const std::string gbk = core::Utf8ToGbk(utf8);
+  return (last ? bytes.rfind(gbk) : bytes.find(gbk)) - 4;
+}
+
+// One grade (一年级) with the fields 姓名 and 语文 and one class in slot 0
+// whose 语文 scores and stored class ranks are given.
+std::string RankedFile(const std::vector<std::string>& scores, const std::vector<std::int32_t>& ranks) {
+  core::ByteWriter w;
+  w.WriteInt32(75);
+  w.WriteFloat(1.1f);
+  WriteLengthString(w, "");
+  w.WriteInt32(0);
+  w.WriteInt32(0), w.WriteInt32(1), w.WriteInt32(0);
+  w.WriteInt32(0), w.WriteInt32(0), w.WriteInt32(0);  // no templates
+  w.WriteInt32(2);
+  w.WriteBytes(CFieldRecord("姓名", 8).ToImage());
+  w.WriteBytes(CFieldRecord("语文", 5, 1, 100).ToImage());
+  w.WriteInt32(1), w.WriteInt32(0);
+  WriteLengthString(w, "(1)班");
+  WriteLengthString(w, "");
+  WriteLengthString(w, ""), WriteLengthString(w, "");
+  w.WriteInt32(static_cast<std::int32_t>(scores.size()));
+  for (std::size_t r = 0; r < scores.size(); ++r) {
+    WriteLengthString(w, "");
+    w.WriteInt32(0);
+    WriteLengthString(w, "学生" + std::to_string(r));
+    w.WriteInt32(0), w.WriteInt32(0);
+    WriteLengthString(w, scores[r]);
+    w.WriteInt32(ranks[r]), w.WriteInt32(0);
+  }
+  for (int s = 1; s < 50; ++s) w.WriteInt32(0);
+  for (int g = 1; g < 12; ++g) w.WriteInt32(-1), w.WriteInt32(0);
   return w.Take();
 }
 
@@ -207,6 +264,130 @@ TEST_F(GradeFileParserTest, RefusalsSayWhereTheyStopped) {
     core::ReadPlace stopped;
     EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, file, {}, &stopped), c.status) << c.what;
     EXPECT_EQ(stopped.Describe(), c.place) << c.what;
+  }
+}
+
+// Damage that leaves something readable as a smaller file: the format's own
+// checks (stored counts against what follows, names no door leaves empty,
+// ranks against the scores ranked, bytes after the end) refuse it, saying
+// where.
+TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
+  const std::string school = SchoolFile();
+  const std::string high = SchoolFile(9);
+  const std::string two = TwoGradeFile();
+  const std::string built = BuiltFile({2, 5});
+  // The 20th student of 一年级(4)班, of 三年级(4)班, of 高三年级(4)班.
+  const std::size_t first = TextAt(school, "学生3-19");
+  const std::size_t last = TextAt(school, "学生3-19", true);
+  const std::size_t highLast = TextAt(high, "学生3-19", true);
+  // 三年级's section begins where a file of the first two grades has its
+  // ten empty sections; a lost 4 KiB block there reads as ten more.
+  std::string firstTwo;
+  {
+    CMyDoc doc;
+    for (int g = 0; g < 2; ++g) FillTestGrade(doc, g, {0, 1, 2, 3}, 30);
+    doc.m_nCurGrade = 0;
+    ASSERT_EQ(doc.EncodeGradeFile(firstTwo), 1);
+  }
+  const std::size_t lastGrade = firstTwo.size() - 10 * 8;
+  ASSERT_EQ(school.compare(0, lastGrade, firstTwo, 0, lastGrade), 0);
+  std::string lostBlock = school;
+  std::fill_n(lostBlock.begin() + static_cast<std::ptrdiff_t>(lastGrade), 4096, '\0');
+  auto patched = [](std::string bytes, std::size_t at, std::string_view with) {
+    bytes.replace(at, with.size(), with);
+    return bytes;
+  };
+  // 语文's record in 一年级 of TwoGradeFile, found by its name and type:
+  // its name's bytes lie before the type.
+  const std::string image = CFieldRecord("语文", 5, 1, 150).ToImage();
+  const std::size_t typeAt = image.find('N');
+  const std::size_t record = two.find(image.substr(0, typeAt + 1));
+  ASSERT_NE(record, std::string::npos);
+  CMyDoc unlabelled;
+  FillTestGrade(unlabelled, 0, {0, 1});
+  unlabelled.GetGrade(0)->GetClass(1)->m_strLabel.clear();
+  std::string noLabel;
+  ASSERT_EQ(unlabelled.EncodeGradeFile(noLabel), 1);
+  struct {
+    const char* what;
+    std::string bytes;
+    std::string place;  // empty: not looked at
+  } cases[] = {
+      {"zeros from a student of the first grade's last class", ZerosFrom(school, first + 6), "一年级，(4)班，"},
+      {"zeros from a student of the last class of all", ZerosFrom(school, last + 6), "三年级，(4)班，"},
+      {"zeros from a student of the last class, the last grade full", ZerosFrom(high, highLast + 6),
+       "高三年级，(4)班，"},
+      {"zeros from the first bytes of the classes", ZerosFrom(school, school.size() / 3), ""},
+      {"the first 64 bytes and then zeros", ZerosFrom(school, 64), "一年级：班级数（字节位置 20）"},
+      {"a block of zeros from the start of the last grade", lostBlock,
+       "文件末尾多余的字节（字节位置 " + std::to_string(lastGrade + 10 * 8) + "）"},
+      {"a class count above the classes stored", patched(built, 20, std::string("\3\0\0\0", 4)),
+       "一年级：班级数（字节位置 20）"},
+      {"a class count below the classes stored", patched(built, 20, std::string("\1\0\0\0", 4)),
+       "一年级：班级数（字节位置 20）"},
+      {"a field's name emptied", patched(two, record, std::string(typeAt, '\0')), "一年级，第2个字段：字段定义"},
+      {"a class label emptied", noLabel, "一年级，(2)班：班级名称"},
+      {"a rank beyond the scores ranked", RankedFile({"90", "80", ""}, {1, 3, 0}),
+       "一年级，(1)班，第2行，第2列（语文）：名次"},
+      {"a rank beyond the rows", RankedFile({"90", "0"}, {1, 3}), "一年级，(1)班，第2行，第2列（语文）：名次"},
+      {"a negative rank", RankedFile({"90", "0"}, {1, -2}), "一年级，(1)班，第2行，第2列（语文）：名次"},
+      {"zeros after a whole file", two + std::string(64, '\0'),
+       "文件末尾多余的字节（字节位置 " + std::to_string(two.size()) + "）"},
+  };
+  for (const auto& c : cases) {
+    ParsedGradeFile file;
+    core::ReadPlace stopped;
+    EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, file, {}, &stopped), GradeFileStatus::Corrupt) << c.what;
+    EXPECT_TRUE(core::StartsWith(stopped.Describe(), c.place)) << c.what << ": " << stopped.Describe();
+  }
+}
+
+// What the writers store, and what an interrupted save in place leaves (a
+// whole document followed by the end of the other one), still reads.
+TEST_F(GradeFileParserTest, WhatWritersLeaveStillReads) {
+  CMyDoc doc;
+  FillTestGrade(doc, 0, {0, 1}, 5);
+  FillTestGrade(doc, 11, {0, 3}, 5);
+  std::string before;
+  ASSERT_EQ(doc.EncodeGradeFile(before), 1);
+  // A comment cut short in 一年级: the document shrinks by a few bytes.
+  doc.GetGrade(0)->GetClass(0)->GetRow(1)->m_strComment = "评";
+  std::string shorter;
+  ASSERT_EQ(doc.EncodeGradeFile(shorter), 1);
+  ASSERT_LT(shorter.size(), before.size());
+  // A student added to 一年级(2)班: it grows by a row.
+  doc.GetGrade(0)->GetClass(1)->AddRow();
+  doc.GetGrade(0)->GetClass(1)->SetText(5, 0, "新生");
+  std::string longer;
+  ASSERT_EQ(doc.EncodeGradeFile(longer), 1);
+  // In 高三年级, whose empty slots end the file: the remnant is zeros.
+  doc.GetGrade(11)->GetClass(3)->GetRow(0)->m_strComment.clear();
+  std::string endShorter;
+  ASSERT_EQ(doc.EncodeGradeFile(endShorter), 1);
+  ASSERT_EQ(endShorter.find_first_not_of('\0', endShorter.size() - (longer.size() - endShorter.size())),
+            std::string::npos);
+  struct {
+    const char* what;
+    std::string bytes;
+    const std::string* as;
+  } cases[] = {
+      {"the new document and the end of the old", shorter + before.substr(shorter.size()), &shorter},
+      {"the old document and the tail of the new", before + longer.substr(before.size()), &before},
+      {"the new document and zeros the old one ended with", endShorter + longer.substr(endShorter.size()), &endShorter},
+      {"scores ranked after an empty cell", RankedFile({"90", "", "0", "-5"}, {1, 0, 3, 4}), nullptr},
+      {"a score an earlier reader took for zero", RankedFile({"90", "", "９５"}, {1, 0, 3}), nullptr},
+  };
+  for (const auto& c : cases) {
+    ParsedGradeFile file;
+    ASSERT_EQ(ParseGradeFile(c.bytes, nullptr, file), GradeFileStatus::Ok) << c.what;
+    if (!c.as) continue;
+    CMyDoc read, expected;
+    ASSERT_EQ(read.ReadGradeFile(c.bytes), 1) << c.what;
+    ASSERT_EQ(expected.ReadGradeFile(*c.as), 1) << c.what;
+    std::string again, wanted;
+    ASSERT_EQ(read.EncodeGradeFile(again), 1);
+    ASSERT_EQ(expected.EncodeGradeFile(wanted), 1);
+    EXPECT_EQ(again, wanted) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Binary.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
+#include "support/SocketSupport.h"
 
 namespace {
 
@@ -452,7 +454,7 @@ TEST_F(GradeFileTest, DamagedFilesAreRefused) {
     WriteLengthString(w, "");
     put("curGrade", 0);
     put("curClass", 0);
-    put("classCount", 1);
+    put("classCount", 2);
     w.WriteInt32(0);
     put("templatePresent", 0);
     w.WriteInt32(0);
@@ -463,7 +465,7 @@ TEST_F(GradeFileTest, DamagedFilesAreRefused) {
       if (s == 1 || s == 2) {
         w.WriteInt32(1);
         put(s == 1 ? "slot" : "slot2", s);
-        WriteLengthString(w, "");
+        WriteLengthString(w, s == 1 ? "(2)班" : "(3)班");
         put("headTeacherLength", 0);
         WriteLengthString(w, "");
         put("rows", 1);
@@ -497,6 +499,8 @@ TEST_F(GradeFileTest, DamagedFilesAreRefused) {
       {"curClass", -2},
       {"classCount", -1},
       {"classCount", 51},
+      {"classCount", 1},  // fewer than the classes stored
+      {"classCount", 3},  // more
       {"templatePresent", 2},
       {"fieldCount", -1},
       {"fieldCount", 1000000},
@@ -538,7 +542,7 @@ TEST_F(GradeFileTest, ClassesListedOutOfOrderAttachInSlotOrder) {
     }
     w.WriteInt32(1);
     w.WriteInt32(stored);
-    WriteLengthString(w, "");
+    WriteLengthString(w, "(" + std::to_string(stored + 1) + ")班");
     WriteLengthString(w, "");
     w.WriteInt32(0);
   }
@@ -554,19 +558,14 @@ TEST_F(GradeFileTest, ClassesListedOutOfOrderAttachInSlotOrder) {
   EXPECT_EQ(Save(back, "second.cj"), first);
 }
 
-// A grade whose section lists no present class has no current class after
-// reading, whatever current class the file stored for it.
+// A grade without classes has no current class after reading, whatever
+// current class the file stored for it (a file of one class stores every
+// grade's).
 TEST_F(GradeFileTest, AGradeWithoutPresentClassesHasNoCurrentClass) {
   core::ByteWriter w;
   WriteHeader(w, 0x3F8CCCCD, "", 0);
-  w.WriteInt32(3);  // grade 0: current class 3, class count 2, but every slot empty
-  w.WriteInt32(2);
-  w.WriteInt32(0);
-  for (int t = 0; t < 3; ++t) w.WriteInt32(0);
-  w.WriteInt32(0);
-  for (int s = 0; s < 50; ++s) w.WriteInt32(0);
-  for (int g = 1; g < 12; ++g) {
-    w.WriteInt32(g == 1 ? 4 : -1);  // grade 1: current class 4 without classes
+  for (int g = 0; g < 12; ++g) {
+    w.WriteInt32(g == 0 ? 3 : g == 1 ? 4 : -1);  // grades 0 and 1: a current class without classes
     w.WriteInt32(0);
   }
   ASSERT_EQ(doc.ReadGradeFile(w.Bytes()), 1);
@@ -784,6 +783,39 @@ TEST_F(ImportTest, ADamagedSourceChangesNothing) {
   EXPECT_EQ(doc.GetGrade(0)->GetFieldCount(), 0);
   EXPECT_EQ(doc.m_strPath, "");
   EXPECT_EQ(doc.m_bModified, 0);
+}
+
+// Opening and importing go through one reading: a socket is named for what
+// it is, a file larger than any grade file is refused from its size (the
+// sparse one here holds nothing on disk and is never read), and one damaged
+// into a smaller grade file is refused where its reader stopped.
+TEST_F(ImportTest, OpenAndImportRefuseWhatIsNoGradeFile) {
+  const std::string socketPath = dir.File("x.cj");
+  ASSERT_TRUE(MakeSocket(socketPath));
+  const std::string large = dir.File("large.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(large, ReadBytes(SourceFile()).substr(0, 64)));
+  ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(gradefile::kMaxGradeFileBytes) + 1), 0);
+  const std::string damaged = dir.File("damaged.cj");
+  std::string bytes = ReadBytes(SourceFile());
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end(), '\0');
+  ASSERT_TRUE(core::SaveFileAtomically(damaged, bytes));
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {socketPath, "无法打开文件 " + socketPath + "\n这是一个套接字，不是文件"},
+      {large, "无法打开文件 " + large + "\n" + core::kTooLargeReason},
+      {damaged, kCorrupt},
+  };
+  for (const auto& c : cases) {
+    for (const bool import : {false, true}) {
+      ui.messages.clear();
+      EXPECT_EQ(import ? Import(c.path) : doc.OpenFileByPath(c.path), 0) << c.path;
+      EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.path << (import ? " import" : " open");
+      EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
+      EXPECT_EQ(doc.m_strPath, "");
+    }
+  }
 }
 
 TEST_F(ImportTest, HeaderRefusalsAndCancel) {

@@ -11,6 +11,7 @@
 #include "model/CjTable.h"
 #include "model/DocumentHost.h"
 #include "model/GradeFileParser.h"
+#include "model/LengthString.h"
 #include "model/UserInterface.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/FileIo.h"
@@ -314,7 +315,7 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
   ErrorInterface ui(err);
   InterfaceScope scope(ui);
   std::string reason;
-  if (!core::ReadWholeFile(job.options.in, job.bytes, &reason)) {
+  if (!core::ReadWholeFile(job.options.in, job.bytes, &reason, kMaxStoredFileBytes)) {
     job.Error(reason);
     return 1;
   }

@@ -14,6 +14,8 @@ class ByteReader {
   std::size_t Position() const { return m_pos; }
   std::size_t Remaining() const { return m_data.size() - m_pos; }
   bool AtEnd() const { return m_pos == m_data.size(); }
+  // Every byte, read or not.
+  std::string_view Data() const { return m_data; }
 
   // Each returns false, and leaves the cursor where it was, when fewer
   // bytes remain than the value needs.

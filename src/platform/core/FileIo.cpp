@@ -23,6 +23,7 @@
 namespace core {
 
 const char* const kReadOnlyFileReason = "文件是只读的";
+const char* const kTooLargeReason = "文件太大，超出了这种文件可能有的大小";
 
 namespace {
 
@@ -57,7 +58,12 @@ std::string NotRegularReason(mode_t mode) {
 int OpenRegularFile(const std::string& path, int flags, off_t& size, std::string* error) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    Fail(error, errno);
+    const int err = errno;
+    // A socket (or a pipe without a reader, for writing) cannot be opened
+    // at all; what it is says more than the system's word for that.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) FailWith(error, NotRegularReason(st.st_mode));
+    else Fail(error, err);
     return -1;
   }
   struct stat st;
@@ -488,10 +494,14 @@ std::string FileErrorReason(int error) {
   }
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, std::uint64_t maxBytes) {
   off_t size = 0;
   const int fd = OpenRegularFile(path, O_RDONLY, size, error);
   if (fd < 0) return false;
+  if (static_cast<std::uint64_t>(size) > maxBytes) {
+    ::close(fd);
+    return FailWith(error, kTooLargeReason);
+  }
   std::string out;
   out.reserve(static_cast<std::size_t>(size));
   char buf[65536];
@@ -505,6 +515,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      return FailWith(error, kTooLargeReason);
+    }
   }
   ::close(fd);
   bytes = std::move(out);

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reading, atomic saving and existence checks.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,16 @@ std::string FileErrorReason(int error);
 // The reason given for a file that has no write permission at all.
 extern const char* const kReadOnlyFileReason;
 
+// The reason given for a file larger than any file of its kind can be.
+extern const char* const kTooLargeReason;
+
 // Reads the whole file into `bytes`. Only a regular file (or a link to one)
-// is read; a pipe, a device or a folder is refused at once, without waiting
-// on it. On failure `error` holds the reason (the caller names the file).
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// is read; a pipe, a device, a socket or a folder is refused at once,
+// without waiting on it, with what it is as the reason. A file larger than
+// `maxBytes` is refused from its size, before anything is read. On failure
+// `error` holds the reason (the caller names the file).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
+                   std::uint64_t maxBytes = UINT64_MAX);
 
 // Saves `bytes` as the file at `path`; a symbolic link is followed to the
 // file it names and stays a link. The bytes go to a temporary file beside

@@ -41,9 +41,12 @@ class PlacedReader {
   const ByteReader& In() const { return m_in; }
 
   // Notes that `item` begins here; for items read straight from In().
-  void At(const char* item) {
+  void At(const char* item) { At(item, m_in.Position()); }
+  // Notes that `item` began at `offset`: a check made only after what
+  // follows it was read (a count against the items counted) points back.
+  void At(const char* item, std::size_t offset) {
     m_pItem = item;
-    m_nItemAt = m_in.Position();
+    m_nItemAt = offset;
   }
   bool Int(std::int32_t& value, const char* item) {
     At(item);
@@ -51,6 +54,13 @@ class PlacedReader {
   }
   // An int32 that must lie in lo..hi; `value` is left alone when it does not.
   bool ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item);
+
+  // Whether the bytes after a whole document, from the cursor to the end,
+  // may be what an interrupted save in place leaves behind (see
+  // ReadPlace.cpp); notes them as the item when they may not. The
+  // document's own zero bytes before `zerosFrom` do not count as its
+  // ending.
+  bool LeftoverIsRemnant(std::size_t zerosFrom);
 
   // Where the last item began and what it was, inside the enclosing items of
   // `path` (outermost first).

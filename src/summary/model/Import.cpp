@@ -1,6 +1,7 @@
 // Import of Velmar grade files into a school of the summary.
 #include <algorithm>
 
+#include "model/GradeFileParser.h"
 #include "model/NonNumberFields.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
@@ -89,7 +90,7 @@ int CMyDoc::OnImportClasses() {
   const std::string path = m_pHost->ChooseOpenFile(kGradeFileFilter);
   if (path.empty()) return 0;
   std::string bytes, reason;
-  if (!core::ReadWholeFile(path, bytes, &reason)) {
+  if (!core::ReadWholeFile(path, bytes, &reason, gradefile::kMaxGradeFileBytes)) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }

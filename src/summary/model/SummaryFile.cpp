@@ -80,6 +80,8 @@ class CSummaryParser : private core::PlacedReader {
       } else {
         record.FromImage(image);
       }
+      // Every door names a field: formulas find fields by their names.
+      if (record.m_szName.empty()) return false;
       fields.AddCopy(record);
       std::string bands;
       if (!Text(bands, "分数段")) return false;
@@ -90,32 +92,48 @@ class CSummaryParser : private core::PlacedReader {
     m_nFields = n;
     m_pFields = &fields;
     int categories = 0;
-    if (!ReadCount(categories, 2 * kMinString, "类别数") ||
-        !ReadRange(content.m_nTotalStudents, 0, INT32_MAX, "学生总数"))
-      return false;
+    if (!ReadCount(categories, 2 * kMinString, "类别数")) return false;
+    const std::size_t totalAt = In().Position();
+    if (!ReadRange(content.m_nTotalStudents, 0, INT32_MAX, "学生总数")) return false;
     m_nTotal = content.m_nTotalStudents;
+    std::int64_t students = 0;
     for (int c = 0; c < categories; ++c) {
       m_nCategory = c;
       auto category = std::make_unique<CSchoolGroup>("");
       category->m_pFieldSet = &fields;
       if (!ParseCategory(*category)) return false;
       category->ComputeStatistics();
+      students += category->m_nStudents;
       content.m_categories.push_back(std::move(category));
       m_strCategory.clear();
     }
     m_nCategory = -1;
-    return true;
+    // The writer stores the students it counted: the rows somebody filled,
+    // or (in files of earlier versions) every row. Any other total means
+    // students were lost or made up.
+    const bool filledRows = students == m_nTotal;
+    if (!filledRows && static_cast<std::uint64_t>(m_nTotal) != m_nRowsRead) {
+      At("学生总数", totalAt);
+      return false;
+    }
+    // Zeros read as rows are empty students, which only a total that counts
+    // filled rows vouches for; otherwise the document's own ending zeros
+    // begin after its last row.
+    return LeftoverIsRemnant(filledRows ? 0 : m_nLastRowEnd);
   }
+
+  // Names that every door refuses to leave empty.
+  bool Name(std::string& value, const char* item) { return Text(value, item) && !value.empty(); }
 
   bool ParseCategory(CSchoolGroup& category) {
     int schools = 0;
-    if (!Text(category.m_strName, "类别名称")) return false;
+    if (!Name(category.m_strName, "类别名称")) return false;
     m_strCategory = category.m_strName;
     if (!ReadCount(schools, 2 * kMinString, "学校数")) return false;
     for (int s = 0; s < schools; ++s) {
       m_nSchool = s;
       std::string name;
-      if (!Text(name, "学校名称")) return false;
+      if (!Name(name, "学校名称")) return false;
       m_strSchool = name;
       auto school = std::make_unique<CSchool>(name);
       school->m_pFieldSet = category.m_pFieldSet;
@@ -148,7 +166,7 @@ class CSummaryParser : private core::PlacedReader {
 
   bool ParseClass(CCjTable& table) {
     std::int32_t slot = 0;
-    if (!Int(slot, "班级编号") || !Text(table.m_strLabel, "班级名称") || !Text(table.m_strHeadTeacher, "班主任"))
+    if (!Int(slot, "班级编号") || !Name(table.m_strLabel, "班级名称") || !Text(table.m_strHeadTeacher, "班主任"))
       return false;
     m_strClass = table.m_strLabel;
     table.m_nClassNo = slot;
@@ -179,6 +197,7 @@ class CSummaryParser : private core::PlacedReader {
         cell->m_nGradeRank = gradeRank;
       }
       RowRead();
+      m_nLastRowEnd = In().Position();
     }
     m_nRow = m_nField = -1;
     return true;
@@ -211,6 +230,7 @@ class CSummaryParser : private core::PlacedReader {
   int m_nFields = 0;
   int m_nTotal = 0;
   std::uint64_t m_nRowsRead = 0;
+  std::size_t m_nLastRowEnd = 0;  // where the last row read ends
   int m_nShown = 0;
   // What is being read: -1 = not inside such an item.
   int m_nRecord = -1;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/LengthString.h"
 #include "platform/core/ReadPlace.h"
 #include "summary/model/FieldSet.h"
 #include "summary/model/School.h"
@@ -49,6 +50,8 @@ enum class SummaryStatus {
 
 constexpr std::int32_t kSummaryMagic = 78;
 constexpr float kSummaryVersion = 1.1f;
+// A larger file is no summary file (see kMaxStoredFileBytes).
+constexpr std::uint64_t kMaxSummaryFileBytes = kMaxStoredFileBytes;
 
 // Parses a whole file into `content` (which should be fresh). Every count
 // and length is checked against the bytes that remain before anything is

@@ -7,6 +7,7 @@
 #include "model/LengthString.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
+#include "summary/model/SummaryFile.h"
 
 namespace tovik {
 
@@ -174,7 +175,7 @@ std::string UnreadableBands(const FieldSet& fields, const std::string& gradeName
 
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
-  if (!core::ReadWholeFile(path, bytes, &reason)) {
+  if (!core::ReadWholeFile(path, bytes, &reason, summaryfile::kMaxSummaryFileBytes)) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "platform/core/Binary.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/InPlaceSaveSeam.h"
+#include "support/SocketSupport.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -621,12 +622,13 @@ bool HoldsInChildWithin(unsigned seconds, const std::function<bool()>& check) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A pipe, a device or a link to one is neither read (nor waited on) nor
-// replaced by a save.
+// A pipe, a device, a socket or a link to one is neither read (nor waited
+// on) nor replaced by a save, and both say what it is.
 TEST(FileIo, RefusesWhatIsNoRegularFile) {
   ScratchFolder dir;
   ASSERT_EQ(mkfifo(dir.File("pipe.cj").c_str(), 0666), 0);
   ASSERT_EQ(symlink("pipe.cj", dir.File("link.cj").c_str()), 0);
+  ASSERT_TRUE(MakeSocket(dir.File("x.cj")));
   const bool device = mknod(dir.File("zero.cj").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;  // as /dev/zero
   const struct {
     const char* name;
@@ -634,6 +636,7 @@ TEST(FileIo, RefusesWhatIsNoRegularFile) {
     mode_t type;
   } cases[] = {{"pipe.cj", "这是一个管道，不是文件", S_IFIFO},
                {"link.cj", "这是一个管道，不是文件", S_IFIFO},
+               {"x.cj", "这是一个套接字，不是文件", S_IFSOCK},
                {"zero.cj", "这是一个设备，不是文件", S_IFCHR}};
   for (const auto& c : cases) {
     if (std::string(c.name) == "zero.cj" && !device) continue;  // only the administrator makes device nodes
@@ -649,7 +652,26 @@ TEST(FileIo, RefusesWhatIsNoRegularFile) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.name;
   }
-  EXPECT_EQ(FolderNames(dir.path).size(), device ? 3u : 2u);
+  EXPECT_EQ(FolderNames(dir.path).size(), device ? 4u : 3u);
+}
+
+// A file larger than its kind of file can be is refused from its size, before
+// a byte is read: the sparse file here claims more than 2 GiB and holds none.
+TEST(FileIo, RefusesAFileLargerThanItsKindFromItsSize) {
+  ScratchFolder dir;
+  const std::string path = dir.File("large.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(path, "0123456789"));
+  std::string bytes = "kept", reason;
+  EXPECT_FALSE(core::ReadWholeFile(path, bytes, &reason, 9));
+  EXPECT_EQ(reason, core::kTooLargeReason);
+  EXPECT_EQ(bytes, "kept");
+  ASSERT_TRUE(core::ReadWholeFile(path, bytes, &reason, 10));
+  EXPECT_EQ(bytes, "0123456789");
+  ASSERT_EQ(truncate(path.c_str(), off_t{1} << 31), 0);
+  EXPECT_TRUE(HoldsInChildWithin(20, [&] {
+    std::string none, why;
+    return !core::ReadWholeFile(path, none, &why, INT32_MAX) && why == core::kTooLargeReason;
+  }));
 }
 
 // ---- a small disk of its own ------------------------------------------------------

@@ -51,8 +51,8 @@ TEST_F(ImportTest, FirstImportGivesTheFieldsAndDefaultBands) {
   EXPECT_EQ(table.m_teachers, (std::vector<std::string>{"老师0", "老师1", "老师2", "老师3"}));
   EXPECT_EQ(table.GetColumnCount(), 4);
   EXPECT_EQ(table.GetText(1, 1), "90");
-  EXPECT_EQ(table.GetClassRank(1, 2), 2);
-  EXPECT_EQ(table.GetGradeRank(1, 2), 7);
+  EXPECT_EQ(table.GetClassRank(1, 1), 2);
+  EXPECT_EQ(table.GetGradeRank(1, 1), 7);
   EXPECT_EQ(table.GetRow(0)->m_strComment, "评语");
   EXPECT_EQ(table.GetRow(0)->m_pSchool, &school);
   EXPECT_EQ(table.GetRow(0)->m_pTable, &table);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "SummaryTestSupport.h"
 #include "platform/core/FileIo.h"
@@ -239,6 +242,108 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
   EXPECT_EQ(ParseSummaryFile(good + "trailing", *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
 }
 
+// Damage that leaves something readable as a smaller summary: the stored
+// total, the names no door leaves empty and the bytes after the end refuse
+// it, saying where.
+TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
+  std::string shipped;
+  ASSERT_TRUE(core::ReadWholeFile(std::string(VELMAR_SOURCE_DIR) + "/resources/示例文件.cjl", shipped));
+  ASSERT_EQ(ParseSummaryFile(shipped, *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
+  // The school count of the first category, after its name.
+  const std::size_t schools = shipped.find(core::Utf8ToGbk("省重点中学")) + 10;
+  std::int32_t stored = 0;
+  std::memcpy(&stored, &shipped[schools], 4);
+  FillSample(doc);
+  const std::string sample = Encode(doc);
+  // Offsets in FillSample's file: the total after the field entries and the
+  // category count.
+  const std::size_t total = sample.find(core::Utf8ToGbk("省重点中学")) - 8;
+  auto emptied = [this](const std::function<void(tovik::CMyDoc&)>& change) {
+    tovik::CMyDoc d;
+    d.SetHost(&host);
+    FillSample(d);
+    change(d);
+    return Encode(d);
+  };
+  auto zerosFrom = [](std::string bytes, std::size_t at) {
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\0');
+    return bytes;
+  };
+  struct {
+    const char* what;
+    std::string bytes;
+    std::string place;  // its beginning
+  } cases[] = {
+      {"a school count lowered by two", Patched(shipped, schools, stored - 2), ""},
+      {"the stored total changed", Patched(sample, total, 1), "学生总数（字节位置 " + std::to_string(total) + "）"},
+      {"zeros from a student of the last class", zerosFrom(sample, sample.rfind(core::Utf8ToGbk("王五")) - 4),
+       "文件末尾多余的字节（字节位置 "},
+      {"zeros from the last school with classes", zerosFrom(shipped, shipped.rfind(core::Utf8ToGbk("班")) + 100), ""},
+      {"zeros from the middle", zerosFrom(shipped, shipped.size() / 2), ""},
+      {"the first 64 bytes and then zeros", zerosFrom(shipped, 64), ""},
+      {"a category name emptied", emptied([](tovik::CMyDoc& d) { d.m_categories[1]->m_strName.clear(); }),
+       "第2个类别：类别名称"},
+      {"a school name emptied", emptied([](tovik::CMyDoc& d) { d.m_categories[0]->m_schools[1]->m_strName.clear(); }),
+       "省重点中学，第2所学校：学校名称"},
+      {"a class label emptied",
+       emptied([](tovik::CMyDoc& d) { d.m_categories[1]->m_schools[0]->m_classes[0]->m_strLabel.clear(); }),
+       "市重点中学，汀州第四中学，第1个班级：班级名称"},
+      {"a field's name emptied", emptied([](tovik::CMyDoc& d) { d.m_pFieldSet->m_records[1]->m_szName.clear(); }),
+       "第2个字段：字段定义"},
+      {"zeros after a whole file", sample + std::string(64, '\0'),
+       "文件末尾多余的字节（字节位置 " + std::to_string(sample.size()) + "）"},
+  };
+  for (const auto& c : cases) {
+    SummaryContent content;
+    core::ReadPlace stopped;
+    EXPECT_EQ(ParseSummaryFile(c.bytes, content, nullptr, &stopped), SummaryStatus::Corrupt) << c.what;
+    EXPECT_TRUE(core::StartsWith(stopped.Describe(), c.place)) << c.what << ": " << stopped.Describe();
+  }
+}
+
+// What the writers store, and what an interrupted save in place leaves (a
+// whole summary followed by the end of the other one), still reads.
+TEST_F(SummaryFileTest, WhatWritersLeaveStillReads) {
+  FillSample(doc);
+  const std::string before = Encode(doc);
+  CCjTable& first = *doc.m_categories[0]->m_schools[0]->m_classes[0];
+  first.SetText(1, 2, "95");  // was 95.5: two bytes shorter
+  const std::string shorter = Encode(doc);
+  first.SetText(0, 0, "张三丰丰");
+  const std::string longer = Encode(doc);
+  ASSERT_LT(shorter.size(), before.size());
+  ASSERT_GT(longer.size(), before.size());
+  // A summary of earlier versions stores every row as a student, an empty
+  // one too.
+  AddClass(*doc.m_categories[1]->m_schools[0], *doc.m_pFieldSet, "(2)班", {{"", "", "", ""}});
+  for (const auto& category : doc.m_categories) category->ComputeStatistics();
+  std::string everyRow = Encode(doc);
+  const std::size_t total = everyRow.find(core::Utf8ToGbk("省重点中学")) - 8;
+  std::int32_t filled = 0;
+  std::memcpy(&filled, &everyRow[total], 4);
+  everyRow = Patched(everyRow, total, filled + 1);
+  struct {
+    const char* what;
+    std::string bytes;
+    const std::string* as;
+  } cases[] = {
+      {"the new summary and the end of the old", shorter + before.substr(shorter.size()), &shorter},
+      {"the old summary and the tail of the new", before + longer.substr(before.size()), &before},
+      {"a total of every row", everyRow, nullptr},
+  };
+  for (const auto& c : cases) {
+    tovik::CMyDoc read;
+    read.SetHost(&host);
+    ASSERT_EQ(read.ReadSummaryFile(c.bytes), 1) << c.what;
+    if (c.as) {
+      tovik::CMyDoc expected;
+      expected.SetHost(&host);
+      ASSERT_EQ(expected.ReadSummaryFile(*c.as), 1) << c.what;
+      EXPECT_EQ(Encode(read), Encode(expected)) << c.what;
+    }
+  }
+}
+
 TEST_F(SummaryFileTest, RefusalMessages) {
   const std::string good = FileWithRows(0, 0);
   struct {
@@ -302,8 +407,11 @@ TEST_F(SummaryFileTest, StoredTotalThatDoesNotMatchTheRows) {
   // Every row is read; rows without a cell are nobody's, so no student.
   EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_classes[0]->GetRowCount(), 5);
   EXPECT_EQ(doc.m_categories[0]->m_nStudents, 0);
+  // A total that is neither the filled rows nor every row: students were
+  // lost or made up.
   host.percents.clear();
-  ASSERT_EQ(doc.ReadSummaryFile(FileWithRows(1, 3)), 1);
+  EXPECT_EQ(doc.ReadSummaryFile(FileWithRows(1, 3)), 0);
+  EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 学生总数（字节位置 24）"});
   EXPECT_EQ(host.percents, std::vector<int>{100});
 }
 

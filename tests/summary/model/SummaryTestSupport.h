@@ -206,7 +206,7 @@ inline std::string BuildGradeFile(int curGrade, const std::map<int, GradeSection
       continue;
     }
     const GradeSectionSpec& s = found->second;
-    out.WriteInt32(static_cast<std::int32_t>(s.classes.size()) + 1);  // only tested against 0
+    out.WriteInt32(static_cast<std::int32_t>(s.classes.size()));
     out.WriteInt32(0);
     // A class template of one cell with spans, no subject template, an
     // empty teacher template.
@@ -230,12 +230,16 @@ inline std::string BuildGradeFile(int curGrade, const std::map<int, GradeSection
       WriteLengthString(out, "班主任");
       for (std::size_t t = 0; t < n; ++t) WriteLengthString(out, "老师" + std::to_string(t));
       out.WriteInt32(static_cast<std::int32_t>(cls->rows.size()));
+      // Class ranks in row order, one for each score (as many as there are
+      // scores, as a writer leaves them); every grade rank 7.
+      std::vector<std::int32_t> ranked(n, 0);
       for (const auto& row : cls->rows) {
         WriteLengthString(out, "评语");
         out.WriteInt32(1);
         for (std::size_t c = 0; c < n; ++c) {
-          WriteLengthString(out, c < row.size() ? row[c] : "");
-          out.WriteInt32(static_cast<std::int32_t>(c));
+          const std::string text = c < row.size() ? row[c] : "";
+          WriteLengthString(out, text);
+          out.WriteInt32(text.empty() ? 0 : ++ranked[c]);
           out.WriteInt32(7);
         }
       }

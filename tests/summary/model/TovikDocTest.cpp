@@ -11,6 +11,8 @@
 #include "SummaryTestSupport.h"
 #include "platform/core/FileIo.h"
 #include "summary/model/ReportTables.h"
+#include "summary/model/SummaryFile.h"
+#include "support/SocketSupport.h"
 
 namespace {
 
@@ -219,6 +221,40 @@ TEST_F(TovikDocTest, OpeningSaysOnceWhichBandStringsCannotBeRead) {
   EXPECT_EQ(tovik::BuildBandReport(other, 2).Row(0),
             (std::vector<std::string>{"类别", "学校", "总人数", "200以上", "200以下"}));
   EXPECT_EQ(other.m_bModified, 0);
+}
+
+// Opening a summary and importing a grade file read alike: a socket is
+// named for what it is, and a file larger than any of its kind is refused
+// from its size (the sparse files here hold nothing and are never read).
+TEST_F(TovikDocTest, OpenAndImportRefuseWhatIsNoFileOfTheirKind) {
+  const std::string socketPath = Path("x.cj");
+  ASSERT_TRUE(MakeSocket(socketPath));
+  const std::string largeSummary = Path("large.cjl"), largeGrade = Path("large.cj");
+  for (const std::string& large : {largeSummary, largeGrade}) {
+    ASSERT_TRUE(core::SaveFileAtomically(large, "N"));
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(summaryfile::kMaxSummaryFileBytes) + 1), 0);
+  }
+  const std::string socketReason = "\n这是一个套接字，不是文件";
+  const std::string largeReason = std::string("\n") + core::kTooLargeReason;
+  const struct {
+    std::string path;
+    bool import;
+    std::string message;
+  } cases[] = {
+      {socketPath, false, "无法打开文件 " + socketPath + socketReason},
+      {socketPath, true, "无法打开文件 " + socketPath + socketReason},
+      {largeSummary, false, "无法打开文件 " + largeSummary + largeReason},
+      {largeGrade, true, "无法打开文件 " + largeGrade + largeReason},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    doc.m_strPath = c.import ? "新文件" : "";
+    doc.m_nGrade = 11;
+    host.openPaths = {c.path};
+    EXPECT_EQ(c.import ? doc.OnImportClasses() : doc.OpenFileByPath(c.path), 0) << c.path;
+    EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.path;
+    EXPECT_TRUE(doc.m_categories.empty());
+  }
 }
 
 TEST_F(TovikDocTest, StartDialogChoices) {

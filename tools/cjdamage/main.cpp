@@ -1,0 +1,170 @@
+// cjdamage: damages copies of a grade or summary file in the ways a disk or
+// an interrupted copy damages files, reads each through the programs' own
+// readers (cjdump's dump) and counts what became of it:
+//   refused    the reader said the file is damaged (or not a file of its kind)
+//   same       read as the undamaged file (the damage touched nothing it keeps)
+//   silent     read as something else, with no message: data lost unseen
+//
+//   cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE
+//
+// With --keep, every copy read silently is kept in FOLDER for a closer look,
+// named after its number and kind of damage.
+//
+// Kinds of damage, chosen in turn: zeros from a random byte to the end (the
+// length kept, as a file system shows blocks it never wrote), a lost 4 KiB
+// block of zeros, a 4-byte value changed to a small number (a count or a
+// total), 132 bytes repeated over the bytes after them, and a cut at a
+// random byte. Half the copies get the first kind. The copies go to a
+// temporary folder that is removed again. The readers are measured on three
+// files, 2,000 copies in all: a grade file of three grades of four classes
+// of thirty, the same with a password, and Tovik's sample:
+//   cjgen g.cj --grades 3 --classes 4 --students 30
+//   cjgen p.cj --grades 3 --classes 4 --students 30 --password 密码 --seed 5
+//   cjdamage --count 667 g.cj
+//   cjdamage --count 667 --password 密码 p.cj
+//   cjdamage --count 666 resources/示例文件.cjl
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CjDump.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Number.h"
+
+namespace {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : m_state(seed ? seed : 1) {}
+  std::uint64_t Next() {
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 7;
+    m_state ^= m_state << 17;
+    return m_state;
+  }
+  std::size_t Below(std::size_t n) { return n ? static_cast<std::size_t>(Next() % n) : 0; }
+
+ private:
+  std::uint64_t m_state;
+};
+
+enum Kind { kZeroTail, kLostBlock, kChangedValue, kRepeated, kCut, kKinds };
+const char* const kKindNames[kKinds] = {"zeros to the end", "lost 4 KiB block", "4-byte value changed",
+                                        "132 bytes repeated", "cut short"};
+// Half of the copies get the zeros to the end; the other kinds share the rest.
+Kind KindOf(int i) { return i % 2 == 0 ? kZeroTail : static_cast<Kind>(1 + (i / 2) % (kKinds - 1)); }
+
+const char* const kKindTags[kKinds] = {"zeros", "block", "value", "repeated", "cut"};
+
+std::string Damage(const std::string& good, Kind kind, Random& rnd) {
+  std::string bad = good;
+  const std::size_t size = good.size();
+  switch (kind) {
+    case kZeroTail: {
+      const std::size_t from = rnd.Below(size);
+      for (std::size_t i = from; i < size; ++i) bad[i] = '\0';
+      break;
+    }
+    case kLostBlock: {
+      constexpr std::size_t kBlock = 4096;
+      const std::size_t from = rnd.Below((size + kBlock - 1) / kBlock) * kBlock;
+      for (std::size_t i = from; i < size && i < from + kBlock; ++i) bad[i] = '\0';
+      break;
+    }
+    case kChangedValue: {
+      const std::size_t at = rnd.Below(size > 4 ? size - 4 : 1);
+      const std::uint32_t v = static_cast<std::uint32_t>(rnd.Below(200));
+      for (std::size_t i = 0; i < 4 && at + i < size; ++i) bad[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+      break;
+    }
+    case kRepeated: {
+      constexpr std::size_t kSpan = 132;
+      if (size < 2 * kSpan) break;
+      const std::size_t from = rnd.Below(size - 2 * kSpan);
+      for (std::size_t i = 0; i < kSpan; ++i) bad[from + kSpan + i] = good[from + i];
+      break;
+    }
+    case kCut: bad.resize(rnd.Below(size)); break;
+    case kKinds: break;
+  }
+  return bad;
+}
+
+struct Tally {
+  int refused = 0, same = 0, silent = 0;
+};
+
+int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json) {
+  std::vector<std::string> args = head;
+  args.push_back(path);
+  std::string err;
+  json.clear();
+  return cjdump::Run(args, json, err);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> head;
+  int count = 2000;
+  std::uint64_t seed = 1;
+  std::string file, keep;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--password" && i + 1 < argc) {
+      head = {"--password", argv[++i]};
+    } else if (arg == "--count" && i + 1 < argc) {
+      count = core::ReadInt(argv[++i]);
+    } else if (arg == "--keep" && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (arg == "--seed" && i + 1 < argc) {
+      seed = static_cast<std::uint64_t>(core::ReadInt(argv[++i]));
+    } else if (file.empty()) {
+      file = arg;
+    } else {
+      std::fputs("usage: cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE\n", stderr);
+      return 2;
+    }
+  }
+  std::string good, reason, expected;
+  if (file.empty() || !core::ReadWholeFile(file, good, &reason) || Dump(head, file, expected) != 0) {
+    std::fprintf(stderr, "cjdamage: cannot read %s %s\n", file.c_str(), reason.c_str());
+    return 2;
+  }
+  char folder[] = "/tmp/cjdamage-XXXXXX";
+  if (!::mkdtemp(folder)) return 2;
+  const std::string copy = std::string(folder) + "/damaged";
+  Random rnd(seed);
+  Tally tally[kKinds];
+  for (int i = 0; i < count; ++i) {
+    const Kind kind = KindOf(i);
+    const std::string bad = Damage(good, kind, rnd);
+    if (!core::SaveFileAtomically(copy, bad, &reason)) return 2;
+    std::string json;
+    Tally& t = tally[kind];
+    if (Dump(head, copy, json) != 0) {
+      ++t.refused;
+    } else if (json == expected) {
+      ++t.same;
+    } else {
+      ++t.silent;
+      if (!keep.empty()) core::SaveFileAtomically(keep + "/" + core::FormatInt(i) + "-" + kKindTags[kind], bad);
+    }
+  }
+  ::unlink(copy.c_str());
+  ::rmdir(folder);
+  Tally all;
+  std::printf("%-22s %8s %8s %8s\n", "damage", "refused", "same", "silent");
+  for (int k = 0; k < kKinds; ++k) {
+    const Tally& t = tally[k];
+    std::printf("%-22s %8d %8d %8d\n", kKindNames[k], t.refused, t.same, t.silent);
+    all.refused += t.refused;
+    all.same += t.same;
+    all.silent += t.silent;
+  }
+  std::printf("%-22s %8d %8d %8d\n", "all", all.refused, all.same, all.silent);
+  return 0;
+}
