@@ -171,7 +171,7 @@ void CCjInputWnd::Sound(char ch) {
 
 void CCjInputWnd::StoreScore(int row, int col) {
   const std::string typed = dlg::Text(m_editScore);
-  if (core::Trim(typed).empty()) {
+  if (core::Trim(core::AsciiNumberForms(typed)).empty()) {
     // Nothing typed: the student keeps the score, the next number is due.
     m_editScore->clear();
     m_editNumber->clear();

@@ -401,7 +401,7 @@ void CMyView::OnFillSeriesDown() {
 bool CMyView::RunFieldDialog(CFieldDialogData& data) {
   for (;;) {
     if (!GetShellDialogs().RunFieldDialog(&m_frame, data)) return false;
-    data.m_strName = core::Trim(data.m_strName);
+    data.m_strName = core::ReadName(data.m_strName);
     std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula);
     // Read as the engine reads it: the fields' names as written, full-width
     // forms elsewhere in ASCII.

@@ -283,6 +283,8 @@ void InputWndTest::refusedScores_data() {
   QTest::newRow("blanks change nothing") << "  "
                                          << ""
                                          << "number";
+  QTest::newRow("full-width blanks change nothing") << QString::fromUtf8("\u3000 \u3000") << ""
+                                                    << "number";
   QTest::newRow("letters refused") << "8x"
                                    << "成绩必须是数字，请重输!"
                                    << "score";
