@@ -24,6 +24,9 @@ cmake --build "$build" -j"$(nproc)"
 # depends on the window system (label x11) run once more, alone, each on
 # an X server of their own with a window manager (scripts/x11-test.sh).
 export QT_QPA_PLATFORM=offscreen
+# The tests' working folders start without what an earlier run left there.
+homeFiles() { [ ! -d "$build/testhome" ] || find "$build/testhome" \( -name '.*' -o -name run \) -prune -o -type f "$@"; }
+homeFiles -print0 | xargs -0 rm -f
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
 
 if [ -x fuzz/run-briefly.sh ]; then
@@ -35,7 +38,7 @@ fi
 # the desktop's hidden folders and the runtime folder, so a file written into
 # the current folder shows here too.
 left=$(comm -13 <(sort <<<"$tree_before") <(tree_status | sort))
-strays=$([ ! -d "$build/testhome" ] || find "$build/testhome" \( -name '.*' -o -name run \) -prune -o -type f -print)
+strays=$(homeFiles -print)
 if [ -n "$left" ] || [ -n "$strays" ]; then
   echo "The tests left files behind; they must write only into temporary folders:" >&2
   [ -z "$left" ] || echo "$left" >&2
