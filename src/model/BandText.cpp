@@ -36,8 +36,10 @@ std::string ReadBandText(std::string_view text, std::vector<int>& bounds) {
     previous = *bound;
     any = true;
   }
-  // At least one band must be bounded.
-  if (bounds.empty()) return kBandsNotNumbers;
+  // Dashes alone stand for no bands, as the program's own default for a
+  // full score below 60 ("--") does; a text that holds numbers must bound
+  // at least one band.
+  if (bounds.empty() && any) return kBandsNotNumbers;
   return std::string();
 }
 }  // namespace

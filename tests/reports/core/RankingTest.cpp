@@ -96,6 +96,7 @@ TEST(BandText, UnreadableStoredTextsMakeOneMessage) {
   CUnreadableBands none;
   none.Check("一年级 语文", "--90--80--70--60--50--");
   none.Check("一年级 数学", "");
+  none.Check("一年级 政治", "--");  // the program's own default for a full score below 60
   EXPECT_EQ(none.Message(), "");
   CUnreadableBands some;
   some.Check("一年级 语文", "90,80,70,60");
@@ -128,7 +129,7 @@ TEST(BandText, TypedTextMustBeDescendingWholeNumbersBetweenDashes) {
       {"90—80", form},  // a dash the input method makes, not "-"
       {"90 80", form},
       {"--abc--", form},
-      {"----", form},
+      {"----", ""},     // dashes alone: no bands, as the default "--" below a full score of 60
       {"90-80-0", ""},  // a last bound of 0 bounds nothing
       {"0", form},
       {"90-0-80", order},
@@ -237,6 +238,24 @@ TEST(BandDefinitions, FullScoresLeftAsShownAreKept) {
             "");
   EXPECT_EQ(f.grade.GetField(2)->m_dFullScore, 120.5);
   EXPECT_EQ(f.grade.GetField(3)->m_dFullScore, 1e20);
+}
+
+// The program's own default bands, for any full score, are taken back as
+// they stand: a subject of full score below 60 has the default "--".
+TEST(BandDefinitions, DefaultBandsPassUntouched) {
+  for (double fullScore : {1.0, 50.0, 59.0, 60.0, 100.0, 150.0, 750.0, 900.0}) {
+    GradeFixture f({{"90"}});
+    for (int c : {2, 3, 4}) f.grade.GetField(c)->SetBands("");
+    for (int c : {2, 3}) f.grade.GetField(c)->m_dFullScore = fullScore;
+    f.grade.SetDefaultBands();
+    const CReportTable grid = bands::BuildBandDefinitions(f.grade, 700);
+    std::vector<bands::CBandDefinition> rows;
+    for (int r = 1; r < grid.GetRowCount(); ++r) rows.push_back({grid.GetText(r, 1), grid.GetText(r, 2)});
+    EXPECT_EQ(bands::SaveBandDefinitions(f.grade, rows), "") << fullScore;
+    CUnreadableBands opened;
+    for (int c : {2, 3, 4}) opened.Check("一年级", f.grade.GetField(c)->m_szBands);
+    EXPECT_EQ(opened.Message(), "") << fullScore;
+  }
 }
 
 TEST(BandDefinitions, WhatIsNoNumberIsRefusedAndNothingStored) {
