@@ -18,10 +18,11 @@ constexpr const char* kPreparing = "正在对所有学生汇总处理，并排�
 
 // The rows in the order they lie in memory rather than the ranking's, which
 // goes back and forth between the classes: reading them takes half the time.
-std::vector<const CDataRow*> RowsInMemoryOrder(const CStudentTexts& texts) {
-  std::vector<const CDataRow*> rows(static_cast<std::size_t>(texts.Rows()));
-  for (int j = 0; j < texts.Rows(); ++j) rows[static_cast<std::size_t>(j)] = texts.Row(j);
-  std::sort(rows.begin(), rows.end(), std::less<const CDataRow*>());
+std::vector<int> RowsInMemoryOrder(const CStudentTexts& texts) {
+  std::vector<int> rows(static_cast<std::size_t>(texts.Rows()));
+  for (int j = 0; j < texts.Rows(); ++j) rows[static_cast<std::size_t>(j)] = j;
+  std::sort(rows.begin(), rows.end(),
+            [&texts](int a, int b) { return std::less<const CDataRow*>()(texts.Row(a), texts.Row(b)); });
   return rows;
 }
 
@@ -31,10 +32,11 @@ std::unordered_set<const CSchool*> MeasureFields(const CStudentTexts& texts, CCe
   std::unordered_set<const CSchool*> schools;
   std::vector<std::string> widest(static_cast<std::size_t>(texts.Fields()));
   std::string scratch;
-  const std::vector<const CDataRow*> rows = RowsInMemoryOrder(texts);
+  const std::vector<int> rows = RowsInMemoryOrder(texts);
   const CSchool* last = nullptr;
   for (std::size_t j = 0; j < rows.size(); ++j) {
-    const CSchool* school = rows[j] ? rows[j]->m_pSchool : nullptr;
+    const CDataRow* row = texts.Row(rows[j]);
+    const CSchool* school = row ? row->m_pSchool : nullptr;
     if (j == 0 || school != last) schools.insert(last = school);
     for (int i = 0; i < texts.Fields(); ++i) {
       const std::string& text = texts.Text(rows[j], i, scratch);

@@ -22,6 +22,13 @@ CStudentTexts::CStudentTexts(const CCjTable& table, bool schoolColumn)
     if (core::StartsWith(field->m_szFormula, "=index")) m_nRankCol = i;
   }
   m_bRanks = table.m_bShowsRankColumns && m_nTotalCol >= 0 && m_nRankCol >= 0;
+  if (!m_bRanks) return;
+  m_ranks.resize(static_cast<std::size_t>(table.GetRowCount()));
+  for (int r = 0; r < table.GetRowCount(); ++r) {
+    const CDataRow* row = table.GetRow(r);
+    const CDataCell* cell = row ? row->GetCell(m_nTotalCol) : nullptr;
+    m_ranks[static_cast<std::size_t>(r)] = cell ? cell->m_nGradeRank : 0;
+  }
 }
 
 int CStudentTexts::Rows() const { return m_table.GetRowCount(); }
@@ -32,18 +39,19 @@ const std::string& CStudentTexts::SchoolName(const CDataRow* row) {
   return row && row->m_pSchool ? row->m_pSchool->m_strName : kNone;
 }
 
-const std::string& CStudentTexts::Text(const CDataRow* row, int field, std::string& scratch) const {
+const std::string& CStudentTexts::Text(int row, int field, std::string& scratch) const {
+  const CDataRow* r = Row(row);
   const bool rank = m_bRanks && field == m_nRankCol;
-  const CDataCell* cell = row && field >= 0 && field < m_nFields ? row->GetCell(rank ? m_nTotalCol : field) : nullptr;
+  const CDataCell* cell = r && field >= 0 && field < m_nFields ? r->GetCell(rank ? m_nTotalCol : field) : nullptr;
   if (!rank) return cell ? cell->m_strText : kNone;
-  return scratch = cell ? core::FormatInt(cell->m_nGradeRank) : std::string();
+  return scratch = cell ? core::FormatInt(m_ranks[static_cast<std::size_t>(row)]) : std::string();
 }
 
 std::string CStudentTexts::CellText(int row, int col) const {
   const CDataRow* r = Row(row);
   if (m_bSchool && col == 0) return SchoolName(r);
   std::string scratch;
-  return Text(r, m_bSchool ? col - 1 : col, scratch);
+  return Text(row, m_bSchool ? col - 1 : col, scratch);
 }
 
 // ---- the grid ----------------------------------------------------------------------
@@ -112,5 +120,5 @@ void CStudentTableGrid::OnRowCellsMade(int row) {
   };
   if (first) fill(0, CStudentTexts::SchoolName(r));
   std::string scratch;
-  for (int i = 0; i < m_texts->Fields(); ++i) fill(i + first, m_texts->Text(r, i, scratch));
+  for (int i = 0; i < m_texts->Fields(); ++i) fill(i + first, m_texts->Text(row - 1, i, scratch));
 }

@@ -15,6 +15,7 @@
 //     grid.ShareWidthsByFields(false);  // or widths of the owner's own
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grid/GridCtrl.h"
 
@@ -32,9 +33,9 @@ class CStudentTexts {
   bool HasSchoolColumn() const { return m_bSchool; }
   const CDataRow* Row(int row) const;
   static const std::string& SchoolName(const CDataRow* row);
-  // The text of a field, in `scratch` when it is made (a rank) rather than
-  // stored.
-  const std::string& Text(const CDataRow* row, int field, std::string& scratch) const;
+  // The text of a field of row `row`, in `scratch` when it is made (a rank)
+  // rather than stored.
+  const std::string& Text(int row, int field, std::string& scratch) const;
   // The text of the grid cell (row, col) below the heading row.
   std::string CellText(int row, int col) const;
 
@@ -45,6 +46,9 @@ class CStudentTexts {
   int m_nRankCol = -1;
   bool m_bRanks = false;
   bool m_bSchool = false;
+  // The ranks as the table was shown: another ranking of the same rows
+  // (全体学生排名表, 前N名) writes its own into the shared cells later.
+  std::vector<int> m_ranks;
 };
 
 class CStudentTableGrid : public CGridCtrl {

@@ -437,6 +437,9 @@ class TovikEndToEndTest : public QObject {
     NewSummary(t, answers);
     Import(t, answers, files, WriteGradeFile(dir.filePath("甲.cj"), 11, {students}), 1, QStringLiteral("汀州第四中学"));
     Import(t, answers, files, WriteGradeFile(dir.filePath("乙.cj"), 11, {students}), 1, QStringLiteral("临川实验中学"));
+    // The same students in another category too: a ranking of every student
+    // ranks them otherwise.
+    Import(t, answers, files, WriteGradeFile(dir.filePath("丙.cj"), 11, {students}), 0, QStringLiteral("汀州第一中学"));
     t.frame->resize(900, 600);
     QTreeWidgetItem* city = t.tree()->topLevelItem(1);
     ClickItem(t.tree(), city);
@@ -462,6 +465,13 @@ class TovikEndToEndTest : public QObject {
     QVERIFY(grid->GetVisibleNonFixedCellRange().InRange(2000, 1));
     QTRY_VERIFY(grid->IsRowMade(2000));
     QCOMPARE(grid->GetCell(2000, 1)->m_strText, std::string("学生1-1000"));
+    QCOMPARE(grid->GetCell(2000, 5)->m_strText, std::string("1999"));
+    // Another ranking of the same rows (全体学生排名表) leaves the ranks
+    // shown, made or not, as they were when the category was chosen.
+    QVERIFY(!grid->IsRowMade(1000));
+    const QString unmade = QString::fromStdString(grid->GetItemText(1000, 5));
+    QVERIFY(t.doc->BuildAllStudentsTable() > 0);
+    QCOMPARE(QString::fromStdString(grid->GetItemText(1000, 5)), unmade);
     QCOMPARE(grid->GetCell(2000, 5)->m_strText, std::string("1999"));
     const int waiting = grid->GetDeferredRowCount();
     QVERIFY(waiting > 1900);
