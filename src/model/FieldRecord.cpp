@@ -225,6 +225,16 @@ bool HoldsForbiddenCharacter(std::string_view name) {
 
 }  // namespace
 
+const char* const kUnnamedFields = "下列字段没有名称，计算公式和报表都找不到它们：";
+
+std::string UnnamedFields(const std::string& place, const std::vector<const CFieldRecord*>& fields) {
+  std::string lines;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i] && fields[i]->m_szName.empty())
+      lines += core::FormatMessage("\n%s 第%d个字段", {place, core::FormatInt(static_cast<long long>(i) + 1)});
+  return lines;
+}
+
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
   const std::string name = core::ReadName(typed);
   if (name.empty()) return "字段名不能为空!";

@@ -113,6 +113,14 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others,
                            std::string_view kept = std::string_view());
 
+// The fields a file holds without a name, each as "`place` 第N个字段"
+// on a line of its own after a newline; "" when every field has one. Older
+// versions took a field's name as typed, an empty one too: such a file still
+// opens, and is told once what no formula or report can find.
+std::string UnnamedFields(const std::string& place, const std::vector<const CFieldRecord*>& fields);
+// The message that heads those lines.
+extern const char* const kUnnamedFields;
+
 // The full score of a numeric field named `subject` with this width and
 // decimals: a number from 0 up that the field holds as a column
 // Numeric(width, decimals) of the grade-query site does, with no more

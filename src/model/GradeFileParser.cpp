@@ -193,8 +193,6 @@ class CGradeFileParser : private core::PlacedReader {
       } else if (!record->FromImage(image)) {
         return false;
       }
-      // Every door names a field: formulas find fields by their names.
-      if (record->m_szName.empty()) return false;
       fields.push_back(std::move(record));
     }
     m_nRecord = -1;

@@ -195,6 +195,17 @@ std::string UnreadableBands(const CMyDoc& doc) {
   }
   return unreadable.Message();
 }
+
+std::string UnnamedFields(const CMyDoc& doc) {
+  std::string lines;
+  for (int g = 0; g < CMyDoc::kGrades; ++g) {
+    const CGradeCj& grade = *doc.GetGrade(g);
+    std::vector<const CFieldRecord*> fields;
+    for (int i = 0; i < grade.GetFieldCount(); ++i) fields.push_back(grade.GetField(i));
+    lines += UnnamedFields(grade.m_strName, fields);
+  }
+  return lines.empty() ? lines : kUnnamedFields + lines;
+}
 }  // namespace
 
 int CMyDoc::OpenFile(const std::string& path) {
@@ -215,6 +226,8 @@ int CMyDoc::OpenFile(const std::string& path) {
   if (!unreadable.empty()) Message(kUnreadableFormulas + unreadable);
   const std::string bands = UnreadableBands(*this);
   if (!bands.empty()) Message(bands);
+  const std::string unnamed = UnnamedFields(*this);
+  if (!unnamed.empty()) Message(unnamed);
   return 1;
 }
 

@@ -297,12 +297,6 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
     bytes.replace(at, with.size(), with);
     return bytes;
   };
-  // 语文's record in 一年级 of TwoGradeFile, found by its name and type:
-  // its name's bytes lie before the type.
-  const std::string image = CFieldRecord("语文", 5, 1, 150).ToImage();
-  const std::size_t typeAt = image.find('N');
-  const std::size_t record = two.find(image.substr(0, typeAt + 1));
-  ASSERT_NE(record, std::string::npos);
   CMyDoc unlabelled;
   FillTestGrade(unlabelled, 0, {0, 1});
   unlabelled.GetGrade(0)->GetClass(1)->m_strLabel.clear();
@@ -325,7 +319,6 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
        "一年级：班级数（字节位置 20）"},
       {"a class count below the classes stored", patched(built, 20, std::string("\1\0\0\0", 4)),
        "一年级：班级数（字节位置 20）"},
-      {"a field's name emptied", patched(two, record, std::string(typeAt, '\0')), "一年级，第2个字段：字段定义"},
       {"a class label emptied", noLabel, "一年级，(2)班：班级名称"},
       {"a rank beyond the scores ranked", RankedFile({"90", "80", ""}, {1, 3, 0}),
        "一年级，(1)班，第2行，第2列（语文）：名次"},

@@ -166,6 +166,25 @@ TEST_F(StoredTextTest, OpeningSaysOnceWhichBandTextsCannotBeRead) {
   EXPECT_EQ(ParseBandText(other.GetGrade(0)->GetField(2)->m_szBands), std::vector<int>{200});
 }
 
+// A field an older version stored without a name (its wizard took names as
+// typed) opens with the file, which says so once; a damaged record that lost
+// its name is told the same way, never in silence.
+TEST_F(StoredTextTest, OpeningSaysOnceWhichFieldsHaveNoName) {
+  CMyDoc src;
+  FillTestGrade(src, 0, {0, 1});
+  FillTestGrade(src, 2, {0});
+  src.GetGrade(0)->GetField(1)->SetName("");
+  src.GetGrade(2)->GetField(2)->SetName("");
+  const std::string path = dir.File("unnamed.cj");
+  ASSERT_EQ(src.WriteGradeFile(path), 1);
+  ASSERT_EQ(doc.OpenFile(path), 1);
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{std::string(kUnnamedFields) + "\n一年级 第2个字段\n三年级 第3个字段"});
+  EXPECT_EQ(doc.GetGrade(0)->GetField(1)->m_szName, "");
+  EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 2);
+  EXPECT_EQ(doc.m_bModified, 0);
+}
+
 // 姓名 语文 数学 英语 平均, 平均 stored with full-width brackets.
 std::string BracketFile(const TempDir& dir) {
   CMyDoc src;

@@ -80,8 +80,6 @@ class CSummaryParser : private core::PlacedReader {
       } else {
         record.FromImage(image);
       }
-      // Every door names a field: formulas find fields by their names.
-      if (record.m_szName.empty()) return false;
       fields.AddCopy(record);
       std::string bands;
       if (!Text(bands, "分数段")) return false;

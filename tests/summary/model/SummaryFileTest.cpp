@@ -288,8 +288,6 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
       {"a class label emptied",
        emptied([](tovik::CMyDoc& d) { d.m_categories[1]->m_schools[0]->m_classes[0]->m_strLabel.clear(); }),
        "市重点中学，汀州第四中学，第1个班级：班级名称"},
-      {"a field's name emptied", emptied([](tovik::CMyDoc& d) { d.m_pFieldSet->m_records[1]->m_szName.clear(); }),
-       "第2个字段：字段定义"},
       {"zeros after a whole file", sample + std::string(64, '\0'),
        "文件末尾多余的字节（字节位置 " + std::to_string(sample.size()) + "）"},
   };

@@ -257,6 +257,23 @@ TEST_F(TovikDocTest, OpenAndImportRefuseWhatIsNoFileOfTheirKind) {
   }
 }
 
+// A field without a name, as an older grade file could bring one in, opens
+// with the summary, which says so once.
+TEST_F(TovikDocTest, OpeningSaysOnceWhichFieldsHaveNoName) {
+  NewWithClass();
+  doc.m_pFieldSet->m_records[1]->SetName("");
+  const std::string path = Path("unnamed.cjl");
+  ASSERT_EQ(doc.WriteSummaryFile(path), 1);
+
+  ScriptedHost otherHost;
+  tovik::CMyDoc other;
+  other.SetHost(&otherHost);
+  ASSERT_EQ(other.OpenFile(path), 1);
+  EXPECT_EQ(otherHost.messages, std::vector<std::string>{std::string(kUnnamedFields) + "\n高三年级 第2个字段"});
+  EXPECT_EQ(other.m_pFieldSet->m_records[1]->m_szName, "");
+  EXPECT_EQ(other.m_bModified, 0);
+}
+
 TEST_F(TovikDocTest, StartDialogChoices) {
   host.startOk = true;
   host.start = {2, 0};
