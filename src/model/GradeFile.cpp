@@ -49,7 +49,11 @@ bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& 
   options.m_fOwnVersion = ownVersion;
   core::ReadPlace stopped;
   const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(bytes, &password, file, options, &stopped);
-  if (status == gradefile::GradeFileStatus::Ok) return true;
+  if (status == gradefile::GradeFileStatus::Ok) {
+    if (!stopped.m_strItem.empty())
+      GetUserInterface().MessageWithDetail(gradefile::kDoubtfulEnd, gradefile::StoppedAtLine(stopped));
+    return true;
+  }
   const std::string text = gradefile::GradeFileStatusMessage(status);
   if (status == gradefile::GradeFileStatus::Corrupt)
     GetUserInterface().MessageWithDetail(text, gradefile::StoppedAtLine(stopped));

@@ -100,9 +100,16 @@ class CGradeFileParser : private core::PlacedReader {
     // Every zero the document ends with counts as its ending, rows of them
     // too: an empty row is an empty student here, and the class ranks have
     // already told rows of students lost.
-    if (!LeftoverIsRemnant(0)) return GradeFileStatus::Corrupt;
+    if (LeftoverIsRemnant(0)) return GradeFileStatus::Ok;
+    // More zeros than the document ends with: zeros that ate rows the class
+    // ranks could not miss, or the other version's extra empty rows behind
+    // an interrupted save. Neither is refused nor read in silence.
+    if (!LeftoverIsZeros()) return GradeFileStatus::Corrupt;
+    m_bDoubtfulEnd = true;
     return GradeFileStatus::Ok;
   }
+
+  bool DoubtfulEnd() const { return m_bDoubtfulEnd; }
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
@@ -331,6 +338,7 @@ class CGradeFileParser : private core::PlacedReader {
   std::vector<char> m_numeric;       // per field of the grade being read
   std::vector<CClassRanks> m_ranks;  // per column of the class being read
   bool m_v10 = false;
+  bool m_bDoubtfulEnd = false;                   // read whole, with zeros after it that may be lost rows
   const CFieldRecordArray* m_pFields = nullptr;  // the fields of the grade being read, once read
   // What is being read: -1 = not inside such an item.
   int m_nGrade = -1;
@@ -361,11 +369,15 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 
 std::string StoppedAtLine(const core::ReadPlace& place) { return "读取停在 " + place.Describe(); }
 
+const char* const kDoubtfulEnd =
+    "文件末尾有多余的空字节：可能是一次没有完成的保存留下的，也可能是文件受损、末尾的学生已丢失。"
+    "请核对各班的学生和成绩，确认无误后再保存。";
+
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options, core::ReadPlace* stopped) {
   CGradeFileParser parser(bytes, options);
   const GradeFileStatus status = parser.Parse(password, file);
-  if (stopped) *stopped = status == GradeFileStatus::Ok ? core::ReadPlace() : parser.Place();
+  if (stopped) *stopped = status == GradeFileStatus::Ok && !parser.DoubtfulEnd() ? core::ReadPlace() : parser.Place();
   return status;
 }
 

@@ -46,6 +46,8 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 // The line shown under the message for a damaged file of either program:
 // where its reader stopped, for whoever helps the user with the file.
 std::string StoppedAtLine(const core::ReadPlace& place);
+// Told when a file is read whole with doubtful zeros after it.
+extern const char* const kDoubtfulEnd;
 
 class IPasswordCheck {
  public:
@@ -98,7 +100,10 @@ struct GradeFileParseOptions {
 // Without a password checker a stored password is accepted. On a refusal the
 // parsed form is partly filled and should be dropped; the header items read
 // so far (version, password, current grade) are set, and `stopped` (when
-// given) tells where the reading stopped; after success it is empty.
+// given) tells where the reading stopped. After success it is empty, but
+// for a document followed by more zeros than it ends with, which is read but
+// named there: rows lost to zeros, or an interrupted save in place whose
+// other version had more empty rows. The doors say kDoubtfulEnd then.
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options = {}, core::ReadPlace* stopped = nullptr);
 

@@ -324,8 +324,6 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
        "一年级，(1)班，第2行，第2列（语文）：名次"},
       {"a rank beyond the rows", RankedFile({"90", "0"}, {1, 3}), "一年级，(1)班，第2行，第2列（语文）：名次"},
       {"a negative rank", RankedFile({"90", "0"}, {1, -2}), "一年级，(1)班，第2行，第2列（语文）：名次"},
-      {"zeros after a whole file", two + std::string(64, '\0'),
-       "文件末尾多余的字节（字节位置 " + std::to_string(two.size()) + "）"},
   };
   for (const auto& c : cases) {
     ParsedGradeFile file;
@@ -359,12 +357,20 @@ TEST_F(GradeFileParserTest, WhatWritersLeaveStillReads) {
   ASSERT_EQ(doc.EncodeGradeFile(endShorter), 1);
   ASSERT_EQ(endShorter.find_first_not_of('\0', endShorter.size() - (longer.size() - endShorter.size())),
             std::string::npos);
+  // 高三年级(4)班 given fifteen more places (学生人数 raised): the other
+  // version's empty rows are zeros, more of them than the document ends with.
+  std::string fewerRows = endShorter;
+  for (int r = 0; r < 15; ++r) doc.GetGrade(11)->GetClass(3)->AddRow();
+  std::string moreRows;
+  ASSERT_EQ(doc.EncodeGradeFile(moreRows), 1);
   struct {
     const char* what;
     std::string bytes;
     const std::string* as;
   } cases[] = {
       {"the new document and the end of the old", shorter + before.substr(shorter.size()), &shorter},
+      {"a document and the empty rows the other one had more", fewerRows + moreRows.substr(fewerRows.size()),
+       &fewerRows},
       {"the old document and the tail of the new", before + longer.substr(before.size()), &before},
       {"the new document and zeros the old one ended with", endShorter + longer.substr(endShorter.size()), &endShorter},
       {"scores ranked after an empty cell", RankedFile({"90", "", "0", "-5"}, {1, 0, 3, 4}), nullptr},

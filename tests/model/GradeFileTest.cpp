@@ -797,7 +797,7 @@ TEST_F(ImportTest, OpenAndImportRefuseWhatIsNoGradeFile) {
   ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(gradefile::kMaxGradeFileBytes) + 1), 0);
   const std::string damaged = dir.File("damaged.cj");
   std::string bytes = ReadBytes(SourceFile());
-  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end(), '\0');
+  std::fill(bytes.begin() + 64, bytes.end(), '\0');
   ASSERT_TRUE(core::SaveFileAtomically(damaged, bytes));
   const struct {
     std::string path;
@@ -815,6 +815,27 @@ TEST_F(ImportTest, OpenAndImportRefuseWhatIsNoGradeFile) {
       EXPECT_EQ(doc.GetGrade(0)->m_nClassCount, 0);
       EXPECT_EQ(doc.m_strPath, "");
     }
+  }
+}
+
+// A whole document followed by more zeros than it ends with may have lost
+// its last students to them, or be what an interrupted save in place leaves
+// when the other version had more empty rows: opened or imported, it is read
+// and said, never refused nor taken in silence.
+TEST_F(ImportTest, ZerosBeyondTheDocumentAreReadAndSaid) {
+  const std::string path = dir.File("zeros.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(path, ReadBytes(SourceFile()) + std::string(4096, '\0')));
+  for (const bool import : {false, true}) {
+    CMyDoc fresh;
+    fresh.SetHost(&host);
+    ui.messages.clear();
+    ui.details.clear();
+    host.openPaths = {path};
+    EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kDoubtfulEnd}) << import;
+    ASSERT_EQ(ui.details.size(), 1u);
+    EXPECT_TRUE(core::StartsWith(ui.details[0], "读取停在 文件末尾多余的字节")) << ui.details[0];
+    EXPECT_GT(fresh.GetGrade(0)->m_nClassCount, 0);
   }
 }
 

@@ -3,6 +3,7 @@
 // readers (cjdump's dump) and counts what became of it:
 //   refused    the reader said the file is damaged (or not a file of its kind)
 //   same       read as the undamaged file (the damage touched nothing it keeps)
+//   told       read as something else, with a message saying it may be damaged
 //   silent     read as something else, with no message: data lost unseen
 //
 //   cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE
@@ -94,13 +95,13 @@ std::string Damage(const std::string& good, Kind kind, Random& rnd) {
 }
 
 struct Tally {
-  int refused = 0, same = 0, silent = 0;
+  int refused = 0, same = 0, told = 0, silent = 0;
 };
 
-int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json) {
+int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json, std::string& err) {
   std::vector<std::string> args = head;
   args.push_back(path);
-  std::string err;
+  err.clear();
   json.clear();
   return cjdump::Run(args, json, err);
 }
@@ -129,8 +130,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string good, reason, expected;
-  if (file.empty() || !core::ReadWholeFile(file, good, &reason) || Dump(head, file, expected) != 0) {
+  std::string good, reason, expected, said;
+  if (file.empty() || !core::ReadWholeFile(file, good, &reason) || Dump(head, file, expected, said) != 0) {
     std::fprintf(stderr, "cjdamage: cannot read %s %s\n", file.c_str(), reason.c_str());
     return 2;
   }
@@ -145,10 +146,12 @@ int main(int argc, char** argv) {
     if (!core::SaveFileAtomically(copy, bad, &reason)) return 2;
     std::string json;
     Tally& t = tally[kind];
-    if (Dump(head, copy, json) != 0) {
+    if (Dump(head, copy, json, said) != 0) {
       ++t.refused;
     } else if (json == expected) {
       ++t.same;
+    } else if (!said.empty()) {
+      ++t.told;
     } else {
       ++t.silent;
       if (!keep.empty()) core::SaveFileAtomically(keep + "/" + core::FormatInt(i) + "-" + kKindTags[kind], bad);
@@ -157,14 +160,15 @@ int main(int argc, char** argv) {
   ::unlink(copy.c_str());
   ::rmdir(folder);
   Tally all;
-  std::printf("%-22s %8s %8s %8s\n", "damage", "refused", "same", "silent");
+  std::printf("%-22s %8s %8s %8s %8s\n", "damage", "refused", "same", "told", "silent");
   for (int k = 0; k < kKinds; ++k) {
     const Tally& t = tally[k];
-    std::printf("%-22s %8d %8d %8d\n", kKindNames[k], t.refused, t.same, t.silent);
+    std::printf("%-22s %8d %8d %8d %8d\n", kKindNames[k], t.refused, t.same, t.told, t.silent);
     all.refused += t.refused;
     all.same += t.same;
+    all.told += t.told;
     all.silent += t.silent;
   }
-  std::printf("%-22s %8d %8d %8d\n", "all", all.refused, all.same, all.silent);
+  std::printf("%-22s %8d %8d %8d %8d\n", "all", all.refused, all.same, all.told, all.silent);
   return 0;
 }

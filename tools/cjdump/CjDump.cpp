@@ -106,6 +106,8 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
         stopped);
     return false;
   }
+  // Read, with a word on zeros after the document, as the programs say it.
+  if (!stopped.m_strItem.empty()) job.err += std::string(gradefile::kDoubtfulEnd) + "\n";
   job.fileSize = job.bytes.size();
   std::string().swap(job.bytes);
   doc.SetHost(&host);

@@ -77,6 +77,10 @@ bool PlacedReader::LeftoverIsRemnant(std::size_t zerosFrom) {
   return ZerosBefore(data, end, 0) + lead <= 2 * LongestZeros(document);
 }
 
+bool PlacedReader::LeftoverIsZeros() const {
+  return m_in.Data().find_first_not_of('\0', m_in.Position()) == std::string_view::npos;
+}
+
 ReadPlace PlacedReader::Place(std::vector<std::string> path) const {
   ReadPlace place;
   place.m_nOffset = m_nItemAt;

@@ -61,6 +61,8 @@ class PlacedReader {
   // document's own zero bytes before `zerosFrom` do not count as its
   // ending.
   bool LeftoverIsRemnant(std::size_t zerosFrom);
+  // Whether every byte after the cursor is a zero.
+  bool LeftoverIsZeros() const;
 
   // Where the last item began and what it was, inside the enclosing items of
   // `path` (outermost first).
