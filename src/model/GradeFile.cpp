@@ -50,8 +50,7 @@ bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& 
   core::ReadPlace stopped;
   const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(bytes, &password, file, options, &stopped);
   if (status == gradefile::GradeFileStatus::Ok) {
-    if (!stopped.m_strItem.empty())
-      GetUserInterface().MessageWithDetail(gradefile::kDoubtfulEnd, gradefile::StoppedAtLine(stopped));
+    if (file.m_pDoubt) GetUserInterface().MessageWithDetail(file.m_pDoubt, gradefile::StoppedAtLine(stopped));
     return true;
   }
   const std::string text = gradefile::GradeFileStatusMessage(status);

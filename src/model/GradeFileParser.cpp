@@ -105,11 +105,13 @@ class CGradeFileParser : private core::PlacedReader {
     // ranks could not miss, or the other version's extra empty rows behind
     // an interrupted save. Neither is refused nor read in silence.
     if (!LeftoverIsZeros()) return GradeFileStatus::Corrupt;
-    m_bDoubtfulEnd = true;
+    Doubt(kDoubtfulEnd);
     return GradeFileStatus::Ok;
   }
 
-  bool DoubtfulEnd() const { return m_bDoubtfulEnd; }
+  // What a file read whole leaves in doubt, and where (the first doubt only).
+  const char* Doubt() const { return m_pDoubt; }
+  const core::ReadPlace& DoubtPlace() const { return m_doubtPlace; }
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
@@ -175,12 +177,20 @@ class CGradeFileParser : private core::PlacedReader {
     m_nSlot = -1;
     m_pFields = nullptr;
     // Every writer stores as many classes as it counts (one, in a file of
-    // one class): a count that differs means classes were lost or made up.
-    if (present != section.m_nClassCount) {
-      At("班级数", countAt);
-      return false;
-    }
+    // one class). More classes than counted were made up, and none of those
+    // counted were lost. Some fewer may have been lost to damage, or to an
+    // older version that moved a class onto an occupied slot without
+    // counting the class it replaced: read, and said.
+    At("班级数", countAt);
+    if (present > section.m_nClassCount || present == 0) return false;
+    if (present < section.m_nClassCount) Doubt(kClassesMissing);
     return true;
+  }
+
+  void Doubt(const char* what) {
+    if (m_pDoubt) return;
+    m_pDoubt = what;
+    m_doubtPlace = Place();
   }
 
   bool ParseFields(CFieldRecordArray& fields, int& n) {
@@ -338,7 +348,8 @@ class CGradeFileParser : private core::PlacedReader {
   std::vector<char> m_numeric;       // per field of the grade being read
   std::vector<CClassRanks> m_ranks;  // per column of the class being read
   bool m_v10 = false;
-  bool m_bDoubtfulEnd = false;                   // read whole, with zeros after it that may be lost rows
+  const char* m_pDoubt = nullptr;  // the first doubt of a file read whole
+  core::ReadPlace m_doubtPlace;
   const CFieldRecordArray* m_pFields = nullptr;  // the fields of the grade being read, once read
   // What is being read: -1 = not inside such an item.
   int m_nGrade = -1;
@@ -369,6 +380,10 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 
 std::string StoppedAtLine(const core::ReadPlace& place) { return "读取停在 " + place.Describe(); }
 
+const char* const kClassesMissing =
+    "文件记下的班级数比读到的班级多：可能是文件受损、有的班级已丢失，也可能是旧版本调班时把一个班放到了已有班级的位置上"
+    "。"
+    "请核对各年级的班级，确认无误后再保存。";
 const char* const kDoubtfulEnd =
     "文件末尾有多余的空字节：可能是一次没有完成的保存留下的，也可能是文件受损、末尾的学生已丢失。"
     "请核对各班的学生和成绩，确认无误后再保存。";
@@ -377,7 +392,9 @@ GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password,
                                const GradeFileParseOptions& options, core::ReadPlace* stopped) {
   CGradeFileParser parser(bytes, options);
   const GradeFileStatus status = parser.Parse(password, file);
-  if (stopped) *stopped = status == GradeFileStatus::Ok && !parser.DoubtfulEnd() ? core::ReadPlace() : parser.Place();
+  if (status == GradeFileStatus::Ok) file.m_pDoubt = parser.Doubt();
+  if (stopped)
+    *stopped = status != GradeFileStatus::Ok ? parser.Place() : file.m_pDoubt ? parser.DoubtPlace() : core::ReadPlace();
   return status;
 }
 

@@ -46,8 +46,10 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 // The line shown under the message for a damaged file of either program:
 // where its reader stopped, for whoever helps the user with the file.
 std::string StoppedAtLine(const core::ReadPlace& place);
-// Told when a file is read whole with doubtful zeros after it.
+// What the doors say of a file read whole that leaves something in doubt:
+// zeros after it, or fewer classes than it counts.
 extern const char* const kDoubtfulEnd;
+extern const char* const kClassesMissing;
 
 class IPasswordCheck {
  public:
@@ -76,6 +78,9 @@ struct ParsedGradeSection {
 };
 
 struct ParsedGradeFile {
+  // Read whole, with this in doubt (kDoubtfulEnd, kClassesMissing); null
+  // when nothing is.
+  const char* m_pDoubt = nullptr;
   float m_fVersion = 0.0f;
   std::string m_strPassword;
   int m_nCurGrade = -1;
@@ -101,9 +106,10 @@ struct GradeFileParseOptions {
 // parsed form is partly filled and should be dropped; the header items read
 // so far (version, password, current grade) are set, and `stopped` (when
 // given) tells where the reading stopped. After success it is empty, but
-// for a document followed by more zeros than it ends with, which is read but
-// named there: rows lost to zeros, or an interrupted save in place whose
-// other version had more empty rows. The doors say kDoubtfulEnd then.
+// for a file whose reading leaves something in doubt (m_pDoubt), which the
+// doors say with the place: a document followed by more zeros than it ends
+// with (rows lost to zeros, or an interrupted save in place whose other
+// version had more empty rows), or a grade with fewer classes than counted.
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options = {}, core::ReadPlace* stopped = nullptr);
 

@@ -315,8 +315,6 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
       {"the first 64 bytes and then zeros", ZerosFrom(school, 64), "一年级：班级数（字节位置 20）"},
       {"a block of zeros from the start of the last grade", lostBlock,
        "文件末尾多余的字节（字节位置 " + std::to_string(lastGrade + 10 * 8) + "）"},
-      {"a class count above the classes stored", patched(built, 20, std::string("\3\0\0\0", 4)),
-       "一年级：班级数（字节位置 20）"},
       {"a class count below the classes stored", patched(built, 20, std::string("\1\0\0\0", 4)),
        "一年级：班级数（字节位置 20）"},
       {"a class label emptied", noLabel, "一年级，(2)班：班级名称"},

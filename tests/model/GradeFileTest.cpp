@@ -500,7 +500,6 @@ TEST_F(GradeFileTest, DamagedFilesAreRefused) {
       {"classCount", -1},
       {"classCount", 51},
       {"classCount", 1},  // fewer than the classes stored
-      {"classCount", 3},  // more
       {"templatePresent", 2},
       {"fieldCount", -1},
       {"fieldCount", 1000000},
@@ -522,6 +521,18 @@ TEST_F(GradeFileTest, DamagedFilesAreRefused) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{kCorrupt}) << c.what << " " << c.value;
     EXPECT_EQ(d.GetGrade(0)->GetFieldCount(), 0);
   }
+  // More counted than stored: classes lost to damage, or to an older
+  // version that moved a class onto an occupied slot. Read, and said.
+  const std::string moreCounted = build([](core::ByteWriter& w, const char* what) {
+    if (std::strcmp(what, "classCount") == 0) w.WriteInt32(3);
+  });
+  ui.messages.clear();
+  ui.details.clear();
+  CMyDoc d;
+  EXPECT_EQ(d.ReadGradeFile(moreCounted), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing});
+  EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级：班级数（字节位置 20）"});
+  EXPECT_EQ(d.GetGrade(0)->m_nClassCount, 2);
 }
 
 // A file may list its classes in any order of slots; they are attached in

@@ -107,7 +107,7 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
     return false;
   }
   // Read, with a word on zeros after the document, as the programs say it.
-  if (!stopped.m_strItem.empty()) job.err += std::string(gradefile::kDoubtfulEnd) + "\n";
+  if (parsed.m_pDoubt) job.err += std::string(parsed.m_pDoubt) + "\n";
   job.fileSize = job.bytes.size();
   std::string().swap(job.bytes);
   doc.SetHost(&host);

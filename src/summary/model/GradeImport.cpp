@@ -14,6 +14,7 @@ ImportStatus ParseGradeFileForImport(std::string_view bytes, int wantedGrade, Im
   const ImportStatus status = ParseGradeFile(bytes, password, *parsed, options, stopped);
   file.m_strPassword = parsed->m_strPassword;
   file.m_nCurGrade = parsed->m_nCurGrade;
+  file.m_pDoubt = parsed->m_pDoubt;
   if (status != ImportStatus::Ok) return status;
   for (int g = 0; g < kGradeFileGrades; ++g) {
     ParsedGradeSection& source = parsed->m_sections[static_cast<std::size_t>(g)];

@@ -18,6 +18,7 @@ struct ImportedSection {
 };
 
 struct ImportedGradeFile {
+  const char* m_pDoubt = nullptr;  // as the grade file's reader left it
   std::string m_strPassword;
   int m_nCurGrade = -1;
   std::vector<ImportedSection> m_sections;  // sections whose class count is not 0, file order

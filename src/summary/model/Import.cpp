@@ -109,8 +109,7 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
     else if (!text.empty()) Message(text);
     return 0;
   }
-  if (!stopped.m_strItem.empty())
-    m_pHost->MessageWithDetail(gradefile::kDoubtfulEnd, gradefile::StoppedAtLine(stopped));
+  if (file.m_pDoubt) m_pHost->MessageWithDetail(file.m_pDoubt, gradefile::StoppedAtLine(stopped));
   ImportedSection* own = FindSection(file, m_nGrade);
   if (!own || own->m_classes.empty()) {
     // Nothing of another grade may shape the summary: its fields would
