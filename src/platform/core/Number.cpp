@@ -184,7 +184,6 @@ struct WrittenDigits {
   std::string_view sign;
   std::string digits;
   long point = 0;
-  bool exponent = false;
 };
 
 WrittenDigits TakeApart(std::string_view s) {
@@ -196,7 +195,6 @@ WrittenDigits TakeApart(std::string_view s) {
   if (i < s.size() && s[i] == '.')
     for (++i; i < s.size() && IsDigit(s[i]); ++i) w.digits += s[i];
   if (i == s.size()) return w;
-  w.exponent = true;
   bool negative = false;
   if (s[++i] == '+' || s[i] == '-') negative = s[i++] == '-';
   // Beyond a million the number is refused whatever the exact exponent.
@@ -244,21 +242,37 @@ std::string PlainDecimal(const WrittenDigits& w) {
   return plain;
 }
 
+// The text without the blanks around it, and whether that is empty or wholly
+// one number.
+bool TrimmedNumber(std::string_view text, std::string_view& written) {
+  std::string_view s = SkipSpace(text);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  written = s;
+  return s.empty() || NumberPrefixLength(s) == s.size();
+}
+
+bool HasExponent(std::string_view number) { return number.find_first_of("eE") != std::string_view::npos; }
+
+// Whether a number without an exponent is kept as it is written.
+bool KeptAsWritten(std::string_view number) {
+  // Nearly every score is short: too few digits to lose any. Every cell of
+  // a file read is asked this.
+  if (number.size() <= static_cast<std::size_t>(kMaxSignificantDigits)) return true;
+  return number.size() <= kMaxStoredBytes && KeepsItsDigits(TakeApart(number));
+}
+
 // The number an ASCII text holds as a cell keeps it: blanks trimmed, and a
 // number written with an exponent written out (empty for an empty text).
 // False when the text is no number, or one that cannot be kept as written:
 // more digits than a double gives back, or longer than a file keeps.
-// `written` is the trimmed text.
+// `written` is the trimmed text; `plain` the number written out, empty when
+// it is `written` itself.
 bool StoredNumber(std::string_view text, std::string_view& written, std::string& plain) {
-  std::string_view s = SkipSpace(text);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  written = s;
   plain.clear();
-  if (s.empty()) return true;
-  if (NumberPrefixLength(s) != s.size()) return false;
-  const WrittenDigits w = TakeApart(s);
+  if (!TrimmedNumber(text, written)) return false;
+  if (!HasExponent(written)) return KeptAsWritten(written);
+  const WrittenDigits w = TakeApart(written);
   if (!KeepsItsDigits(w)) return false;
-  if (!w.exponent) return s.size() <= kMaxStoredBytes;
   plain = PlainDecimal(w);
   return !plain.empty();
 }
@@ -285,8 +299,7 @@ bool ReadNumberText(std::string_view text, std::string& number) {
 
 bool IsAsciiNumberText(std::string_view text) {
   std::string_view written;
-  std::string plain;
-  return StoredNumber(text, written, plain) && plain.empty();
+  return TrimmedNumber(text, written) && !HasExponent(written) && KeptAsWritten(written);
 }
 
 bool IsPlainDecimal(std::string_view text) {

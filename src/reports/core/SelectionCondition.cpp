@@ -72,16 +72,21 @@ std::vector<std::string> WorkFieldNames(const CCjTable& work) {
   return names;
 }
 
+std::string ReadCondition(const std::string& typed, const std::vector<std::string>& names) {
+  return core::Trim(core::AsciiLower(formula::ReadFormulaText(typed, names)));
+}
+
 }  // namespace
 
 std::string ReadCondition(const CCjTable& work, const std::string& typed) {
-  return core::Trim(core::AsciiLower(formula::ReadFormulaText(typed, WorkFieldNames(work))));
+  return ReadCondition(typed, WorkFieldNames(work));
 }
 
 std::string CheckCondition(const CCjTable& work, const std::string& typed) {
-  const std::string text = ReadCondition(work, typed);
+  const std::vector<std::string> names = WorkFieldNames(work);
+  const std::string text = ReadCondition(typed, names);
   if (text.empty()) return std::string();
-  return formula::CheckCondition(text, WorkFieldNames(work));
+  return formula::CheckCondition(text, names);
 }
 
 CReportTable BuildMatches(CCjTable& work, const std::string& condition, int clientWidth) {
