@@ -1,5 +1,6 @@
 #include "model/GradeFileParser.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "model/FormulaEngine.h"
@@ -7,6 +8,7 @@
 #include "model/LengthString.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Binary.h"
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
 namespace gradefile {
@@ -26,23 +28,13 @@ std::int32_t Int32At(std::string_view b, std::size_t at) {
 }
 
 // Whether a stored score is a plain positive number that every version of
-// every writer ranked above an empty cell: digits with at most one point and
-// a nonzero digit early enough to stay above zero as a 32-bit float.
-bool PlainPositive(const std::string& text) {
+// every writer ranked above an empty cell: a plain decimal with a nonzero
+// digit early enough to stay above zero as a 32-bit float.
+bool PlainPositive(std::string_view text) {
   constexpr std::size_t kFloatDigits = 30;
-  bool point = false, nonzero = false, digit = false;
-  std::size_t fraction = 0;
-  for (const char ch : text) {
-    if (ch == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (ch < '0' || ch > '9') return false;
-    digit = true;
-    if (point) ++fraction;
-    if (ch != '0' && (!point || fraction <= kFloatDigits)) nonzero = true;
-  }
-  return digit && nonzero;
+  if (!core::IsPlainDecimal(text)) return false;
+  const std::size_t point = std::min(text.find('.'), text.size());
+  return text.find_first_not_of("0.") < std::min(text.size(), point + 1 + kFloatDigits);
 }
 
 // The class ranks of one column as read: the largest (a negative one read
@@ -156,10 +148,6 @@ class CGradeFileParser : private core::PlacedReader {
     if (!ParseFields(section.m_fields, n)) return false;
     ReadFormulas(section);
     m_pFields = &section.m_fields;
-    // Character columns keep whatever class ranks they had: only the
-    // numeric ones are looked at.
-    m_numeric.assign(section.m_fields.size(), 0);
-    for (std::size_t c = 0; c < section.m_fields.size(); ++c) m_numeric[c] = section.m_fields[c]->IsNumeric();
     bool used[kSlots] = {};
     int present = 0;
     for (int s = 0; s < kSlots; ++s) {
@@ -295,8 +283,7 @@ class CGradeFileParser : private core::PlacedReader {
         if (!In().ReadBytes(8, ranks)) return false;
         cell.m_nClassRank = Int32At(ranks, 0);
         cell.m_nGradeRank = Int32At(ranks, 4);
-        if (m_numeric[static_cast<std::size_t>(c)])
-          m_ranks[static_cast<std::size_t>(c)].Add(cell.m_nClassRank, r, In().Position() - 8);
+        m_ranks[static_cast<std::size_t>(c)].Add(cell.m_nClassRank, r, In().Position() - 8);
       }
     }
     m_nField = -1;
@@ -312,9 +299,11 @@ class CGradeFileParser : private core::PlacedReader {
   // positive number the empty cells sort after all of them and the worst
   // rank is no larger than the number of ranked scores. Scores lost to
   // damage (rows read from zeros, say) leave the others' ranks too large.
+  // Character columns keep whatever class ranks they had.
   bool CheckClassRanks(const CCjTable& table) {
     const auto rows = static_cast<std::uint32_t>(table.GetRowCount());
     for (int c = 0; c < static_cast<int>(m_ranks.size()); ++c) {
+      if (!(*m_pFields)[static_cast<std::size_t>(c)]->IsNumeric()) continue;
       const CClassRanks& column = m_ranks[static_cast<std::size_t>(c)];
       const bool beyond = column.m_nMax > rows;
       if (!beyond && (column.m_nMax <= static_cast<std::uint32_t>(column.m_nRanked) || !PlainColumn(table, c)))
@@ -345,7 +334,6 @@ class CGradeFileParser : private core::PlacedReader {
   }
 
   const GradeFileParseOptions& m_options;
-  std::vector<char> m_numeric;       // per field of the grade being read
   std::vector<CClassRanks> m_ranks;  // per column of the class being read
   bool m_v10 = false;
   const char* m_pDoubt = nullptr;  // the first doubt of a file read whole

@@ -112,7 +112,8 @@ std::size_t TextAt(const std::string& bytes, const std::string& utf8, bool last 
 
 // One grade (一年级) with the fields 姓名 and 语文 and one class in slot 0
 // whose 语文 scores and stored class ranks are given.
-std::string RankedFile(const std::vector<std::string>& scores, const std::vector<std::int32_t>& ranks) {
+std::string RankedFile(const std::vector<std::string>& scores, const std::vector<std::int32_t>& ranks,
+                       std::int32_t nameRank = 0) {
   core::ByteWriter w;
   w.WriteInt32(75);
   w.WriteFloat(1.1f);
@@ -132,7 +133,7 @@ std::string RankedFile(const std::vector<std::string>& scores, const std::vector
     WriteLengthString(w, "");
     w.WriteInt32(0);
     WriteLengthString(w, "学生" + std::to_string(r));
-    w.WriteInt32(0), w.WriteInt32(0);
+    w.WriteInt32(nameRank), w.WriteInt32(0);
     WriteLengthString(w, scores[r]);
     w.WriteInt32(ranks[r]), w.WriteInt32(0);
   }
@@ -373,6 +374,7 @@ TEST_F(GradeFileParserTest, WhatWritersLeaveStillReads) {
       {"the new document and zeros the old one ended with", endShorter + longer.substr(endShorter.size()), &endShorter},
       {"scores ranked after an empty cell", RankedFile({"90", "", "0", "-5"}, {1, 0, 3, 4}), nullptr},
       {"a score an earlier reader took for zero", RankedFile({"90", "", "９５"}, {1, 0, 3}), nullptr},
+      {"a text column's ranks, which no writer looks at", RankedFile({"90", "80"}, {1, 2}, -7), nullptr},
   };
   for (const auto& c : cases) {
     ParsedGradeFile file;

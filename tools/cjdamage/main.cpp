@@ -28,6 +28,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,20 +39,10 @@
 
 namespace {
 
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : m_state(seed ? seed : 1) {}
-  std::uint64_t Next() {
-    m_state ^= m_state << 13;
-    m_state ^= m_state >> 7;
-    m_state ^= m_state << 17;
-    return m_state;
-  }
-  std::size_t Below(std::size_t n) { return n ? static_cast<std::size_t>(Next() % n) : 0; }
+// A fixed generator, the same sequence for a seed on every platform.
+using Random = std::mt19937_64;
 
- private:
-  std::uint64_t m_state;
-};
+std::size_t Below(Random& rnd, std::size_t n) { return n ? static_cast<std::size_t>(rnd() % n) : 0; }
 
 enum Kind { kZeroTail, kLostBlock, kChangedValue, kRepeated, kCut, kKinds };
 const char* const kKindNames[kKinds] = {"zeros to the end", "lost 4 KiB block", "4-byte value changed",
@@ -65,30 +57,30 @@ std::string Damage(const std::string& good, Kind kind, Random& rnd) {
   const std::size_t size = good.size();
   switch (kind) {
     case kZeroTail: {
-      const std::size_t from = rnd.Below(size);
+      const std::size_t from = Below(rnd, size);
       for (std::size_t i = from; i < size; ++i) bad[i] = '\0';
       break;
     }
     case kLostBlock: {
       constexpr std::size_t kBlock = 4096;
-      const std::size_t from = rnd.Below((size + kBlock - 1) / kBlock) * kBlock;
+      const std::size_t from = Below(rnd, (size + kBlock - 1) / kBlock) * kBlock;
       for (std::size_t i = from; i < size && i < from + kBlock; ++i) bad[i] = '\0';
       break;
     }
     case kChangedValue: {
-      const std::size_t at = rnd.Below(size > 4 ? size - 4 : 1);
-      const std::uint32_t v = static_cast<std::uint32_t>(rnd.Below(200));
+      const std::size_t at = Below(rnd, size > 4 ? size - 4 : 1);
+      const std::uint32_t v = static_cast<std::uint32_t>(Below(rnd, 200));
       for (std::size_t i = 0; i < 4 && at + i < size; ++i) bad[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
       break;
     }
     case kRepeated: {
       constexpr std::size_t kSpan = 132;
       if (size < 2 * kSpan) break;
-      const std::size_t from = rnd.Below(size - 2 * kSpan);
+      const std::size_t from = Below(rnd, size - 2 * kSpan);
       for (std::size_t i = 0; i < kSpan; ++i) bad[from + kSpan + i] = good[from + i];
       break;
     }
-    case kCut: bad.resize(rnd.Below(size)); break;
+    case kCut: bad.resize(Below(rnd, size)); break;
     case kKinds: break;
   }
   return bad;
@@ -106,6 +98,11 @@ int Dump(const std::vector<std::string>& head, const std::string& path, std::str
   return cjdump::Run(args, json, err);
 }
 
+int Usage() {
+  std::fputs("usage: cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE\n", stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,17 +114,17 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--password" && i + 1 < argc) {
       head = {"--password", argv[++i]};
-    } else if (arg == "--count" && i + 1 < argc) {
-      count = core::ReadInt(argv[++i]);
+    } else if ((arg == "--count" || arg == "--seed") && i + 1 < argc) {
+      const std::optional<int> n = core::ReadUserInt(argv[++i]);
+      if (!n || *n < 0) return Usage();
+      if (arg == "--count") count = *n;
+      else seed = static_cast<std::uint64_t>(*n);
     } else if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
-    } else if (arg == "--seed" && i + 1 < argc) {
-      seed = static_cast<std::uint64_t>(core::ReadInt(argv[++i]));
     } else if (file.empty()) {
       file = arg;
     } else {
-      std::fputs("usage: cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE\n", stderr);
-      return 2;
+      return Usage();
     }
   }
   std::string good, reason, expected, said;

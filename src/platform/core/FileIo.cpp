@@ -239,15 +239,6 @@ bool WriteAt(int fd, off_t offset, std::string_view bytes, bool& touched) {
   return true;
 }
 
-// Each step of a save in place ends where a test may stop the save.
-bool WriteStep(int fd, off_t offset, std::string_view bytes, bool& touched, InPlaceStep step) {
-  return WriteAt(fd, offset, bytes, touched) && GoesOn(step);
-}
-
-bool CutStep(int fd, off_t size) { return ::ftruncate(fd, size) == 0 && GoesOn(InPlaceStep::Truncated); }
-
-bool SyncStep(int fd) { return ::fsync(fd) == 0 && GoesOn(InPlaceStep::Synced); }
-
 // Room beyond the new content itself that a file system writing every block
 // anew may need for its own records of them.
 constexpr unsigned long long kRewriteMargin = 256 * 1024;
@@ -330,7 +321,9 @@ bool WriteInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* er
     if (errno == ENOSPC || errno == EDQUOT) return FailInPlace(error, errno, false);
     if (!WriteTail(fd, oldSize, bytes.substr(static_cast<std::size_t>(oldSize)), touched, error)) return false;
   }
-  const bool ok = WriteStep(fd, 0, bytes, touched, InPlaceStep::Written) && CutStep(fd, size) && SyncStep(fd);
+  // Each step ends where a test may stop the save.
+  const bool ok = WriteAt(fd, 0, bytes, touched) && GoesOn(InPlaceStep::Written) && ::ftruncate(fd, size) == 0 &&
+                  GoesOn(InPlaceStep::Truncated) && ::fsync(fd) == 0 && GoesOn(InPlaceStep::Synced);
   return ok || FailInPlace(error, errno, touched);
 }
 
