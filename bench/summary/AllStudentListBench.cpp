@@ -100,23 +100,14 @@ void BM_AllStudentsFirstScreen(benchmark::State& state) {
 }
 
 void BM_AllStudentsPeakMemory(benchmark::State& state) {
-  const std::string file = SummaryFile(static_cast<int>(state.range(0)));
-  if (file.empty()) {
-    state.SkipWithError("no summary file");
-    return;
-  }
-  bench::PeakBesideFloor(state, {bench::SelfPath(), "--rank", file}, {bench::SelfPath(), "--open", file});
+  bench::PeakBesideOpening(state, SummaryFile(static_cast<int>(state.range(0))), "--rank");
 }
 
-// `--open FILE` (the floor) and `--rank FILE`: Tovik with the file shown;
-// with --rank the list too, closed at its first screen; then quit.
-int RunChild(int argc, char** argv, bool rank) {
-  QApplication qapp(argc, argv);
-  bench::TovikWindow w(argv[2]);
-  if (!rank) return 0;
+// `--rank FILE`: the list too, closed at its first screen.
+bool RankAllStudents(bench::TovikWindow& w) {
   FirstScreen watch;
   double first = 0, command = 0, grown = 0;
-  return watch.Run(w.frame, first, command, grown) ? 0 : 1;
+  return watch.Run(w.frame, first, command, grown);
 }
 
 }  // namespace
@@ -129,4 +120,4 @@ BENCHMARK(BM_AllStudentsFirstScreen)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllStudentsPeakMemory)->Arg(36000)->Arg(144000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return bench::WindowBenchMain(argc, argv, "--rank", RunChild); }
+int main(int argc, char** argv) { return bench::WindowBenchMain(argc, argv, "--rank", RankAllStudents); }

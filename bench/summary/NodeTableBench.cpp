@@ -130,23 +130,14 @@ void BM_CategoryFirstScreen(benchmark::State& state) {
 }
 
 void BM_CategoryPeakMemory(benchmark::State& state) {
-  const std::string file = bench::SummaryFile(static_cast<int>(state.range(0)), 1);
-  if (file.empty()) {
-    state.SkipWithError("no summary file");
-    return;
-  }
-  bench::PeakBesideFloor(state, {bench::SelfPath(), "--choose", file}, {bench::SelfPath(), "--open", file});
+  bench::PeakBesideOpening(state, bench::SummaryFile(static_cast<int>(state.range(0)), 1), "--choose");
 }
 
-// `--open FILE` (the floor) and `--choose FILE`: Tovik with the file open;
-// with --choose the category chosen too, up to its first screen; then quit.
-int RunChild(int argc, char** argv, bool choose) {
-  QApplication qapp(argc, argv);
-  bench::TovikWindow w(argv[2]);
-  if (!choose) return 0;
+// `--choose FILE`: the category chosen too, up to its first screen.
+bool ChooseCategory(bench::TovikWindow& w) {
   Chooser chooser(*w.frame);
   double ms = 0, grown = 0;
-  return chooser.Click(Category(*w.frame), ms, grown) ? 0 : 1;
+  return chooser.Click(Category(*w.frame), ms, grown);
 }
 
 }  // namespace
@@ -159,4 +150,4 @@ BENCHMARK(BM_CategoryFirstScreen)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryPeakMemory)->Arg(36000)->Arg(144000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return bench::WindowBenchMain(argc, argv, "--choose", RunChild); }
+int main(int argc, char** argv) { return bench::WindowBenchMain(argc, argv, "--choose", ChooseCategory); }

@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "../ProcessPeak.h"
 #include "BenchHost.h"
 #include "model/CjTable.h"
 #include "model/GradeCj.h"
@@ -127,18 +128,33 @@ struct TovikWindow {
   tovik::CMyDoc* doc = nullptr;
 };
 
-// The program's main: `--open FILE` runs `child` with false (the floor of a
-// peak-memory case), `measuredFlag FILE` runs it with true; anything else
-// runs the benchmarks. `child` starts its own application.
-using WindowChild = int (*)(int argc, char** argv, bool measured);
+// The peak memory of a process that opens `file` and does what the
+// program's `measuredFlag` child does, beside the floor: a process that
+// only opens it.
+inline void PeakBesideOpening(benchmark::State& state, const std::string& file, const char* measuredFlag) {
+  if (file.empty()) {
+    state.SkipWithError("no summary file");
+    return;
+  }
+  PeakBesideFloor(state, {SelfPath(), measuredFlag, file}, {SelfPath(), "--open", file});
+}
+
+// The program's main: `--open FILE` starts Tovik on the file and quits (the
+// floor of a peak-memory case), `measuredFlag FILE` runs `child` on that
+// window too; anything else runs the benchmarks.
+using WindowChild = bool (*)(TovikWindow& window);
 inline int WindowBenchMain(int argc, char** argv, const char* measuredFlag, WindowChild child) {
   // Settings and recent files of the runs stay apart from the user's.
   const std::string config = std::filesystem::temp_directory_path() / "tovik-window-bench-config";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   core::SetEdition(core::Edition::Tovik);
-  if (argc > 2 && std::string(argv[1]) == "--open") return child(argc, argv, false);
-  if (argc > 2 && std::string(argv[1]) == measuredFlag) return child(argc, argv, true);
+  const bool open = argc > 2 && std::string(argv[1]) == "--open";
+  const bool measured = argc > 2 && std::string(argv[1]) == measuredFlag;
   QApplication qapp(argc, argv);
+  if (open || measured) {
+    TovikWindow window(argv[2]);
+    return !measured || child(window) ? 0 : 1;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -21,14 +21,14 @@ std::vector<std::string> CFieldDialogData::FormulaNames(const std::string& name)
   return names;
 }
 
-std::string CFieldDialogData::ReadFormula(const std::string& name, const std::string& typed) const {
-  return formula::ReadFormulaText(typed, FormulaNames(name));
-}
-
-std::string CFieldDialogData::CheckFormula(const std::string& name, const std::string& formula) const {
-  if (m_fieldNames.empty() || core::RemoveBlanks(formula) == core::RemoveBlanks(m_strStoredFormula))
-    return formula::CheckFormula(formula);
-  return formula::CheckFormula(formula, FormulaNames(name));
+std::string CFieldDialogData::TakeFormula(const std::string& name, const std::string& typed,
+                                          std::string& stored) const {
+  const std::vector<std::string> names = FormulaNames(name);
+  stored = formula::ReadFormulaText(typed, names);
+  const bool formOnly = m_fieldNames.empty() || core::RemoveBlanks(stored) == core::RemoveBlanks(m_strStoredFormula);
+  const std::string fault = formOnly ? formula::CheckFormula(stored) : formula::CheckFormula(stored, names);
+  if (fault.empty() || fault == formula::kNeedsEquals) return fault;
+  return "计算公式有误：" + fault;
 }
 
 CFieldDefine::CFieldDefine(QWidget* parent)
@@ -129,10 +129,10 @@ bool CFieldDefine::ControlsToMembers() {
   // Stored as the engine reads it (the fields' names as written, full-width
   // forms elsewhere in ASCII), and only when the engine can read it: a
   // column that silently computes nothing helps nobody.
-  const std::string stored = ReadFormula(dlg::Text(m_editName), dlg::Text(m_editFormula));
-  const std::string fault = CheckFormula(dlg::Text(m_editName), stored);
+  std::string stored;
+  const std::string fault = TakeFormula(dlg::Text(m_editName), dlg::Text(m_editFormula), stored);
   if (!fault.empty()) {
-    AfxMessageBox(fault == formula::kNeedsEquals ? fault : "计算公式有误：" + fault);
+    AfxMessageBox(fault);
     m_editFormula->setFocus();
     return false;
   }

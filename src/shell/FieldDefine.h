@@ -33,12 +33,11 @@ struct CFieldDialogData {
   // formula reads is gone.
   std::string m_strStoredFormula;
 
-  // A formula typed for a field of this name as it is stored: read with the
-  // names of the grade's fields and its own (formula::ReadFormulaText).
-  std::string ReadFormula(const std::string& name, const std::string& typed) const;
-  // What is wrong with a formula (as ReadFormula stores it) for a field of
-  // this name; "" when it may be stored.
-  std::string CheckFormula(const std::string& name, const std::string& formula) const;
+  // A formula typed for a field of this name: `stored` receives it as it is
+  // stored, read with the names of the grade's fields and its own
+  // (formula::ReadFormulaText). Answers the message that refuses it, "" when
+  // it may be stored.
+  std::string TakeFormula(const std::string& name, const std::string& typed, std::string& stored) const;
 
  private:
   std::vector<std::string> FormulaNames(const std::string& name) const;

@@ -453,7 +453,16 @@ void CVelmarNew::OnMoveDown() {
   m_pGrid->RedrawRow(r + 1);
 }
 
-bool CVelmarNew::CheckFieldRows() {
+struct CVelmarNew::RowRead {
+  std::string name;
+  bool numeric = true;
+  int width = 0;
+  int decimals = 0;
+  double fullScore = 0;
+  std::string formula;
+};
+
+bool CVelmarNew::CheckFieldRows(std::vector<RowRead>& read) {
   const CComboGridCtrl& grid = *m_pGrid;
   std::string names;
   RowFaults all;
@@ -462,6 +471,7 @@ bool CVelmarNew::CheckFieldRows() {
   std::string fullScoreFaults;
   // The fields of the grade to be: what a formula may read.
   const std::vector<std::string> fieldNames = RowFieldNames();
+  read.clear();
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const std::optional<int> width = SizeCell(grid.GetItemText(row, COL_WIDTH));
     const std::optional<int> decimals = SizeCell(grid.GetItemText(row, COL_DECIMALS));
@@ -482,9 +492,13 @@ bool CVelmarNew::CheckFieldRows() {
                                        *width, *decimals, full);
     // A name too long is the name rule's to tell.
     f.textTooLong = core::GbkLength(grid.GetItemText(row, COL_FORMULA)) > CFieldRecord::kFormulaBytes;
-    // A formula too long to store is told so; its form is not judged.
-    const std::string formulaFault =
-        f.textTooLong ? std::string() : formula::CheckFormula(RowFormula(row, fieldNames), fieldNames);
+    // Stored as the engine reads it (the fields' names as written, full-width
+    // forms elsewhere in ASCII). A formula too long to store is told so; its
+    // form is not judged.
+    std::string stored = formula::ReadFormulaText(grid.GetItemText(row, COL_FORMULA), fieldNames);
+    const std::string formulaFault = f.textTooLong ? std::string() : formula::CheckFormula(stored, fieldNames);
+    read.push_back({fieldNames[static_cast<std::size_t>(row - 1)], numeric, width.value_or(0), decimals.value_or(0),
+                    full, std::move(stored)});
     f.formulaUnreadable = !formulaFault.empty();
     if (f.formulaUnreadable)
       formulaFaults += grid.GetItemText(row, COL_NAME) +
@@ -534,25 +548,15 @@ std::vector<std::string> CVelmarNew::RowFieldNames() const {
   return names;
 }
 
-std::string CVelmarNew::RowFormula(int row, const std::vector<std::string>& fieldNames) const {
-  return formula::ReadFormulaText(m_pGrid->GetItemText(row, COL_FORMULA), fieldNames);
-}
-
-void CVelmarNew::TakeFieldRows() {
-  const CComboGridCtrl& grid = *m_pGrid;
-  const std::vector<std::string> fieldNames = RowFieldNames();
-  for (std::size_t r = 0; r < m_fields.size(); ++r) {
-    const int row = static_cast<int>(r) + 1;
+void CVelmarNew::TakeFieldRows(const std::vector<RowRead>& read) {
+  for (std::size_t r = 0; r < m_fields.size() && r < read.size(); ++r) {
     CFieldRecord& f = *m_fields[r];
-    f.SetName(core::ReadName(grid.GetItemText(row, COL_NAME)));
-    f.m_chType = grid.GetItemText(row, COL_TYPE) == kCharType ? FIELD_CHAR : FIELD_NUM;
-    // CheckFieldRows let only what the field holds through.
-    f.m_nWidth = SizeCell(grid.GetItemText(row, COL_WIDTH)).value_or(0);
-    f.m_nDecimals = SizeCell(grid.GetItemText(row, COL_DECIMALS)).value_or(0);
-    double full = 0;
-    if (f.IsNumeric()) FullScoreCell(f.m_szName, grid.GetItemText(row, COL_FULL), f.m_nWidth, f.m_nDecimals, full);
-    f.m_dFullScore = full;
-    f.SetFormula(RowFormula(row, fieldNames));
+    f.SetName(read[r].name);
+    f.m_chType = read[r].numeric ? FIELD_NUM : FIELD_CHAR;
+    f.m_nWidth = read[r].width;
+    f.m_nDecimals = read[r].decimals;
+    f.m_dFullScore = read[r].fullScore;
+    f.SetFormula(read[r].formula);
   }
 }
 
@@ -562,8 +566,9 @@ void CVelmarNew::accept() {
     return;
   }
   m_pGrid->EndEditing();
-  if (!CheckFieldRows()) return;
-  TakeFieldRows();
+  std::vector<RowRead> read;
+  if (!CheckFieldRows(read)) return;
+  TakeFieldRows(read);
   int count = 0;
   if (!dlg::ExchangeInt(m_editCount, count) || !dlg::CheckRange(m_editCount, count, 1, kMaxStudents)) return;
   m_nGrade = m_comboGrade->currentIndex();

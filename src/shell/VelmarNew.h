@@ -92,12 +92,14 @@ class CVelmarNew : public QDialog {
   bool LeaveStepOne();
   void ShowFieldGrid();
   void FillFieldGrid();
-  bool CheckFieldRows();
-  void TakeFieldRows();
+  // A row of the field grid as its field takes it.
+  struct RowRead;
+  // Whether every row can become a field, each read into `read`; the rows
+  // at fault shown red and told.
+  bool CheckFieldRows(std::vector<RowRead>& read);
+  void TakeFieldRows(const std::vector<RowRead>& read);
   // The fields of the grade to be: what a formula may read.
   std::vector<std::string> RowFieldNames() const;
-  // Row `row`'s formula as it is checked and stored, read with those names.
-  std::string RowFormula(int row, const std::vector<std::string>& fieldNames) const;
   void OnMoveUp();
   void OnMoveDown();
   void SwapRows(int a, int b);

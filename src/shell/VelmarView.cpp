@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "grid/GridCtrl.h"
-#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Number.h"
@@ -405,11 +404,8 @@ bool CMyView::RunFieldDialog(CFieldDialogData& data) {
     std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula);
     // Read as the engine reads it: the fields' names as written, full-width
     // forms elsewhere in ASCII.
-    const std::string stored = data.ReadFormula(data.m_strName, data.m_strFormula);
-    if (refusal.empty()) {
-      refusal = data.CheckFormula(data.m_strName, stored);
-      if (!refusal.empty() && refusal != formula::kNeedsEquals) refusal = "计算公式有误：" + refusal;
-    }
+    std::string stored;
+    if (refusal.empty()) refusal = data.TakeFormula(data.m_strName, data.m_strFormula, stored);
     if (refusal.empty()) {
       data.m_strFormula = stored;
       return true;

@@ -64,7 +64,6 @@ void CStudentTableGrid::ShowTable(const CCjTable& table, bool schoolColumn) {
   // The rows of the table before go before anything of the new one comes
   // in: none of them may be made from the new table.
   ReleaseTable();
-  m_pTable = &table;
   m_texts = std::make_unique<CStudentTexts>(table, schoolColumn);
   const int first = schoolColumn ? 1 : 0;
   const int columns = m_texts->Fields() + first;
@@ -82,7 +81,6 @@ void CStudentTableGrid::ShowTable(const CCjTable& table, bool schoolColumn) {
 
 void CStudentTableGrid::ReleaseTable() {
   m_texts.reset();
-  m_pTable = nullptr;
   SetRowCount(0);
   SetColumnCount(0);
   m_arColWeights.clear();
@@ -93,10 +91,11 @@ void CStudentTableGrid::ShareWidthsByFields(bool keepWeights) {
   const int first = m_texts->HasSchoolColumn() ? 1 : 0;
   const int columns = GetColumnCount();
   const int cw = GetClientWidth();
-  const int d = m_pTable->GetDisplayWidth() + (first ? 10 : 0);
+  const CCjTable& table = m_texts->Table();
+  const int d = table.GetDisplayWidth() + (first ? 10 : 0);
   if (keepWeights) m_arColWeights.assign(static_cast<std::size_t>(columns), 0);
   for (int c = 0; c < columns; ++c) {
-    const int weight = first && c == 0 ? 10 : m_pTable->GetColumnDisplayWidth(c - first);
+    const int weight = first && c == 0 ? 10 : table.GetColumnDisplayWidth(c - first);
     if (keepWeights) m_arColWeights[static_cast<std::size_t>(c)] = static_cast<unsigned>(weight > 0 ? weight : 0);
     SetColumnWidth(c, d > 0 ? weight * cw / d : 0);
   }

@@ -27,6 +27,7 @@ class CStudentTexts {
  public:
   CStudentTexts(const CCjTable& table, bool schoolColumn);
 
+  const CCjTable& Table() const { return m_table; }
   int Rows() const;
   // The table's columns; the grid has one more with the school column.
   int Fields() const { return m_nFields; }
@@ -81,6 +82,5 @@ class CStudentTableGrid : public CGridCtrl {
   void OnRowCellsMade(int row) override;
 
  private:
-  const CCjTable* m_pTable = nullptr;
   std::unique_ptr<CStudentTexts> m_texts;
 };

@@ -124,7 +124,7 @@ void CMyView::ShowNodeTable() {
   ShowNodeTitle();
   // A node without a table (a school without 总分) must not show the
   // previous node's students under its own title.
-  if (m_pTable) FillGrid(*m_pTable);
+  if (m_pTable) FillGrid();
   LayoutGrid();
   // Every selection builds a table afresh: it starts at its first row and
   // column, not where the previous node's table was scrolled to.
@@ -148,22 +148,18 @@ void CMyView::OnUpdate() {
 }
 
 void CMyView::ReleaseTable() {
-  EmptyGrid();
+  if (m_pGrid) {
+    m_pGrid->ReleaseTable();
+    m_pGrid->viewport()->update();
+  }
   m_pTable.reset();
 }
 
-void CMyView::EmptyGrid() {
+void CMyView::FillGrid() {
   if (!m_pGrid) return;
-  m_pGrid->ReleaseTable();
-  m_pGrid->viewport()->update();
-}
-
-int CMyView::FillGrid(const CCjTable& table) {
-  if (!m_pGrid) return 0;
-  m_pGrid->ShowTable(table, table.m_strOrigin == "outschool");
+  m_pGrid->ShowTable(*m_pTable, m_pTable->m_strOrigin == "outschool");
   m_pGrid->ShareWidthsByFields(true);
   m_pGrid->viewport()->update();
-  return 1;
 }
 
 bool CMyView::ExportShownTable(const std::string& path, std::string* error) const {

@@ -35,9 +35,6 @@ class CMyView : public QWidget, public CCmdTarget {
   // Replaces the shown table by the selected item's; a node without one
   // shows its title over an empty grid.
   void ShowNodeTable();
-  // Shows the table in the grid, which reads its rows from it as they are
-  // shown: the table must be the one the view holds (m_pTable).
-  int FillGrid(const CCjTable& table);
   // The summary changed: the chosen node's table is built again from it and
   // keeps its scrolled place; without a chosen node nothing is shown.
   void OnUpdate();
@@ -47,8 +44,6 @@ class CMyView : public QWidget, public CCmdTarget {
   // After a file was opened or made: the grid shows again, empty and
   // untitled until a tree item is chosen.
   void ShowGrid();
-  // No rows, no columns; the grid lets go of the shown table.
-  void EmptyGrid();
   // Whether a node's table is shown: the Excel export's enabling rule.
   bool HasShownTable() const { return m_pTable != nullptr; }
   // What the grid shows, as a one-sheet workbook: headings and text fields
@@ -80,8 +75,12 @@ class CMyView : public QWidget, public CCmdTarget {
   void OnMoveField(bool left);
   bool GridCmdMsg(unsigned id, CCmdUI* ui);
   void InvalidateTitle();
-  // The grid lets go of the shown table before the table goes.
+  // The grid lets go of the shown table before the table goes: no rows, no
+  // columns.
   void ReleaseTable();
+  // Shows m_pTable in the grid, which reads its rows from it as they are
+  // shown.
+  void FillGrid();
 
   CMainFrame& m_frame;
   CMyDoc& m_doc;

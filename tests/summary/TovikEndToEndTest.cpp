@@ -256,7 +256,6 @@ class TovikEndToEndTest : public QObject {
     QVERIFY(again == first);
   }
 
-  // Export is offered only while a table shows, and writes what it shows.
   // An imported score is kept as a typed one is kept: "1e2" is the score
   // 100 in every table, and a number the file cannot give back is left
   // empty with the usual word.
@@ -285,6 +284,7 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(school.m_max[1], std::string("100"));
   }
 
+  // Export is offered only while a table shows, and writes what it shows.
   void excelExportOfTheShownTable() {
     QTemporaryDir dir;
     const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});

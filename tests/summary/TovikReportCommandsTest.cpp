@@ -74,6 +74,20 @@ void ImportTwoSchools(StartedTovik& t, DialogAnswers& answers, ScriptedFiles& fi
   Import(t, answers, files, lin, 1, QStringLiteral("临川实验中学"));
 }
 
+// A started Tovik on a new summary of the two schools, where most cases
+// begin.
+struct TwoSchoolTovik {
+  TwoSchoolTovik() {
+    NewSummary(t, answers);
+    ImportTwoSchools(t, answers, files, dir);
+  }
+  QTemporaryDir dir;
+  ScriptedFiles files;
+  RecordedMessages messages;
+  DialogAnswers answers;
+  ReportTovik t{answers};
+};
+
 int CountPixels(const QImage& image, const QRect& area, QColor colour) {
   int n = 0;
   const QRect r = area.intersected(image.rect());
@@ -166,13 +180,10 @@ class TovikReportCommandsTest : public QObject {
   }
 
   void commandsOpenTheirDialogs() {
-    QTemporaryDir dir;
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    ReportTovik t(answers);
-    NewSummary(t, answers);
-    ImportTwoSchools(t, answers, files, dir);
+    TwoSchoolTovik given;
+    RecordedMessages& messages = given.messages;
+    DialogAnswers& answers = given.answers;
+    ReportTovik& t = given.t;
 
     // The comparison tables: the average one from its toolbar button.
     const QRect area = WorkArea();
@@ -368,16 +379,13 @@ class TovikReportCommandsTest : public QObject {
     QFETCH(bool, change);
     QFETCH(int, answer);
     QFETCH(bool, closed);
-    QTemporaryDir dir;
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    ReportTovik t(answers);
-    NewSummary(t, answers);
-    ImportTwoSchools(t, answers, files, dir);
-    const std::string path = dir.filePath(QStringLiteral("汇总.cjl")).toStdString();
+    TwoSchoolTovik given;
+    RecordedMessages& messages = given.messages;
+    DialogAnswers& answers = given.answers;
+    ReportTovik& t = given.t;
+    const std::string path = given.dir.filePath(QStringLiteral("汇总.cjl")).toStdString();
     if (saved) {
-      files.savePaths.push_back(path);
+      given.files.savePaths.push_back(path);
       QVERIFY(t.frame->ExecuteCommand(ID_FILE_SAVE));
       QCOMPARE(t.doc->m_bModified, 0);
     }
@@ -410,20 +418,17 @@ class TovikReportCommandsTest : public QObject {
   // A stored band string that cannot be read is said once at opening; its
   // report has no bands, and the settings take it only mended.
   void unreadableStoredBandStringIsSaidOnceAndLeftOut() {
-    QTemporaryDir dir;
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    ReportTovik t(answers);
-    NewSummary(t, answers);
-    ImportTwoSchools(t, answers, files, dir);
+    TwoSchoolTovik given;
+    RecordedMessages& messages = given.messages;
+    DialogAnswers& answers = given.answers;
+    ReportTovik& t = given.t;
     t.doc->m_pFieldSet->m_bands[1] = "90,80,70,60";  // as a file from elsewhere holds it
-    const std::string path = dir.filePath("汇总.cjl").toStdString();
+    const std::string path = given.dir.filePath("汇总.cjl").toStdString();
     QCOMPARE(t.doc->WriteSummaryFile(path), 1);
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
     QVERIFY(messages.texts.empty());
 
-    files.openPaths.push_back(path);
+    given.files.openPaths.push_back(path);
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_OPEN));
     QCOMPARE(messages.texts,
              std::vector<std::string>{
@@ -455,13 +460,9 @@ class TovikReportCommandsTest : public QObject {
   // Tovik's tables preview their pages in the same frame as Velmar's grids;
   // closing the preview brings the table back.
   void tablesPreviewTheirPages() {
-    QTemporaryDir dir;
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    ReportTovik t(answers);
-    NewSummary(t, answers);
-    ImportTwoSchools(t, answers, files, dir);
+    TwoSchoolTovik given;
+    DialogAnswers& answers = given.answers;
+    ReportTovik& t = given.t;
     int pages = 0;
     bool previewedItsGrid = false;
     QString title;
@@ -489,13 +490,10 @@ class TovikReportCommandsTest : public QObject {
   }
 
   void chartStepsThroughCategories() {
-    QTemporaryDir dir;
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    ReportTovik t(answers);
-    NewSummary(t, answers);
-    ImportTwoSchools(t, answers, files, dir);
+    TwoSchoolTovik given;
+    RecordedMessages& messages = given.messages;
+    DialogAnswers& answers = given.answers;
+    ReportTovik& t = given.t;
 
     bool seen = false;
     answers.When<CImageReport>([&](CImageReport* report) {
@@ -550,13 +548,8 @@ class TovikReportCommandsTest : public QObject {
 
   // The source's data, read straight from the document.
   void chartSourceData() {
-    QTemporaryDir dir;
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    ReportTovik t(answers);
-    NewSummary(t, answers);
-    ImportTwoSchools(t, answers, files, dir);
+    TwoSchoolTovik given;
+    ReportTovik& t = given.t;
 
     tovik::CTovikChartSource source(*t.doc);
     QCOMPARE(source.GetCategoryCount(), 2);
