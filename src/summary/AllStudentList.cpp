@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "grid/ReportTableGrid.h"
@@ -18,11 +19,10 @@ constexpr const char* kPreparing = "正在对所有学生汇总处理，并排�
 
 // The rows in the order they lie in memory rather than the ranking's, which
 // goes back and forth between the classes: reading them takes half the time.
-std::vector<int> RowsInMemoryOrder(const CStudentTexts& texts) {
-  std::vector<int> rows(static_cast<std::size_t>(texts.Rows()));
-  for (int j = 0; j < texts.Rows(); ++j) rows[static_cast<std::size_t>(j)] = j;
-  std::sort(rows.begin(), rows.end(),
-            [&texts](int a, int b) { return std::less<const CDataRow*>()(texts.Row(a), texts.Row(b)); });
+std::vector<std::pair<const CDataRow*, int>> RowsInMemoryOrder(const CStudentTexts& texts) {
+  std::vector<std::pair<const CDataRow*, int>> rows(static_cast<std::size_t>(texts.Rows()));
+  for (int j = 0; j < texts.Rows(); ++j) rows[static_cast<std::size_t>(j)] = {texts.Row(j), j};
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
   return rows;
 }
 
@@ -32,14 +32,14 @@ std::unordered_set<const CSchool*> MeasureFields(const CStudentTexts& texts, CCe
   std::unordered_set<const CSchool*> schools;
   std::vector<std::string> widest(static_cast<std::size_t>(texts.Fields()));
   std::string scratch;
-  const std::vector<int> rows = RowsInMemoryOrder(texts);
+  const std::vector<std::pair<const CDataRow*, int>> rows = RowsInMemoryOrder(texts);
   const CSchool* last = nullptr;
   for (std::size_t j = 0; j < rows.size(); ++j) {
-    const CDataRow* row = texts.Row(rows[j]);
+    const CDataRow* row = rows[j].first;
     const CSchool* school = row ? row->m_pSchool : nullptr;
     if (j == 0 || school != last) schools.insert(last = school);
     for (int i = 0; i < texts.Fields(); ++i) {
-      const std::string& text = texts.Text(rows[j], i, scratch);
+      const std::string& text = texts.Text(row, rows[j].second, i, scratch);
       if (text.empty()) continue;
       const int width = meter.Width(text);
       if (width <= widths[static_cast<std::size_t>(i) + 1]) continue;
@@ -94,7 +94,9 @@ void CAllStudentList::OnInitDialog() {
 }
 
 void CAllStudentList::FillGrid() {
-  m_grid->ShowTable(*m_pTable, true);
+  // The list's own ranking is the one in the cells, and nothing ranks
+  // again while it is open: no copy of the ranks is needed.
+  m_grid->ShowTable(*m_pTable, true, false);
   // The widths the list sizes to its texts are not kept as weights: a
   // resize must not take them back.
   m_grid->ShareWidthsByFields(false);

@@ -13,7 +13,7 @@ const std::string kNone;
 
 // ---- the texts --------------------------------------------------------------------
 
-CStudentTexts::CStudentTexts(const CCjTable& table, bool schoolColumn)
+CStudentTexts::CStudentTexts(const CCjTable& table, bool schoolColumn, bool ranksAsShown)
     : m_table(table), m_nFields(table.GetColumnCount()), m_bSchool(schoolColumn) {
   for (int i = 0; i < m_nFields; ++i) {
     const CFieldRecord* field = table.GetField(i);
@@ -22,7 +22,7 @@ CStudentTexts::CStudentTexts(const CCjTable& table, bool schoolColumn)
     if (core::StartsWith(field->m_szFormula, "=index")) m_nRankCol = i;
   }
   m_bRanks = table.m_bShowsRankColumns && m_nTotalCol >= 0 && m_nRankCol >= 0;
-  if (!m_bRanks) return;
+  if (!m_bRanks || !ranksAsShown) return;
   m_ranks.resize(static_cast<std::size_t>(table.GetRowCount()));
   for (int r = 0; r < table.GetRowCount(); ++r) {
     const CDataRow* row = table.GetRow(r);
@@ -40,11 +40,15 @@ const std::string& CStudentTexts::SchoolName(const CDataRow* row) {
 }
 
 const std::string& CStudentTexts::Text(int row, int field, std::string& scratch) const {
-  const CDataRow* r = Row(row);
+  return Text(Row(row), row, field, scratch);
+}
+
+const std::string& CStudentTexts::Text(const CDataRow* r, int row, int field, std::string& scratch) const {
   const bool rank = m_bRanks && field == m_nRankCol;
   const CDataCell* cell = r && field >= 0 && field < m_nFields ? r->GetCell(rank ? m_nTotalCol : field) : nullptr;
   if (!rank) return cell ? cell->m_strText : kNone;
-  return scratch = cell ? core::FormatInt(m_ranks[static_cast<std::size_t>(row)]) : std::string();
+  if (!cell) return scratch = std::string();
+  return scratch = core::FormatInt(m_ranks.empty() ? cell->m_nGradeRank : m_ranks[static_cast<std::size_t>(row)]);
 }
 
 std::string CStudentTexts::CellText(int row, int col) const {
@@ -60,11 +64,11 @@ CStudentTableGrid::CStudentTableGrid(QWidget* parent) : CGridCtrl(0, 0, 0, 0, CG
 
 CStudentTableGrid::~CStudentTableGrid() = default;
 
-void CStudentTableGrid::ShowTable(const CCjTable& table, bool schoolColumn) {
+void CStudentTableGrid::ShowTable(const CCjTable& table, bool schoolColumn, bool ranksAsShown) {
   // The rows of the table before go before anything of the new one comes
   // in: none of them may be made from the new table.
   ReleaseTable();
-  m_texts = std::make_unique<CStudentTexts>(table, schoolColumn);
+  m_texts = std::make_unique<CStudentTexts>(table, schoolColumn, ranksAsShown);
   const int first = schoolColumn ? 1 : 0;
   const int columns = m_texts->Fields() + first;
   SetColumnCount(columns);

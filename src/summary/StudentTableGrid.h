@@ -11,8 +11,8 @@
 // the table, so that exporting or measuring the rows makes none.
 //
 //     CStudentTableGrid grid(parent);
-//     grid.ShowTable(table, true);      // table stays until ReleaseTable
-//     grid.ShareWidthsByFields(false);  // or widths of the owner's own
+//     grid.ShowTable(table, true, true);  // table stays until ReleaseTable
+//     grid.ShareWidthsByFields(false);    // or widths of the owner's own
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +25,10 @@ class CDataRow;
 // What the grid shows of a table, read straight from the table.
 class CStudentTexts {
  public:
-  CStudentTexts(const CCjTable& table, bool schoolColumn);
+  // `ranksAsShown`: the ranks the table has now are kept, since another
+  // ranking of the same rows may write its own into the shared cells while
+  // the table shows; without it the ranks are read from the cells.
+  CStudentTexts(const CCjTable& table, bool schoolColumn, bool ranksAsShown);
 
   const CCjTable& Table() const { return m_table; }
   int Rows() const;
@@ -37,6 +40,8 @@ class CStudentTexts {
   // The text of a field of row `row`, in `scratch` when it is made (a rank)
   // rather than stored.
   const std::string& Text(int row, int field, std::string& scratch) const;
+  // The same for a row already looked up (`r` is Row(row)).
+  const std::string& Text(const CDataRow* r, int row, int field, std::string& scratch) const;
   // The text of the grid cell (row, col) below the heading row.
   std::string CellText(int row, int col) const;
 
@@ -63,7 +68,7 @@ class CStudentTableGrid : public CGridCtrl {
   // one waiting row per student, every cell in kCellFormat. The grid reads
   // the table until ReleaseTable or the next ShowTable: the table must stay
   // until then. Column widths are left to the owner.
-  void ShowTable(const CCjTable& table, bool schoolColumn);
+  void ShowTable(const CCjTable& table, bool schoolColumn, bool ranksAsShown);
   // Forgets the table and empties the grid (no rows, no columns); call it
   // before the table goes.
   void ReleaseTable();

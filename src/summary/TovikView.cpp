@@ -157,7 +157,7 @@ void CMyView::ReleaseTable() {
 
 void CMyView::FillGrid() {
   if (!m_pGrid) return;
-  m_pGrid->ShowTable(*m_pTable, m_pTable->m_strOrigin == "outschool");
+  m_pGrid->ShowTable(*m_pTable, m_pTable->m_strOrigin == "outschool", true);
   m_pGrid->ShareWidthsByFields(true);
   m_pGrid->viewport()->update();
 }
