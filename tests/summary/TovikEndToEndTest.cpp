@@ -386,6 +386,33 @@ class TovikEndToEndTest : public QObject {
     expectEmpty(true);
   }
 
+  // A class shows the 名次 its file holds: its copy holds no ranks, so none
+  // is made for it. Its school ranks all the school's students in the same
+  // column, writing into the class's own cells, and the class still shows
+  // what it holds afterwards.
+  void aClassShowsTheRanksItHolds() {
+    QTemporaryDir dir;
+    const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80}, true}, {{90}, true}});
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
+    auto shownRanks = [&t](QTreeWidgetItem* item) {
+      ClickItem(t.tree(), item);
+      QStringList ranks;
+      for (int r = 1; r < t.grid()->GetRowCount(); ++r) ranks << QString::fromStdString(t.grid()->GetItemText(r, 4));
+      return ranks;
+    };
+    QCOMPARE(shownRanks(school->child(0)), (QStringList{"1", "2"}));
+    QCOMPARE(shownRanks(school->child(1)), QStringList{"1"});
+    QCOMPARE(shownRanks(school), (QStringList{"1", "2", "3"}));
+    QCOMPARE(shownRanks(school->child(0)), (QStringList{"1", "2"}));
+    QCOMPARE(shownRanks(school->child(1)), QStringList{"1"});
+  }
+
   // A school name typed with blanks of either width around it, or picked
   // from the list where a file stored it so, is the school of that visible
   // name: no second school of the same name appears, and a new school is
