@@ -51,6 +51,36 @@ void Import(StartedTovik& t, DialogAnswers& answers, ScriptedFiles& files, const
   QVERIFY(answers.Done());
 }
 
+// A started Tovik on a new summary with a grade file imported into the
+// first school of the first category.
+struct FirstSchoolTovik {
+  explicit FirstSchoolTovik(const std::string& grades) {
+    NewSummary(t, answers);
+    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+  }
+  ScriptedFiles files;
+  RecordedMessages messages;
+  DialogAnswers answers;
+  StartedTovik t{answers};
+};
+
+// A 高三年级 grade file of one class over these fields, with `rows` rows of
+// which the first holds `first`; "" when it could not be written.
+std::string WriteOneClassFile(const QString& path, const std::vector<CFieldRecord>& fields,
+                              const std::vector<std::string>& first, int rows) {
+  ::CMyDoc velmar;
+  CGradeCj& g = *velmar.GetGrade(11);
+  for (const CFieldRecord& field : fields) g.AddFieldCopy(field);
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(static_cast<int>(fields.size()));
+  table->SetRowCount(rows);
+  for (std::size_t c = 0; c < first.size(); ++c) table->SetText(0, static_cast<int>(c), first[c]);
+  g.AttachClass(std::move(table), 0);
+  velmar.m_nCurGrade = 11;
+  const std::string file = path.toStdString();
+  return velmar.WriteGradeFile(file) ? file : std::string();
+}
+
 }  // namespace
 
 class TovikEndToEndTest : public QObject {
@@ -317,28 +347,14 @@ class TovikEndToEndTest : public QObject {
   void viewShowsOnlyWhatIsChosen() {
     QTemporaryDir dir;
     const std::string grades = WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80, 80}}});
-    std::string noTotal;
-    {
-      ::CMyDoc velmar;
-      CGradeCj& g = *velmar.GetGrade(11);
-      g.AddFieldCopy(CFieldRecord("姓名", 8));
-      g.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-      auto table = std::make_unique<CCjTable>();
-      table->SetColumnCount(2);
-      table->SetRowCount(2);
-      table->SetText(0, 0, "学生甲");
-      table->SetText(0, 1, "120");
-      g.AttachClass(std::move(table), 0);
-      velmar.m_nCurGrade = 11;
-      noTotal = dir.filePath("乙.cj").toStdString();
-      QVERIFY(velmar.WriteGradeFile(noTotal));
-    }
-    ScriptedFiles files;
-    RecordedMessages messages;
-    DialogAnswers answers;
-    StartedTovik t(answers);
-    NewSummary(t, answers);
-    Import(t, answers, files, grades, 0, QStringLiteral("汀州第一中学"));
+    const std::string noTotal = WriteOneClassFile(
+        dir.filePath("乙.cj"), {CFieldRecord("姓名", 8), CFieldRecord("语文", 5, 1, 150)}, {"学生甲", "120"}, 2);
+    QVERIFY(!noTotal.empty());
+    FirstSchoolTovik first(grades);
+    ScriptedFiles& files = first.files;
+    RecordedMessages& messages = first.messages;
+    DialogAnswers& answers = first.answers;
+    StartedTovik& t = first.t;
     QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
     const std::string saved = dir.filePath("汇总.cjl").toStdString();
     files.savePaths.push_back(saved);
@@ -384,6 +400,66 @@ class TovikEndToEndTest : public QObject {
     QCOMPARE(t.grid()->GetRowCount(), 4);
     QVERIFY(t.frame->ExecuteCommand(ID_FILE_CLOSE));
     expectEmpty(true);
+  }
+
+  // A grade file with a field without a name, as an older Velmar could
+  // leave it: the import says so in the words of opening while the summary
+  // is as it was, before the school choice opens. Given up there, nothing
+  // comes in; chosen, the class comes in with the field as it is.
+  void importSaysAFieldWithoutANameFirst() {
+    QTemporaryDir dir;
+    const std::string unnamed = WriteOneClassFile(
+        dir.filePath("甲.cj"), {CFieldRecord("姓名", 8), CFieldRecord("", 5, 1, 150), CFieldRecord("总分", 5, 1, 150)},
+        {"学生甲"}, 1);
+    QVERIFY(!unnamed.empty());
+    ScriptedFiles files;
+    RecordedMessages messages;
+    DialogAnswers answers;
+    StartedTovik t(answers);
+    NewSummary(t, answers);
+    const std::vector<std::string> said{std::string(kUnnamedFields) + "\n高三年级 第2个字段"};
+    QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
+    files.openPaths.push_back(unnamed);
+    answers.When<CSchoolChoice>([&](CSchoolChoice* d) {
+      QCOMPARE(messages.texts, said);
+      QCOMPARE(t.doc->m_pFieldSet->GetCount(), 0);
+      ClickButton(d, "2");
+    });
+    QVERIFY(t.frame->ExecuteCommand(ID_IMPORT_CLASSES));
+    QVERIFY(answers.Done());
+    QCOMPARE(messages.texts, said);
+    QCOMPARE(school->childCount(), 0);
+    QVERIFY(!t.frame->QueryCommand(tovik::ID_ALL_STUDENTS_RANKING).IsEnabled());
+
+    messages.texts.clear();
+    Import(t, answers, files, unnamed, 0, QStringLiteral("汀州第一中学"));
+    QCOMPARE(messages.texts, said);
+    school = t.tree()->topLevelItem(0)->child(0);
+    QCOMPARE(school->childCount(), 1);
+    ClickItem(t.tree(), school->child(0));
+    QCOMPARE(GridRow(t.grid(), 0), (QStringList{"姓名", "", "总分"}));
+  }
+
+  // A class shows the 名次 its file holds: its copy holds no ranks, so none
+  // is made for it. Its school ranks all the school's students in the same
+  // column, writing into the class's own cells, and the class still shows
+  // what it holds afterwards.
+  void aClassShowsTheRanksItHolds() {
+    QTemporaryDir dir;
+    FirstSchoolTovik first(WriteGradeFile(dir.filePath("甲.cj"), 11, {{{95, 80}, true}, {{90}, true}}));
+    StartedTovik& t = first.t;
+    QTreeWidgetItem* school = t.tree()->topLevelItem(0)->child(0);
+    auto shownRanks = [&t](QTreeWidgetItem* item) {
+      ClickItem(t.tree(), item);
+      QStringList ranks;
+      for (int r = 1; r < t.grid()->GetRowCount(); ++r) ranks << QString::fromStdString(t.grid()->GetItemText(r, 4));
+      return ranks;
+    };
+    QCOMPARE(shownRanks(school->child(0)), (QStringList{"1", "2"}));
+    QCOMPARE(shownRanks(school->child(1)), QStringList{"1"});
+    QCOMPARE(shownRanks(school), (QStringList{"1", "2", "3"}));
+    QCOMPARE(shownRanks(school->child(0)), (QStringList{"1", "2"}));
+    QCOMPARE(shownRanks(school->child(1)), QStringList{"1"});
   }
 
   // A school name typed with blanks of either width around it, or picked

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -57,9 +58,12 @@ using DialogAnswers = ModalScript;
 
 inline void ClearTovikSettings() { ClearProgramSettings(CTovikApp::kRegistryKey, CTovikApp::kAppName); }
 
-// One class of a grade file: its students' totals (names are made up).
+// One class of a grade file: its students' totals (names are made up), and
+// whether its 名次 holds the class's ranks by total, as Velmar leaves them
+// once it has ranked, or "0" in every row.
 struct ClassSpec {
   std::vector<int> totals;
+  bool ranked = false;
 };
 
 // A Velmar grade file of grade `grade` with 姓名, 语文, 数学, 总分 and 名次
@@ -87,7 +91,8 @@ inline std::string WriteGradeFile(const QString& path, int grade, const std::vec
       table->SetText(r, 1, std::to_string(total / 2));
       table->SetText(r, 2, std::to_string(total - total / 2));
       table->SetText(r, 3, std::to_string(total));
-      table->SetText(r, 4, "0");
+      const auto above = std::count_if(spec.totals.begin(), spec.totals.end(), [total](int t) { return t > total; });
+      table->SetText(r, 4, spec.ranked ? std::to_string(above + 1) : "0");
     }
     g.AttachClass(std::move(table), slot++);
   }

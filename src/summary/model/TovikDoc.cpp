@@ -183,11 +183,15 @@ int CMyDoc::OpenFile(const std::string& path) {
   ShowOpenedFile(path);
   const std::string bands = UnreadableBands(*m_pFieldSet, GradeName(m_nGrade));
   if (!bands.empty()) Message(bands);
+  SayUnnamedFields(m_pFieldSet->m_records);
+  return 1;
+}
+
+void CMyDoc::SayUnnamedFields(const CFieldRecordArray& records) {
   std::vector<const CFieldRecord*> fields;
-  for (const auto& record : m_pFieldSet->m_records) fields.push_back(record.get());
+  for (const auto& record : records) fields.push_back(record.get());
   const std::string unnamed = UnnamedFields(GradeName(m_nGrade), fields);
   if (!unnamed.empty()) Message(kUnnamedFields + unnamed);
-  return 1;
 }
 
 void CMyDoc::ShowOpenedFile(const std::string& path) {

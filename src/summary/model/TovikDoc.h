@@ -130,6 +130,9 @@ class CMyDoc {
   // grade, path, the all-students table's rows).
   void ClearContents();
   void ShowOpenedFile(const std::string& path);
+  // Says which of these fields of the summary's grade have no name, in the
+  // words of opening; nothing when every one has a name.
+  void SayUnnamedFields(const CFieldRecordArray& records);
   void RecomputeAllCategories();
 
   ISummaryHost* m_pHost;

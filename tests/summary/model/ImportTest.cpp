@@ -179,6 +179,70 @@ TEST_F(ImportTest, FieldsThatDifferAreRefused) {
   EXPECT_EQ(doc.m_bModified, 0);
 }
 
+// A grade-11 file with one class whose third field has no name, as an older
+// Velmar could leave it.
+std::string UnnamedFieldFile() {
+  std::map<int, GradeSectionSpec> sections;
+  sections[11].fields = StandardFields();
+  sections[11].fields[2]->SetName("");
+  sections[11].classes.push_back({0, "(1)班", kClassRows});
+  return BuildGradeFile(11, sections);
+}
+
+const std::string kUnnamedThird = std::string(kUnnamedFields) + "\n高三年级 第3个字段";
+
+// Notes what the summary held whenever something is said.
+class WatchingHost : public ScriptedHost {
+ public:
+  explicit WatchingHost(const tovik::CMyDoc& doc) : m_doc(doc) {}
+  int MessageBox(const std::string& text, int buttons) override {
+    fieldsHeld.push_back(m_doc.m_pFieldSet->GetCount());
+    classesHeld.push_back(m_doc.HasClassTables());
+    return ScriptedHost::MessageBox(text, buttons);
+  }
+  std::vector<int> fieldsHeld;
+  std::vector<bool> classesHeld;
+
+ private:
+  const tovik::CMyDoc& m_doc;
+};
+
+// The import says it in the words of opening before the summary takes
+// anything of the file: the school choice after it can still give the
+// import up, and once a school is chosen the file comes in as it is.
+TEST_F(ImportTest, AFieldWithoutANameIsSaidBeforeTheSummaryChanges) {
+  WatchingHost watching(doc);
+  doc.SetHost(&watching);
+  const std::string file = UnnamedFieldFile();
+  EXPECT_EQ(doc.ImportGradeFile(file, "a.cj"), 0);  // the school choice given up
+  EXPECT_EQ(watching.messages, std::vector<std::string>{kUnnamedThird});
+  EXPECT_EQ(watching.choicePaths.size(), 1u);
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
+  EXPECT_EQ(doc.m_bModified, 0);
+
+  watching.schools = {{0, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
+  EXPECT_EQ(watching.messages, (std::vector<std::string>{kUnnamedThird, kUnnamedThird}));
+  EXPECT_EQ(watching.fieldsHeld, (std::vector<int>{0, 0}));
+  EXPECT_EQ(watching.classesHeld, (std::vector<bool>{false, false}));
+  ASSERT_EQ(doc.m_pFieldSet->GetCount(), 4);
+  EXPECT_EQ(doc.m_pFieldSet->GetField(2)->m_szName, "");
+  EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
+}
+
+// Into a summary whose fields all have names, the file is still refused as
+// one whose fields differ; the word says what differs.
+TEST_F(ImportTest, AFieldWithoutANameIsSaidWhenItsFileIsRefused) {
+  host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
+  ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 1);
+  doc.m_bModified = 0;
+  EXPECT_EQ(doc.ImportGradeFile(UnnamedFieldFile(), "b.cj"), 0);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{kUnnamedThird, "班级表的字段与汇总文件的字段不一致,不能导入"}));
+  EXPECT_EQ(host.choicePaths.size(), 1u);
+  EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
+  EXPECT_EQ(doc.m_bModified, 0);
+}
+
 TEST_F(ImportTest, CancelledSchoolChoiceChangesNothing) {
   EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 0);
   EXPECT_EQ(host.choicePaths.size(), 1u);
