@@ -491,8 +491,15 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::newRow("full score beyond the field") << "英语" << 4 << "10000" << head.arg(Q("英语")) + full << QList<int>{4};
   QTest::newRow("full score of more decimals than the field")
       << "英语" << 4 << "120.25" << head.arg(Q("英语")) + full << QList<int>{4};
-  for (const char* name : {"物 理", "语,文", "A+B", "物\u3000理"})
-    QTest::newRow(name) << "姓名" << 0 << Q(name) << head.arg(Q(name)) + Q("字段名不能含有 , ( ) + - * / = 或空格!\n")
+  for (const char* name :
+       {"物 理", "语,文", "A+B", "物\u3000理", "物理或历史", "语文且数学", "A>B", "语文＋数学", "语“文”"})
+    QTest::newRow(name) << "姓名" << 0 << Q(name)
+                        << head.arg(Q(name)) + Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － "
+                                                 "＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!\n")
+                        << QList<int>{0};
+  for (const char* name : {"60", "８０", "1e2"})
+    QTest::newRow(name) << "姓名" << 0 << Q(name)
+                        << head.arg(Q(name)) + Q("字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!\n")
                         << QList<int>{0};
   QTest::newRow("name of 20 bytes") << "姓名" << 0 << Q("一二三四五六七八九十")
                                     << head.arg(Q("一二三四五六七八九十")) + Q("字段名不能超过19个字节!\n")
@@ -576,7 +583,12 @@ void WizardTest::stepTwoRefuses() {
 
   // Mended, the same OK goes through.
   rec.messages.clear();
-  w.Grid().CGridCtrl::SetItemText(row, col, col == 5 ? "" : col == 4 ? "100" : col == 3 ? "1" : "8");
+  w.Grid().CGridCtrl::SetItemText(row, col,
+                                  col == 5   ? ""
+                                  : col == 4 ? "100"
+                                  : col == 3 ? "1"
+                                  : col == 2 ? "8"
+                                             : field.toStdString());
   w.Ok();
   QVERIFY(rec.messages.empty());
   QCOMPARE(w.dlg.result(), int(QDialog::Accepted));
