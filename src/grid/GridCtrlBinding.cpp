@@ -147,24 +147,18 @@ namespace {
 bool IsFieldSizeColumn(int nCol) { return nCol >= 2 && nCol <= 4; }
 constexpr int kFullScoreColumn = 4;
 
-// What such a cell keeps of a typed number: its whole part. None for what
-// is no number, or one beyond the whole numbers a field holds.
-std::optional<int> FieldSizeNumber(const std::string& text) {
-  const std::optional<double> value = core::ReadUserNumber(text);
-  if (!value || *value <= -2147483648.0 || *value >= 2147483648.0) return std::nullopt;
-  return static_cast<int>(*value);
-}
-
 // What a field-definition cell keeps of a typed number: a full score as
-// it reads (whether the field holds it is the dialog's to judge, with the
-// row's size), a size its whole part.
+// it reads, a length or decimals as the whole number it is (whether the
+// field holds them is the dialog's to judge, with the row's size). None
+// for what is no such number: "5.5" is refused, not cut to 5, as the
+// dialog's check of the row would refuse it.
 std::optional<std::string> FieldSizeText(int nCol, const std::string& text) {
   if (nCol == kFullScoreColumn) {
     const std::optional<double> value = core::ReadUserNumber(text);
     if (value) return FormatFullScore(*value);
     return std::nullopt;
   }
-  const std::optional<int> value = FieldSizeNumber(text);
+  const std::optional<int> value = core::ReadUserInt(text);
   if (value) return core::FormatInt(*value);
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/FormulaEngine.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Number.h"
@@ -236,11 +237,18 @@ std::string UnnamedFields(const std::string& place, const std::vector<const CFie
 }
 
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
+  static const char* const kSigns =
+      "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!";
   const std::string name = core::ReadName(typed);
   if (name.empty()) return "字段名不能为空!";
-  if (HoldsForbiddenCharacter(name)) return "字段名不能含有 , ( ) + - * / = 或空格!";
+  if (HoldsForbiddenCharacter(name)) return kSigns;
   if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
   if (!kept.empty() && name == kept) return std::string();
+  // Older versions took such names: a field keeps the one it has, but no
+  // new name may stand where a condition or formula reads a number or a
+  // sign of its own.
+  if (formula::ReadsAsNumber(name)) return "字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!";
+  if (formula::HoldsOwnSign(name)) return kSigns;
   for (const std::string& other : others)
     if (other == name) return core::FormatMessage("已有名为“%s”的字段，字段名不能重复!", {name});
   return std::string();

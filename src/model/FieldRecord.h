@@ -107,9 +107,13 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 // A name holds none of , ( ) + - * / = and no blank of either width (the
 // formulas and the field-definition texts could not read it back), at most
 // kNameBytes GBK bytes, and no name another field has, since formulas find
-// a field by its name. Full-width brackets, digits and letters are names'
-// own (数学（文）, 物理２). Only `kept`, the field's name before the edit, may
-// stay as it is when another field has it too (a file may hold two).
+// a field by its name. Nor is it what a formula or condition reads as its
+// own: a number (60, ８０, 1e2; formula::ReadsAsNumber), or a text holding
+// < > " 且 或 or a full-width sign (formula::HoldsOwnSign). Full-width
+// brackets, digits and letters are names' own (数学（文）, 物理２, 英语Ａ).
+// Only `kept`, the field's name before the edit, may stay as it is when
+// another field has it too (a file may hold two), or when it is a number or
+// holds such a sign (older versions took those).
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others,
                            std::string_view kept = std::string_view());
 

@@ -624,6 +624,23 @@ std::string UnreadableFormulaFault(const std::string& formula, const std::vector
   return fault.empty() ? CheckForm(core::RemoveBlanks(formula)) : fault;
 }
 
+bool ReadsAsNumber(std::string_view operand) {
+  return IsNumberToken(core::AsciiNumberForms(operand)) || core::ReadUserNumber(operand).has_value();
+}
+
+bool HoldsOwnSign(std::string_view text) {
+  static constexpr std::string_view kSigns = ",()+-*/=<>";
+  for (std::size_t i = 0; i < text.size(); i += CharBytes(text, i)) {
+    if (kSigns.find(text[i]) != std::string_view::npos || AtWord(text, i) || QuoteAt(text, i) > 0) return true;
+    std::string_view ascii;
+    std::size_t length = 0;
+    if (AsciiFormAt(text, i, ascii, length) && ascii != "(" && ascii != ")" &&
+        kSigns.find(ascii[0]) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
 bool NamesField(const std::string& formula, const std::string& name) {
   bool found = false;
   ForEachOperand(formula, [&](OperandSpan span) { found = found || OperandIs(formula, span, name); });

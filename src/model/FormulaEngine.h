@@ -146,6 +146,20 @@ void ReadTemplateCells(CDataTable& tmpl, const std::vector<std::string>& fieldNa
 // condition is refused.
 std::string CheckCondition(const std::string& condition, const std::vector<std::string>& fieldNames);
 
+// Whether a formula or a condition would read this operand as a number
+// written in it: digits with a point or an exponent as a formula writes a
+// constant, or anything the condition's reader takes as a number, in either
+// width (60, 90.5, 1e2, ８０). A field so named would stand where the number
+// was meant (count(语文>=60) comparing 语文 with the field 60).
+bool ReadsAsNumber(std::string_view operand);
+// Whether the text holds a character the formulas and conditions read as
+// their own wherever it stands: the signs , ( ) + - * / = < >, the quotes
+// " “ ” ＂, the words 且 and 或, and the full-width forms read as those signs
+// (， ＋ － ＊ × ／ ÷ ＝ ＜ ＞ ≥ ≤ ≧ ≦). Full-width brackets are not among
+// them: a name keeps them (数学（文）), as it keeps full-width digits and
+// letters.
+bool HoldsOwnSign(std::string_view text);
+
 // Whether the formula reads the field of this name: the whole name occurs as
 // an operand or as the field of a rank column, outside quoted texts. An
 // operand is read as the engine reads it, without the blanks typed into it:

@@ -48,9 +48,9 @@ void SetShellDialogs(IShellDialogs* dialogs) {
 }
 IShellDialogs& GetShellDialogs() { return g_installed ? *g_installed : g_defaults; }
 
-std::string CheckFieldDefinition(const std::string& name, const std::string& formula) {
+std::string CheckFieldDefinition(const std::string& name, const std::string& formula, const std::string& kept) {
   // Names taken by other fields are the document's to refuse.
-  std::string fault = CheckFieldName(name, {});
+  std::string fault = CheckFieldName(name, {}, kept);
   if (fault.empty() && core::GbkLength(formula) > CFieldRecord::kFormulaBytes) fault = "计算公式不能超过199个字节!";
   return fault;
 }

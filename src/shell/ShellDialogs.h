@@ -56,6 +56,8 @@ IShellDialogs& GetShellDialogs();
 
 // Whether a field's name and formula can travel in a field-edit command and
 // fit the field record: the name as CheckFieldName has it (the names of the
-// other fields aside), the formula at most 199 GBK bytes. Returns the
-// message to show, empty when both are fine.
-std::string CheckFieldDefinition(const std::string& name, const std::string& formula);
+// other fields aside; `kept`, the name the field has, may stay), the formula
+// at most 199 GBK bytes. Returns the message to show, empty when both are
+// fine.
+std::string CheckFieldDefinition(const std::string& name, const std::string& formula,
+                                 const std::string& kept = std::string());

@@ -398,10 +398,13 @@ void CMyView::OnFillSeriesDown() {
 // ---- subjects ---------------------------------------------------------------------------------
 
 bool CMyView::RunFieldDialog(CFieldDialogData& data) {
+  // The name the field has (none for a new one): a file may hold one that
+  // no door takes now, and the field keeps it.
+  const std::string kept = data.m_strName;
   for (;;) {
     if (!GetShellDialogs().RunFieldDialog(&m_frame, data)) return false;
     data.m_strName = core::ReadName(data.m_strName);
-    std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula);
+    std::string refusal = CheckFieldDefinition(data.m_strName, data.m_strFormula, kept);
     // Read as the engine reads it: the fields' names as written, full-width
     // forms elsewhere in ASCII.
     std::string stored;

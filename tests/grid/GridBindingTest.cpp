@@ -458,8 +458,15 @@ class GridBindingTest : public QObject {
     b.Type(1, 1, QStringLiteral("数值型"));
     QVERIFY(!(grid->GetItemState(1, 3) & GVIS_READONLY));
     QVERIFY(!(grid->GetItemState(1, 4) & GVIS_READONLY));
-    b.Type(1, 2, QStringLiteral("7.5"));
-    QCOMPARE(grid->GetItemText(1, 2), std::string("7"));
+    // A length is a whole number: 7.5 is refused in the cell, not cut to 7.
+    b.Click(1, 2);
+    TypeChars(grid, QStringLiteral("7"));
+    QVERIFY(b.Edit());
+    TypeChars(b.Edit(), QStringLiteral(".5"));
+    QTest::keyClick(b.Edit(), Qt::Key_Return);
+    QVERIFY(b.Edit());
+    QTest::keyClick(b.Edit(), Qt::Key_Escape);
+    QCOMPARE(grid->GetItemText(1, 2), std::string("1"));
     // What is no number is refused, never made 0; full-width digits are digits.
     b.Type(1, 4, QString::fromUtf8("１２０"));
     QCOMPARE(grid->GetItemText(1, 4), std::string("120"));

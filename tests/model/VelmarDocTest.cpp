@@ -309,7 +309,9 @@ TEST_F(VelmarDocTest, CommandLinePathOpensAtFirstDraw) {
 
 // ---- field-edit commands ------------------------------------------------------
 
-const std::string kForbidden = "字段名不能含有 , ( ) + - * / = 或空格!";
+const std::string kForbidden =
+    "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!";
+const std::string kNumberName = "字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!";
 const std::string kPhysicsFull = "物理的满分只能填0到9999.9之间的数，最多1位小数!";
 
 TEST_F(VelmarDocTest, FieldCommands) {
@@ -350,6 +352,12 @@ TEST_F(VelmarDocTest, FieldCommands) {
       {"InsertFieldAfter(1,物理,N,5,1,99999999999999999999,)", 0, {"姓名", "语文", "数学"}, kPhysicsFull},
       {"InsertFieldAfter(1,物理,N,5,1,120.25,)", 0, {"姓名", "语文", "数学"}, kPhysicsFull},
       {"ModiField(1,语=文,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kForbidden},
+      // A name a condition or formula would read as a number or as its own sign.
+      {"InsertFieldAfter(1,60,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, kNumberName},
+      {"InsertFieldAfter(1,物理或历史,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, kForbidden},
+      {"ModiField(1,８０,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kNumberName},
+      {"ModiField(1,语文＋数学,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kForbidden},
+      {"InsertFieldAfter(1,数学（文）,N,5,1,100,)", 1, {"姓名", "语文", "数学（文）", "数学"}, ""},
       {"ModiField(1,语文,N,5,1,-5,)", 1, {"姓名", "语文", "数学"}, "语文的满分只能填0到9999.9之间的数，最多1位小数!"},
   };
   for (const auto& c : cases) {
@@ -618,6 +626,42 @@ TEST_F(VelmarDocTest, FullScoresThroughTheFieldCommands) {
   EXPECT_EQ(grade.GetField(2)->m_nWidth, 5);
 }
 
+// A field named 60 would turn the class analysis's own count(物理>=60) into
+// a comparison with that empty field: 及格数 2 of 3 would read 3 of 3.
+TEST_F(VelmarDocTest, NoNewFieldNameReadsAsTheNumberOfACondition) {
+  host.wizardExtra = {CFieldRecord("物理", 5, 1, 100)};
+  NewDocument();
+  CGradeCj& grade = *doc.GetCurGrade();
+  CCjTable& cls = *grade.GetClass(grade.m_nCurClass);
+  const CDataTable& analysis = *grade.m_pClassTemplate;
+  const std::string pass = analysis.GetText(3, 7), rate = analysis.GetText(3, 8);
+  ASSERT_EQ(pass, "count(物理>=60)");
+  const char* const scores[] = {"70", "65", "50"};
+  for (int r = 0; r < 3; ++r) cls.SetText(r, 3, scores[r]);
+  EXPECT_EQ(doc.ExecuteCommand("InsertFieldAfter(3,60,N,5,1,100,)"), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kNumberName});
+  EXPECT_EQ(grade.FindField("60"), -1);
+  EXPECT_EQ(cls.EvalFormula(pass), "2");
+  EXPECT_EQ(cls.EvalFormula(rate), "66.7 %");
+}
+
+// A name a file already holds stays while the field is otherwise changed;
+// only a new name must be one every reader can read.
+TEST_F(VelmarDocTest, AStoredNameNoDoorTakesNowIsKept) {
+  NewDocument();
+  CGradeCj& grade = *doc.GetCurGrade();
+  grade.GetField(1)->SetName("60");
+  grade.GetField(2)->SetName("A<B");
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(1,60,N,5,1,120,)"), 1);
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(2,A<B,N,6,1,150,)"), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(grade.GetField(1)->m_dFullScore, 120.0);
+  EXPECT_EQ(grade.GetField(2)->m_nWidth, 6);
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(2,A>B,N,6,1,150,)"), 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kForbidden});
+  EXPECT_EQ(grade.GetField(2)->m_szName, "A<B");
+}
+
 // The fields a new file gets pass the same rules.
 TEST_F(VelmarDocTest, NewFileRefusesFieldsNoOtherDoorTakes) {
   for (const CFieldRecord& extra :
@@ -641,7 +685,7 @@ TEST(FieldNames, OneNamePerField) {
   const struct {
     const char* typed;
     const char* kept;
-    const char* fault;
+    std::string fault;
   } cases[] = {
       {"物理", "", ""},
       {"数学", "", "已有名为“数学”的字段，字段名不能重复!"},
@@ -652,16 +696,46 @@ TEST(FieldNames, OneNamePerField) {
       {"数学（文）", "", ""},  // full-width brackets, digits and letters are a name's own
       {"物理２", "", ""},
       {"英语Ａ", "", ""},
-      {"语＋文", "", ""},
       {"一二三四五六七八九x", "", ""},  // 19 bytes
       {"一二三四五六七八九十", "", "字段名不能超过19个字节!"},
-      {"A+B", "A+B", "字段名不能含有 , ( ) + - * / = 或空格!"},  // what no formula reads, also when kept
+      {"A+B", "A+B", kForbidden},  // what no formula reads, also when kept
+      // What a condition or formula reads as a number.
+      {"60", "", kNumberName},
+      {"８０", "", kNumberName},
+      {"90.5", "", kNumberName},
+      {".5", "", kNumberName},
+      {"1e2", "", kNumberName},
+      {"1E5", "", kNumberName},
+      {"１２３４５６", "", kNumberName},
+      {"1234567890123456789", "", kNumberName},  // more digits than a double keeps, still a number
+      {"60", "60", ""},                          // a stored name stays
+      {"60分", "", ""},
+      {"2023级", "", ""},
+      {"1e", "", ""},
+      {"e5", "", ""},
+      {"１ｅ２", "", ""},
+      {"1.2.3", "", ""},
+      // What a condition or formula reads as its own sign, in either width.
+      {"物理或历史", "", kForbidden},
+      {"语文且数学", "", kForbidden},
+      {"A>B", "", kForbidden},
+      {"语＋文", "", kForbidden},
+      {"物理或历史", "物理或历史", ""},
+      {"A<B", "A<B", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckFieldName(c.typed, others, c.kept), c.fault) << c.typed;
-  // What a formula or a field-definition text would read as its own.
-  for (const char* inner : {",", "(", ")", "+", "-", "*", "/", "=", " ", "\u3000", "\t"}) {
+  // What a formula, a condition or a field-definition text would read as
+  // its own.
+  for (const char* inner :
+       {",",  "(",  ")",  "+",  "-",  "*",  "/", "=",  " ", "\u3000", "\t", "<",  ">", "\"", "“", "”", "＂",
+        "且", "或", "，", "＋", "－", "＊", "×", "／", "÷", "＝",     "＜", "＞", "≥", "≤",  "≧", "≦"}) {
     const std::string name = std::string("语") + inner + "文";
-    EXPECT_EQ(CheckFieldName(name, others), "字段名不能含有 , ( ) + - * / = 或空格!") << name;
+    EXPECT_EQ(CheckFieldName(name, others), kForbidden) << name;
+  }
+  // Full-width brackets, digits, letters and the other marks of a name.
+  for (const char* inner : {"（", "）", "２", "Ａ", "ｅ", "．", "·", "_", ".", "、", "：", "【"}) {
+    const std::string name = std::string("语") + inner + "文";
+    EXPECT_EQ(CheckFieldName(name, others), "") << name;
   }
 }
 

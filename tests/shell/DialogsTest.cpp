@@ -281,11 +281,19 @@ void DialogsTest::fieldDialogRefuses_data() {
   QTest::newRow("decimal full score of a whole field") << Q("物理") << "5"
                                                        << "0"
                                                        << "120.5" << Q("物理的满分只能填0到99999之间的整数!");
-  // The name by the one rule: what a formula would read as its own.
-  for (const char* name : {"物 理", "语,文", "A+B", "物理(文)", "语=文", "物\u3000理"})
+  // The name by the one rule: what a formula or condition would read as its
+  // own, in either width, or as a number.
+  for (const char* name : {"物 理", "语,文", "A+B", "物理(文)", "语=文", "物\u3000理", "物理或历史", "语文且数学",
+                           "A>B", "A<B", "语文＋数学", "语文，数学", "语“文”", "语\"文"})
     QTest::newRow(name) << Q(name) << "5"
                         << "1"
-                        << "100" << Q("字段名不能含有 , ( ) + - * / = 或空格!");
+                        << "100"
+                        << Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” "
+                             "× ÷ ≥ ≤ 这些字符!");
+  for (const char* name : {"60", "８０", "1e2", "90.5"})
+    QTest::newRow(name) << Q(name) << "5"
+                        << "1"
+                        << "100" << Q("字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!");
   QTest::newRow("name of 20 bytes") << Q("一二三四五六七八九十") << "5"
                                     << "1"
                                     << "100" << Q("字段名不能超过19个字节!");
@@ -301,6 +309,8 @@ void DialogsTest::fieldDialogTakesWhatTheFieldHolds_data() {
   QTest::newRow("zero") << Q("语文") << "0" << 0.0;
   QTest::newRow("full-width brackets") << Q("数学（文）") << "150" << 150.0;
   QTest::newRow("full-width digit") << Q("物理２") << "100" << 100.0;
+  QTest::newRow("full-width letter") << Q("英语Ａ") << "100" << 100.0;
+  QTest::newRow("digits after a word") << Q("物理2") << "100" << 100.0;
 }
 
 void DialogsTest::fieldDialogTakesWhatTheFieldHolds() {
@@ -491,28 +501,42 @@ void DialogsTest::fieldDialogReadsFullWidthNumbers() {
 }
 
 void DialogsTest::fieldDialogRefusesTakenNames_data() {
+  QTest::addColumn<QString>("given");  // the field's name as a file holds it
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("message");
-  QTest::newRow("another field's name") << "数学"
+  QTest::newRow("another field's name") << Q("语文") << "数学"
                                         << "已有名为“数学”的字段，字段名不能重复!";
-  QTest::newRow("with blanks of both widths") << Q("\u3000数学 ") << "已有名为“数学”的字段，字段名不能重复!";
-  QTest::newRow("its own name") << Q("语文") << "";
-  QTest::newRow("a new name") << Q("语文一") << "";
+  QTest::newRow("with blanks of both widths")
+      << Q("语文") << Q("\u3000数学 ") << "已有名为“数学”的字段，字段名不能重复!";
+  QTest::newRow("its own name") << Q("语文") << Q("语文") << "";
+  QTest::newRow("a new name") << Q("语文") << Q("语文一") << "";
+  // Older versions took names no door takes now: the field keeps its own.
+  QTest::newRow("a stored number kept") << "60"
+                                        << " 60 "
+                                        << "";
+  QTest::newRow("a stored number changed") << "60"
+                                           << "70" << Q("字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!");
+  QTest::newRow("a stored sign kept") << Q("物理或历史") << Q("物理或历史") << "";
+  QTest::newRow("a stored sign changed")
+      << Q("物理或历史") << Q("物理或化学")
+      << Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!");
 }
 
 void DialogsTest::fieldDialogRefusesTakenNames() {
+  QFETCH(QString, given);
   QFETCH(QString, name);
   QFETCH(QString, message);
   MessageRecorder rec;
   CFieldDefine dlg;
   FillChinese(dlg);
+  dlg.m_strName = given.toStdString();
   dlg.m_fieldNames = {"姓名", "数学"};
   dlg.show();
   Retype(dlg.m_editName, name);
   PressOk(dlg.m_editName);
   QCOMPARE(rec.Last(), message.toStdString());
   QCOMPARE(dlg.isVisible(), !message.isEmpty());
-  QCOMPARE(dlg.m_strName, message.isEmpty() ? core::ReadName(name.toStdString()) : std::string("语文"));
+  QCOMPARE(dlg.m_strName, message.isEmpty() ? core::ReadName(name.toStdString()) : given.toStdString());
 }
 
 void DialogsTest::fieldDialogCancelWritesNothingBack() {

@@ -141,8 +141,11 @@ class GradeViewTest : public QObject {
     QCOMPARE(dialogs.fieldCaptions.back(), std::string("修改字段!"));
     QCOMPARE(dialogs.fieldSeen.back().m_strFormula, std::string("=数学 语文"));  // typed values come back
     QCOMPARE(dialogs.fieldSeen[dialogs.fieldSeen.size() - 2].m_strName, std::string("评(定)"));
-    QCOMPARE(messages.texts, (std::vector<std::string>{"字段名不能含有 , ( ) + - * / = 或空格!",
-                                                       "计算公式有误：“数学”和“语文”之间缺少运算符"}));
+    QCOMPARE(
+        messages.texts,
+        (std::vector<std::string>{
+            "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!",
+            "计算公式有误：“数学”和“语文”之间缺少运算符"}));
     QCOMPARE(g->GetField(2)->m_szFormula, formula2);
     QCOMPARE(Class(*v)->m_teachers[2], std::string("王老师"));
 
@@ -186,6 +189,28 @@ class GradeViewTest : public QObject {
     QCOMPARE(messages.texts, std::vector<std::string>{});
     QCOMPARE(g->GetField(3)->m_szFormula, std::string("=数学（文）*2"));
     QCOMPARE(Class(*v)->GetText(0, 3), std::string("158.0"));
+  }
+
+  // A name a file holds that no door takes now stays while the field is
+  // otherwise changed; a new name must be one every condition can read.
+  void subjectCommandsKeepAStoredName() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    auto v = ShowClass(1);
+    CGradeCj* g = v->doc->GetGrade(0);
+    g->GetField(2)->SetName("60");
+    ClickCell(v->classGrid(), 1, 2);
+    dialogs.fieldAnswers.push_back([](CFieldDialogData& d) { d.m_strName = "物理或历史"; });
+    dialogs.fieldAnswers.push_back([](CFieldDialogData& d) {
+      d.m_strName = "60";
+      d.m_nLength = 6;
+    });
+    QVERIFY(v->frame->ExecuteCommand(ID_MODIFY_FIELD));
+    QCOMPARE(dialogs.fieldSeen.size(), std::size_t(2));
+    QCOMPARE(messages.texts, std::vector<std::string>{"字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， "
+                                                      "＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!"});
+    QCOMPARE(g->GetField(2)->m_szName, std::string("60"));
+    QCOMPARE(g->GetField(2)->m_nWidth, 6);
   }
 
   void moveCommandsFollowTheFocusColumn() {

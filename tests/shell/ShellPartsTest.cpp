@@ -139,8 +139,12 @@ class ShellPartsTest : public QObject {
                                   << "" << false;
     QTest::newRow("empty") << ""
                            << "" << false;
-    for (const char* bad : {",", "(", ")", "+", "-", "*", "/", "=", " "})
+    for (const char* bad : {",", "(", ")", "+", "-", "*", "/", "=", " ", "<", ">", "\"", "且", "或", "＋", "＝", "“"})
       QTest::newRow(bad) << QStringLiteral("语%1文").arg(QString::fromUtf8(bad)) << "" << false;
+    QTest::newRow("a number") << "60"
+                              << "" << false;
+    QTest::newRow("full-width brackets and digit") << "数学（文）２"
+                                                   << "" << true;
     QTest::newRow("formula 199") << "总分" << QString(199, QLatin1Char('a')) << true;
     QTest::newRow("formula 200") << "总分" << QString(200, QLatin1Char('a')) << false;
   }

@@ -85,12 +85,14 @@ struct Wizard {
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
   void ClickCell(int row, int col) { QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Center(row, col)); }
-  // Types over a cell: the first key starts the edit, Enter ends it.
+  // Types over a cell: the first key starts the edit, Enter ends it. An
+  // empty text is a key typed and taken back.
   void EditCell(int row, int col, const QString& text) {
     ClickCell(row, col);
-    TypeText(&Grid(), text.left(1));
+    TypeText(&Grid(), text.isEmpty() ? QStringLiteral("0") : text.left(1));
     QWidget* editor = Grid().GetInPlaceEditor();
     QVERIFY(editor);
+    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
     TypeText(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
   }
@@ -138,7 +140,7 @@ class WizardTest : public QObject {
   void stepTwoShowsTheChosenFields();
   void generatedFormulas_data();
   void generatedFormulas();
-  void typeListAndWholeNumbers();
+  void typeListLocksDecimalsAndFullScore();
   void fullWidthCountIsACount();
   void numberCellsTakeNumbersOnly_data();
   void numberCellsTakeNumbersOnly();
@@ -304,19 +306,9 @@ void WizardTest::generatedFormulas() {
   QCOMPARE(w.Column(4), fullScores);
 }
 
-void WizardTest::typeListAndWholeNumbers() {
+void WizardTest::typeListLocksDecimalsAndFullScore() {
   Wizard w;
   w.Ok();
-  // The end-of-edit rules of a grid of field definitions belong to the grid.
-  {
-    CComboGridCtrl probe;
-    probe.m_policy.bFieldDefinitions = true;
-    probe.SetRowCount(2);
-    probe.SetColumnCount(6);
-    probe.SetFixedRowCount(1);
-    probe.OnEndEditCell(1, 2, "7.5");
-    if (probe.GetItemText(1, 2) != "7") QSKIP("the grid's end-of-edit rules for the field grid are not built yet");
-  }
   const int yw = w.Row("语文");
   // A double click is a click followed by the double-click event.
   w.ClickCell(yw, 1);
@@ -331,8 +323,6 @@ void WizardTest::typeListAndWholeNumbers() {
   QCOMPARE(w.Text(yw, 3), QString());
   QCOMPARE(w.Text(yw, 4), QString());
   QVERIFY(w.ReadOnly(yw, 3) && w.ReadOnly(yw, 4));
-  w.EditCell(yw, 2, "7.5");
-  QCOMPARE(w.Text(yw, 2), Q("7"));
 }
 
 void WizardTest::fullWidthCountIsACount() {
@@ -364,6 +354,19 @@ void WizardTest::numberCellsTakeNumbersOnly_data() {
                                                                  << "";
   QTest::newRow("full-width length") << 2 << Q("６") << "6";
   QTest::newRow("decimals in words") << 3 << Q("一") << "";
+  // 长度 and 小数位 are read as the row's check reads them: a whole number
+  // or nothing, never a number cut to its whole part.
+  QTest::newRow("length with decimals") << 2 << "5.5"
+                                        << "";
+  QTest::newRow("decimals with decimals") << 3 << "0.5"
+                                          << "";
+  QTest::newRow("full-width decimals") << 3 << Q("２") << "2";
+  QTest::newRow("length of letters") << 2 << "abc"
+                                     << "";
+  QTest::newRow("empty length") << 2 << ""
+                                << "";
+  QTest::newRow("empty decimals") << 3 << ""
+                                  << "";
 }
 
 void WizardTest::numberCellsTakeNumbersOnly() {
@@ -488,8 +491,15 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::newRow("full score beyond the field") << "英语" << 4 << "10000" << head.arg(Q("英语")) + full << QList<int>{4};
   QTest::newRow("full score of more decimals than the field")
       << "英语" << 4 << "120.25" << head.arg(Q("英语")) + full << QList<int>{4};
-  for (const char* name : {"物 理", "语,文", "A+B", "物\u3000理"})
-    QTest::newRow(name) << "姓名" << 0 << Q(name) << head.arg(Q(name)) + Q("字段名不能含有 , ( ) + - * / = 或空格!\n")
+  for (const char* name :
+       {"物 理", "语,文", "A+B", "物\u3000理", "物理或历史", "语文且数学", "A>B", "语文＋数学", "语“文”"})
+    QTest::newRow(name) << "姓名" << 0 << Q(name)
+                        << head.arg(Q(name)) + Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － "
+                                                 "＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!\n")
+                        << QList<int>{0};
+  for (const char* name : {"60", "８０", "1e2"})
+    QTest::newRow(name) << "姓名" << 0 << Q(name)
+                        << head.arg(Q(name)) + Q("字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!\n")
                         << QList<int>{0};
   QTest::newRow("name of 20 bytes") << "姓名" << 0 << Q("一二三四五六七八九十")
                                     << head.arg(Q("一二三四五六七八九十")) + Q("字段名不能超过19个字节!\n")
@@ -573,7 +583,12 @@ void WizardTest::stepTwoRefuses() {
 
   // Mended, the same OK goes through.
   rec.messages.clear();
-  w.Grid().CGridCtrl::SetItemText(row, col, col == 5 ? "" : col == 4 ? "100" : col == 3 ? "1" : "8");
+  w.Grid().CGridCtrl::SetItemText(row, col,
+                                  col == 5   ? ""
+                                  : col == 4 ? "100"
+                                  : col == 3 ? "1"
+                                  : col == 2 ? "8"
+                                             : field.toStdString());
   w.Ok();
   QVERIFY(rec.messages.empty());
   QCOMPARE(w.dlg.result(), int(QDialog::Accepted));

@@ -397,8 +397,12 @@ double ReadCellNumber(std::string_view text) {
 float CellKey(std::string_view text) { return FloatKey(ReadCellNumber(text)); }
 
 int ReadCellInt(std::string_view text) {
-  if (!HasWideByte(text)) return ReadInt(text);
-  return ReadInt(AsciiNumberForms(text));
+  // The number every statistic reads, cut to its whole part: "1e2" is 100
+  // here too, and "89.5" lies in the band up to 89 as it always has.
+  const double value = std::trunc(ReadCellNumber(text));
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
 }
 
 namespace {

@@ -60,7 +60,8 @@ double ReadCellNumber(std::string_view text);
 // The 32-bit sort and rank key of a cell's stored text.
 float CellKey(std::string_view text);
 // A cell's stored text as a whole number, as score bands count it and the
-// score colour compares it: ReadInt of the text in its ASCII forms.
+// score colour compares it: ReadCellNumber's value without its decimals
+// (towards 0), kept within the int range.
 int ReadCellInt(std::string_view text);
 
 // The 32-bit float key used by sorting and ranking.

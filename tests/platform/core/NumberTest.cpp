@@ -1,6 +1,7 @@
 #include "platform/core/Number.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <optional>
@@ -231,13 +232,20 @@ TEST(ReadCellNumber, StoredFullWidthFormsCountAsTheirNumbers) {
   EXPECT_EQ(core::ReadCellNumber("-．５"), -0.5);
 }
 
-// Score bands and the score colour count a stored score's whole part.
-TEST(ReadCellInt, StoredFullWidthFormsCountAsTheirNumbers) {
-  EXPECT_EQ(core::ReadCellInt("９５．５"), 95);
-  EXPECT_EQ(core::ReadCellInt("\xE3\x80\x80－８８"), -88);
-  EXPECT_EQ(core::ReadCellInt("95.5"), 95);
-  EXPECT_EQ(core::ReadCellInt("1e2"), 1);
-  EXPECT_EQ(core::ReadCellInt("缺考"), 0);
+// Score bands and the score colour count the whole part of the number every
+// statistic reads from a stored score.
+TEST(ReadCellInt, TheWholePartOfWhatEveryStatisticReads) {
+  struct Case {
+    const char* text;
+    int value;
+  } const cases[] = {
+      {"９５．５", 95},  {"\xE3\x80\x80－８８", -88},
+      {"95.5", 95},      {"1e2", 100},
+      {"1.5e1", 15},     {"９.5e１", 95},
+      {"-0.5", 0},       {"缺考", 0},
+      {"1e12", INT_MAX}, {"-1e12", INT_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::ReadCellInt(c.text), c.value) << c.text;
 }
 
 TEST(IsPlainDecimal, DigitsWithAtMostOnePointAndNothingElse) {

@@ -161,6 +161,15 @@ TEST(BandReport, EveryNonNegativeScoreFallsIntoOneBand) {
   EXPECT_EQ(grid.m_nFixedCols, 0);
 }
 
+// A score a file keeps as "1e2" is 100 to the band counts as to every
+// statistic: excellent, and in the highest band.
+TEST(BandReport, AStoredScoreCountsAsTheStatisticsReadIt) {
+  GradeFixture f({{"1e2", "89.5", "49"}});
+  EXPECT_EQ(f.grade.GetClass(0)->EvalFormula("count(语文>=80)"), "2");
+  const CReportTable grid = bands::BuildBandReport(f.grade, 2);
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"(1)班", "3", "1", "1", "0", "0", "0", "1"}));
+}
+
 TEST(BandReport, TotalRowSumsClassesInYellow) {
   GradeFixture f({{"95", kNobody, "85"}, {"75", "40", kNobody, kNobody, "91"}}, {0, 3});
   const CReportTable grid = bands::BuildBandReport(f.grade, 2);

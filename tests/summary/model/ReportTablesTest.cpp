@@ -164,6 +164,17 @@ TEST_F(ReportTablesTest, BandReportCountsSchoolsAndTotalsPerCategory) {
   for (int r = 0; r < t.GetRowCount(); ++r) EXPECT_EQ(t.GetText(r, 0).find("乡镇"), std::string::npos);
 }
 
+// A score a file keeps as "1e2" is 100 to the band counts as to every
+// statistic: passed, and in the highest band.
+TEST_F(ReportTablesTest, BandReportReadsAStoredScoreAsTheStatisticsDo) {
+  SetBands(1, "--90--80--");
+  AddCategory(doc, "省重点中学", {{"一中", Scores({{"1e2", "", ""}, {"89.5", "", ""}, {"79", "", ""}})}});
+  EXPECT_EQ(doc.m_categories[0]->m_schools[0]->m_pass[1], 1u);
+  const CReportTable t = tovik::BuildBandReport(doc, 1);
+  ASSERT_EQ(t.GetRowCount(), 2);
+  EXPECT_EQ(t.Row(1), (Texts{"省重点中学", "一中", "3", "1", "1", "1"}));
+}
+
 TEST_F(ReportTablesTest, TwoSchoolsWithoutStudentsGiveNoTotalRow) {
   AddCategory(doc, "省重点中学", {{"一中", {}}, {"二中", {}}});
   AddClass(*doc.m_categories[0]->m_schools[0], *doc.m_pFieldSet, "(1)班", {});
