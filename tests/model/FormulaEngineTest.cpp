@@ -228,6 +228,34 @@ TEST(FormulaEntryTest, NamesWinOverTheFullWidthReading) {
   EXPECT_EQ(ReadFormulaText("=数学（文）+物理２", {}), "=数学(文)+物理2");
 }
 
+// One index serves every formula of a grade: among thousands of names that
+// share their first characters the longest whole name still wins, a name
+// holding a blank matches only where the blank is typed, and a repeated
+// name is found as well.
+TEST(FormulaEntryTest, OneNameIndexServesManyFields) {
+  std::vector<std::string> fields;
+  for (int k = 1; k <= 2000; ++k) fields.push_back("科目（" + std::to_string(k) + "）");
+  for (const char* name : {"语 文（甲）", "物理", "物理２", "科目（7）", "科目"}) fields.push_back(name);
+  const CFieldNameIndex index(fields);
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"=科目（12）＋科目（1）＋科目（2000）", "=科目（12）+科目（1）+科目（2000）"},
+      {"=科目（2001）＋科目（1２）", "=科目(2001)+科目(12)"},  // no field of either name
+      {"=科目 （7）×２", "=科目 （7）*2"},                     // a blank typed inside a name
+      {"=科目＋物理２－物理", "=科目+物理２-物理"},
+      {"=语 文（甲）＋１", "=语 文（甲）+1"},
+      {"=语文（甲）＋１", "=语文(甲)+1"},
+      {"科目（3）>=90且科目（4）<60", "科目（3）>=90且科目（4）<60"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadFormulaText(c.typed, index), c.read) << c.typed;
+    EXPECT_EQ(ReadFormulaText(c.typed, fields), c.read) << c.typed;
+  }
+}
+
 // Typed with full-width digits and operators, a formula is accepted by the
 // grade's check once it is read.
 TEST(FormulaEntryTest, FullWidthFormulasReadThenPassTheCheck) {
