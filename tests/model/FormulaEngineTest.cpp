@@ -182,6 +182,7 @@ TEST(FormulaEntryTest, FullWidthPunctuationBecomesAscii) {
        "=if(语文>=90且数学<=60或英语>1或英语<2或英语=3,\"A\",\"B\")"},
       {"=if(语文≧90,1,if(语文≦60,2,3))", "=if(语文>=90,1,if(语文<=60,2,3))"},
       {"=if(语文>=90,“优（甲），好”,\"良\")", "=if(语文>=90,\"优（甲），好\",\"良\")"},  // quoted texts stay
+      {"=if(语文>=90,“优”,“良”)", "=if(语文>=90,\"优\",\"良\")"},  // quotes its only full-width forms
       {"=index（总分）", "=index(总分)"},
       {"语文", "语文"},
       {"", ""},
@@ -214,6 +215,8 @@ TEST(FormulaEntryTest, NamesWinOverTheFullWidthReading) {
       {"=物理２３", "=物理23"},                // nor of this one
       {"=总分*８０＋９０", "=总分*８０+90"},   // a field may be called ８０
       {"数学（文）＞＝８５．５　且 物理２<６０", "数学（文）>=85.5 且 物理２<60"},
+      {"数学（文）>=90且物理２<60", "数学（文）>=90且物理２<60"},  // a name right after 且
+      {"物理２<60或数学（文）>=90", "物理２<60或数学（文）>=90"},  // and after 或
       {"count（数学（文）>=９０）", "count(数学（文）>=90)"},
       {"sum(数学（文）)", "sum(数学（文）)"},
       {"count(分数>=满分*８０％)", "count(分数>=满分*80%)"},
