@@ -344,6 +344,64 @@ void BM_ClassTemplate(benchmark::State& state) {
       for (int c = 0; c < tpl.GetColumnCount(); ++c) benchmark::DoNotOptimize(cls.EvalFormula(tpl.GetText(r, c)));
 }
 
+// ---- names and formulas in full-width forms --------------------------------------
+
+// A grade whose `subjects` fields are named 科目（k） (wide) or 科目k, every
+// fourth the sum of the three before it, typed with full-width signs
+// (＝科目（1）＋科目（2）＋科目（3）) or in ASCII, in two classes of 20
+// students. Its class-analysis settings name every subject ten times, so
+// opening it reads some 11 formulas and settings cells per field. A crafted
+// file keeps one row of those settings and one student: what it costs is
+// the field formulas alone.
+std::string NamedFieldsFile(int subjects, bool wide, bool crafted) {
+  CMyDoc doc;
+  for (auto& grade : doc.m_grades) grade->Clear();
+  doc.m_nCurGrade = 0;
+  CGradeCj& grade = *doc.GetGrade(0);
+  auto name = [&](int k) { return wide ? "科目（" + core::FormatInt(k) + "）" : "科目" + core::FormatInt(k); };
+  grade.AddFieldCopy(CFieldRecord("学籍号", 13));
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  for (int k = 1; k <= subjects; ++k) {
+    CFieldRecord field(name(k), 5, 1, 100);
+    if (k % 4 == 0)
+      field.SetFormula(wide ? "＝" + name(k - 3) + "＋" + name(k - 2) + "＋" + name(k - 1)
+                            : "=" + name(k - 3) + "+" + name(k - 2) + "+" + name(k - 1));
+    grade.AddFieldCopy(field);
+  }
+  const int fields = grade.GetFieldCount();
+  const int classes = crafted ? 1 : 2;
+  const int students = crafted ? 1 : 20;
+  for (int c = 0; c < classes; ++c) {
+    auto table = std::make_unique<CCjTable>();
+    table->SetColumnCount(fields);
+    table->SetRowCount(students);
+    for (int r = 0; r < students; ++r) {
+      CDataRow& row = *table->GetRow(r);
+      row.m_cells[0].m_strText = core::FormatInt(2009000000000LL + c * 1000 + r);
+      row.m_cells[1].m_strText = "学生" + core::FormatInt(r);
+      for (int f = 2; f < fields; ++f) row.m_cells[static_cast<std::size_t>(f)].m_strText = core::FormatInt(60 + r);
+    }
+    grade.AttachClass(std::move(table), c);
+  }
+  if (crafted) grade.m_pClassTemplate->SetRowCount(1);
+  std::string bytes;
+  doc.EncodeGradeFile(bytes);
+  return bytes;
+}
+
+// Opening such a file: the reading of every formula and settings cell, with
+// the names of the grade's fields, beside the same file in ASCII.
+void BM_OpenNamedFields(benchmark::State& state) {
+  const bool wide = state.range(1) != 0;
+  const bool crafted = state.range(2) != 0;
+  const std::string bytes = NamedFieldsFile(static_cast<int>(state.range(0)), wide, crafted);
+  for (auto _ : state) {
+    CMyDoc doc;
+    benchmark::DoNotOptimize(doc.ReadGradeFile(bytes));
+  }
+  state.SetLabel(std::string(wide ? "full-width" : "ASCII") + (crafted ? ", crafted" : ""));
+}
+
 // ---- cjdump on cjgen's file ------------------------------------------------------
 
 // The least a resave does: every string read and decoded, encoded again and
@@ -465,6 +523,15 @@ BENCHMARK(BM_GradeRanksFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatistics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassStatisticsFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenNamedFields)
+    ->ArgNames({"fields", "wide", "crafted"})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 0})
+    ->Args({200, 0, 0})
+    ->Args({200, 1, 0})
+    ->Args({16000, 0, 1})
+    ->Args({16000, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_CjDumpResave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CjDumpResaveFloor)->Unit(benchmark::kMillisecond);

@@ -152,16 +152,6 @@ std::size_t NameEnd(std::string_view text, std::size_t at, const std::string& na
   return i;
 }
 
-// Where the first of `names` (longest first) that is written at byte `at` as
-// a whole operand ends; npos when none is.
-std::size_t NameWrittenAt(std::string_view text, std::size_t at, const std::vector<const std::string*>& names) {
-  for (const std::string* name : names) {
-    const std::size_t end = NameEnd(text, at, *name);
-    if (end != std::string_view::npos && OperandEndsAt(text, end)) return end;
-  }
-  return std::string_view::npos;
-}
-
 // Whether the text holds a full-width form or quote, outside names or not.
 bool HoldsAForm(std::string_view text) {
   std::string_view ascii;
@@ -480,21 +470,82 @@ std::string RankFieldName(const std::string& formula) {
   return core::ReplaceAll(core::RemoveBlanks(formula).substr(7), ")", "");
 }
 
+CFieldNameIndex::CFieldNameIndex(std::vector<std::string> fieldNames) : m_names(std::move(fieldNames)) {}
+
+void CFieldNameIndex::PutInOrder() const {
+  m_inOrder = true;
+  for (std::size_t i = 0; i < m_names.size(); ++i) {
+    if (m_names[i].empty()) continue;
+    (m_names[i].find(' ') == std::string::npos ? m_ordered : m_withBlank).push_back(i);
+  }
+  // std::string orders by unsigned bytes, a shorter name before the longer
+  // ones it begins; a name repeated keeps its first field.
+  std::stable_sort(m_ordered.begin(), m_ordered.end(),
+                   [&](std::size_t a, std::size_t b) { return m_names[a] < m_names[b]; });
+  m_ordered.erase(std::unique(m_ordered.begin(), m_ordered.end(),
+                              [&](std::size_t a, std::size_t b) { return m_names[a] == m_names[b]; }),
+                  m_ordered.end());
+  std::stable_sort(m_withBlank.begin(), m_withBlank.end(),
+                   [&](std::size_t a, std::size_t b) { return m_names[a].size() > m_names[b].size(); });
+}
+
+std::size_t CFieldNameIndex::NameWrittenAt(std::string_view text, std::size_t at) const {
+  if (!m_inOrder) PutInOrder();
+  // Byte k of a name, 0 where the name is shorter: the order of m_ordered
+  // among names that share their first k bytes.
+  const auto byteAt = [&](std::size_t field, std::size_t k) {
+    const std::string& name = m_names[field];
+    return k < name.size() ? static_cast<unsigned>(static_cast<unsigned char>(name[k])) + 1 : 0U;
+  };
+  // Narrowed one written byte at a time to the names that begin with the
+  // bytes read so far; the blanks the engine removes are passed over once
+  // a name has begun. The range's first name is the one those bytes spell,
+  // if any.
+  std::size_t end = std::string_view::npos;
+  std::size_t length = 0;
+  std::size_t field = 0;
+  auto first = m_ordered.begin();
+  auto last = m_ordered.end();
+  for (std::size_t i = at, k = 0; i < text.size() && first != last; ++i) {
+    if (text[i] == ' ' && k > 0) continue;
+    const unsigned key = static_cast<unsigned>(static_cast<unsigned char>(text[i])) + 1;
+    // Most names of a grade share their first characters (科目（): a range
+    // whose ends agree needs no search.
+    if (byteAt(*first, k) != key || byteAt(*(last - 1), k) != key) {
+      first = std::lower_bound(first, last, key, [&](std::size_t f, unsigned b) { return byteAt(f, k) < b; });
+      last = std::upper_bound(first, last, key, [&](unsigned b, std::size_t f) { return b < byteAt(f, k); });
+    }
+    ++k;
+    if (first != last && m_names[*first].size() == k && OperandEndsAt(text, i + 1)) {
+      end = i + 1;
+      length = k;
+      field = *first;
+    }
+  }
+  // 物理２ wins over 物理 where both could begin, whichever holds a blank.
+  for (std::size_t f : m_withBlank) {
+    const std::string& name = m_names[f];
+    if (name.size() < length || (name.size() == length && f > field)) break;
+    const std::size_t blankEnd = NameEnd(text, at, name);
+    if (blankEnd != std::string_view::npos && OperandEndsAt(text, blankEnd)) return blankEnd;
+  }
+  return end;
+}
+
 std::string ReadFormulaText(std::string_view typed, const std::vector<std::string>& fieldNames) {
+  // Most texts hold no full-width form: they need no names.
+  return HoldsAForm(typed) ? ReadFormulaText(typed, CFieldNameIndex(fieldNames)) : std::string(typed);
+}
+
+std::string ReadFormulaText(std::string_view typed, const CFieldNameIndex& names) {
   // Most texts hold no full-width form: they are kept byte for byte.
   if (!HoldsAForm(typed)) return std::string(typed);
-  // 物理２ must win over 物理 where both could begin.
-  std::vector<const std::string*> names;
-  for (const std::string& name : fieldNames)
-    if (!name.empty()) names.push_back(&name);
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
   std::string read;
   read.reserve(typed.size());
   bool quoted = false;
   for (std::size_t i = 0; i < typed.size();) {
     if (!quoted && OperandMayBegin(read)) {
-      const std::size_t end = NameWrittenAt(typed, i, names);
+      const std::size_t end = names.NameWrittenAt(typed, i);
       if (end != std::string_view::npos) {
         read.append(typed.substr(i, end - i));
         i = end;
@@ -526,6 +577,11 @@ std::string ReadFormulaText(std::string_view typed, const std::vector<std::strin
 const char* const kNeedsEquals = "计算公式须以“=”开头";
 
 std::string ReadTemplateCell(const std::string& typed, const std::vector<std::string>& fieldNames) {
+  // A cell without a full-width form stays as it is: it needs no names.
+  return HoldsAForm(typed) ? ReadTemplateCell(typed, CFieldNameIndex(fieldNames)) : typed;
+}
+
+std::string ReadTemplateCell(const std::string& typed, const CFieldNameIndex& fieldNames) {
   static constexpr std::string_view kTemplateFunctions[] = {"classname(", "teachername(", "sum(",   "aver(",
                                                             "max(",       "min(",         "count(", "per("};
   // Titles and names, most of a template, hold no bracket of either width.
@@ -537,12 +593,13 @@ std::string ReadTemplateCell(const std::string& typed, const std::vector<std::st
   return typed;
 }
 
-void ReadFieldFormulas(CFieldRecordArray& fields) {
-  const std::vector<std::string> names = FieldNames(fields);
-  for (const auto& field : fields) field->SetFormula(ReadFormulaText(field->m_szFormula, names));
+void ReadFieldFormulas(CFieldRecordArray& fields, const CFieldNameIndex& fieldNames) {
+  for (const auto& field : fields) field->SetFormula(ReadFormulaText(field->m_szFormula, fieldNames));
 }
 
-void ReadTemplateCells(CDataTable& tmpl, const std::vector<std::string>& fieldNames) {
+void ReadFieldFormulas(CFieldRecordArray& fields) { ReadFieldFormulas(fields, CFieldNameIndex(FieldNames(fields))); }
+
+void ReadTemplateCells(CDataTable& tmpl, const CFieldNameIndex& fieldNames) {
   for (int r = 0; r < tmpl.GetRowCount(); ++r)
     for (int c = 0; c < tmpl.GetColumnCount(); ++c) {
       CDataCell* cell = tmpl.GetCell(r, c);

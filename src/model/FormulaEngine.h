@@ -90,6 +90,31 @@ FormulaKind GetFormulaKind(const std::string& formula);
 // every ")" removed. "" when the text is not a rank formula.
 std::string RankFieldName(const std::string& formula);
 
+// The names of a grade's (or a summary's) fields as the reading of formulas
+// looks them up. Made once for the fields, and put in order only when a
+// text first needs its names, so that finding the name written at a place
+// of a text costs with the length of the names there, not with the number
+// of fields.
+class CFieldNameIndex {
+ public:
+  explicit CFieldNameIndex(std::vector<std::string> fieldNames);
+  // Where the longest of the names that is written at byte `at` of the text
+  // as a whole operand ends, with any blank typed inside it; of names of
+  // the same length, the first field's. npos when none is.
+  std::size_t NameWrittenAt(std::string_view text, std::size_t at) const;
+
+ private:
+  void PutInOrder() const;
+
+  std::vector<std::string> m_names;
+  mutable bool m_inOrder = false;
+  // Places in m_names: the names without a blank, in byte order, each once
+  // (its first field's); and the few holding a blank, which match only
+  // where a blank is typed, longest first, then in field order.
+  mutable std::vector<std::size_t> m_ordered;
+  mutable std::vector<std::size_t> m_withBlank;
+};
+
 // The one reading of a formula, a condition or an analysis setting's cell,
 // typed or stored, for a grade (or summary) whose fields are `fieldNames`.
 // A name of those fields is kept as it is written wherever it stands as a
@@ -101,9 +126,11 @@ std::string RankFieldName(const std::string& formula);
 // the digits, point, percent sign and blank become 0-9 . % and a blank.
 // Inside quotes only the closing quote changes. A text without such forms
 // comes back byte for byte; reading twice gives what reading once gives.
+std::string ReadFormulaText(std::string_view typed, const CFieldNameIndex& fieldNames);
 std::string ReadFormulaText(std::string_view typed, const std::vector<std::string>& fieldNames);
 // Every record's formula read by ReadFormulaText with the names of the
 // whole list, as a file's reader takes them once every record is known.
+void ReadFieldFormulas(CFieldRecordArray& fields, const CFieldNameIndex& fieldNames);
 void ReadFieldFormulas(CFieldRecordArray& fields);
 // What is wrong with a formula as it would be stored: "" when the engine can
 // read it, else a sentence for the user. An empty text is no formula; a text
@@ -135,9 +162,10 @@ std::string UnreadableFormulaFault(const std::string& formula, const std::vector
 // teachername, sum, aver, max, min, count, per - and "("), it is read by
 // ReadFormulaText with the grade's field names; any other text, a title such
 // as "及格率（≥60）" or a field's name, stays as it is.
+std::string ReadTemplateCell(const std::string& typed, const CFieldNameIndex& fieldNames);
 std::string ReadTemplateCell(const std::string& typed, const std::vector<std::string>& fieldNames);
 // Every cell of a stored template read by ReadTemplateCell.
-void ReadTemplateCells(CDataTable& tmpl, const std::vector<std::string>& fieldNames);
+void ReadTemplateCells(CDataTable& tmpl, const CFieldNameIndex& fieldNames);
 // What is wrong with a condition as the class table evaluates it (terms
 // joined by 且 and 或, each a comparison of two operands): "" when every
 // term has its comparison sign and every operand is a field of

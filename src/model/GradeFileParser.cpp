@@ -208,8 +208,8 @@ class CGradeFileParser : private core::PlacedReader {
   // would have stored them; the names of the grade's fields, known only
   // once every record is read, stay as they are written.
   static void ReadFormulas(ParsedGradeSection& section) {
-    formula::ReadFieldFormulas(section.m_fields);
-    const std::vector<std::string> names = FieldNames(section.m_fields);
+    const formula::CFieldNameIndex names(FieldNames(section.m_fields));
+    formula::ReadFieldFormulas(section.m_fields, names);
     for (const auto& tmpl : section.m_templates)
       if (tmpl) formula::ReadTemplateCells(*tmpl, names);
   }

@@ -471,6 +471,7 @@ bool CVelmarNew::CheckFieldRows(std::vector<RowRead>& read) {
   std::string fullScoreFaults;
   // The fields of the grade to be: what a formula may read.
   const std::vector<std::string> fieldNames = RowFieldNames();
+  const formula::CFieldNameIndex nameIndex(fieldNames);
   read.clear();
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const std::optional<int> width = SizeCell(grid.GetItemText(row, COL_WIDTH));
@@ -495,7 +496,7 @@ bool CVelmarNew::CheckFieldRows(std::vector<RowRead>& read) {
     // Stored as the engine reads it (the fields' names as written, full-width
     // forms elsewhere in ASCII). A formula too long to store is told so; its
     // form is not judged.
-    std::string stored = formula::ReadFormulaText(grid.GetItemText(row, COL_FORMULA), fieldNames);
+    std::string stored = formula::ReadFormulaText(grid.GetItemText(row, COL_FORMULA), nameIndex);
     const std::string formulaFault = f.textTooLong ? std::string() : formula::CheckFormula(stored, fieldNames);
     read.push_back({fieldNames[static_cast<std::size_t>(row - 1)], numeric, width.value_or(0), decimals.value_or(0),
                     full, std::move(stored)});

@@ -182,6 +182,7 @@ TEST(FormulaEntryTest, FullWidthPunctuationBecomesAscii) {
        "=if(语文>=90且数学<=60或英语>1或英语<2或英语=3,\"A\",\"B\")"},
       {"=if(语文≧90,1,if(语文≦60,2,3))", "=if(语文>=90,1,if(语文<=60,2,3))"},
       {"=if(语文>=90,“优（甲），好”,\"良\")", "=if(语文>=90,\"优（甲），好\",\"良\")"},  // quoted texts stay
+      {"=if(语文>=90,“优”,“良”)", "=if(语文>=90,\"优\",\"良\")"},  // quotes its only full-width forms
       {"=index（总分）", "=index(总分)"},
       {"语文", "语文"},
       {"", ""},
@@ -214,6 +215,8 @@ TEST(FormulaEntryTest, NamesWinOverTheFullWidthReading) {
       {"=物理２３", "=物理23"},                // nor of this one
       {"=总分*８０＋９０", "=总分*８０+90"},   // a field may be called ８０
       {"数学（文）＞＝８５．５　且 物理２<６０", "数学（文）>=85.5 且 物理２<60"},
+      {"数学（文）>=90且物理２<60", "数学（文）>=90且物理２<60"},  // a name right after 且
+      {"物理２<60或数学（文）>=90", "物理２<60或数学（文）>=90"},  // and after 或
       {"count（数学（文）>=９０）", "count(数学（文）>=90)"},
       {"sum(数学（文）)", "sum(数学（文）)"},
       {"count(分数>=满分*８０％)", "count(分数>=满分*80%)"},
@@ -226,6 +229,34 @@ TEST(FormulaEntryTest, NamesWinOverTheFullWidthReading) {
   }
   // Without names of the grade every full-width form reads as ASCII.
   EXPECT_EQ(ReadFormulaText("=数学（文）+物理２", {}), "=数学(文)+物理2");
+}
+
+// One index serves every formula of a grade: among thousands of names that
+// share their first characters the longest whole name still wins, a name
+// holding a blank matches only where the blank is typed, and a repeated
+// name is found as well.
+TEST(FormulaEntryTest, OneNameIndexServesManyFields) {
+  std::vector<std::string> fields;
+  for (int k = 1; k <= 2000; ++k) fields.push_back("科目（" + std::to_string(k) + "）");
+  for (const char* name : {"语 文（甲）", "物理", "物理２", "科目（7）", "科目"}) fields.push_back(name);
+  const CFieldNameIndex index(fields);
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"=科目（12）＋科目（1）＋科目（2000）", "=科目（12）+科目（1）+科目（2000）"},
+      {"=科目（2001）＋科目（1２）", "=科目(2001)+科目(12)"},  // no field of either name
+      {"=科目 （7）×２", "=科目 （7）*2"},                     // a blank typed inside a name
+      {"=科目＋物理２－物理", "=科目+物理２-物理"},
+      {"=语 文（甲）＋１", "=语 文（甲）+1"},
+      {"=语文（甲）＋１", "=语文(甲)+1"},
+      {"科目（3）>=90且科目（4）<60", "科目（3）>=90且科目（4）<60"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadFormulaText(c.typed, index), c.read) << c.typed;
+    EXPECT_EQ(ReadFormulaText(c.typed, fields), c.read) << c.typed;
+  }
 }
 
 // Typed with full-width digits and operators, a formula is accepted by the

@@ -74,9 +74,10 @@ std::string CheckSubjectTemplateFormula(const std::string& formula, const std::v
 
 std::string ReadClassTemplateEditor(CReportTable& editor, const std::vector<std::string>& fieldNames, int& row,
                                     int& col) {
+  const formula::CFieldNameIndex names(fieldNames);
   for (int r = 1; r < editor.GetRowCount(); ++r)
     for (int c = 1; c < editor.GetColumnCount(); ++c) {
-      const std::string cell = ReadTemplateCell(editor.GetText(r, c), fieldNames);
+      const std::string cell = ReadTemplateCell(editor.GetText(r, c), names);
       editor.SetText(r, c, cell);
       const std::string fault = CheckClassTemplateCell(cell, fieldNames);
       if (fault.empty()) continue;
@@ -89,8 +90,9 @@ std::string ReadClassTemplateEditor(CReportTable& editor, const std::vector<std:
 
 std::string ReadFormulaTemplateEditor(CReportTable& editor, const std::vector<std::string>& fieldNames, int& row) {
   constexpr int kFormulaColumn = 2;
+  const formula::CFieldNameIndex names(fieldNames);
   for (int r = 1; r < editor.GetRowCount(); ++r) {
-    const std::string cell = ReadTemplateCell(editor.GetText(r, kFormulaColumn), fieldNames);
+    const std::string cell = ReadTemplateCell(editor.GetText(r, kFormulaColumn), names);
     editor.SetText(r, kFormulaColumn, cell);
     const std::string fault = CheckSubjectTemplateFormula(cell, fieldNames);
     if (fault.empty()) continue;

@@ -156,6 +156,25 @@ TEST_F(SummaryFileTest, FormulasKeepTheFieldNamesAsWritten) {
   EXPECT_EQ(after, before);
 }
 
+// A formula kept with full-width forms, as typed into an earlier version,
+// is read as the engine reads it once the summary is open.
+TEST_F(SummaryFileTest, StoredFullWidthFormulasAreRead) {
+  doc.m_nGrade = 11;
+  for (const auto& f : StandardFields()) doc.m_pFieldSet->AddCopy(*f);
+  auto rank = Text("排名", 4);
+  rank->SetFormula("＝index（总分）");
+  doc.m_pFieldSet->AddCopy(*rank);
+  doc.m_pFieldSet->SetDefaultBands();
+  AddCategory(doc, "省重点中学", {{"汀州第一中学", {{"张三", "120", "110", "230", "1"}}}});
+  const std::string path = Path("wide.cjl");
+  ASSERT_EQ(doc.WriteSummaryFile(path), 1);
+
+  tovik::CMyDoc other;
+  other.SetHost(&host);
+  ASSERT_EQ(other.OpenFile(path), 1);
+  EXPECT_EQ(other.m_pFieldSet->GetField(4)->m_szFormula, "=index(总分)");
+}
+
 TEST_F(SummaryFileTest, EveryProperPrefixIsRefusedAndChangesNothing) {
   FillSample(doc);
   const std::string bytes = Encode(doc);
