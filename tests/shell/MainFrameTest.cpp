@@ -116,8 +116,8 @@ class MainFrameTest : public QObject {
     setrlimit(RLIMIT_FSIZE, &saved);
     QVERIFY(chmod(path.c_str(), 0444) == 0);
     QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(messages.texts, (std::vector<std::string>{"无法保存文件 " + path + "\n文件太大",
-                                                       "无法保存文件 " + path + "\n文件是只读的"}));
+    QCOMPARE(messages.texts, (std::vector<std::string>{"无法保存文件 " + path + "\n文件太大，原文件没有改动",
+                                                       "无法保存文件 " + path + "\n文件是只读的，原文件没有改动"}));
     QCOMPARE(v.doc->m_bModified, 1);
     QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, 1)).startsWith(QStringLiteral("77")));
     std::string after;
