@@ -382,8 +382,8 @@ bool TakeLock(int fd, bool wait) {
     if (errno != EWOULDBLOCK) return true;
     if (!wait) return false;
     told.Begins();
-    if (std::chrono::steady_clock::now() >= until) return false;
     if (seam && seam->whileWaiting) seam->whileWaiting();
+    if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(kLockPoll);
   }
 }
@@ -436,7 +436,10 @@ bool SaveThroughFolder(const std::string& target, OldFile* old, std::string_view
   std::string tmp;
   // An existing file's contents are visible to no one else while they are
   // written; its mode is set before the rename.
-  const int fd = CreateTemp(folder, prefix, old ? 0600 : 0666, tmp);
+  const InPlaceSaveSeam* seam = g_seam.load();
+  int fd = -1;
+  if (seam && seam->folderClosed) errno = EACCES;
+  else fd = CreateTemp(folder, prefix, old ? 0600 : 0666, tmp);
   if (fd < 0) {
     const int err = errno;
     if (old && err != ENOSPC && err != EDQUOT) return RewriteOldFile(target, *old, bytes, error);
