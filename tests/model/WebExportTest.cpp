@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/VelmarDoc.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
+#include "support/DiskSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -466,6 +468,39 @@ TEST_F(WebExportTest, AFailedSiteKeepsThePreviousOneAndSaysSo) {
                 previous ? (std::vector<std::string>{"#cj.asa", "cj.asp", "cj2.asp"}) : std::vector<std::string>{});
     }
   }
+}
+
+// The disk fills up while the site is built again, now for 2000 students
+// more: room enough for the template, not for the new database. The site
+// that was there keeps its database byte for byte, and the message says why
+// and that it was kept.
+TEST_F(WebExportTest, AFullDiskLeavesThePreviousSiteAndSaysSo) {
+  FillSiteGrade();
+  Rows many;
+  for (int r = 0; r < 2000; ++r)
+    many.push_back({"2010" + std::to_string(r), "学生" + std::to_string(r), "男", "80", "70", "60", "210", ""});
+  const std::vector<std::string> said = {
+      "成绩查询系统未生成!\r\n保存数据库出错\r\n错误信息:磁盘空间不足，原文件没有改动\r\n原来的成绩查询网站没有改动"};
+  const auto fullDisk = [&] {
+    PutTemplates(Start());
+    if (Grade().MakeQueryWebsite(Start()) != 1) return false;
+    const std::string before = ReadBytes(Db());
+    ui.messages.clear();
+    Filler filler(Start());
+    if (!filler.Fill() || !filler.Free(65536)) return false;
+    AddClass(Grade(), 5, many);
+
+    const int built = Grade().MakeQueryWebsite(Start());
+
+    const bool kept = ReadBytes(Db()) == before;
+    for (const std::string& text : ui.messages)
+      if (text != said.front()) std::fprintf(stderr, "said: %s\n", text.c_str());
+    return built == 0 && kept && ui.messages == said;
+  };
+  const DiskAnswer answer = InChildWithDisk([&] { return MountSmallTmpfs(Start()); }, fullDisk);
+  if (answer == kNoNamespace) GTEST_SKIP() << "no private mount namespace can be made here";
+  if (answer == kNoMount) GTEST_SKIP() << "a small disk cannot be mounted here";
+  EXPECT_EQ(answer, kDiskHeld);
 }
 
 // Field names are identifiers and cell texts values: neither can change a

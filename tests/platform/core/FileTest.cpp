@@ -1,6 +1,7 @@
 #include "platform/core/Binary.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/InPlaceSaveSeam.h"
+#include "support/DiskSupport.h"
 #include "support/SocketSupport.h"
 
 #include <dirent.h>
@@ -682,32 +683,6 @@ TEST(FileIo, RefusesAFileLargerThanItsKindFromItsSize) {
 
 // ---- a small disk of its own ------------------------------------------------------
 
-// What a child with a disk of its own answered.
-enum DiskAnswer { kDiskHeld = 0, kDiskFailed = 1, kNoNamespace = 3, kNoMount = 4 };
-
-bool WriteText(const char* file, const std::string& text) {
-  std::ofstream out(file);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
-// A mount namespace of the child's own, so that nothing it mounts is seen
-// outside it (and all of it goes when the child ends). Without the
-// administrator's rights a user namespace has to come first.
-bool EnterPrivateMountNamespace() {
-  if (geteuid() == 0) {
-    if (unshare(CLONE_NEWNS) != 0) return false;
-  } else {
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteText("/proc/self/setgroups", "deny") ||
-        !WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-      return false;
-  }
-  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // Gives up every capability: permission bits hold for the user again, also
 // for the administrator, so a folder without write permission refuses new
 // files to it.
@@ -716,62 +691,6 @@ bool DropCapabilities() {
   __user_cap_data_struct data[2] = {};
   return syscall(SYS_capset, &header, data) == 0;
 }
-
-// Fills a disk with files of its own, large pieces first and small ones for
-// what is left, and frees room again a piece at a time (a copy-on-write disk
-// frees nothing of a file that is only cut shorter).
-class Filler {
- public:
-  explicit Filler(const std::string& disk) : m_strFolder(disk + "/filler") {}
-
-  bool Fill() {
-    if (mkdir(m_strFolder.c_str(), 0755) != 0) return false;
-    for (std::size_t piece : {std::size_t{1} << 20, std::size_t{65536}, std::size_t{4096}}) {
-      const std::string bytes(piece, 'f');
-      while (Add(bytes)) {
-      }
-    }
-    return !m_pieces.empty() && Flush();
-  }
-
-  // Frees at least `room` bytes more, the smallest pieces first.
-  bool Free(off_t room) {
-    off_t freed = 0;
-    while (freed < room && !m_pieces.empty()) {
-      if (unlink(m_pieces.back().first.c_str()) != 0) return false;
-      freed += m_pieces.back().second;
-      m_pieces.pop_back();
-    }
-    return freed >= room && Flush();
-  }
-
- private:
-  bool Add(const std::string& bytes) {
-    const std::string name = m_strFolder + "/" + std::to_string(m_pieces.size());
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    const bool whole = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(fd);
-    if (!whole) {
-      unlink(name.c_str());
-      return false;
-    }
-    m_pieces.emplace_back(name, static_cast<off_t>(bytes.size()));
-    return true;
-  }
-
-  // Makes the disk count what was written and removed (a copy-on-write disk
-  // frees the room of a removed file only then).
-  bool Flush() const {
-    const int fd = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY);
-    const bool flushed = fd >= 0 && syncfs(fd) == 0;
-    if (fd >= 0) close(fd);
-    return flushed;
-  }
-
-  std::string m_strFolder;
-  std::vector<std::pair<std::string, off_t>> m_pieces;
-};
 
 // A small disk of a given file system, mounted in a child process that then
 // runs a check on it. ext2 is the file system without a way to reserve
@@ -801,19 +720,14 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
 
   // Runs `check` with the disk mounted at `folder`, in a child process.
   void OnDisk(const std::function<bool(const std::string& folder)>& check) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (!EnterPrivateMountNamespace()) _exit(kNoNamespace);
-      const bool mounted =
-          m_strImage.empty()
-              ? mount("velmar-test", m_strMount.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0
-              : std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) == 0;
-      if (!mounted) _exit(kNoMount);
-      _exit(check(m_strMount) ? kDiskHeld : kDiskFailed);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int answer = WIFEXITED(status) ? WEXITSTATUS(status) : kDiskFailed;
+    const DiskAnswer answer = InChildWithDisk(
+        [&] {
+          return m_strImage.empty()
+                     ? MountSmallTmpfs(m_strMount)
+                     : std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) ==
+                           0;
+        },
+        [&] { return check(m_strMount); });
     if (answer == kNoNamespace) GTEST_SKIP() << "no private mount namespace can be made here";
     if (answer == kNoMount) GTEST_SKIP() << "a " << GetParam() << " disk cannot be mounted here";
     EXPECT_EQ(answer, kDiskHeld) << GetParam();
