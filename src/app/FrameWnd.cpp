@@ -103,11 +103,14 @@ CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
     if (!target || !target->OnCmdMsg(ui.m_nID, &ui)) ui.Enable(false);
   });
   m_pSaveWait = std::make_unique<CFrameSaveWait>(*this);
-  m_pPreviousSaveWait = core::SetSaveWaitObserver(m_pSaveWait.get());
+  core::SetSaveWaitObserver(m_pSaveWait.get());
 }
 
 CFrameWnd::~CFrameWnd() {
-  core::SetSaveWaitObserver(m_pPreviousSaveWait);
+  // Only this frame's own observer goes: a frame made later keeps showing
+  // its saves' waits.
+  core::ISaveWaitObserver* current = core::SetSaveWaitObserver(nullptr);
+  if (current != m_pSaveWait.get()) core::SetSaveWaitObserver(current);
   SetCommandDispatcher(m_previousDispatcher);
   SetCommandUpdater(m_previousUpdater);
   m_idleTimer.stop();

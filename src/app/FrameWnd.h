@@ -154,6 +154,5 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   CommandUpdater m_previousUpdater;
   // Shows that a save waits for another program to let go of its file.
   std::unique_ptr<core::ISaveWaitObserver> m_pSaveWait;
-  core::ISaveWaitObserver* m_pPreviousSaveWait = nullptr;
   bool m_bClosing = false;
 };
