@@ -181,6 +181,11 @@ std::unique_ptr<sqlite3, CSqliteCloser> OpenInMemory(const std::string& image, i
     if (!copy && size > 0) rc = SQLITE_NOMEM;
     else {
       if (size > 0) std::memcpy(copy, image.data(), image.size());
+      // A template left in WAL mode (the two version bytes of its header
+      // at 2) would open in memory for reading only: its file is read as
+      // one in rollback mode, which is what the copied file always was
+      // without its -wal beside it.
+      if (size > 19 && copy[18] == 2 && copy[19] == 2) copy[18] = copy[19] = 1;
       // The database frees the copy, whether it takes it or not.
       rc = sqlite3_deserialize(db.get(), "main", copy, size, size,
                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);

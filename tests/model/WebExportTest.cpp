@@ -305,6 +305,21 @@ TEST_F(WebExportTest, RunningTwiceCreatesTheTablesAnew) {
   EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "<% ' page one %>\r\n");
 }
 
+// A template database someone left in WAL mode still makes the site.
+TEST_F(WebExportTest, ATemplateInWalModeStillMakesTheSite) {
+  PutTemplates(Start());
+  sqlite3* tmpl = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("cj.dll").c_str(), &tmpl), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(tmpl, "pragma journal_mode=wal", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(tmpl);
+  ASSERT_EQ(ReadBytes(dir.File("cj.dll")).substr(18, 2), std::string("\x02\x02"));
+  FillSiteGrade();
+
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+
+  EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"3"}});
+}
+
 TEST_F(WebExportTest, TemplatesComeFromTheStartDirectoryElseTheInstalledFolder) {
   const std::string installed = dir.File("share");
   fs::create_directory(installed);
