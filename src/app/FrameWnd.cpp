@@ -17,6 +17,7 @@
 
 #include "app/ViewPrintPreview.h"
 #include "app/WinApp.h"
+#include "platform/core/FileIo.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/RecentFileList.h"
 
@@ -25,6 +26,30 @@ namespace {
 using D = CFrameDescription;
 
 const char* const kReady = "就绪";
+const char* const kWaitingForFile = "正在等待其他程序释放文件…";
+
+// While a save waits for another program to let go of its file (up to 20
+// seconds), the window shows that it waits instead of looking hung: the busy
+// cursor and a line in the status bar, drawn at once, as the save holds this
+// thread until it ends.
+class CFrameSaveWait : public core::ISaveWaitObserver {
+ public:
+  explicit CFrameSaveWait(QMainWindow& frame) : m_frame(frame) {}
+
+  void StartsWaiting() override {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_frame.statusBar()->showMessage(QString::fromUtf8(kWaitingForFile));
+    m_frame.statusBar()->repaint();
+  }
+
+  void StopsWaiting() override {
+    m_frame.statusBar()->showMessage(QString::fromUtf8(kReady));
+    QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  QMainWindow& m_frame;
+};
 
 // Accelerators 128, the same in both programs.
 const std::map<unsigned, QList<QKeySequence>>& Accelerators() {
@@ -77,9 +102,15 @@ CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
     auto* target = top == this ? this : dynamic_cast<CCmdTarget*>(top);
     if (!target || !target->OnCmdMsg(ui.m_nID, &ui)) ui.Enable(false);
   });
+  m_pSaveWait = std::make_unique<CFrameSaveWait>(*this);
+  core::SetSaveWaitObserver(m_pSaveWait.get());
 }
 
 CFrameWnd::~CFrameWnd() {
+  // Only this frame's own observer goes: a frame made later keeps showing
+  // its saves' waits.
+  core::ISaveWaitObserver* current = core::SetSaveWaitObserver(nullptr);
+  if (current != m_pSaveWait.get()) core::SetSaveWaitObserver(current);
   SetCommandDispatcher(m_previousDispatcher);
   SetCommandUpdater(m_previousUpdater);
   m_idleTimer.stop();

@@ -21,6 +21,9 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class CWinApp;
+namespace core {
+class ISaveWaitObserver;
+}
 
 // What makes one program's frame: menu 128, toolbar 128, the string table
 // of prompts and tool tips, and the commands that have an action without a
@@ -149,5 +152,7 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   QTimer m_idleTimer;
   CommandDispatcher m_previousDispatcher;
   CommandUpdater m_previousUpdater;
+  // Shows that a save waits for another program to let go of its file.
+  std::unique_ptr<core::ISaveWaitObserver> m_pSaveWait;
   bool m_bClosing = false;
 };

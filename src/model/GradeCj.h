@@ -112,17 +112,22 @@ class CGradeCj : public IClassOwner {
   // ---- grade-query web site (GradeCjWebsite.cpp) ---------------------------
   // Site folder of this grade below the start-up directory: S/<name>成绩查询.
   std::string SiteFolder(const std::string& startDir) const;
-  // Copies the templates into a fresh site folder, then fills tables cj and
-  // cj2 of its database in one transaction. A template is taken from the
-  // start-up directory, else from templateDir (the installed templates;
-  // empty = none). 1 when the site was built; 0 when it was not (told to
-  // the user, the database left as copied).
+  // Builds the site's database from the template with tables cj and cj2
+  // filled (BuildDatabase), then copies the two pages beside it. A template
+  // is taken from the start-up directory, else from templateDir (the
+  // installed templates; empty = none). 1 when the site was built; 0 when it
+  // was not (told to the user; a database that was there stays as it was
+  // until a complete one replaces it, and the message says so).
   int MakeQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
-  // Steps of MakeQueryWebsite, 1 done / 0 failed (with the message). The
-  // fills answer -1 when their insert cannot be prepared ("打开成绩表出错"):
-  // that table stays empty and the site goes on.
+  // Steps, 1 done / 0 failed (with the message). The fills answer -1 when
+  // their insert cannot be prepared ("打开成绩表出错"): that table stays
+  // empty and the site goes on. CopySiteFiles copies all three templates
+  // over the site's files, ConnectDatabase opens a database file where it
+  // is; BuildDatabase fills a copy of the template in memory and writes it
+  // over databasePath whole.
   int CopySiteFiles(const std::string& startDir, const std::string& templateDir = std::string());
   int ConnectDatabase(const std::string& databasePath);
+  int BuildDatabase(const std::string& templatePath, const std::string& databasePath);
   int CreateTableCj();
   int FillTableCj();
   int CreateTableCj2();
@@ -130,6 +135,9 @@ class CGradeCj : public IClassOwner {
 
   // The open web-site database; null outside MakeQueryWebsite.
   std::unique_ptr<sqlite3, CSqliteCloser> m_pConnection;
+  // Said after the cause of a failure while a site that was there is built
+  // anew (that it is left as it was); empty otherwise.
+  std::string m_strFailureEnding;
 
   int m_nGradeNo = 0;
   std::array<std::unique_ptr<CCjTable>, kSlots> m_classes;

@@ -4,13 +4,16 @@
 //
 // The database is SQLite 3. Every value goes in through a bound parameter and
 // every field name is quoted as an identifier, so no cell text or field name
-// can change a statement. All of one grade's tables are written in a single
-// transaction: a failure rolls back and leaves the database as it was copied.
+// can change a statement. The new database is built in memory from the
+// template and written over the site's as a whole file (a temporary file
+// beside it, renamed over it) only once its tables are complete: a failure,
+// a full disk included, leaves the site that was there and says so.
 // Values are stored whole (SQLite has no width limit; the declared widths are
 // kept for the pages that read the tables). A failure is told with its cause
 // in Chinese (SqliteReason), never with SQLite's English text.
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,11 +45,16 @@ const SiteFile kSiteFiles[] = {
 };
 const char* const kDatabaseName = "#cj.asa";
 
+// Said after the cause when a grade's site that was there before fails to be
+// built anew: its database is replaced only by a complete one.
+const char* const kSiteKept = "\r\n原来的成绩查询网站没有改动";
+
 void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
 
-// Ends a grade's site after the connection was opened.
-void ReportFailure(const std::string& what, const std::string& reason) {
-  Message("成绩查询系统未生成!\r\n" + what + "出错\r\n错误信息:" + reason);
+// Ends a grade's site after the connection was opened; `ending` says what
+// the failure leaves.
+void ReportFailure(const std::string& what, const std::string& reason, const std::string& ending) {
+  Message("成绩查询系统未生成!\r\n" + what + "出错\r\n错误信息:" + reason + ending);
 }
 
 std::string QuoteName(const std::string& name) { return "\"" + core::ReplaceAll(name, "\"", "\"\"") + "\""; }
@@ -65,10 +73,10 @@ Statement Prepare(sqlite3* db, const std::string& sql) {
   return Statement(stmt);
 }
 
-int Execute(sqlite3* db, const std::string& sql, const std::string& what) {
+int Execute(sqlite3* db, const std::string& sql, const std::string& what, const std::string& ending) {
   Statement stmt = Prepare(db, sql);
   if (!stmt || sqlite3_step(stmt.get()) != SQLITE_DONE) {
-    ReportFailure(what, SqliteReason(sqlite3_extended_errcode(db)));
+    ReportFailure(what, SqliteReason(sqlite3_extended_errcode(db)), ending);
     return 0;
   }
   return 1;
@@ -94,6 +102,10 @@ std::string CharColumn(const std::string& name, int width) {
   return QuoteName(name) + " char(" + core::FormatInt(width) + ") null";
 }
 
+void CopyFailed(const std::string& from, const std::string& to, const std::string& error, const std::string& ending) {
+  Message("复制文件出错!\r\n" + from + "\r\n" + to + "\r\n错误信息:" + error + ending);
+}
+
 // Copies one file over its target atomically. A missing source is named.
 bool CopyFile(const std::string& from, const std::string& to) {
   if (!core::FileExists(from)) {
@@ -102,20 +114,15 @@ bool CopyFile(const std::string& from, const std::string& to) {
   }
   std::string bytes, error;
   if (!core::ReadWholeFile(from, bytes, &error) || !core::SaveFileAtomically(to, bytes, &error)) {
-    Message("复制文件出错!\r\n" + from + "\r\n" + to + "\r\n错误信息:" + error);
+    CopyFailed(from, to, error, std::string());
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-std::string CGradeCj::SiteFolder(const std::string& startDir) const { return startDir + "/" + m_strName + "成绩查询"; }
-
-int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& templateDir) {
-  // Every template is found before anything is made, so a missing one
-  // leaves no empty site folder behind.
-  std::vector<std::string> sources;
+// Every template is found before anything is made, so a missing one leaves
+// no empty site folder behind.
+bool FindTemplates(const std::string& startDir, const std::string& templateDir, std::vector<std::string>& sources) {
   for (const SiteFile& file : kSiteFiles) {
     std::string from = startDir + "/" + file.templateName;
     if (!core::FileExists(from) && !templateDir.empty() && core::FileExists(templateDir + "/" + file.templateName))
@@ -126,21 +133,88 @@ int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& temp
       std::string folders = "\r\n查找的文件夹:\r\n" + startDir;
       if (!templateDir.empty()) folders += "\r\n" + templateDir;
       Message(std::string(file.templateName) + "不存在!" + folders);
-      return 0;
+      return false;
     }
     sources.push_back(from);
   }
-  const std::string site = SiteFolder(startDir);
-  if (!core::DirectoryExists(site)) {
-    std::error_code error;
-    std::filesystem::create_directory(std::filesystem::u8path(site), error);
-  }
-  // A journal left by an interrupted run would be played back into the
-  // fresh copy and spoil it.
+  return true;
+}
+
+void MakeFolder(const std::string& folder) {
+  if (core::DirectoryExists(folder)) return;
+  std::error_code error;
+  std::filesystem::create_directory(std::filesystem::u8path(folder), error);
+}
+
+// A journal left by an interrupted run would be played back into the fresh
+// database and spoil it.
+void RemoveJournals(const std::string& database) {
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     std::error_code error;
-    std::filesystem::remove(std::filesystem::u8path(site + "/" + kDatabaseName + suffix), error);
+    std::filesystem::remove(std::filesystem::u8path(database + suffix), error);
   }
+}
+
+// Readies a connection just opened (rc its answer): a quoted name must never
+// turn into a string literal, and, as opening is lazy, the schema is read now
+// so that a file that is no database is refused here, not halfway through
+// the tables.
+int CheckConnection(sqlite3* db, int rc) {
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  return sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void ConnectFailed(int rc, const std::string& ending) {
+  Message(core::FormatMessage("连接数据库失败!\r\n错误信息:%s", {SqliteReason(rc)}) + ending);
+}
+
+// A private copy of the template database, in memory.
+std::unique_ptr<sqlite3, CSqliteCloser> OpenInMemory(const std::string& image, int& rc) {
+  sqlite3* raw = nullptr;
+  rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, CSqliteCloser> db(raw);
+  if (rc == SQLITE_OK) {
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(image.size())));
+    if (!copy && size > 0) rc = SQLITE_NOMEM;
+    else {
+      if (size > 0) std::memcpy(copy, image.data(), image.size());
+      // A template left in WAL mode (the two version bytes of its header
+      // at 2) would open in memory for reading only: its file is read as
+      // one in rollback mode, which is what the copied file always was
+      // without its -wal beside it.
+      if (size > 19 && copy[18] == 2 && copy[19] == 2) copy[18] = copy[19] = 1;
+      // The database frees the copy, whether it takes it or not.
+      rc = sqlite3_deserialize(db.get(), "main", copy, size, size,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    }
+  }
+  rc = CheckConnection(db.get(), rc);
+  return db;
+}
+
+// The whole database as the bytes of its file.
+bool DatabaseImage(sqlite3* db, std::string& image) {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+  if (!bytes) return false;
+  image.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  return true;
+}
+
+}  // namespace
+
+std::string CGradeCj::SiteFolder(const std::string& startDir) const { return startDir + "/" + m_strName + "成绩查询"; }
+
+int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& templateDir) {
+  std::vector<std::string> sources;
+  if (!FindTemplates(startDir, templateDir, sources)) return 0;
+  const std::string site = SiteFolder(startDir);
+  MakeFolder(site);
+  RemoveJournals(site + "/" + kDatabaseName);
   for (std::size_t i = 0; i < sources.size(); ++i)
     if (!CopyFile(sources[i], site + "/" + kSiteFiles[i].siteName)) return 0;
   return 1;
@@ -155,19 +229,45 @@ int CGradeCj::ConnectDatabase(const std::string& databasePath) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(databasePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<sqlite3, CSqliteCloser> db(raw);
-  if (rc == SQLITE_OK) {
-    // A quoted name must never turn into a string literal.
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    // Opening is lazy: read the schema now so that a file that is no
-    // database is refused here, not halfway through the tables.
-    rc = sqlite3_exec(db.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
-  }
+  rc = CheckConnection(db.get(), rc);
   if (rc != SQLITE_OK) {
-    Message(core::FormatMessage("连接数据库失败!\r\n错误信息:%s", {SqliteReason(rc)}));
+    ConnectFailed(rc, m_strFailureEnding);
     return 0;
   }
   m_pConnection = std::move(db);
+  return 1;
+}
+
+int CGradeCj::BuildDatabase(const std::string& templatePath, const std::string& databasePath) {
+  std::string image, error;
+  if (!core::ReadWholeFile(templatePath, image, &error)) {
+    CopyFailed(templatePath, databasePath, error, m_strFailureEnding);
+    return 0;
+  }
+  int rc = SQLITE_OK;
+  m_pConnection = OpenInMemory(image, rc);
+  if (rc != SQLITE_OK) {
+    m_pConnection.reset();
+    ConnectFailed(rc, m_strFailureEnding);
+    return 0;
+  }
+  sqlite3* db = m_pConnection.get();
+  const bool built = Execute(db, "begin immediate", "打开数据库", m_strFailureEnding) && CreateTableCj() &&
+                     FillTableCj() != 0 && CreateTableCj2() && FillTableCj2() != 0 &&
+                     Execute(db, "commit", "保存数据库", m_strFailureEnding);
+  image.clear();
+  const bool imaged = built && DatabaseImage(db, image);
+  m_pConnection.reset();
+  if (!built) return 0;
+  if (!imaged) {
+    ReportFailure("保存数据库", SqliteReason(SQLITE_NOMEM), m_strFailureEnding);
+    return 0;
+  }
+  RemoveJournals(databasePath);
+  if (!core::SaveFileAtomically(databasePath, image, &error)) {
+    ReportFailure("保存数据库", error, m_strFailureEnding);
+    return 0;
+  }
   return 1;
 }
 
@@ -182,7 +282,7 @@ int CGradeCj::CreateTableCj() {
     else sql += CharColumn(field->m_szName, field->m_nWidth);
   }
   sql += ")";
-  return Execute(m_pConnection.get(), sql, "创建成绩表cj");
+  return Execute(m_pConnection.get(), sql, "创建成绩表cj", m_strFailureEnding);
 }
 
 int CGradeCj::FillTableCj() {
@@ -204,7 +304,7 @@ int CGradeCj::FillTableCj() {
       for (int c = 0; c < GetFieldCount(); ++c) BindText(insert.get(), index, cls->GetText(r, c));
       if (sqlite3_step(insert.get()) != SQLITE_DONE) {
         ReportFailure("写入成绩表cj(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生)",
-                      SqliteReason(sqlite3_extended_errcode(db)));
+                      SqliteReason(sqlite3_extended_errcode(db)), m_strFailureEnding);
         return 0;
       }
     }
@@ -221,7 +321,7 @@ int CGradeCj::CreateTableCj2() {
   }
   sql += CharColumn("科目", 20) + "," + CharColumn("成绩", 15) + "," + CharColumn("班级排名", 4) + "," +
          CharColumn("年级排名", 4) + ")";
-  return Execute(m_pConnection.get(), sql, "创建成绩表cj2");
+  return Execute(m_pConnection.get(), sql, "创建成绩表cj2", m_strFailureEnding);
 }
 
 int CGradeCj::FillTableCj2() {
@@ -260,7 +360,7 @@ int CGradeCj::FillTableCj2() {
         if (sqlite3_step(insert.get()) != SQLITE_DONE) {
           ReportFailure(
               "写入成绩表cj2(" + cls->m_strLabel + "第" + core::FormatInt(r + 1) + "个学生" + field.m_szName + ")",
-              SqliteReason(sqlite3_extended_errcode(db)));
+              SqliteReason(sqlite3_extended_errcode(db)), m_strFailureEnding);
           return 0;
         }
       }
@@ -276,15 +376,19 @@ int CGradeCj::MakeQueryWebsite(const std::string& startDir, const std::string& t
   ComputeGradeRanks();
   for (auto& cls : m_classes)
     if (cls) cls->ComputeClassRanks();
-  if (!CopySiteFiles(startDir, templateDir)) return 0;
+  std::vector<std::string> sources;
+  if (!FindTemplates(startDir, templateDir, sources)) return 0;
   const std::string site = SiteFolder(startDir);
-  if (!ConnectDatabase(site + "/" + kDatabaseName)) return 0;
-  sqlite3* db = m_pConnection.get();
-  const bool built = Execute(db, "begin immediate", "打开数据库") && CreateTableCj() && FillTableCj() != 0 &&
-                     CreateTableCj2() && FillTableCj2() != 0 && Execute(db, "commit", "保存数据库");
-  if (!built && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-  m_pConnection.reset();
+  MakeFolder(site);
+  // The database goes first: the pages are of no use without it. Until it
+  // is replaced, a failure leaves the site that was there.
+  const std::string database = site + "/" + kDatabaseName;
+  m_strFailureEnding = core::FileExists(database) ? kSiteKept : "";
+  const int built = BuildDatabase(sources[0], database);
+  m_strFailureEnding.clear();
   if (!built) return 0;
+  for (std::size_t i = 1; i < sources.size(); ++i)
+    if (!CopyFile(sources[i], site + "/" + kSiteFiles[i].siteName)) return 0;
   Message("成绩查询系统己生成到\n\r" + site + "\n\r文件夹下");
   return 1;
 }

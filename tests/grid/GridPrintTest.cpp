@@ -340,7 +340,7 @@ class GridPrintTest : public QObject {
     QVERIFY(core::SaveFileAtomically(readOnly, "old"));
     QFile::setPermissions(QString::fromStdString(readOnly), QFileDevice::ReadOwner);
     QVERIFY(!b.grid->ExportTableToExcel(readOnly, &error));
-    QCOMPARE(error, std::string("文件是只读的"));
+    QCOMPARE(error, std::string("文件是只读的，原文件没有改动"));
     std::string bytes;
     QVERIFY(core::ReadWholeFile(readOnly, bytes) && bytes == "old");
     GridHost h(3, 3);

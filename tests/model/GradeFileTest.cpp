@@ -224,7 +224,7 @@ TEST_F(GradeFileTest, AFailedSaveSaysWhyAndALinkIsSavedThrough) {
   const struct {
     std::string path;
     const char* reason;
-  } cases[] = {{readOnly, "文件是只读的"}, {folder, "这是一个文件夹，不是文件"}};
+  } cases[] = {{readOnly, "文件是只读的，原文件没有改动"}, {folder, "这是一个文件夹，不是文件"}};
   for (const auto& c : cases) {
     ui.messages.clear();
     doc.m_bModified = 1;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "model/VelmarDoc.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
+#include "support/DiskSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -300,6 +305,21 @@ TEST_F(WebExportTest, RunningTwiceCreatesTheTablesAnew) {
   EXPECT_EQ(ReadBytes(Site() + "/cj.asp"), "<% ' page one %>\r\n");
 }
 
+// A template database someone left in WAL mode still makes the site.
+TEST_F(WebExportTest, ATemplateInWalModeStillMakesTheSite) {
+  PutTemplates(Start());
+  sqlite3* tmpl = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("cj.dll").c_str(), &tmpl), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(tmpl, "pragma journal_mode=wal", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(tmpl);
+  ASSERT_EQ(ReadBytes(dir.File("cj.dll")).substr(18, 2), std::string("\x02\x02"));
+  FillSiteGrade();
+
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+
+  EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"3"}});
+}
+
 TEST_F(WebExportTest, TemplatesComeFromTheStartDirectoryElseTheInstalledFolder) {
   const std::string installed = dir.File("share");
   fs::create_directory(installed);
@@ -396,43 +416,106 @@ TEST_F(WebExportTest, FillWithoutItsTableSaysSoAndGoesOn) {
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"打开成绩表出错", "打开成绩表出错"}));
 }
 
-// A statement that fails after the connection is open ends the site, names
-// the step and leaves the database as it was copied.
-TEST_F(WebExportTest, FailingStatementRollsBackTheWholeGrade) {
+// A failure after the connection is open ends the site and names the step.
+// The new database is built apart and replaces the old one only when it is
+// complete: a site that was there keeps its database byte for byte and the
+// message says so; a first site leaves no half-built database behind.
+TEST_F(WebExportTest, AFailedSiteKeepsThePreviousOneAndSaysSo) {
   struct Case {
     const char* name;
-    bool cj2InTemplate;       // a template that already holds cj2
+    bool cj2InTemplate;       // a template that already holds cj2: cj is filled, then cj2 fails
     bool repeatsClassColumn;  // a field that repeats the 班级 column
+    bool readOnlyDatabase;    // the finished database cannot be written over the old one
     const char* message;
   };
   const Case cases[] = {
-      {"cj2 exists", true, false, "成绩查询系统未生成!\r\n创建成绩表cj2出错\r\n错误信息:数据库不接受这项操作"},
-      {"duplicate column", false, true, "成绩查询系统未生成!\r\n创建成绩表cj出错\r\n错误信息:数据库不接受这项操作"},
+      {"cj2 exists", true, false, false, "成绩查询系统未生成!\r\n创建成绩表cj2出错\r\n错误信息:数据库不接受这项操作"},
+      {"duplicate column", false, true, false,
+       "成绩查询系统未生成!\r\n创建成绩表cj出错\r\n错误信息:数据库不接受这项操作"},
+      {"database not writable", false, false, true,
+       "成绩查询系统未生成!\r\n保存数据库出错\r\n错误信息:文件是只读的，原文件没有改动"},
   };
+  const std::string kept = "\r\n原来的成绩查询网站没有改动";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir start;
-    ScriptedInterface messages;
-    CGradeCj grade("初一年级");
-    grade.AddFieldCopy(CFieldRecord(c.repeatsClassColumn ? "班级" : "姓名", 8));
-    grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
-    AddClass(grade, 0, {{"张三", "90"}});
-    PutTemplates(start.path.u8string());
-    if (c.cj2InTemplate) {
-      sqlite3* db = nullptr;
-      sqlite3_open(start.File("cj.dll").c_str(), &db);
-      sqlite3_exec(db, "create table cj2(x)", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
+    for (const bool previous : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (previous ? ", over a previous site" : ", first site"));
+      TempDir start;
+      ScriptedInterface messages;
+      CGradeCj grade("初一年级");
+      grade.AddFieldCopy(CFieldRecord("姓名", 8));
+      grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 150));
+      AddClass(grade, 0, {{"张三", "90"}});
+      PutTemplates(start.path.u8string());
+      const std::string site = grade.SiteFolder(start.path.u8string()), db = site + "/#cj.asa";
+      std::string before;
+      if (previous) {
+        ASSERT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 1);
+        before = ReadBytes(db);
+        ASSERT_EQ(Query(db, "select * from cj"), (Rows{{"(1)班", "张三", "90"}}));
+        messages.messages.clear();
+      }
+      if (c.cj2InTemplate) {
+        sqlite3* tmpl = nullptr;
+        sqlite3_open(start.File("cj.dll").c_str(), &tmpl);
+        sqlite3_exec(tmpl, "create table cj2(x)", nullptr, nullptr, nullptr);
+        sqlite3_close(tmpl);
+      }
+      if (c.repeatsClassColumn) grade.m_fields[0]->SetName("班级");
+      if (c.readOnlyDatabase && !previous) continue;  // nothing to write over
+      if (c.readOnlyDatabase) {
+        ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+      }
+
+      EXPECT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 0);
+
+      EXPECT_EQ(messages.messages, std::vector<std::string>{c.message + (previous ? kept : std::string())});
+      EXPECT_TRUE(grade.m_pConnection == nullptr);
+      EXPECT_TRUE(grade.m_strFailureEnding.empty());
+      if (previous) {
+        EXPECT_TRUE(ReadBytes(db) == before) << "the previous database changed";
+      } else {
+        EXPECT_FALSE(fs::exists(fs::u8path(db)));
+      }
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(fs::u8path(site))) names.push_back(e.path().filename().u8string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names,
+                previous ? (std::vector<std::string>{"#cj.asa", "cj.asp", "cj2.asp"}) : std::vector<std::string>{});
     }
-
-    EXPECT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 0);
-
-    EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
-    const std::string db = grade.SiteFolder(start.path.u8string()) + "/#cj.asa";
-    EXPECT_EQ(Query(db, "select name from sqlite_master"), c.cj2InTemplate ? Rows{{"cj2"}} : Rows{});
-    EXPECT_TRUE(grade.m_pConnection == nullptr);
-    EXPECT_FALSE(fs::exists(fs::u8path(db + "-journal")));
   }
+}
+
+// The disk fills up while the site is built again, now for 2000 students
+// more: room enough for the template, not for the new database. The site
+// that was there keeps its database byte for byte, and the message says why
+// and that it was kept.
+TEST_F(WebExportTest, AFullDiskLeavesThePreviousSiteAndSaysSo) {
+  FillSiteGrade();
+  Rows many;
+  for (int r = 0; r < 2000; ++r)
+    many.push_back({"2010" + std::to_string(r), "学生" + std::to_string(r), "男", "80", "70", "60", "210", ""});
+  const std::vector<std::string> said = {
+      "成绩查询系统未生成!\r\n保存数据库出错\r\n错误信息:磁盘空间不足，原文件没有改动\r\n原来的成绩查询网站没有改动"};
+  const auto fullDisk = [&] {
+    PutTemplates(Start());
+    if (Grade().MakeQueryWebsite(Start()) != 1) return false;
+    const std::string before = ReadBytes(Db());
+    ui.messages.clear();
+    Filler filler(Start());
+    if (!filler.Fill() || !filler.Free(65536)) return false;
+    AddClass(Grade(), 5, many);
+
+    const int built = Grade().MakeQueryWebsite(Start());
+
+    const bool kept = ReadBytes(Db()) == before;
+    for (const std::string& text : ui.messages)
+      if (text != said.front()) std::fprintf(stderr, "said: %s\n", text.c_str());
+    return built == 0 && kept && ui.messages == said;
+  };
+  const DiskAnswer answer = InChildWithDisk([&] { return MountSmallTmpfs(Start()); }, fullDisk);
+  if (answer == kNoNamespace) GTEST_SKIP() << "no private mount namespace can be made here";
+  if (answer == kNoMount) GTEST_SKIP() << "a small disk cannot be mounted here";
+  EXPECT_EQ(answer, kDiskHeld);
 }
 
 // Field names are identifiers and cell texts values: neither can change a

@@ -1,11 +1,15 @@
 // Velmar's start-up, main frame, tree, command states, key sounds, recent
 // and dropped files, About, help and the close prompt, through the real
 // frame on the offscreen platform.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -21,6 +25,7 @@
 #include "DialogTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/InPlaceSaveSeam.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 
@@ -116,13 +121,61 @@ class MainFrameTest : public QObject {
     setrlimit(RLIMIT_FSIZE, &saved);
     QVERIFY(chmod(path.c_str(), 0444) == 0);
     QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(messages.texts, (std::vector<std::string>{"无法保存文件 " + path + "\n文件太大",
-                                                       "无法保存文件 " + path + "\n文件是只读的"}));
+    QCOMPARE(messages.texts, (std::vector<std::string>{"无法保存文件 " + path + "\n文件太大，原文件没有改动",
+                                                       "无法保存文件 " + path + "\n文件是只读的，原文件没有改动"}));
     QCOMPARE(v.doc->m_bModified, 1);
     QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(1, 1)).startsWith(QStringLiteral("77")));
     std::string after;
     QVERIFY(core::ReadWholeFile(path, after));
     QVERIFY(after == before);
+  }
+
+  // A save in place that waits for another program to let go of the file
+  // shows the busy cursor and says so in the status bar while it waits (the
+  // seam stands in for a folder that takes no new file and shortens the
+  // wait). When the lock stays taken the save fails and says the file was
+  // left as it was; when the other program lets go, it saves. Either way the
+  // window is ready again afterwards.
+  void aSaveThatWaitsForAnotherProgramShowsItWaits() {
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "占用.cj", {0});
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    v.doc->m_bModified = 1;
+    QStatusBar* bar = v.frame->statusBar();
+    int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0 && flock(holder, LOCK_EX) == 0);
+
+    struct Seen {
+      QString status;
+      bool busy = false;
+    };
+    std::vector<Seen> seen;
+    core::InPlaceSaveSeam seam;
+    seam.folderClosed = true;
+    bool letGo = false;
+    seam.whileWaiting = [&] {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      seen.push_back({bar->currentMessage(), cursor && cursor->shape() == Qt::WaitCursor});
+      if (letGo && holder >= 0) close(holder);
+      if (letGo) holder = -1;
+    };
+    for (bool otherLetsGo : {false, true}) {
+      seen.clear();
+      letGo = otherLetsGo;
+      seam.lockWait = std::chrono::milliseconds(otherLetsGo ? 600000 : 0);
+      core::SetInPlaceSaveSeam(&seam);
+      QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+      core::SetInPlaceSaveSeam(nullptr);
+      QCOMPARE(seen.size(), std::size_t{1});
+      QCOMPARE(seen[0].status, QStringLiteral("正在等待其他程序释放文件…"));
+      QVERIFY(seen[0].busy);
+      QCOMPARE(bar->currentMessage(), QStringLiteral("就绪"));
+      QVERIFY(!QGuiApplication::overrideCursor());
+      QCOMPARE(v.doc->m_bModified, otherLetsGo ? 0 : 1);
+    }
+    QCOMPARE(messages.texts, std::vector<std::string>{"无法保存文件 " + path + "\n文件正被占用，原文件没有改动"});
   }
 
   // A damaged file says under its message where the reading stopped; a

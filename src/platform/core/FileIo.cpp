@@ -42,6 +42,13 @@ bool FailWith(std::string* error, const std::string& reason) {
   return false;
 }
 
+// A failed save of a file that was there says whether the file may have been
+// changed: a save through a temporary file never touches it, a save in place
+// only once its room is known to be there.
+bool FailSave(std::string* error, const std::string& reason, bool touched) {
+  return FailWith(error, reason + (touched ? "，文件可能已不完整" : "，原文件没有改动"));
+}
+
 // Why something that is not a regular file cannot be opened as one.
 std::string NotRegularReason(mode_t mode) {
   if (S_ISDIR(mode)) return FileErrorReason(EISDIR);
@@ -284,11 +291,7 @@ bool ReserveAhead(int fd, off_t size) {
   return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0;
 }
 
-// A failed save in place says whether the old file may have been changed.
-bool FailInPlace(std::string* error, int err, bool touched) {
-  if (error) *error = FileErrorReason(err) + (touched ? "，文件可能已不完整" : "，原文件没有改动");
-  return false;
-}
+bool FailSave(std::string* error, int err, bool touched) { return FailSave(error, FileErrorReason(err), touched); }
 
 // Where the file system cannot reserve space ahead (ext2, some network
 // disks), the new tail is written behind the old bytes and flushed (a
@@ -299,9 +302,9 @@ bool WriteTail(int fd, off_t oldSize, std::string_view tail, bool& touched, std:
   if (!WriteAt(fd, oldSize, tail, touched) || ::fdatasync(fd) != 0) {
     const int err = errno;
     touched = touched && ::ftruncate(fd, oldSize) != 0;
-    return FailInPlace(error, err, touched);
+    return FailSave(error, err, touched);
   }
-  return GoesOn(InPlaceStep::TailWritten) || FailInPlace(error, EINTR, touched);
+  return GoesOn(InPlaceStep::TailWritten) || FailSave(error, EINTR, touched);
 }
 
 // The folder refuses new files but the file itself may be written: it is
@@ -314,17 +317,17 @@ bool WriteTail(int fd, off_t oldSize, std::string_view tail, bool& touched, std:
 // failure says whether the old file may have been changed.
 bool WriteInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* error) {
   const auto size = static_cast<off_t>(bytes.size());
-  if (!RoomForRewrite(fd, bytes.size())) return FailInPlace(error, ENOSPC, false);
-  if (!GoesOn(InPlaceStep::Checked)) return FailInPlace(error, EINTR, false);
+  if (!RoomForRewrite(fd, bytes.size())) return FailSave(error, ENOSPC, false);
+  if (!GoesOn(InPlaceStep::Checked)) return FailSave(error, EINTR, false);
   bool touched = false;
   if (size > oldSize && !ReserveAhead(fd, size)) {
-    if (errno == ENOSPC || errno == EDQUOT) return FailInPlace(error, errno, false);
+    if (errno == ENOSPC || errno == EDQUOT) return FailSave(error, errno, false);
     if (!WriteTail(fd, oldSize, bytes.substr(static_cast<std::size_t>(oldSize)), touched, error)) return false;
   }
   // Each step ends where a test may stop the save.
   const bool ok = WriteAt(fd, 0, bytes, touched) && GoesOn(InPlaceStep::Written) && ::ftruncate(fd, size) == 0 &&
                   GoesOn(InPlaceStep::Truncated) && ::fsync(fd) == 0 && GoesOn(InPlaceStep::Synced);
-  return ok || FailInPlace(error, errno, touched);
+  return ok || FailSave(error, errno, touched);
 }
 
 // ---- whose turn it is ------------------------------------------------------
@@ -342,16 +345,45 @@ struct OldFile {
 constexpr auto kLockWait = std::chrono::seconds(20);
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
+std::atomic<ISaveWaitObserver*> g_waitObserver{nullptr};
+
+// Tells the observer of a wait once it begins, and again when it ends.
+class WaitTold {
+ public:
+  WaitTold() = default;
+  WaitTold(const WaitTold&) = delete;
+  WaitTold& operator=(const WaitTold&) = delete;
+  ~WaitTold() {
+    if (m_pObserver) m_pObserver->StopsWaiting();
+  }
+  void Begins() {
+    if (m_bBegun) return;
+    m_bBegun = true;
+    m_pObserver = g_waitObserver.load();
+    if (m_pObserver) m_pObserver->StartsWaiting();
+  }
+
+ private:
+  bool m_bBegun = false;
+  ISaveWaitObserver* m_pObserver = nullptr;
+};
+
 // Takes the exclusive lock of a save on `fd`: at once if it is free, else,
 // with `wait`, once the holder lets go (up to kLockWait). A disk that cannot
 // lock at all counts as locked: saves there go as they always did.
 bool TakeLock(int fd, bool wait) {
-  const auto until = std::chrono::steady_clock::now() + kLockWait;
+  const InPlaceSaveSeam* seam = g_seam.load();
+  const std::chrono::milliseconds longest = seam && seam->lockWait ? *seam->lockWait : kLockWait;
+  const auto until = std::chrono::steady_clock::now() + longest;
+  WaitTold told;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return true;
-    if (!wait || std::chrono::steady_clock::now() >= until) return false;
+    if (!wait) return false;
+    told.Begins();
+    if (seam && seam->whileWaiting) seam->whileWaiting();
+    if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(kLockPoll);
   }
 }
@@ -382,14 +414,15 @@ bool RewriteOldFile(const std::string& target, OldFile& old, std::string_view by
   if (!old.locked) {
     ::close(old.fd);
     old.fd = -1;
-    if (!OpenOldFile(target, true, old, error)) return false;
-    if (!old.locked) return FailInPlace(error, EBUSY, false);
+    std::string reason;
+    if (!OpenOldFile(target, true, old, &reason)) return FailSave(error, reason, false);
+    if (!old.locked) return FailSave(error, EBUSY, false);
   }
   if (!WriteInPlace(old.fd, old.st.st_size, bytes, error)) return false;
   // A network disk may report a failed write only when the file is closed.
   const int closed = ::close(old.fd);
   old.fd = -1;
-  return closed == 0 || FailInPlace(error, errno, true);
+  return closed == 0 || FailSave(error, errno, true);
 }
 
 // The bytes go to a temporary file beside the target, flushed, renamed over
@@ -397,16 +430,20 @@ bool RewriteOldFile(const std::string& target, OldFile& old, std::string_view by
 // may be written but not replaced, the old file is rewritten in place
 // instead (`old` is null when there is none).
 bool SaveThroughFolder(const std::string& target, OldFile* old, std::string_view bytes, std::string* error) {
+  const auto failed = [&](int err) { return old ? FailSave(error, err, false) : Fail(error, err); };
   const std::string folder = FolderOf(target);
   const std::string prefix = TempPrefix(target);
   std::string tmp;
   // An existing file's contents are visible to no one else while they are
   // written; its mode is set before the rename.
-  const int fd = CreateTemp(folder, prefix, old ? 0600 : 0666, tmp);
+  const InPlaceSaveSeam* seam = g_seam.load();
+  int fd = -1;
+  if (seam && seam->folderClosed) errno = EACCES;
+  else fd = CreateTemp(folder, prefix, old ? 0600 : 0666, tmp);
   if (fd < 0) {
     const int err = errno;
     if (old && err != ENOSPC && err != EDQUOT) return RewriteOldFile(target, *old, bytes, error);
-    return Fail(error, err);
+    return failed(err);
   }
   bool ok = (!old || ::fchmod(fd, old->st.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   bool renamed = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
@@ -417,7 +454,7 @@ bool SaveThroughFolder(const std::string& target, OldFile* old, std::string_view
     // A sticky folder lets only the owner replace a file that others may
     // still write: that file is written in place.
     if (ok && old && (err == EPERM || err == EACCES)) return RewriteOldFile(target, *old, bytes, error);
-    return Fail(error, err);
+    return failed(err);
   }
   SyncFolder(folder);
   RemoveLeftovers(folder, prefix);
@@ -532,13 +569,10 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
     // No write permission for anyone is the file's read-only mark, which
     // holds for the administrator too; otherwise the user's own permission
     // decides (the rename below would need only the folder's).
-    if ((st.st_mode & 0222) == 0) {
-      if (error) *error = kReadOnlyFileReason;
-      return false;
-    }
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(error, errno);
+    if ((st.st_mode & 0222) == 0) return FailSave(error, kReadOnlyFileReason, false);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FailSave(error, errno, false);
   }
-  if (BeyondSizeLimit(bytes.size())) return Fail(error, EFBIG);
+  if (BeyondSizeLimit(bytes.size())) return exists ? FailSave(error, EFBIG, false) : Fail(error, EFBIG);
   if (!exists) return SaveThroughFolder(target, nullptr, bytes, error);
 
   // A save through a temporary file holds the lock when it is free, so that
@@ -546,10 +580,11 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
   // waits itself (the rename replaces the file whole either way, and
   // another program's lock must not hold it up).
   OldFile old;
-  if (!OpenOldFile(target, false, old, error)) {
+  std::string reason;
+  if (!OpenOldFile(target, false, old, &reason)) {
     // A file removed meanwhile is saved anew.
     if (PathMissing(target)) return SaveThroughFolder(target, nullptr, bytes, error);
-    return false;
+    return FailSave(error, reason, false);
   }
   const bool saved = SaveThroughFolder(target, &old, bytes, error);
   if (old.fd >= 0) ::close(old.fd);
@@ -557,5 +592,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
 }
 
 void SetInPlaceSaveSeam(const InPlaceSaveSeam* seam) { g_seam.store(seam); }
+
+ISaveWaitObserver* SetSaveWaitObserver(ISaveWaitObserver* observer) { return g_waitObserver.exchange(observer); }
 
 }  // namespace core

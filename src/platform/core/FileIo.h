@@ -44,8 +44,23 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // place, only once the disk is known to have room for it (for the whole new content where a
 // rewrite may need new blocks, as on a copy-on-write disk; else for the
 // growth), so that a full disk refuses the save before an old byte changes.
-// On failure `error` holds the reason (the caller names the file); after a
-// save in place began, it also says whether the old file was left as it was.
+// On failure `error` holds the reason (the caller names the file); where a
+// file was there, it also says whether that file was left as it was.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Told when a save in place starts to wait for another program to let go of
+// the file, and when it stops waiting (it got the file or gave up), so that
+// a window can show it waits instead of looking hung. Called on the thread
+// that saves.
+class ISaveWaitObserver {
+ public:
+  virtual ~ISaveWaitObserver() = default;
+  virtual void StartsWaiting() = 0;
+  virtual void StopsWaiting() = 0;
+};
+
+// Installs the observer the saves that follow tell (not owned; nullptr takes
+// it away) and answers the one it replaces.
+ISaveWaitObserver* SetSaveWaitObserver(ISaveWaitObserver* observer);
 
 }  // namespace core

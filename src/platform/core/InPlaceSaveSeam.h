@@ -2,7 +2,9 @@
 // A way into the save in place for tests only: they stop the save after any
 // of its steps to see what the file holds at that moment, and stand in for
 // what the disk says of itself. The programs never set it.
+#include <chrono>
 #include <functional>
+#include <optional>
 
 struct statfs;
 
@@ -25,8 +27,18 @@ struct InPlaceSaveSeam {
   bool reserveUnsupported = false;
   // The disk refuses every write of the file's bytes, as a failing one does.
   bool writesFail = false;
+  // The folder takes no new file (as one the user may not write), so a save
+  // of a file that is there goes in place.
+  bool folderClosed = false;
   // Changes what the file system tells of itself (its kind, its free room).
   std::function<void(struct statfs&)> fileSystem;
+  // How long a save in place waits for another's lock before it gives up,
+  // instead of the programs' 20 seconds.
+  std::optional<std::chrono::milliseconds> lockWait;
+  // Called while a save in place waits for another's lock, after each try
+  // that found it taken and before the save gives up (the waiting is
+  // already told to the observer).
+  std::function<void()> whileWaiting;
 };
 
 // The seam the saves that follow use; nullptr takes it away. The seam must

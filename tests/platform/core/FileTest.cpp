@@ -1,6 +1,7 @@
 #include "platform/core/Binary.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/InPlaceSaveSeam.h"
+#include "support/DiskSupport.h"
 #include "support/SocketSupport.h"
 
 #include <dirent.h>
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -259,7 +261,7 @@ TEST(FileIo, SavesThroughSymbolicLinks) {
 
 // A read-only file (no write permission for anyone) is refused even to the
 // administrator; a file only others may write is refused to the user. The
-// old bytes stay, and no temporary file either.
+// old bytes stay, the reason says so, and no temporary file stays either.
 TEST(FileIo, RefusesAFileItMayNotWrite) {
   ScratchFolder dir;
   ASSERT_EQ(chmod(dir.path, 0777), 0);
@@ -268,11 +270,12 @@ TEST(FileIo, RefusesAFileItMayNotWrite) {
   Write(others, "old", 0464);
   std::string error;
   EXPECT_FALSE(core::SaveFileAtomically(readOnly, "new", &error));
-  EXPECT_EQ(error, core::kReadOnlyFileReason);
+  EXPECT_EQ(error, std::string(core::kReadOnlyFileReason) + "，原文件没有改动");
   EXPECT_EQ(Contents(readOnly), "old");
   EXPECT_HOLDS_AS_USER([&] {
     std::string reason;
-    return !core::SaveFileAtomically(others, "new", &reason) && reason == "没有权限" && Contents(others) == "old";
+    return !core::SaveFileAtomically(others, "new", &reason) && reason == "没有权限，原文件没有改动" &&
+           Contents(others) == "old";
   });
   EXPECT_EQ(FolderNames(dir.path).size(), 2u);
 }
@@ -294,7 +297,7 @@ TEST(FileIo, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     limit.rlim_cur = 10;
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string reason;
-    return !core::SaveFileAtomically(path, std::string(100, 'x'), &reason) && reason == "文件太大" &&
+    return !core::SaveFileAtomically(path, std::string(100, 'x'), &reason) && reason == "文件太大，原文件没有改动" &&
            Contents(path) == "new";
   });
   struct stat after;
@@ -435,6 +438,10 @@ TEST(FileIo, ASaveInPlaceNeedsRoomForAllItRewritesWhereBlocksMayBeWrittenAnew) {
   } cases[] = {
       {"btrfs, room for less than the new content", BTRFS_SUPER_MAGIC, 100000, 40, false},
       {"btrfs, room for all of it", BTRFS_SUPER_MAGIC, 100000, 200, true},
+      {"btrfs, no room at all", BTRFS_SUPER_MAGIC, 100000, 0, false},
+      // 200000 bytes and the 256 KiB a rewrite may need besides: 113 blocks.
+      {"btrfs, room for the content but not the margin", BTRFS_SUPER_MAGIC, 100000, 112, false},
+      {"btrfs, room for the content and the margin", BTRFS_SUPER_MAGIC, 100000, 113, true},
       {"network disk, room for less", kNetworkDisk, 100000, 40, false},
       {"ext4, no room at all", EXT4_SUPER_MAGIC, 100000, 0, true},
       {"a disk that tells no figures", kNetworkDisk, 0, 0, true},
@@ -580,7 +587,7 @@ TEST(FileIo, AFileSizeLimitFailsTheSaveAndTheProgramGoesOn) {
       setrlimit(RLIMIT_FSIZE, &limit);
       std::string reason;
       const bool saved = core::SaveFileAtomically(path, bytes, &reason);
-      _exit(saved == c.saved && (saved || reason == "文件太大") ? 0 : 1);
+      _exit(saved == c.saved && (saved || reason == "文件太大，原文件没有改动") ? 0 : 1);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -676,32 +683,6 @@ TEST(FileIo, RefusesAFileLargerThanItsKindFromItsSize) {
 
 // ---- a small disk of its own ------------------------------------------------------
 
-// What a child with a disk of its own answered.
-enum DiskAnswer { kDiskHeld = 0, kDiskFailed = 1, kNoNamespace = 3, kNoMount = 4 };
-
-bool WriteText(const char* file, const std::string& text) {
-  std::ofstream out(file);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
-// A mount namespace of the child's own, so that nothing it mounts is seen
-// outside it (and all of it goes when the child ends). Without the
-// administrator's rights a user namespace has to come first.
-bool EnterPrivateMountNamespace() {
-  if (geteuid() == 0) {
-    if (unshare(CLONE_NEWNS) != 0) return false;
-  } else {
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteText("/proc/self/setgroups", "deny") ||
-        !WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-      return false;
-  }
-  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // Gives up every capability: permission bits hold for the user again, also
 // for the administrator, so a folder without write permission refuses new
 // files to it.
@@ -710,62 +691,6 @@ bool DropCapabilities() {
   __user_cap_data_struct data[2] = {};
   return syscall(SYS_capset, &header, data) == 0;
 }
-
-// Fills a disk with files of its own, large pieces first and small ones for
-// what is left, and frees room again a piece at a time (a copy-on-write disk
-// frees nothing of a file that is only cut shorter).
-class Filler {
- public:
-  explicit Filler(const std::string& disk) : m_strFolder(disk + "/filler") {}
-
-  bool Fill() {
-    if (mkdir(m_strFolder.c_str(), 0755) != 0) return false;
-    for (std::size_t piece : {std::size_t{1} << 20, std::size_t{65536}, std::size_t{4096}}) {
-      const std::string bytes(piece, 'f');
-      while (Add(bytes)) {
-      }
-    }
-    return !m_pieces.empty() && Flush();
-  }
-
-  // Frees at least `room` bytes more, the smallest pieces first.
-  bool Free(off_t room) {
-    off_t freed = 0;
-    while (freed < room && !m_pieces.empty()) {
-      if (unlink(m_pieces.back().first.c_str()) != 0) return false;
-      freed += m_pieces.back().second;
-      m_pieces.pop_back();
-    }
-    return freed >= room && Flush();
-  }
-
- private:
-  bool Add(const std::string& bytes) {
-    const std::string name = m_strFolder + "/" + std::to_string(m_pieces.size());
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    const bool whole = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(fd);
-    if (!whole) {
-      unlink(name.c_str());
-      return false;
-    }
-    m_pieces.emplace_back(name, static_cast<off_t>(bytes.size()));
-    return true;
-  }
-
-  // Makes the disk count what was written and removed (a copy-on-write disk
-  // frees the room of a removed file only then).
-  bool Flush() const {
-    const int fd = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY);
-    const bool flushed = fd >= 0 && syncfs(fd) == 0;
-    if (fd >= 0) close(fd);
-    return flushed;
-  }
-
-  std::string m_strFolder;
-  std::vector<std::pair<std::string, off_t>> m_pieces;
-};
 
 // A small disk of a given file system, mounted in a child process that then
 // runs a check on it. ext2 is the file system without a way to reserve
@@ -795,19 +720,14 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
 
   // Runs `check` with the disk mounted at `folder`, in a child process.
   void OnDisk(const std::function<bool(const std::string& folder)>& check) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (!EnterPrivateMountNamespace()) _exit(kNoNamespace);
-      const bool mounted =
-          m_strImage.empty()
-              ? mount("velmar-test", m_strMount.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0
-              : std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) == 0;
-      if (!mounted) _exit(kNoMount);
-      _exit(check(m_strMount) ? kDiskHeld : kDiskFailed);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int answer = WIFEXITED(status) ? WEXITSTATUS(status) : kDiskFailed;
+    const DiskAnswer answer = InChildWithDisk(
+        [&] {
+          return m_strImage.empty()
+                     ? MountSmallTmpfs(m_strMount)
+                     : std::system(("mount -o loop " + m_strImage + " " + m_strMount + " >/dev/null 2>&1").c_str()) ==
+                           0;
+        },
+        [&] { return check(m_strMount); });
     if (answer == kNoNamespace) GTEST_SKIP() << "no private mount namespace can be made here";
     if (answer == kNoMount) GTEST_SKIP() << "a " << GetParam() << " disk cannot be mounted here";
     EXPECT_EQ(answer, kDiskHeld) << GetParam();
@@ -819,7 +739,8 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
 };
 
 // A full disk refuses a save through a temporary file: the old file stays
-// whole and the temporary file goes.
+// whole, the reason says so (as a save in place says it), and the temporary
+// file goes.
 TEST_P(SmallDisk, AFullDiskRefusesASaveAndKeepsTheOldFile) {
   OnDisk([](const std::string& disk) {
     const std::string folder = disk + "/班级", path = folder + "/成绩.cj", old(300000, 'o');
@@ -829,8 +750,8 @@ TEST_P(SmallDisk, AFullDiskRefusesASaveAndKeepsTheOldFile) {
       return false;
     std::string reason;
     return Step(!core::SaveFileAtomically(path, std::string(600000, 'n'), &reason), "refused") &&
-           Step(reason == "磁盘空间不足", "reason", reason) && Step(Contents(path) == old, "old bytes") &&
-           Step(FolderNames(folder).size() == 1, "no temporary file");
+           Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) &&
+           Step(Contents(path) == old, "old bytes") && Step(FolderNames(folder).size() == 1, "no temporary file");
   });
 }
 
@@ -901,5 +822,110 @@ TEST_P(CopyOnWriteDisk, ASaveInPlaceNeedsRoomForAllItRewrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, CopyOnWriteDisk, ::testing::Values("btrfs"), KindName);
+
+// ---- waiting for another's lock ------------------------------------------------------
+
+// What a save told its wait observer, in order: "starts", "stops".
+struct WaitRecorder : core::ISaveWaitObserver {
+  void StartsWaiting() override { told.push_back("starts"); }
+  void StopsWaiting() override { told.push_back("stops"); }
+  std::vector<std::string> told;
+};
+
+// Runs `check` in a child whose permission bits hold also for the
+// administrator (who keeps owning what the test made), within `seconds`.
+bool HoldsWithoutPrivileges(unsigned seconds, const std::function<bool()>& check) {
+  return HoldsInChildWithin(seconds,
+                            [&] { return Step(geteuid() != 0 || DropCapabilities(), "capabilities") && check(); });
+}
+
+// Another program's lock on a file, held through a file description of its
+// own until it lets go.
+struct LockHolder {
+  explicit LockHolder(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    held = fd >= 0 && flock(fd, LOCK_EX) == 0;
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  ~LockHolder() { LetGo(); }
+  void LetGo() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  int fd;
+  bool held = false;
+};
+
+// Another program replaced the file (a rename over its path) while the save
+// waited for its lock: once the lock is let go, the save writes the file the
+// path names now, not the one it waited on. The window was told when the
+// save began to wait and when it stopped.
+TEST(FileIo, ASaveInPlaceThatWaitedWritesTheFileThePathNamesThen) {
+  const FileInClosedFolder file("old");
+  const std::string& path = file.path;
+  const std::string folder = file.dir.path, other = file.dir.File("其他程序的.cj");
+  EXPECT_TRUE(HoldsWithoutPrivileges(60, [&] {
+    LockHolder locked(path);
+    if (!Step(locked.held, "locked")) return false;
+    WaitRecorder recorder;
+    std::vector<std::string> toldWhileWaiting;
+    core::InPlaceSaveSeam seam;
+    seam.whileWaiting = [&] {
+      if (locked.fd < 0) return;
+      toldWhileWaiting = recorder.told;
+      // The other program saves through a temporary file of its own.
+      const bool replaced = chmod(folder.c_str(), 0755) == 0 && core::SaveFileAtomically(other, "replaced") &&
+                            chmod(other.c_str(), 0666) == 0 && rename(other.c_str(), path.c_str()) == 0 &&
+                            chmod(folder.c_str(), 0555) == 0;
+      Step(replaced, "replaced meanwhile");
+      locked.LetGo();
+    };
+    core::ISaveWaitObserver* before = core::SetSaveWaitObserver(&recorder);
+    std::string reason;
+    const bool saved = SaveWithSeam(seam, path, "the saved document", reason);
+    core::SetSaveWaitObserver(before);
+    return Step(saved, "saved", reason) && Step(Contents(path) == "the saved document", "the file at the path") &&
+           Step(toldWhileWaiting == std::vector<std::string>{"starts"}, "told while waiting") &&
+           Step(recorder.told == std::vector<std::string>{"starts", "stops"}, "told at the end");
+  }));
+}
+
+// A lock that stays taken for the whole wait (shortened here from the
+// programs' 20 seconds) ends the save without a byte written: the file was
+// in use, and is left as it was.
+TEST(FileIo, ASaveInPlaceGivesUpWhenTheLockStaysTaken) {
+  const FileInClosedFolder file("old");
+  const std::string& path = file.path;
+  EXPECT_TRUE(HoldsWithoutPrivileges(60, [&] {
+    const LockHolder locked(path);
+    if (!Step(locked.held, "locked")) return false;
+    WaitRecorder recorder;
+    core::InPlaceSaveSeam seam;
+    seam.lockWait = std::chrono::milliseconds(0);
+    core::ISaveWaitObserver* before = core::SetSaveWaitObserver(&recorder);
+    std::string reason;
+    const bool saved = SaveWithSeam(seam, path, "new", reason);
+    core::SetSaveWaitObserver(before);
+    return Step(!saved, "refused") && Step(reason == "文件正被占用，原文件没有改动", "reason", reason) &&
+           Step(Contents(path) == "old", "old bytes") &&
+           Step(recorder.told == std::vector<std::string>{"starts", "stops"}, "told");
+  }));
+}
+
+// A file that holds more than its size said when it was opened (as one that
+// grows while it is read; the system's own files say 0 and hold more) is
+// held to the same limit as its size is.
+TEST(FileIo, AFileThatHoldsMoreThanItsSizeSaidIsHeldToTheLimit) {
+  const std::string path = "/proc/self/status";
+  struct stat st;
+  std::string whole;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  ASSERT_TRUE(core::ReadWholeFile(path, whole));
+  ASSERT_GT(whole.size(), static_cast<std::size_t>(st.st_size) + 64) << "the file no longer says less than it holds";
+  std::string bytes = "kept", reason;
+  EXPECT_FALSE(core::ReadWholeFile(path, bytes, &reason, static_cast<std::uint64_t>(st.st_size) + 64));
+  EXPECT_EQ(reason, core::kTooLargeReason);
+  EXPECT_EQ(bytes, "kept");
+}
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -446,14 +447,28 @@ TEST_F(SummaryFileTest, WriterRefusesClassesWhoseTeachersDoNotMatch) {
   EXPECT_EQ(doc.m_bModified, 1);
 }
 
+// A save that fails says why, and of a file that was there that it is left
+// as it was.
 TEST_F(SummaryFileTest, WriterReportsAFileThatCannotBeWritten) {
   FillSample(doc);
-  doc.m_bModified = 1;
-  const std::string path = Path("missing/c.cjl");
-  EXPECT_EQ(doc.WriteSummaryFile(path), 0);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"无法保存文件 " + path + "\n文件或文件夹不存在"});
-  EXPECT_EQ(doc.m_bModified, 1);
-  EXPECT_TRUE(host.recent.empty());
+  const std::string readOnly = Path("只读.cjl");
+  ASSERT_TRUE(core::SaveFileAtomically(readOnly, "old"));
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{Path("missing/c.cjl"), "文件或文件夹不存在"}, {readOnly, "文件是只读的，原文件没有改动"}};
+  for (const auto& c : cases) {
+    host.messages.clear();
+    doc.m_bModified = 1;
+    EXPECT_EQ(doc.WriteSummaryFile(c.path), 0);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"无法保存文件 " + c.path + "\n" + c.reason});
+    EXPECT_EQ(doc.m_bModified, 1);
+    EXPECT_TRUE(host.recent.empty());
+  }
+  std::string bytes;
+  ASSERT_TRUE(core::ReadWholeFile(readOnly, bytes));
+  EXPECT_EQ(bytes, "old");
 }
 
 }  // namespace
