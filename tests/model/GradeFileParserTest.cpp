@@ -415,17 +415,7 @@ std::vector<std::string> SchoolVersions() {
   };
   std::vector<std::string> versions(1);
   EXPECT_EQ(base()->EncodeGradeFile(versions[0]), 1);
-  const std::vector<std::function<void(CCjTable&)>> changes = {
-      [](CCjTable& cls) {
-        for (int r = 0; r < 20; ++r) cls.AddRow();
-      },
-      [](CCjTable& cls) {
-        cls.AddRow();
-        cls.SetText(cls.GetRowCount() - 1, 0, "新生");
-        cls.SetText(cls.GetRowCount() - 1, 1, "88");
-      },
-      [](CCjTable& cls) { cls.GetRow(2)->m_strComment = "这一次的评语写得比原来长得多"; },
-  };
+  const std::vector<std::function<void(CCjTable&)>> changes = ClassChanges();
   for (const int g : {0, 6, 11}) {
     for (const int slot : {0, 1}) {
       for (const auto& change : changes) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -49,12 +50,15 @@ class CjDumpTest : public ::testing::Test {
     return path;
   }
 
-  // A grade file whose 语文 is named with a control character between its
-  // two characters, as an older version took a name as typed.
-  static std::string OddGradeFile() {
+  // A grade file whose 语文 is changed by `change`: by default named with a
+  // control character between its two characters, as an older version took
+  // a name as typed.
+  static std::string OddGradeFile(const std::function<void(CFieldRecord&)>& change = [](CFieldRecord& f) {
+    f.m_szName = "语\x01文";
+  }) {
     CMyDoc doc;
     FillTestGrade(doc, 0, {1}, 2);
-    doc.GetGrade(0)->GetField(1)->m_szName = "语\x01文";
+    change(*doc.GetGrade(0)->GetField(1));
     std::string bytes;
     EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
     return bytes;
@@ -85,11 +89,7 @@ TEST_F(CjDumpTest, JsonIsUtf8WhateverTheFileHolds) {
 // zeros of a lost block, or a full score that is no number) is refused by
 // both readers, saying which record.
 TEST_F(CjDumpTest, FieldRecordsNoWriterLeavesAreRefused) {
-  CMyDoc doc;
-  FillTestGrade(doc, 0, {1}, 2);
-  doc.GetGrade(0)->GetField(1)->m_chType = '\0';
-  std::string grade;
-  ASSERT_EQ(doc.EncodeGradeFile(grade), 1);
+  const std::string grade = OddGradeFile([](CFieldRecord& f) { f.m_chType = '\0'; });
   FieldSet fields;
   fields.AddCopy(CFieldRecord("姓名", 8));
   CFieldRecord odd("语文", 5, 1, 150);

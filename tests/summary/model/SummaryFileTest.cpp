@@ -362,17 +362,7 @@ TEST_F(SummaryFileTest, BytesAfterAWholeSummaryAreReadAndSaid) {
 // in either direction, leaves a file that reads: the whole summary it begins
 // with, in silence when nothing follows it, said when the other's end does.
 TEST_F(SummaryFileTest, EveryStepOfASaveInPlaceBetweenTwoVersionsReads) {
-  const std::vector<std::function<void(CCjTable&)>> changes = {
-      [](CCjTable& cls) {
-        for (int r = 0; r < 20; ++r) cls.AddRow();
-      },
-      [](CCjTable& cls) {
-        cls.AddRow();
-        cls.SetText(cls.GetRowCount() - 1, 0, "新生");
-        cls.SetText(cls.GetRowCount() - 1, 1, "88");
-      },
-      [](CCjTable& cls) { cls.m_strHeadTeacher = "这位班主任的名字写得很长"; },
-  };
+  const std::vector<std::function<void(CCjTable&)>> changes = ClassChanges();
   auto version = [this](const std::function<void(tovik::CMyDoc&)>& change) {
     tovik::CMyDoc d;
     d.SetHost(&host);
