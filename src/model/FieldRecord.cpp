@@ -61,11 +61,11 @@ bool ReadCommonPart(core::ByteReader& in, CommonPart& part) {
 
 // Whether a writer could have left these values. Every record is a
 // character or a numeric field; its width and decimals come from whole
-// numbers typed into a dialog or the wizard (1 to 64 and 0 to 9 today),
-// and no column shows more characters than a cell holds (255 bytes), so
-// anything outside 0..255 was never typed; a full score is a number typed
-// or summed from typed ones, never infinite or no number at all. Such
-// values are what a damaged image holds (zeros where the type was, or
+// numbers the dialogs and the wizard take (1 to 64 and 0 to 9), and none
+// beyond the 255 bytes a cell holds could show anything more, so a width
+// or decimals outside 0..255 was never stored; a full score is a number
+// typed or summed from typed ones, never infinite or no number at all.
+// Such values are what a damaged image holds (zeros where the type was,
 // bytes of anything else), never what a save of any version wrote.
 bool WritersLeave(const CommonPart& part) {
   constexpr int kMaxStoredWidth = 255;

@@ -34,6 +34,6 @@ bool WriteLengthString(core::ByteWriter& out, std::string_view utf8);
 
 // Reads one string. False when the count is negative, above 255 or more than
 // what remains, or when the text holds a NUL, which no writer stores; the
-// cursor then stands somewhere inside the string and the
-// caller gives the whole file up.
+// cursor then stands somewhere inside the string and the caller gives the
+// whole file up.
 bool ReadLengthString(core::ByteReader& in, std::string& utf8);
