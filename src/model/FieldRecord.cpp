@@ -60,6 +60,22 @@ bool ReadCommonPart(core::ByteReader& in, CommonPart& part) {
   return true;
 }
 
+// Whether a writer could have left these values. Every record is a
+// character or a numeric field; its width and decimals come from whole
+// numbers the dialogs and the wizard take (1 to 64 and 0 to 9), and none
+// beyond the 255 bytes a cell holds could show anything more, so a width
+// or decimals outside 0..255 was never stored; a full score is a number
+// typed or summed from typed ones, never infinite or no number at all.
+// Such values are what a damaged image holds (zeros where the type was,
+// bytes of anything else), never what a save of any version wrote.
+bool WritersLeave(const CommonPart& part) {
+  constexpr int kMaxStoredWidth = 255;
+  if (part.type != FIELD_CHAR && part.type != FIELD_NUM) return false;
+  if (part.width < 0 || part.width > kMaxStoredWidth || part.decimals < 0 || part.decimals > kMaxStoredWidth)
+    return false;
+  return std::isfinite(part.fullScore) && std::isfinite(part.second);
+}
+
 // Splits off the text before the next comma; false when there is none.
 bool TakePart(std::string_view& rest, std::string_view& part) {
   const std::size_t comma = rest.find(',');
@@ -172,7 +188,8 @@ bool CFieldRecord::FromImage(std::string_view image) {
   core::ByteReader in(image.substr(0, kImageSize));
   CommonPart part;
   std::string bands;
-  if (!ReadCommonPart(in, part) || !ReadFixedText(in, kBandsField, kBandsBytes, bands)) return false;
+  if (!ReadCommonPart(in, part) || !WritersLeave(part) || !ReadFixedText(in, kBandsField, kBandsBytes, bands))
+    return false;
   TakeCommonPart(*this, part);
   m_szBands = bands;
   return true;
@@ -182,7 +199,7 @@ bool CFieldRecordV10::FromImage(std::string_view image) {
   if (image.size() < kImageSize) return false;
   core::ByteReader in(image.substr(0, kImageSize));
   CommonPart part;
-  if (!ReadCommonPart(in, part)) return false;
+  if (!ReadCommonPart(in, part) || !WritersLeave(part)) return false;
   TakeCommonPart(*this, part);
   return true;
 }

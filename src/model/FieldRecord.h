@@ -53,7 +53,10 @@ class CFieldRecord {
   std::string ToImage() const;
   // Takes the values of a 512-byte image. Each text is read only within its
   // own field (up to its NUL or the field's end). False, and nothing
-  // changed, when fewer than kImageSize bytes are given.
+  // changed, when fewer than kImageSize bytes are given or the image holds
+  // what no writer leaves: a type other than 'C' and 'N', a width or
+  // decimals outside 0..255, a full score or second value that is no
+  // finite number.
   bool FromImage(std::string_view image);
 
   // Field-definition text "name,type,width,decimals,fullscore": type "N"
@@ -81,7 +84,8 @@ class CFieldRecordV10 {
   CFieldRecordV10() = default;
   virtual ~CFieldRecordV10() = default;
 
-  // False, and nothing changed, when fewer than kImageSize bytes are given.
+  // False, and nothing changed, when fewer than kImageSize bytes are given
+  // or the image holds what no writer leaves (as CFieldRecord::FromImage).
   bool FromImage(std::string_view image);
 
   std::string m_szName;

@@ -349,7 +349,9 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
   int attached = 0;
   for (int g = 0; g < kGrades; ++g) {
     gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
-    if (parsed.m_nClassCount == 0) continue;
+    // A grade that holds no class (however many it counts) brings nothing:
+    // its fields and templates shape no grade.
+    if (parsed.m_classes.empty()) continue;
     CGradeCj& target = *m_grades[static_cast<std::size_t>(g)];
     const bool hadClasses = target.m_nClassCount > 0;
     if (target.m_nClassCount == 0) {

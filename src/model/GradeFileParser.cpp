@@ -89,15 +89,10 @@ class CGradeFileParser : private core::PlacedReader {
       if (!ParseSection(file.m_sections[static_cast<std::size_t>(g)], keep)) return GradeFileStatus::Corrupt;
     }
     m_nGrade = -1;
-    // Every zero the document ends with counts as its ending, rows of them
-    // too: an empty row is an empty student here, and the class ranks have
-    // already told rows of students lost.
-    if (LeftoverIsRemnant(0)) return GradeFileStatus::Ok;
-    // More zeros than the document ends with: zeros that ate rows the class
-    // ranks could not miss, or the other version's extra empty rows behind
-    // an interrupted save. Neither is refused nor read in silence.
-    if (!LeftoverIsZeros()) return GradeFileStatus::Corrupt;
-    Doubt(kDoubtfulEnd);
+    // Bytes after the document: the end of the other version behind an
+    // interrupted save in place, or the rest of a document whose reading
+    // ended early in a lost block. Neither is refused nor read in silence.
+    if (!AtEnd()) Doubt(kDoubtfulEnd);
     return GradeFileStatus::Ok;
   }
 
@@ -168,9 +163,11 @@ class CGradeFileParser : private core::PlacedReader {
     // one class). More classes than counted were made up, and none of those
     // counted were lost. Some fewer may have been lost to damage, or to an
     // older version that moved a class onto an occupied slot without
-    // counting the class it replaced: read, and said.
+    // counting the class it replaced, down to none when the grade's last
+    // class then moved to another grade: read, and said. Such a grade keeps
+    // its fields and templates, as it had them when it was saved.
     At("班级数", countAt);
-    if (present > section.m_nClassCount || present == 0) return false;
+    if (present > section.m_nClassCount) return false;
     if (present < section.m_nClassCount) Doubt(kClassesMissing);
     return true;
   }
@@ -373,8 +370,9 @@ const char* const kClassesMissing =
     "。"
     "请核对各年级的班级，确认无误后再保存。";
 const char* const kDoubtfulEnd =
-    "文件末尾有多余的空字节：可能是一次没有完成的保存留下的，也可能是文件受损、末尾的学生已丢失。"
-    "请核对各班的学生和成绩，确认无误后再保存。";
+    "文件末尾有多余的字节：可能是一次没有完成的保存留下的，也可能是文件受损、读到的内容比原来少（有的班级或学生已丢失）"
+    "。"
+    "请核对各年级的班级、学生和成绩，确认无误后再保存。";
 
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options, core::ReadPlace* stopped) {

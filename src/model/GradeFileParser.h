@@ -47,7 +47,7 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 // where its reader stopped, for whoever helps the user with the file.
 std::string StoppedAtLine(const core::ReadPlace& place);
 // What the doors say of a file read whole that leaves something in doubt:
-// zeros after it, or fewer classes than it counts.
+// bytes after it, or fewer classes than it counts.
 extern const char* const kDoubtfulEnd;
 extern const char* const kClassesMissing;
 
@@ -107,9 +107,10 @@ struct GradeFileParseOptions {
 // so far (version, password, current grade) are set, and `stopped` (when
 // given) tells where the reading stopped. After success it is empty, but
 // for a file whose reading leaves something in doubt (m_pDoubt), which the
-// doors say with the place: a document followed by more zeros than it ends
-// with (rows lost to zeros, or an interrupted save in place whose other
-// version had more empty rows), or a grade with fewer classes than counted.
+// doors say with the place: a document followed by bytes (the rest of a
+// document whose reading ended early in a lost block, or the end of the
+// other version behind an interrupted save in place), or a grade with fewer
+// classes than counted, none at all included.
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options = {}, core::ReadPlace* stopped = nullptr);
 

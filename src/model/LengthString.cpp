@@ -1,5 +1,6 @@
 #include "model/LengthString.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/Binary.h"
@@ -28,6 +29,13 @@ bool FitsLengthString(std::string_view utf8) {
 }
 
 bool WriteLengthString(core::ByteWriter& out, std::string_view utf8) {
+  // A NUL shows as nothing in any window and the reader takes a text
+  // holding one for damage: it is left out, so every file written reads.
+  if (utf8.find('\0') != std::string_view::npos) {
+    std::string kept(utf8);
+    kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
+    return WriteLengthString(out, kept);
+  }
   if (IsAscii(utf8)) {
     if (utf8.size() <= kMaxLengthStringBytes) {
       WriteRaw(out, utf8);
@@ -49,7 +57,10 @@ bool ReadLengthString(core::ByteReader& in, std::string& utf8) {
   std::int32_t length = 0;
   if (!in.ReadInt32(length) || length < 0 || static_cast<std::size_t>(length) > kMaxLengthStringBytes) return false;
   std::string_view bytes;
-  if (!in.ReadBytes(static_cast<std::size_t>(length), bytes)) return false;
+  // No text of any door holds a NUL, nor does GBK use one inside a
+  // character: a NUL is a lost block of zeros that the count reached into.
+  if (!in.ReadBytes(static_cast<std::size_t>(length), bytes) || bytes.find('\0') != std::string_view::npos)
+    return false;
   if (IsAscii(bytes)) utf8.assign(bytes.data(), bytes.size());
   else utf8 = core::GbkToUtf8(bytes);
   return true;

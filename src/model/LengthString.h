@@ -27,12 +27,13 @@ constexpr std::uint64_t kMaxStoredFileBytes = INT32_MAX;
 // refuse longer texts where they are typed.
 bool FitsLengthString(std::string_view utf8);
 
-// Writes the text. A text that does not fit is cut at a whole character to
-// 255 GBK bytes, so whatever is written can be read back; the result then is
-// false.
+// Writes the text, less any NUL it holds. A text that does not fit is cut
+// at a whole character to 255 GBK bytes, so whatever is written can be read
+// back; the result then is false.
 bool WriteLengthString(core::ByteWriter& out, std::string_view utf8);
 
 // Reads one string. False when the count is negative, above 255 or more than
-// what remains; the cursor then stands somewhere inside the string and the
-// caller gives the whole file up.
+// what remains, or when the text holds a NUL, which no writer stores; the
+// cursor then stands somewhere inside the string and the caller gives the
+// whole file up.
 bool ReadLengthString(core::ByteReader& in, std::string& utf8);

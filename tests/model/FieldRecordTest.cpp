@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "model/FieldRecord.h"
@@ -133,6 +134,70 @@ TEST(FieldRecordTest, TextsAreReadOnlyWithinTheirField) {
   EXPECT_EQ(read.m_chType, FIELD_NUM);
   EXPECT_EQ(read.m_szFormula, std::string(199, 'f'));
   EXPECT_EQ(read.m_szBands, std::string(255, 'b'));
+}
+
+// Every record a writer of any version leaves reads back: both types, the
+// widths and decimals the dialogs and the wizard take, a full score of 0, a
+// character field's values, an empty name. An image holding what none
+// leaves is refused, in either record form: a type other than C and N (zeros
+// of a lost block where the type was), a width or decimals outside 0..255,
+// a full score or second value that is no finite number.
+TEST(FieldRecordTest, ImagesNoWriterLeavesAreRefused) {
+  auto with = [](const std::function<void(CFieldRecord&)>& change) {
+    CFieldRecord record = Chinese();
+    change(record);
+    return record.ToImage();
+  };
+  const std::string readable[] = {
+      with([](CFieldRecord&) {}),
+      CFieldRecord("学籍号", 13).ToImage(),
+      with([](CFieldRecord& r) {
+        r.m_nWidth = 1;
+        r.m_nDecimals = 0;
+        r.m_dFullScore = 0;
+      }),
+      with([](CFieldRecord& r) {
+        r.m_nWidth = 64;
+        r.m_nDecimals = 9;
+        r.m_dFullScore = 999999999.5;
+      }),
+      with([](CFieldRecord& r) {
+        r.m_nWidth = 255;
+        r.m_nDecimals = 255;
+      }),
+      with([](CFieldRecord& r) { r.m_nWidth = 0; }),
+      with([](CFieldRecord& r) { r.m_szName.clear(); }),
+      with([](CFieldRecord& r) { r.m_dFullScore = -5; }),
+  };
+  for (const std::string& image : readable) {
+    CFieldRecord read;
+    EXPECT_TRUE(read.FromImage(image)) << image.substr(4, 20);
+    CFieldRecordV10 old;
+    EXPECT_TRUE(old.FromImage(image.substr(0, CFieldRecordV10::kImageSize)));
+  }
+  const struct {
+    const char* what;
+    std::string image;
+  } refused[] = {
+      {"type X", with([](CFieldRecord& r) { r.m_chType = 'X'; })},
+      {"type lost to zeros", with([](CFieldRecord& r) { r.m_chType = '\0'; })},
+      {"width 2147483647", with([](CFieldRecord& r) { r.m_nWidth = 2147483647; })},
+      {"width 256", with([](CFieldRecord& r) { r.m_nWidth = 256; })},
+      {"width -1", with([](CFieldRecord& r) { r.m_nWidth = -1; })},
+      {"decimals -1", with([](CFieldRecord& r) { r.m_nDecimals = -1; })},
+      {"decimals 256", with([](CFieldRecord& r) { r.m_nDecimals = 256; })},
+      {"full score NaN", with([](CFieldRecord& r) { r.m_dFullScore = std::nan(""); })},
+      {"full score infinite", with([](CFieldRecord& r) { r.m_dFullScore = HUGE_VAL; })},
+      {"second value NaN", with([](CFieldRecord& r) { r.m_dSecond = std::nan(""); })},
+  };
+  for (const auto& c : refused) {
+    CFieldRecord read = Chinese();
+    read.m_szName = "原来的";
+    EXPECT_FALSE(read.FromImage(c.image)) << c.what;
+    EXPECT_EQ(read.m_szName, "原来的") << c.what;  // nothing changed
+    CFieldRecordV10 old;
+    EXPECT_FALSE(old.FromImage(c.image.substr(0, CFieldRecordV10::kImageSize))) << c.what;
+  }
 }
 
 TEST(FieldRecordTest, VersionOneImageHasNoBandText) {

@@ -12,6 +12,7 @@
 #include "platform/core/Binary.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
+#include "support/InPlaceStates.h"
 
 namespace {
 
@@ -270,8 +271,8 @@ TEST_F(GradeFileParserTest, RefusalsSayWhereTheyStopped) {
 
 // Damage that leaves something readable as a smaller file: the format's own
 // checks (stored counts against what follows, names no door leaves empty,
-// ranks against the scores ranked, bytes after the end) refuse it, saying
-// where.
+// ranks against the scores ranked, texts holding a NUL, field records no
+// writer leaves) refuse it, saying where.
 TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
   const std::string school = SchoolFile();
   const std::string high = SchoolFile(9);
@@ -281,23 +282,13 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
   const std::size_t first = TextAt(school, "学生3-19");
   const std::size_t last = TextAt(school, "学生3-19", true);
   const std::size_t highLast = TextAt(high, "学生3-19", true);
-  // 三年级's section begins where a file of the first two grades has its
-  // ten empty sections; a lost 4 KiB block there reads as ten more.
-  std::string firstTwo;
-  {
-    CMyDoc doc;
-    for (int g = 0; g < 2; ++g) FillTestGrade(doc, g, {0, 1, 2, 3}, 30);
-    doc.m_nCurGrade = 0;
-    ASSERT_EQ(doc.EncodeGradeFile(firstTwo), 1);
-  }
-  const std::size_t lastGrade = firstTwo.size() - 10 * 8;
-  ASSERT_EQ(school.compare(0, lastGrade, firstTwo, 0, lastGrade), 0);
-  std::string lostBlock = school;
-  std::fill_n(lostBlock.begin() + static_cast<std::ptrdiff_t>(lastGrade), 4096, '\0');
   auto patched = [](std::string bytes, std::size_t at, std::string_view with) {
     bytes.replace(at, with.size(), with);
     return bytes;
   };
+  // The type byte of 一年级's second field (语文), 24 bytes into its image.
+  const std::size_t type = two.find(std::string(4, '\0') + core::Utf8ToGbk("语文") + std::string(1, '\0')) + 24;
+  ASSERT_EQ(two[type], 'N');
   CMyDoc unlabelled;
   FillTestGrade(unlabelled, 0, {0, 1});
   unlabelled.GetGrade(0)->GetClass(1)->m_strLabel.clear();
@@ -312,10 +303,17 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
       {"zeros from a student of the last class of all", ZerosFrom(school, last + 6), "三年级，(4)班，"},
       {"zeros from a student of the last class, the last grade full", ZerosFrom(high, highLast + 6),
        "高三年级，(4)班，"},
-      {"zeros from the first bytes of the classes", ZerosFrom(school, school.size() / 3), ""},
-      {"the first 64 bytes and then zeros", ZerosFrom(school, 64), "一年级：班级数（字节位置 20）"},
-      {"a block of zeros from the start of the last grade", lostBlock,
-       "文件末尾多余的字节（字节位置 " + std::to_string(lastGrade + 10 * 8) + "）"},
+      {"zeros from the middle of a student's name", ZerosFrom(school, TextAt(school, "学生2-7") + 6),
+       "一年级，(3)班，第8行，第1列（姓名）：单元格内容"},
+      {"a field type no writer stores", patched(two, type, "X"), "一年级，第2个字段：字段定义"},
+      {"a field type lost to zeros", patched(two, type, std::string(1, '\0')), "一年级，第2个字段：字段定义"},
+      {"a field wider than a cell", patched(two, type + 4, std::string("\xFF\xFF\xFF\x7F", 4)),
+       "一年级，第2个字段：字段定义"},
+      {"negative decimals", patched(two, type + 8, std::string("\xFF\xFF\xFF\xFF", 4)), "一年级，第2个字段：字段定义"},
+      {"a full score that is no number", patched(two, type + 16, std::string("\0\0\0\0\0\0\xF8\x7F", 8)),
+       "一年级，第2个字段：字段定义"},
+      {"an infinite full score", patched(two, type + 16, std::string("\0\0\0\0\0\0\xF0\x7F", 8)),
+       "一年级，第2个字段：字段定义"},
       {"a class count below the classes stored", patched(built, 20, std::string("\1\0\0\0", 4)),
        "一年级：班级数（字节位置 20）"},
       {"a class label emptied", noLabel, "一年级，(2)班：班级名称"},
@@ -330,6 +328,148 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
     EXPECT_EQ(ParseGradeFile(c.bytes, nullptr, file, {}, &stopped), GradeFileStatus::Corrupt) << c.what;
     EXPECT_TRUE(core::StartsWith(stopped.Describe(), c.place)) << c.what << ": " << stopped.Describe();
   }
+}
+
+// Damage that leaves a whole document followed by bytes, or a grade holding
+// fewer classes than it counts, cannot be told from what an interrupted save
+// in place or an older version leaves: it is read, and said with the place,
+// never taken in silence.
+TEST_F(GradeFileParserTest, DamageThatReadsLikeWhatAWriterLeavesIsSaid) {
+  const std::string school = SchoolFile();
+  // 三年级's section begins where a file of the first two grades has its
+  // ten empty sections; a lost 4 KiB block there reads as ten more.
+  std::string firstTwo;
+  {
+    CMyDoc doc;
+    for (int g = 0; g < 2; ++g) FillTestGrade(doc, g, {0, 1, 2, 3}, 30);
+    doc.m_nCurGrade = 0;
+    ASSERT_EQ(doc.EncodeGradeFile(firstTwo), 1);
+  }
+  const std::size_t lastGrade = firstTwo.size() - 10 * 8;
+  ASSERT_EQ(school.compare(0, lastGrade, firstTwo, 0, lastGrade), 0);
+  std::string lostBlock = school;
+  std::fill_n(lostBlock.begin() + static_cast<std::ptrdiff_t>(lastGrade), 4096, '\0');
+  struct {
+    const char* what;
+    std::string bytes;
+    const char* doubt;
+    std::string place;
+  } cases[] = {
+      {"the first 64 bytes and then zeros", ZerosFrom(school, 64), kClassesMissing, "一年级：班级数（字节位置 20）"},
+      {"zeros from the first bytes of the classes", ZerosFrom(school, school.size() / 3), kClassesMissing, "二年级："},
+      {"a block of zeros from the start of the last grade", lostBlock, kDoubtfulEnd,
+       "文件末尾多余的字节（字节位置 " + std::to_string(lastGrade + 10 * 8) + "）"},
+      {"a whole document, zeros and real bytes", school + std::string(64, '\0') + school.substr(100), kDoubtfulEnd,
+       "文件末尾多余的字节（字节位置 " + std::to_string(school.size()) + "）"},
+  };
+  for (const auto& c : cases) {
+    ParsedGradeFile file;
+    core::ReadPlace stopped;
+    ASSERT_EQ(ParseGradeFile(c.bytes, nullptr, file, {}, &stopped), GradeFileStatus::Ok) << c.what;
+    EXPECT_EQ(file.m_pDoubt, c.doubt) << c.what;
+    EXPECT_TRUE(core::StartsWith(stopped.Describe(), c.place)) << c.what << ": " << stopped.Describe();
+  }
+}
+
+// A grade that counts a class and holds none: what an older version left
+// after moving (2)班 onto (1)班's slot without counting the class it replaced
+// and then moving the remaining class to another grade. Read and said, as a
+// grade holding fewer classes than it counts; the grade keeps its fields and
+// templates and the other grades are read whole, also by a caller that keeps
+// only another grade's classes.
+TEST_F(GradeFileParserTest, AGradeCountingClassesAndHoldingNoneIsReadAndSaid) {
+  CMyDoc doc;
+  FillTestGrade(doc, 0, {0});
+  FillTestGrade(doc, 1, {0, 1});
+  FillTestGrade(doc, 4, {2});
+  ASSERT_NE(doc.GetGrade(0)->DetachClass(0), nullptr);
+  doc.GetGrade(0)->m_nClassCount = 1;
+  std::string bytes;
+  ASSERT_EQ(doc.EncodeGradeFile(bytes), 1);
+  for (const int keep : {GradeFileParseOptions::kAll, 4}) {
+    GradeFileParseOptions options = keep == 4 ? OnlyGrade(4) : GradeFileParseOptions();
+    ParsedGradeFile file;
+    core::ReadPlace stopped;
+    ASSERT_EQ(ParseGradeFile(bytes, nullptr, file, options, &stopped), GradeFileStatus::Ok) << keep;
+    EXPECT_EQ(file.m_pDoubt, kClassesMissing);
+    EXPECT_EQ(stopped.Describe(), "一年级：班级数（字节位置 20）");
+    const ParsedGradeSection& empty = file.m_sections[0];
+    EXPECT_EQ(empty.m_nClassCount, 1);
+    EXPECT_TRUE(empty.m_classes.empty());
+    EXPECT_EQ(empty.m_fields.size(), 3u);
+    EXPECT_EQ(file.m_sections[1].m_classes.size(), keep == 4 ? 0u : 2u);
+    EXPECT_EQ(file.m_sections[4].m_classes.size(), 1u);
+  }
+}
+
+// Versions of one school that differ in one class of one grade, in every way
+// a teacher changes a class: more empty rows (学生人数 raised), a student
+// added, a longer text, a class moved to another slot. Grades 一年级, 初一年级
+// and 高三年级 hold classes; the others none.
+std::vector<std::string> SchoolVersions() {
+  auto base = [] {
+    auto doc = std::make_unique<CMyDoc>();
+    for (const int g : {0, 6, 11}) FillTestGrade(*doc, g, {0, 1}, 6);
+    doc->m_nCurGrade = 0;
+    return doc;
+  };
+  std::vector<std::string> versions(1);
+  EXPECT_EQ(base()->EncodeGradeFile(versions[0]), 1);
+  const std::vector<std::function<void(CCjTable&)>> changes = ClassChanges();
+  for (const int g : {0, 6, 11}) {
+    for (const int slot : {0, 1}) {
+      for (const auto& change : changes) {
+        auto doc = base();
+        change(*doc->GetGrade(g)->GetClass(slot));
+        versions.emplace_back();
+        EXPECT_EQ(doc->EncodeGradeFile(versions.back()), 1);
+      }
+    }
+    auto moved = base();
+    moved->GetGrade(g)->AttachClass(moved->GetGrade(g)->DetachClass(1), 7);
+    versions.emplace_back();
+    EXPECT_EQ(moved->EncodeGradeFile(versions.back()), 1);
+  }
+  return versions;
+}
+
+// A save in place stopped after any step, between any two versions in
+// either direction, leaves a file that reads: the whole document it begins
+// with, in silence when nothing follows it, said with the place when the
+// other version's end does.
+TEST_F(GradeFileParserTest, EveryStepOfASaveInPlaceBetweenTwoVersionsReads) {
+  const std::vector<std::string> versions = SchoolVersions();
+  int remnants = 0, differentSizes = 0;
+  for (std::size_t a = 0; a < versions.size(); ++a) {
+    for (std::size_t b = 0; b < versions.size(); ++b) {
+      if (a == b || (a != 0 && b != 0)) continue;  // each change saved over the base, and back
+      differentSizes += versions[a].size() != versions[b].size();
+      for (const std::string& state : InPlaceStates(versions[a], versions[b])) {
+        const std::string& whole = WholeDocumentOf(state, versions[a], versions[b]);
+        ASSERT_EQ(state.compare(0, whole.size(), whole), 0);
+        const std::string at = std::to_string(a) + " -> " + std::to_string(b);
+        ParsedGradeFile file;
+        core::ReadPlace stopped;
+        ASSERT_EQ(ParseGradeFile(state, nullptr, file, {}, &stopped), GradeFileStatus::Ok) << at;
+        if (state.size() == whole.size()) {
+          EXPECT_EQ(file.m_pDoubt, nullptr) << at;
+          continue;
+        }
+        ++remnants;
+        EXPECT_EQ(file.m_pDoubt, kDoubtfulEnd) << at;
+        EXPECT_EQ(stopped.Describe(), "文件末尾多余的字节（字节位置 " + std::to_string(whole.size()) + "）") << at;
+        CMyDoc read, expected;
+        ASSERT_EQ(read.ReadGradeFile(state), 1) << at;
+        ASSERT_EQ(expected.ReadGradeFile(whole), 1) << at;
+        std::string again, wanted;
+        ASSERT_EQ(read.EncodeGradeFile(again), 1);
+        ASSERT_EQ(expected.EncodeGradeFile(wanted), 1);
+        EXPECT_EQ(again, wanted) << at;
+      }
+    }
+  }
+  EXPECT_EQ(remnants, differentSizes);
+  EXPECT_GT(remnants, 30);
 }
 
 // What the writers store, and what an interrupted save in place leaves (a

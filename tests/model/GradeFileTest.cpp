@@ -799,7 +799,8 @@ TEST_F(ImportTest, ADamagedSourceChangesNothing) {
 // Opening and importing go through one reading: a socket is named for what
 // it is, a file larger than any grade file is refused from its size (the
 // sparse one here holds nothing on disk and is never read), and one damaged
-// into a smaller grade file is refused where its reader stopped.
+// by zeros from the middle of a student's name is refused where its reader
+// stopped.
 TEST_F(ImportTest, OpenAndImportRefuseWhatIsNoGradeFile) {
   const std::string socketPath = dir.File("x.cj");
   ASSERT_TRUE(MakeSocket(socketPath));
@@ -808,7 +809,7 @@ TEST_F(ImportTest, OpenAndImportRefuseWhatIsNoGradeFile) {
   ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(gradefile::kMaxGradeFileBytes) + 1), 0);
   const std::string damaged = dir.File("damaged.cj");
   std::string bytes = ReadBytes(SourceFile());
-  std::fill(bytes.begin() + 64, bytes.end(), '\0');
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.find(core::Utf8ToGbk("学生0-1")) + 2), bytes.end(), '\0');
   ASSERT_TRUE(core::SaveFileAtomically(damaged, bytes));
   const struct {
     std::string path;
@@ -829,24 +830,61 @@ TEST_F(ImportTest, OpenAndImportRefuseWhatIsNoGradeFile) {
   }
 }
 
-// A whole document followed by more zeros than it ends with may have lost
-// its last students to them, or be what an interrupted save in place leaves
-// when the other version had more empty rows: opened or imported, it is read
-// and said, never refused nor taken in silence.
-TEST_F(ImportTest, ZerosBeyondTheDocumentAreReadAndSaid) {
-  const std::string path = dir.File("zeros.cj");
-  ASSERT_TRUE(core::SaveFileAtomically(path, ReadBytes(SourceFile()) + std::string(4096, '\0')));
+// A whole document followed by bytes may have lost its last students to
+// zeros, or be what an interrupted save in place leaves (the other version's
+// end, zeros of its extra empty rows or real bytes): opened or imported, it
+// is read and said, never refused nor taken in silence.
+TEST_F(ImportTest, BytesBeyondTheDocumentAreReadAndSaid) {
+  const std::string source = ReadBytes(SourceFile());
+  for (const std::string& after : {std::string(4096, '\0'), source.substr(source.size() / 2)}) {
+    const std::string path = dir.File("after.cj");
+    ASSERT_TRUE(core::SaveFileAtomically(path, source + after));
+    for (const bool import : {false, true}) {
+      CMyDoc fresh;
+      fresh.SetHost(&host);
+      ui.messages.clear();
+      ui.details.clear();
+      host.openPaths = {path};
+      EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+      EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kDoubtfulEnd}) << import;
+      EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 文件末尾多余的字节（字节位置 " +
+                                                     std::to_string(source.size()) + "）"});
+      EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 2);
+      EXPECT_EQ(fresh.GetGrade(7)->m_nClassCount, 1);
+    }
+  }
+}
+
+// A grade that counts a class and holds none (an older version moved (2)班
+// onto (1)班's slot without counting the class it replaced, then the
+// remaining class to 二年级): opening says it and shows every other grade;
+// the grade keeps its fields, so a class added to it later gets them.
+// Importing says it and takes the other grades' classes, while the grade
+// holding none changes nothing in the document.
+TEST_F(ImportTest, AGradeCountingClassesAndHoldingNoneOpensAndImportsWithAWord) {
+  CMyDoc src;
+  FillTestGrade(src, 0, {0});
+  FillTestGrade(src, 1, {0, 1});
+  ASSERT_NE(src.GetGrade(0)->DetachClass(0), nullptr);
+  src.GetGrade(0)->m_nClassCount = 1;
+  const std::string path = dir.File("moved.cj");
+  ASSERT_EQ(src.WriteGradeFile(path), 1);
   for (const bool import : {false, true}) {
     CMyDoc fresh;
     fresh.SetHost(&host);
+    FillTestGrade(fresh, 0, {});
+    fresh.GetGrade(0)->GetField(1)->m_szName = "英语";
     ui.messages.clear();
     ui.details.clear();
     host.openPaths = {path};
     EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
-    EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kDoubtfulEnd}) << import;
-    ASSERT_EQ(ui.details.size(), 1u);
-    EXPECT_TRUE(core::StartsWith(ui.details[0], "读取停在 文件末尾多余的字节")) << ui.details[0];
-    EXPECT_GT(fresh.GetGrade(0)->m_nClassCount, 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing}) << import;
+    EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级：班级数（字节位置 20）"}) << import;
+    EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 0) << import;
+    EXPECT_EQ(fresh.GetGrade(0)->m_nCurClass, -1) << import;
+    ASSERT_EQ(fresh.GetGrade(0)->GetFieldCount(), 3) << import;
+    EXPECT_EQ(fresh.GetGrade(0)->GetField(1)->m_szName, import ? "英语" : "语文") << import;
+    EXPECT_EQ(fresh.GetGrade(1)->m_nClassCount, 2) << import;
   }
 }
 

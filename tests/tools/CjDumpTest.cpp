@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "model/DocTestSupport.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Gbk.h"
+#include "platform/core/Text.h"
 #include "summary/model/FieldSet.h"
 #include "summary/model/SummaryFile.h"
 
@@ -48,13 +50,15 @@ class CjDumpTest : public ::testing::Test {
     return path;
   }
 
-  // A grade file whose 语文 has the field-type byte 0xE9 and a full score
-  // that is not a number.
-  static std::string OddGradeFile() {
+  // A grade file whose 语文 is changed by `change`: by default named with a
+  // control character between its two characters, as an older version took
+  // a name as typed.
+  static std::string OddGradeFile(const std::function<void(CFieldRecord&)>& change = [](CFieldRecord& f) {
+    f.m_szName = "语\x01文";
+  }) {
     CMyDoc doc;
     FillTestGrade(doc, 0, {1}, 2);
-    doc.GetGrade(0)->GetField(1)->m_chType = '\xE9';
-    doc.GetGrade(0)->GetField(2)->m_dFullScore = std::numeric_limits<double>::quiet_NaN();
+    change(*doc.GetGrade(0)->GetField(1));
     std::string bytes;
     EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
     return bytes;
@@ -66,9 +70,7 @@ class CjDumpTest : public ::testing::Test {
 
 TEST_F(CjDumpTest, JsonIsUtf8WhateverTheFileHolds) {
   FieldSet fields;
-  CFieldRecord odd("姓名", 8);
-  odd.m_chType = '\xE9';
-  fields.AddCopy(odd);
+  fields.AddCopy(CFieldRecord("语\x01文", 8));
   const struct {
     const char* what;
     std::string bytes;
@@ -79,17 +81,34 @@ TEST_F(CjDumpTest, JsonIsUtf8WhateverTheFileHolds) {
   for (const auto& c : cases) {
     ASSERT_EQ(Run({Write("odd", c.bytes)}), 0) << c.what << err;
     EXPECT_TRUE(IsUtf8(out)) << c.what;
-    EXPECT_NE(out.find("\"type\":\"\\u00e9\""), std::string::npos) << c.what;
-    EXPECT_EQ(out.find("nan"), std::string::npos) << c.what;
-    EXPECT_EQ(out.find("inf"), std::string::npos) << c.what;
+    EXPECT_NE(out.find("\"name\":\"语\\u0001文\""), std::string::npos) << c.what;
   }
-  EXPECT_NE(out.find("\"fullScore\":0"), std::string::npos);  // the summary's number
 }
 
-TEST_F(CjDumpTest, GradeFileDumpWritesNullForANumberJsonCannotHold) {
-  ASSERT_EQ(Run({Write("odd.cj", OddGradeFile())}), 0) << err;
-  EXPECT_NE(out.find("\"name\":\"数学\",\"type\":\"N\",\"width\":5,\"decimals\":1,\"fullScore\":null"),
-            std::string::npos);
+// A field record no writer leaves (a type other than C and N, here the
+// zeros of a lost block, or a full score that is no number) is refused by
+// both readers, saying which record.
+TEST_F(CjDumpTest, FieldRecordsNoWriterLeavesAreRefused) {
+  const std::string grade = OddGradeFile([](CFieldRecord& f) { f.m_chType = '\0'; });
+  FieldSet fields;
+  fields.AddCopy(CFieldRecord("姓名", 8));
+  CFieldRecord odd("语文", 5, 1, 150);
+  odd.m_dFullScore = std::numeric_limits<double>::quiet_NaN();
+  fields.AddCopy(odd);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string place;
+  } cases[] = {
+      {"grade file", grade, "一年级，第2个字段：字段定义"},
+      {"summary file", EncodeSummaryFile("", 11, fields, {}), "第2个字段：字段定义"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("odd", c.bytes);
+    EXPECT_EQ(Run({path}), 1) << c.what;
+    EXPECT_TRUE(core::StartsWith(err, "文件已损坏，无法读取!\ncjdump: " + path + ": 读取停在 " + c.place)) << err;
+    EXPECT_EQ(out, "") << c.what;
+  }
 }
 
 TEST_F(CjDumpTest, FilesOfNoKnownKindOrUnreadable) {

@@ -7,9 +7,15 @@
 //   silent     read as something else, with no message: data lost unseen
 //
 //   cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE
+//   cjdamage [--password P] --sweep BYTES FILE
 //
 // With --keep, every copy read silently is kept in FOLDER for a closer look,
 // named after its number and kind of damage.
+//
+// With --sweep, no random damage: one lost aligned block of BYTES (512 for a
+// disk sector, 1024 for a file-system block) is tried at every place of the
+// file in turn, and the copies are counted as above; the blocks read in
+// silence are listed by their byte position.
 //
 // Kinds of damage, chosen in turn: zeros from a random byte to the end (the
 // length kept, as a file system shows blocks it never wrote), a lost 4 KiB
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "CjDump.h"
+#include "Damage.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Number.h"
 
@@ -86,10 +93,6 @@ std::string Damage(const std::string& good, Kind kind, Random& rnd) {
   return bad;
 }
 
-struct Tally {
-  int refused = 0, same = 0, told = 0, silent = 0;
-};
-
 int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json, std::string& err) {
   std::vector<std::string> args = head;
   args.push_back(path);
@@ -98,8 +101,18 @@ int Dump(const std::vector<std::string>& head, const std::string& path, std::str
   return cjdump::Run(args, json, err);
 }
 
+void PrintRow(const char* name, const cjdamage::Tally& t) {
+  std::printf("%-22s %8d %8d %8d %8d\n", name, t[cjdamage::kRefused], t[cjdamage::kSame], t[cjdamage::kTold],
+              t[cjdamage::kSilent]);
+}
+
+void PrintHead() { std::printf("%-22s %8s %8s %8s %8s\n", "damage", "refused", "same", "told", "silent"); }
+
 int Usage() {
-  std::fputs("usage: cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE\n", stderr);
+  std::fputs(
+      "usage: cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE\n"
+      "       cjdamage [--password P] --sweep BYTES FILE\n",
+      stderr);
   return 2;
 }
 
@@ -109,15 +122,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> head;
   int count = 2000;
   std::uint64_t seed = 1;
+  int sweep = 0;
   std::string file, keep;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--password" && i + 1 < argc) {
       head = {"--password", argv[++i]};
-    } else if ((arg == "--count" || arg == "--seed") && i + 1 < argc) {
+    } else if ((arg == "--count" || arg == "--seed" || arg == "--sweep") && i + 1 < argc) {
       const std::optional<int> n = core::ReadUserInt(argv[++i]);
-      if (!n || *n < 0) return Usage();
+      if (!n || *n < 0 || (arg == "--sweep" && *n == 0)) return Usage();
       if (arg == "--count") count = *n;
+      else if (arg == "--sweep") sweep = *n;
       else seed = static_cast<std::uint64_t>(*n);
     } else if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
@@ -135,37 +150,37 @@ int main(int argc, char** argv) {
   char folder[] = "/tmp/cjdamage-XXXXXX";
   if (!::mkdtemp(folder)) return 2;
   const std::string copy = std::string(folder) + "/damaged";
+  if (sweep > 0) {
+    std::vector<std::size_t> silent;
+    const auto block = static_cast<std::size_t>(sweep);
+    const cjdamage::Tally t = cjdamage::SweepBlocks(head, good, expected, block, copy, &silent);
+    ::unlink(copy.c_str());
+    ::rmdir(folder);
+    PrintHead();
+    PrintRow(("lost " + core::FormatInt(sweep) + "-byte block").c_str(), t);
+    for (const std::size_t index : silent)
+      std::printf("silent: bytes %zu..%zu\n", index * block, (index + 1) * block - 1);
+    return 0;
+  }
   Random rnd(seed);
-  Tally tally[kKinds];
+  cjdamage::Tally tally[kKinds];
   for (int i = 0; i < count; ++i) {
     const Kind kind = KindOf(i);
     const std::string bad = Damage(good, kind, rnd);
     if (!core::SaveFileAtomically(copy, bad, &reason)) return 2;
-    std::string json;
-    Tally& t = tally[kind];
-    if (Dump(head, copy, json, said) != 0) {
-      ++t.refused;
-    } else if (json == expected) {
-      ++t.same;
-    } else if (!said.empty()) {
-      ++t.told;
-    } else {
-      ++t.silent;
-      if (!keep.empty()) core::SaveFileAtomically(keep + "/" + core::FormatInt(i) + "-" + kKindTags[kind], bad);
-    }
+    const cjdamage::Outcome outcome = cjdamage::Classify(head, copy, expected);
+    ++tally[kind][outcome];
+    if (outcome == cjdamage::kSilent && !keep.empty())
+      core::SaveFileAtomically(keep + "/" + core::FormatInt(i) + "-" + kKindTags[kind], bad);
   }
   ::unlink(copy.c_str());
   ::rmdir(folder);
-  Tally all;
-  std::printf("%-22s %8s %8s %8s %8s\n", "damage", "refused", "same", "told", "silent");
+  cjdamage::Tally all;
+  PrintHead();
   for (int k = 0; k < kKinds; ++k) {
-    const Tally& t = tally[k];
-    std::printf("%-22s %8d %8d %8d %8d\n", kKindNames[k], t.refused, t.same, t.told, t.silent);
-    all.refused += t.refused;
-    all.same += t.same;
-    all.told += t.told;
-    all.silent += t.silent;
+    PrintRow(kKindNames[k], tally[k]);
+    for (int o = 0; o < cjdamage::kOutcomes; ++o) all.counts[o] += tally[k].counts[o];
   }
-  std::printf("%-22s %8d %8d %8d %8d\n", "all", all.refused, all.same, all.told, all.silent);
+  PrintRow("all", all);
   return 0;
 }

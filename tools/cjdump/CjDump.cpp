@@ -106,8 +106,8 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
         stopped);
     return false;
   }
-  // Read, with a word on zeros after the document, as the programs say it.
-  if (parsed.m_pDoubt) job.err += std::string(parsed.m_pDoubt) + "\n";
+  // Read, with a word on what it leaves in doubt, as the programs say it.
+  if (parsed.m_pDoubt) job.err += std::string(parsed.m_pDoubt) + "\n" + gradefile::StoppedAtLine(stopped) + "\n";
   job.fileSize = job.bytes.size();
   std::string().swap(job.bytes);
   doc.SetHost(&host);
@@ -236,6 +236,8 @@ int RunSummaryTool(Job& job, Tool tool, std::string& result) {
   std::string error;
   core::ReadPlace stopped;
   if (!tool(job.bytes, password, result, error, &stopped)) return job.Refused(error, stopped);
+  // Read, with a word on what it leaves in doubt, as the program says it.
+  if (!error.empty()) job.err += error + "\n" + gradefile::StoppedAtLine(stopped) + "\n";
   return 0;
 }
 

@@ -55,14 +55,10 @@ class PlacedReader {
   // An int32 that must lie in lo..hi; `value` is left alone when it does not.
   bool ReadRange(int& value, std::int32_t lo, std::int32_t hi, const char* item);
 
-  // Whether the bytes after a whole document, from the cursor to the end,
-  // may be what an interrupted save in place leaves behind (see
-  // ReadPlace.cpp); notes them as the item when they may not. The
-  // document's own zero bytes before `zerosFrom` do not count as its
-  // ending.
-  bool LeftoverIsRemnant(std::size_t zerosFrom);
-  // Whether every byte after the cursor is a zero.
-  bool LeftoverIsZeros() const;
+  // Whether the document just read ends where the file does; when bytes
+  // follow it, notes them as the item (see ReadPlace.cpp for what they may
+  // be: never something to take in silence).
+  bool AtEnd();
 
   // Where the last item began and what it was, inside the enclosing items of
   // `path` (outermost first).

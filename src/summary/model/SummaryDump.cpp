@@ -21,7 +21,10 @@ bool Parse(const std::string& bytes, const std::string* password, SummaryContent
            core::ReadPlace* stopped) {
   CPasswordCheck check(password);
   const SummaryStatus status = ParseSummaryFile(bytes, content, &check, stopped);
-  if (status == SummaryStatus::Ok) return true;
+  if (status == SummaryStatus::Ok) {
+    if (content.m_pDoubt) error = content.m_pDoubt;
+    return true;
+  }
   error = status == SummaryStatus::Cancelled ? "wrong password" : SummaryStatusMessage(status);
   return false;
 }

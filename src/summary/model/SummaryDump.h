@@ -14,8 +14,10 @@ namespace summaryfile {
 // A file with a password is dumped only when `password` is given and
 // matches; without one it is refused as if the prompt had been cancelled.
 // False with `error` set when the file is refused, and `stopped` (when given)
-// telling where the reader stopped. The text is valid UTF-8 whatever the
-// file holds: a field type that is not ASCII is escaped.
+// telling where the reader stopped; true with `error` set to the word on a
+// file read with something in doubt, `stopped` then telling where. The text
+// is valid UTF-8 whatever the file holds: a control character in a text is
+// escaped.
 bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error,
                      core::ReadPlace* stopped = nullptr);
 

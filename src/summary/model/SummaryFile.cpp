@@ -75,10 +75,10 @@ class CSummaryParser : private core::PlacedReader {
       if (!In().ReadBytes(imageSize, image)) return false;
       if (m_v10) {
         CFieldRecordV10 old;
-        old.FromImage(image);
+        if (!old.FromImage(image)) return false;
         record.FromV10(old);
-      } else {
-        record.FromImage(image);
+      } else if (!record.FromImage(image)) {
+        return false;
       }
       fields.AddCopy(record);
       std::string bands;
@@ -114,10 +114,12 @@ class CSummaryParser : private core::PlacedReader {
       At("学生总数", totalAt);
       return false;
     }
-    // Zeros read as rows are empty students, which only a total that counts
-    // filled rows vouches for; otherwise the document's own ending zeros
-    // begin after its last row.
-    return LeftoverIsRemnant(filledRows ? 0 : m_nLastRowEnd);
+    // Bytes after the document: the end of the other version behind an
+    // interrupted save in place, or the rest of a document whose reading
+    // ended early in a lost block (schools or classes counted away). Neither
+    // is refused nor read in silence.
+    if (!AtEnd()) content.m_pDoubt = summarytext::kDoubtfulEnd;
+    return true;
   }
 
   // Names that every door refuses to leave empty.
@@ -195,7 +197,6 @@ class CSummaryParser : private core::PlacedReader {
         cell->m_nGradeRank = gradeRank;
       }
       RowRead();
-      m_nLastRowEnd = In().Position();
     }
     m_nRow = m_nField = -1;
     return true;
@@ -228,7 +229,6 @@ class CSummaryParser : private core::PlacedReader {
   int m_nFields = 0;
   int m_nTotal = 0;
   std::uint64_t m_nRowsRead = 0;
-  std::size_t m_nLastRowEnd = 0;  // where the last row read ends
   int m_nShown = 0;
   // What is being read: -1 = not inside such an item.
   int m_nRecord = -1;
@@ -253,7 +253,7 @@ SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, 
                                core::ReadPlace* stopped) {
   CSummaryParser parser(bytes, observer);
   const SummaryStatus status = parser.Parse(content);
-  if (stopped) *stopped = status == SummaryStatus::Ok ? core::ReadPlace() : parser.Place();
+  if (stopped) *stopped = status == SummaryStatus::Ok && !content.m_pDoubt ? core::ReadPlace() : parser.Place();
   return status;
 }
 

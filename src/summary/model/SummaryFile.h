@@ -26,6 +26,9 @@ struct SummaryContent {
   std::unique_ptr<FieldSet> m_pFieldSet;
   std::vector<std::unique_ptr<CSchoolGroup>> m_categories;
   int m_nTotalStudents = 0;  // as stored
+  // Read whole, with this in doubt (summarytext::kDoubtfulEnd); null when
+  // nothing is.
+  const char* m_pDoubt = nullptr;
 };
 
 // What the reader asks and tells while it reads.
@@ -58,7 +61,9 @@ constexpr std::uint64_t kMaxSummaryFileBytes = kMaxStoredFileBytes;
 // allocated. On success the schools' sorted students and the categories'
 // statistics are computed. Without an observer a stored password is
 // accepted. On a refusal `stopped` (when given) tells where the reading
-// stopped; after success it is empty.
+// stopped; after success it is empty, but for a file whose reading leaves
+// something in doubt (content.m_pDoubt), which the doors say with the
+// place: a document followed by bytes.
 SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content,
                                ISummaryReadObserver* observer = nullptr, core::ReadPlace* stopped = nullptr);
 // The message for a refused file; "" for Ok and Cancelled.
@@ -79,4 +84,8 @@ constexpr const char* kTooNew = "你的软件版本过低，请下载最新软�
 constexpr const char* kCorrupt = "文件已损坏，无法读取!";
 constexpr const char* kTeachers = "字段数与教师数不一致";
 constexpr const char* kCannotSave = "无法保存文件 %s";
+constexpr const char* kDoubtfulEnd =
+    "文件末尾有多余的字节：可能是一次没有完成的保存留下的，也可能是文件受损、读到的内容比原来少（有的学校、班级或学生已"
+    "丢失）。"
+    "请核对各学校的班级和学生，确认无误后再保存。";
 }  // namespace summarytext

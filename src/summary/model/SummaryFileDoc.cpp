@@ -77,6 +77,7 @@ int CMyDoc::ReadSummaryFile(std::string_view bytes) {
     else if (!text.empty()) Message(text);
     return 0;
   }
+  if (content.m_pDoubt) m_pHost->MessageWithDetail(content.m_pDoubt, gradefile::StoppedAtLine(stopped));
   if (m_pAllStudents) m_pAllStudents->DetachRows();
   for (auto& group : m_groups) group->RemoveAll();
   m_categories = std::move(content.m_categories);

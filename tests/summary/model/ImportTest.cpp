@@ -241,6 +241,23 @@ TEST_F(ImportTest, AFieldWithoutANameIsSaidWhenItsFileIsRefused) {
   EXPECT_EQ(host.choicePaths.size(), 1u);
   EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
   EXPECT_EQ(doc.m_bModified, 0);
+
+// A school's file whose 高二年级 counts a class and holds none (an older
+// version moved its classes away): the 高三年级 classes are imported, and
+// the grade holding none is said with its place, as opening says it.
+TEST_F(ImportTest, AnotherGradeCountingClassesAndHoldingNoneIsSaidAndImported) {
+  std::map<int, GradeSectionSpec> sections;
+  sections[10].fields = StandardFields();
+  sections[10].counted = 1;
+  sections[11].fields = StandardFields();
+  sections[11].classes.push_back({0, "(1)班", kClassRows});
+  host.schools.push_back({0, "汀州第一中学"});
+  EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 1);
+  EXPECT_EQ(host.messages, std::vector<std::string>{gradefile::kClassesMissing});
+  ASSERT_EQ(host.details.size(), 1u);
+  EXPECT_TRUE(core::StartsWith(host.details[0], "读取停在 高二年级：班级数")) << host.details[0];
+  ASSERT_EQ(School(0, 0).m_classes.size(), 1u);
+  EXPECT_EQ(School(0, 0).m_nStudents, 2);
 }
 
 TEST_F(ImportTest, CancelledSchoolChoiceChangesNothing) {

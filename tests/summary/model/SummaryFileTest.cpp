@@ -10,6 +10,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/core/Gbk.h"
 #include "summary/model/SummaryFile.h"
+#include "support/InPlaceStates.h"
 
 namespace {
 
@@ -259,12 +260,14 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
   stopped.m_strItem = "剩下的";
   ASSERT_EQ(ParseSummaryFile(good, *std::make_unique<SummaryContent>(), nullptr, &stopped), SummaryStatus::Ok);
   EXPECT_EQ(stopped.Describe(), "文件开头（字节位置 0）");  // nothing stopped it
-  EXPECT_EQ(ParseSummaryFile(good + "trailing", *std::make_unique<SummaryContent>()), SummaryStatus::Ok);
+  SummaryContent trailing;
+  EXPECT_EQ(ParseSummaryFile(good + "trailing", trailing), SummaryStatus::Ok);
+  EXPECT_STREQ(trailing.m_pDoubt, summarytext::kDoubtfulEnd);
 }
 
 // Damage that leaves something readable as a smaller summary: the stored
-// total, the names no door leaves empty and the bytes after the end refuse
-// it, saying where.
+// total, the names no door leaves empty, texts holding a NUL and field
+// records no writer leaves refuse it, saying where.
 TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
   std::string shipped;
   ASSERT_TRUE(core::ReadWholeFile(std::string(VELMAR_SOURCE_DIR) + "/resources/示例文件.cjl", shipped));
@@ -289,6 +292,13 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\0');
     return bytes;
   };
+  auto patched = [](std::string bytes, std::size_t at, std::string_view with) {
+    bytes.replace(at, with.size(), with);
+    return bytes;
+  };
+  // The type byte of the second field (语文), 24 bytes into its image.
+  const std::size_t type = sample.find(std::string(4, '\0') + core::Utf8ToGbk("语文") + std::string(1, '\0')) + 24;
+  ASSERT_EQ(sample[type], 'N');
   struct {
     const char* what;
     std::string bytes;
@@ -296,8 +306,14 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
   } cases[] = {
       {"a school count lowered by two", Patched(shipped, schools, stored - 2), ""},
       {"the stored total changed", Patched(sample, total, 1), "学生总数（字节位置 " + std::to_string(total) + "）"},
-      {"zeros from a student of the last class", zerosFrom(sample, sample.rfind(core::Utf8ToGbk("王五")) - 4),
-       "文件末尾多余的字节（字节位置 "},
+      {"zeros from the middle of a student's name", zerosFrom(sample, sample.rfind(core::Utf8ToGbk("王五")) + 2),
+       "市重点中学，汀州第四中学，(1)班，第1行，第1列（姓名）：单元格内容"},
+      {"a field type no writer stores", patched(sample, type, "X"), "第2个字段：字段定义"},
+      {"a field type lost to zeros", patched(sample, type, std::string(1, '\0')), "第2个字段：字段定义"},
+      {"a field wider than a cell", patched(sample, type + 4, std::string("\xFF\xFF\xFF\x7F", 4)),
+       "第2个字段：字段定义"},
+      {"a full score that is no number", patched(sample, type + 16, std::string("\0\0\0\0\0\0\xF8\x7F", 8)),
+       "第2个字段：字段定义"},
       {"zeros from the last school with classes", zerosFrom(shipped, shipped.rfind(core::Utf8ToGbk("班")) + 100), ""},
       {"zeros from the middle", zerosFrom(shipped, shipped.size() / 2), ""},
       {"the first 64 bytes and then zeros", zerosFrom(shipped, 64), ""},
@@ -308,8 +324,6 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
       {"a class label emptied",
        emptied([](tovik::CMyDoc& d) { d.m_categories[1]->m_schools[0]->m_classes[0]->m_strLabel.clear(); }),
        "市重点中学，汀州第四中学，第1个班级：班级名称"},
-      {"zeros after a whole file", sample + std::string(64, '\0'),
-       "文件末尾多余的字节（字节位置 " + std::to_string(sample.size()) + "）"},
   };
   for (const auto& c : cases) {
     SummaryContent content;
@@ -317,6 +331,97 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
     EXPECT_EQ(ParseSummaryFile(c.bytes, content, nullptr, &stopped), SummaryStatus::Corrupt) << c.what;
     EXPECT_TRUE(core::StartsWith(stopped.Describe(), c.place)) << c.what << ": " << stopped.Describe();
   }
+}
+
+// Damage that leaves a whole summary followed by bytes cannot be told from
+// what an interrupted save in place leaves: opened, it is read and said with
+// the place where the summary ended, never taken in silence. Five of ten
+// schools counted away (the five without students, so the stored total
+// still holds) is one such.
+TEST_F(SummaryFileTest, BytesAfterAWholeSummaryAreReadAndSaid) {
+  FillSample(doc);
+  const std::string sample = Encode(doc);
+  std::vector<std::pair<std::string, Rows>> ten;
+  for (int i = 0; i < 10; ++i)
+    ten.push_back({"学校" + std::to_string(i), i < 5 ? Totals("学生" + std::to_string(i), {"200", "210"}) : Rows()});
+  tovik::CMyDoc tenSchools;
+  tenSchools.SetHost(&host);
+  tenSchools.m_nGrade = 11;
+  UseStandardFields(tenSchools);
+  AddCategory(tenSchools, "省重点中学", ten);
+  const std::string whole = Encode(tenSchools);
+  const std::size_t schools = whole.find(core::Utf8ToGbk("省重点中学")) + 10;
+  const std::size_t sixth = whole.find(core::Utf8ToGbk("学校5")) - 4;
+  const std::size_t lastRow = sample.rfind(core::Utf8ToGbk("王五")) - 8;
+  struct {
+    const char* what;
+    std::string bytes;
+    std::size_t end;  // where the summary read ends
+  } cases[] = {
+      {"five of ten schools counted away", Patched(whole, schools, 5), sixth},
+      {"zeros from the last student's row",
+       std::string(sample).replace(lastRow, std::string::npos, sample.size() - lastRow, '\0'), 0},
+      {"zeros after a whole file", sample + std::string(64, '\0'), sample.size()},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    host.details.clear();
+    tovik::CMyDoc read;
+    read.SetHost(&host);
+    ASSERT_EQ(read.ReadSummaryFile(c.bytes), 1) << c.what;
+    EXPECT_EQ(host.messages, std::vector<std::string>{summarytext::kDoubtfulEnd}) << c.what;
+    ASSERT_EQ(host.details.size(), 1u) << c.what;
+    if (c.end > 0)
+      EXPECT_EQ(host.details[0], "读取停在 文件末尾多余的字节（字节位置 " + std::to_string(c.end) + "）") << c.what;
+    else EXPECT_TRUE(core::StartsWith(host.details[0], "读取停在 文件末尾多余的字节")) << c.what;
+  }
+}
+
+// A save in place stopped after any step, between versions that differ in
+// one class of one school (more empty rows, a student added, a longer text)
+// in either direction, leaves a file that reads: the whole summary it begins
+// with, in silence when nothing follows it, said when the other's end does.
+TEST_F(SummaryFileTest, EveryStepOfASaveInPlaceBetweenTwoVersionsReads) {
+  const std::vector<std::function<void(CCjTable&)>> changes = ClassChanges();
+  auto version = [this](const std::function<void(tovik::CMyDoc&)>& change) {
+    tovik::CMyDoc d;
+    d.SetHost(&host);
+    FillSample(d);
+    change(d);
+    for (const auto& category : d.m_categories) category->ComputeStatistics();
+    return Encode(d);
+  };
+  const std::string base = version([](tovik::CMyDoc&) {});
+  int remnants = 0;
+  for (const auto& change : changes) {
+    for (const std::size_t category : {0u, 1u}) {
+      const std::string changed =
+          version([&](tovik::CMyDoc& d) { change(*d.m_categories[category]->m_schools[0]->m_classes[0]); });
+      ASSERT_NE(changed.size(), base.size());
+      for (const auto& [old, now] : {std::pair(base, changed), std::pair(changed, base)}) {
+        for (const std::string& state : InPlaceStates(old, now)) {
+          const std::string& whole = WholeDocumentOf(state, old, now);
+          host.messages.clear();
+          host.details.clear();
+          tovik::CMyDoc read, expected;
+          read.SetHost(&host);
+          ASSERT_EQ(read.ReadSummaryFile(state), 1);
+          if (state.size() == whole.size()) {
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+          }
+          ++remnants;
+          EXPECT_EQ(host.messages, std::vector<std::string>{summarytext::kDoubtfulEnd});
+          EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 文件末尾多余的字节（字节位置 " +
+                                                           std::to_string(whole.size()) + "）"});
+          expected.SetHost(&host);
+          ASSERT_EQ(expected.ReadSummaryFile(whole), 1);
+          EXPECT_EQ(Encode(read), Encode(expected));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(remnants, 12);
 }
 
 // What the writers store, and what an interrupted save in place leaves (a

@@ -189,6 +189,7 @@ struct GradeClassSpec {
 struct GradeSectionSpec {
   CFieldRecordArray fields;
   std::vector<GradeClassSpec> classes;
+  int counted = -1;  // the class count stored; -1: the classes given
 };
 
 inline std::string BuildGradeFile(int curGrade, const std::map<int, GradeSectionSpec>& sections,
@@ -206,7 +207,9 @@ inline std::string BuildGradeFile(int curGrade, const std::map<int, GradeSection
       continue;
     }
     const GradeSectionSpec& s = found->second;
-    out.WriteInt32(static_cast<std::int32_t>(s.classes.size()));
+    const int count = s.counted >= 0 ? s.counted : static_cast<int>(s.classes.size());
+    out.WriteInt32(count);
+    if (count == 0) continue;  // nothing else of the section is stored
     out.WriteInt32(0);
     // A class template of one cell with spans, no subject template, an
     // empty teacher template.
