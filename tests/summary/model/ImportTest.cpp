@@ -241,6 +241,7 @@ TEST_F(ImportTest, AFieldWithoutANameIsSaidWhenItsFileIsRefused) {
   EXPECT_EQ(host.choicePaths.size(), 1u);
   EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
   EXPECT_EQ(doc.m_bModified, 0);
+}
 
 // A school's file whose 高二年级 counts a class and holds none (an older
 // version moved its classes away): the 高三年级 classes are imported, and
