@@ -60,20 +60,14 @@ bool ReadCommonPart(core::ByteReader& in, CommonPart& part) {
   return true;
 }
 
-// Whether a writer could have left these values. Every record is a
-// character or a numeric field; its width and decimals come from whole
-// numbers the dialogs and the wizard take (1 to 64 and 0 to 9), and none
-// beyond the 255 bytes a cell holds could show anything more, so a width
-// or decimals outside 0..255 was never stored; a full score is a number
-// typed or summed from typed ones, never infinite or no number at all.
+// Whether a writer could have left these values at all. Every record any
+// version makes is a character or a numeric field, and its full score is a
+// number typed or summed from typed ones: a NaN no number reader returns.
 // Such values are what a damaged image holds (zeros where the type was,
 // bytes of anything else), never what a save of any version wrote.
 bool WritersLeave(const CommonPart& part) {
-  constexpr int kMaxStoredWidth = 255;
   if (part.type != FIELD_CHAR && part.type != FIELD_NUM) return false;
-  if (part.width < 0 || part.width > kMaxStoredWidth || part.decimals < 0 || part.decimals > kMaxStoredWidth)
-    return false;
-  return std::isfinite(part.fullScore) && std::isfinite(part.second);
+  return !std::isnan(part.fullScore) && !std::isnan(part.second);
 }
 
 // Splits off the text before the next comma; false when there is none.
@@ -325,3 +319,19 @@ std::string CheckNewFields(const std::vector<const CFieldRecord*>& fields) {
   }
   return std::string();
 }
+
+// The dialogs and the wizard take widths of 1 to 64 and decimals of 0 to 9,
+// and no value beyond the 255 bytes a cell holds could show anything more;
+// older versions stored whatever whole number was typed, though, and a full
+// score typed as 1e999 became infinite. Such a record may be an old one as
+// well as a damaged one: it is read, and said.
+bool HasUsualValues(const CFieldRecord& record) {
+  constexpr int kMaxUsualWidth = 255;
+  const auto usual = [](int value) { return value >= 0 && value <= kMaxUsualWidth; };
+  return usual(record.m_nWidth) && usual(record.m_nDecimals) && std::isfinite(record.m_dFullScore) &&
+         std::isfinite(record.m_dSecond);
+}
+
+const char* const kUnusualField =
+    "有字段定义的长度、小数位或满分超出了程序能设定的范围：可能是文件受损，也可能是旧版本照所填的数存下的。"
+    "请核对这个字段的定义，确认无误后再保存。";

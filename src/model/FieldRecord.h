@@ -54,9 +54,8 @@ class CFieldRecord {
   // Takes the values of a 512-byte image. Each text is read only within its
   // own field (up to its NUL or the field's end). False, and nothing
   // changed, when fewer than kImageSize bytes are given or the image holds
-  // what no writer leaves: a type other than 'C' and 'N', a width or
-  // decimals outside 0..255, a full score or second value that is no
-  // finite number.
+  // what no writer leaves: a type other than 'C' and 'N', a full score or
+  // second value that is no number (NaN).
   bool FromImage(std::string_view image);
 
   // Field-definition text "name,type,width,decimals,fullscore": type "N"
@@ -128,6 +127,13 @@ std::string CheckFieldName(std::string_view typed, const std::vector<std::string
 std::string UnnamedFields(const std::string& place, const std::vector<const CFieldRecord*>& fields);
 // The message that heads those lines.
 extern const char* const kUnnamedFields;
+
+// Whether a record read from a file holds only values this version's doors
+// make: width and decimals within 0..255, finite full score and second
+// value. Others an older version may have stored as typed; the readers take
+// them and say kUnusualField with the record's place.
+bool HasUsualValues(const CFieldRecord& record);
+extern const char* const kUnusualField;
 
 // The full score of a numeric field named `subject` with this width and
 // decimals: a number from 0 up that the field holds as a column

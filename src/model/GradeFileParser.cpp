@@ -172,8 +172,10 @@ class CGradeFileParser : private core::PlacedReader {
     return true;
   }
 
+  // The first doubt is said, but students or classes that may be lost
+  // outrank a field's odd value.
   void Doubt(const char* what) {
-    if (m_pDoubt) return;
+    if (m_pDoubt && m_pDoubt != kUnusualField) return;
     m_pDoubt = what;
     m_doubtPlace = Place();
   }
@@ -195,6 +197,7 @@ class CGradeFileParser : private core::PlacedReader {
       } else if (!record->FromImage(image)) {
         return false;
       }
+      if (!HasUsualValues(*record)) Doubt(kUnusualField);
       fields.push_back(std::move(record));
     }
     m_nRecord = -1;

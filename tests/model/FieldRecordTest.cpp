@@ -136,42 +136,49 @@ TEST(FieldRecordTest, TextsAreReadOnlyWithinTheirField) {
   EXPECT_EQ(read.m_szBands, std::string(255, 'b'));
 }
 
+namespace {
+
+// The image of Chinese() after `change`.
+std::string ChineseWith(const std::function<void(CFieldRecord&)>& change) {
+  CFieldRecord record = Chinese();
+  change(record);
+  return record.ToImage();
+}
+
+}  // namespace
+
 // Every record a writer of any version leaves reads back: both types, the
 // widths and decimals the dialogs and the wizard take, a full score of 0, a
 // character field's values, an empty name. An image holding what none
 // leaves is refused, in either record form: a type other than C and N (zeros
-// of a lost block where the type was), a width or decimals outside 0..255,
-// a full score or second value that is no finite number.
+// of a lost block where the type was), a full score or second value that is
+// no number.
 TEST(FieldRecordTest, ImagesNoWriterLeavesAreRefused) {
-  auto with = [](const std::function<void(CFieldRecord&)>& change) {
-    CFieldRecord record = Chinese();
-    change(record);
-    return record.ToImage();
-  };
   const std::string readable[] = {
-      with([](CFieldRecord&) {}),
+      ChineseWith([](CFieldRecord&) {}),
       CFieldRecord("学籍号", 13).ToImage(),
-      with([](CFieldRecord& r) {
+      ChineseWith([](CFieldRecord& r) {
         r.m_nWidth = 1;
         r.m_nDecimals = 0;
         r.m_dFullScore = 0;
       }),
-      with([](CFieldRecord& r) {
+      ChineseWith([](CFieldRecord& r) {
         r.m_nWidth = 64;
         r.m_nDecimals = 9;
         r.m_dFullScore = 999999999.5;
       }),
-      with([](CFieldRecord& r) {
+      ChineseWith([](CFieldRecord& r) {
         r.m_nWidth = 255;
         r.m_nDecimals = 255;
       }),
-      with([](CFieldRecord& r) { r.m_nWidth = 0; }),
-      with([](CFieldRecord& r) { r.m_szName.clear(); }),
-      with([](CFieldRecord& r) { r.m_dFullScore = -5; }),
+      ChineseWith([](CFieldRecord& r) { r.m_nWidth = 0; }),
+      ChineseWith([](CFieldRecord& r) { r.m_szName.clear(); }),
+      ChineseWith([](CFieldRecord& r) { r.m_dFullScore = -5; }),
   };
   for (const std::string& image : readable) {
     CFieldRecord read;
     EXPECT_TRUE(read.FromImage(image)) << image.substr(4, 20);
+    EXPECT_TRUE(HasUsualValues(read)) << image.substr(4, 20);
     CFieldRecordV10 old;
     EXPECT_TRUE(old.FromImage(image.substr(0, CFieldRecordV10::kImageSize)));
   }
@@ -179,16 +186,10 @@ TEST(FieldRecordTest, ImagesNoWriterLeavesAreRefused) {
     const char* what;
     std::string image;
   } refused[] = {
-      {"type X", with([](CFieldRecord& r) { r.m_chType = 'X'; })},
-      {"type lost to zeros", with([](CFieldRecord& r) { r.m_chType = '\0'; })},
-      {"width 2147483647", with([](CFieldRecord& r) { r.m_nWidth = 2147483647; })},
-      {"width 256", with([](CFieldRecord& r) { r.m_nWidth = 256; })},
-      {"width -1", with([](CFieldRecord& r) { r.m_nWidth = -1; })},
-      {"decimals -1", with([](CFieldRecord& r) { r.m_nDecimals = -1; })},
-      {"decimals 256", with([](CFieldRecord& r) { r.m_nDecimals = 256; })},
-      {"full score NaN", with([](CFieldRecord& r) { r.m_dFullScore = std::nan(""); })},
-      {"full score infinite", with([](CFieldRecord& r) { r.m_dFullScore = HUGE_VAL; })},
-      {"second value NaN", with([](CFieldRecord& r) { r.m_dSecond = std::nan(""); })},
+      {"type X", ChineseWith([](CFieldRecord& r) { r.m_chType = 'X'; })},
+      {"type lost to zeros", ChineseWith([](CFieldRecord& r) { r.m_chType = '\0'; })},
+      {"full score NaN", ChineseWith([](CFieldRecord& r) { r.m_dFullScore = std::nan(""); })},
+      {"second value NaN", ChineseWith([](CFieldRecord& r) { r.m_dSecond = std::nan(""); })},
   };
   for (const auto& c : refused) {
     CFieldRecord read = Chinese();
@@ -197,6 +198,30 @@ TEST(FieldRecordTest, ImagesNoWriterLeavesAreRefused) {
     EXPECT_EQ(read.m_szName, "原来的") << c.what;  // nothing changed
     CFieldRecordV10 old;
     EXPECT_FALSE(old.FromImage(c.image.substr(0, CFieldRecordV10::kImageSize))) << c.what;
+  }
+}
+
+// Values an older version stored as they were typed (any whole width or
+// decimals, a full score typed as 1e999) are read, and known as unusual so
+// that the readers say them.
+TEST(FieldRecordTest, ValuesOnlyAnOlderVersionStoredAreReadAsUnusual) {
+  const struct {
+    const char* what;
+    std::string image;
+  } unusual[] = {
+      {"width 2147483647", ChineseWith([](CFieldRecord& r) { r.m_nWidth = 2147483647; })},
+      {"width 256", ChineseWith([](CFieldRecord& r) { r.m_nWidth = 256; })},
+      {"width -1", ChineseWith([](CFieldRecord& r) { r.m_nWidth = -1; })},
+      {"decimals -1", ChineseWith([](CFieldRecord& r) { r.m_nDecimals = -1; })},
+      {"decimals 256", ChineseWith([](CFieldRecord& r) { r.m_nDecimals = 256; })},
+      {"full score infinite", ChineseWith([](CFieldRecord& r) { r.m_dFullScore = HUGE_VAL; })},
+  };
+  for (const auto& c : unusual) {
+    CFieldRecord read;
+    ASSERT_TRUE(read.FromImage(c.image)) << c.what;
+    EXPECT_FALSE(HasUsualValues(read)) << c.what;
+    CFieldRecordV10 old;
+    EXPECT_TRUE(old.FromImage(c.image.substr(0, CFieldRecordV10::kImageSize))) << c.what;
   }
 }
 

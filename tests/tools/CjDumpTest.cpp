@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/DocTestSupport.h"
+#include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
@@ -108,6 +109,34 @@ TEST_F(CjDumpTest, FieldRecordsNoWriterLeavesAreRefused) {
     EXPECT_EQ(Run({path}), 1) << c.what;
     EXPECT_TRUE(core::StartsWith(err, "文件已损坏，无法读取!\ncjdump: " + path + ": 读取停在 " + c.place)) << err;
     EXPECT_EQ(out, "") << c.what;
+  }
+}
+
+// A width or full score that only an older version, storing what was typed,
+// could have left is read by both readers and said with the record's place;
+// bytes after the document outrank it, as they may have cost students.
+TEST_F(CjDumpTest, FieldRecordsOfUnusualValuesAreReadAndSaid) {
+  const std::string grade = OddGradeFile([](CFieldRecord& f) { f.m_nWidth = 2147483647; });
+  FieldSet fields;
+  fields.AddCopy(CFieldRecord("姓名", 8));
+  CFieldRecord odd("语文", 5, 1, 150);
+  odd.m_dFullScore = HUGE_VAL;
+  fields.AddCopy(odd);
+  const std::string summary = EncodeSummaryFile("", 11, fields, {});
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"grade file", grade, std::string(kUnusualField) + "\n读取停在 一年级，第2个字段：字段定义"},
+      {"summary file", summary, std::string(kUnusualField) + "\n读取停在 第2个字段：字段定义"},
+      {"grade file and bytes after it", grade + "x", gradefile::kDoubtfulEnd},
+      {"summary file and bytes after it", summary + "x", summarytext::kDoubtfulEnd},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({Write("odd", c.bytes)}), 0) << c.what << err;
+    EXPECT_TRUE(core::StartsWith(err, c.said)) << c.what << ": " << err;
+    EXPECT_NE(out, "") << c.what;
   }
 }
 

@@ -34,6 +34,9 @@ class CSummaryParser : private core::PlacedReader {
     return SummaryStatus::Ok;
   }
 
+  // Where the doubt said of a file read whole was found.
+  const core::ReadPlace& DoubtPlace() const { return m_doubtPlace; }
+
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
     std::vector<std::string> path;
@@ -80,6 +83,7 @@ class CSummaryParser : private core::PlacedReader {
       } else if (!record.FromImage(image)) {
         return false;
       }
+      if (!HasUsualValues(record)) Doubt(content, kUnusualField);
       fields.AddCopy(record);
       std::string bands;
       if (!Text(bands, "分数段")) return false;
@@ -118,8 +122,16 @@ class CSummaryParser : private core::PlacedReader {
     // interrupted save in place, or the rest of a document whose reading
     // ended early in a lost block (schools or classes counted away). Neither
     // is refused nor read in silence.
-    if (!AtEnd()) content.m_pDoubt = summarytext::kDoubtfulEnd;
+    if (!AtEnd()) Doubt(content, summarytext::kDoubtfulEnd);
     return true;
+  }
+
+  // The first doubt is said, but schools or students that may be lost
+  // outrank a field's odd value.
+  void Doubt(SummaryContent& content, const char* what) {
+    if (content.m_pDoubt && content.m_pDoubt != kUnusualField) return;
+    content.m_pDoubt = what;
+    m_doubtPlace = Place();
   }
 
   // Names that every door refuses to leave empty.
@@ -220,6 +232,7 @@ class CSummaryParser : private core::PlacedReader {
   }
 
   ISummaryReadObserver* m_pObserver;
+  core::ReadPlace m_doubtPlace;
   bool m_v10 = false;
   const FieldSet* m_pFields = nullptr;  // once read
   // The names of the category, school and class being read, once read.
@@ -253,7 +266,10 @@ SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, 
                                core::ReadPlace* stopped) {
   CSummaryParser parser(bytes, observer);
   const SummaryStatus status = parser.Parse(content);
-  if (stopped) *stopped = status == SummaryStatus::Ok && !content.m_pDoubt ? core::ReadPlace() : parser.Place();
+  if (stopped)
+    *stopped = status != SummaryStatus::Ok ? parser.Place()
+               : content.m_pDoubt          ? parser.DoubtPlace()
+                                           : core::ReadPlace();
   return status;
 }
 

@@ -310,8 +310,6 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
        "市重点中学，汀州第四中学，(1)班，第1行，第1列（姓名）：单元格内容"},
       {"a field type no writer stores", patched(sample, type, "X"), "第2个字段：字段定义"},
       {"a field type lost to zeros", patched(sample, type, std::string(1, '\0')), "第2个字段：字段定义"},
-      {"a field wider than a cell", patched(sample, type + 4, std::string("\xFF\xFF\xFF\x7F", 4)),
-       "第2个字段：字段定义"},
       {"a full score that is no number", patched(sample, type + 16, std::string("\0\0\0\0\0\0\xF8\x7F", 8)),
        "第2个字段：字段定义"},
       {"zeros from the last school with classes", zerosFrom(shipped, shipped.rfind(core::Utf8ToGbk("班")) + 100), ""},
