@@ -121,12 +121,8 @@ class CGradeCj : public IClassOwner {
   int MakeQueryWebsite(const std::string& startDir, const std::string& templateDir = std::string());
   // Steps, 1 done / 0 failed (with the message). The fills answer -1 when
   // their insert cannot be prepared ("打开成绩表出错"): that table stays
-  // empty and the site goes on. CopySiteFiles copies all three templates
-  // over the site's files, ConnectDatabase opens a database file where it
-  // is; BuildDatabase fills a copy of the template in memory and writes it
-  // over databasePath whole.
-  int CopySiteFiles(const std::string& startDir, const std::string& templateDir = std::string());
-  int ConnectDatabase(const std::string& databasePath);
+  // empty and the site goes on. BuildDatabase fills a copy of the template
+  // in memory and writes it over databasePath whole.
   int BuildDatabase(const std::string& templatePath, const std::string& databasePath);
   int CreateTableCj();
   int FillTableCj();

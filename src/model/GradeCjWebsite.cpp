@@ -209,35 +209,6 @@ bool DatabaseImage(sqlite3* db, std::string& image) {
 
 std::string CGradeCj::SiteFolder(const std::string& startDir) const { return startDir + "/" + m_strName + "成绩查询"; }
 
-int CGradeCj::CopySiteFiles(const std::string& startDir, const std::string& templateDir) {
-  std::vector<std::string> sources;
-  if (!FindTemplates(startDir, templateDir, sources)) return 0;
-  const std::string site = SiteFolder(startDir);
-  MakeFolder(site);
-  RemoveJournals(site + "/" + kDatabaseName);
-  for (std::size_t i = 0; i < sources.size(); ++i)
-    if (!CopyFile(sources[i], site + "/" + kSiteFiles[i].siteName)) return 0;
-  return 1;
-}
-
-int CGradeCj::ConnectDatabase(const std::string& databasePath) {
-  m_pConnection.reset();
-  if (!core::FileExists(databasePath)) {
-    Message(databasePath + "不存在!");
-    return 0;
-  }
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(databasePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<sqlite3, CSqliteCloser> db(raw);
-  rc = CheckConnection(db.get(), rc);
-  if (rc != SQLITE_OK) {
-    ConnectFailed(rc, m_strFailureEnding);
-    return 0;
-  }
-  m_pConnection = std::move(db);
-  return 1;
-}
-
 int CGradeCj::BuildDatabase(const std::string& templatePath, const std::string& databasePath) {
   std::string image, error;
   if (!core::ReadWholeFile(templatePath, image, &error)) {

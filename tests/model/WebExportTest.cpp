@@ -352,33 +352,42 @@ TEST_F(WebExportTest, MissingTemplateEndsTheSiteNamingTheFoldersSearched) {
   EXPECT_FALSE(fs::exists(fs::u8path(Site())));
 }
 
-TEST_F(WebExportTest, ConnectionFailures) {
-  const std::string missing = dir.File("nothing/#cj.asa");
-  EXPECT_EQ(Grade().ConnectDatabase(missing), 0);
-  const std::string notDb = dir.File("text.asa");
-  WriteFile(notDb, std::string(4096, 'x'));
-  EXPECT_EQ(Grade().ConnectDatabase(notDb), 0);
+// A template that is no database is told as the connection's failure, and
+// no site database is left behind.
+TEST_F(WebExportTest, ATemplateThatIsNoDatabaseIsTold) {
+  PutTemplates(Start());
+  WriteFile(Start() + "/cj.dll", std::string(4096, 'x'));
+  FillSiteGrade();
 
-  EXPECT_EQ(ui.messages,
-            (std::vector<std::string>{missing + "不存在!", "连接数据库失败!\r\n错误信息:这不是数据库文件"}));
+  EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 0);
+
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"连接数据库失败!\r\n错误信息:这不是数据库文件"});
   EXPECT_TRUE(Grade().m_pConnection == nullptr);
+  EXPECT_FALSE(fs::exists(fs::u8path(Db())));
 }
 
-// A database another program holds locked is named as such, in Chinese, and
-// the site ends there with nothing written.
-TEST_F(WebExportTest, ADatabaseInUseIsToldInChinese) {
+// A site database another program holds open no longer stops the site: the
+// new database takes its name whole, and the other program keeps the one it
+// opened until it lets go.
+TEST_F(WebExportTest, ADatabaseInUseIsReplacedWhole) {
   PutTemplates(Start());
   FillSiteGrade();
-  ASSERT_EQ(Grade().CopySiteFiles(Start()), 1);
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  const Rows students = Query(Db(), "select * from cj order by rowid");
+  AddClass(Grade(), 7, {{"2009008", "赵六", "女", "70", "70", "70", "210", ""}});
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+  ui.messages.clear();
 
-  EXPECT_EQ(Grade().ConnectDatabase(Db()), 0);
+  EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 1);
 
   sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"连接数据库失败!\r\n错误信息:数据库正被其他程序使用"});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"成绩查询系统己生成到\n\r" + Site() + "\n\r文件夹下"});
+  const Rows now = Query(Db(), "select * from cj order by rowid");
+  ASSERT_EQ(now.size(), students.size() + 1);
+  EXPECT_EQ(now.back()[1], "2009008");
 }
 
 // The causes that matter to a teacher have words of their own; any other is
@@ -406,10 +415,12 @@ TEST(SqliteReason, SaysWhyInChinese) {
 }
 
 TEST_F(WebExportTest, FillWithoutItsTableSaysSoAndGoesOn) {
-  PutTemplates(Start());
   FillSiteGrade();
-  ASSERT_EQ(Grade().CopySiteFiles(Start()), 1);
-  ASSERT_EQ(Grade().ConnectDatabase(Db()), 1);
+  const std::string copy = dir.File("template.asa");
+  WriteFile(copy, ReadBytes(kTemplateDb));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  Grade().m_pConnection.reset(db);
 
   EXPECT_EQ(Grade().FillTableCj(), -1);
   EXPECT_EQ(Grade().FillTableCj2(), -1);
