@@ -92,13 +92,13 @@ class CGradeFileParser : private core::PlacedReader {
     // Bytes after the document: the end of the other version behind an
     // interrupted save in place, or the rest of a document whose reading
     // ended early in a lost block. Neither is refused nor read in silence.
-    if (!AtEnd()) Doubt(kDoubtfulEnd);
+    if (!AtEnd()) NoteDoubt(kDoubtfulEnd, Place());
     return GradeFileStatus::Ok;
   }
 
-  // What a file read whole leaves in doubt, and where (the first doubt only).
-  const char* Doubt() const { return m_pDoubt; }
-  const core::ReadPlace& DoubtPlace() const { return m_doubtPlace; }
+  // What a file read whole leaves in doubt, and where a read ended.
+  using PlacedReader::Doubt;
+  using PlacedReader::Outcome;
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
@@ -168,16 +168,8 @@ class CGradeFileParser : private core::PlacedReader {
     // its fields and templates, as it had them when it was saved.
     At("班级数", countAt);
     if (present > section.m_nClassCount) return false;
-    if (present < section.m_nClassCount) Doubt(kClassesMissing);
+    if (present < section.m_nClassCount) NoteDoubt(kClassesMissing, Place());
     return true;
-  }
-
-  // The first doubt is said, but students or classes that may be lost
-  // outrank a field's odd value.
-  void Doubt(const char* what) {
-    if (m_pDoubt && m_pDoubt != kUnusualField) return;
-    m_pDoubt = what;
-    m_doubtPlace = Place();
   }
 
   bool ParseFields(CFieldRecordArray& fields, int& n) {
@@ -197,7 +189,7 @@ class CGradeFileParser : private core::PlacedReader {
       } else if (!record->FromImage(image)) {
         return false;
       }
-      if (!HasUsualValues(*record)) Doubt(kUnusualField);
+      if (!HasUsualValues(*record)) NoteDoubt(kUnusualField, Place(), true);
       fields.push_back(std::move(record));
     }
     m_nRecord = -1;
@@ -336,8 +328,6 @@ class CGradeFileParser : private core::PlacedReader {
   const GradeFileParseOptions& m_options;
   std::vector<CClassRanks> m_ranks;  // per column of the class being read
   bool m_v10 = false;
-  const char* m_pDoubt = nullptr;  // the first doubt of a file read whole
-  core::ReadPlace m_doubtPlace;
   const CFieldRecordArray* m_pFields = nullptr;  // the fields of the grade being read, once read
   // What is being read: -1 = not inside such an item.
   int m_nGrade = -1;
@@ -382,8 +372,7 @@ GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password,
   CGradeFileParser parser(bytes, options);
   const GradeFileStatus status = parser.Parse(password, file);
   if (status == GradeFileStatus::Ok) file.m_pDoubt = parser.Doubt();
-  if (stopped)
-    *stopped = status != GradeFileStatus::Ok ? parser.Place() : file.m_pDoubt ? parser.DoubtPlace() : core::ReadPlace();
+  if (stopped) *stopped = parser.Outcome(status == GradeFileStatus::Ok, parser.Place());
   return status;
 }
 

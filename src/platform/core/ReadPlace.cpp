@@ -47,6 +47,18 @@ bool PlacedReader::AtEnd() {
   return false;
 }
 
+void PlacedReader::NoteDoubt(const char* what, ReadPlace place, bool minor) {
+  if (m_pDoubt && !m_bMinorDoubt) return;
+  m_pDoubt = what;
+  m_bMinorDoubt = minor;
+  m_doubtPlace = std::move(place);
+}
+
+ReadPlace PlacedReader::Outcome(bool read, ReadPlace here) const {
+  if (!read) return here;
+  return m_pDoubt ? m_doubtPlace : ReadPlace();
+}
+
 ReadPlace PlacedReader::Place(std::vector<std::string> path) const {
   ReadPlace place;
   place.m_nOffset = m_nItemAt;

@@ -64,10 +64,25 @@ class PlacedReader {
   // `path` (outermost first).
   ReadPlace Place(std::vector<std::string> path) const;
 
+  // Notes what a document read whole leaves in doubt (the reader's message)
+  // and where. The first doubt is the one said, but one noted as `minor`
+  // gives way to any later doubt: lost students or classes matter more than
+  // an odd value.
+  void NoteDoubt(const char* what, ReadPlace place, bool minor = false);
+  // The doubt noted; null when none is.
+  const char* Doubt() const { return m_pDoubt; }
+  // Where a read ended, for the door to say: where it stopped when the file
+  // was refused (`here`), where the doubt was found when it was read with
+  // one, nowhere when it was read whole.
+  ReadPlace Outcome(bool read, ReadPlace here) const;
+
  private:
   ByteReader m_in;
   const char* m_pItem = "";
   std::size_t m_nItemAt = 0;
+  const char* m_pDoubt = nullptr;
+  bool m_bMinorDoubt = false;
+  ReadPlace m_doubtPlace;
 };
 
 }  // namespace core

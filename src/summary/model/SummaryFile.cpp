@@ -34,8 +34,8 @@ class CSummaryParser : private core::PlacedReader {
     return SummaryStatus::Ok;
   }
 
-  // Where the doubt said of a file read whole was found.
-  const core::ReadPlace& DoubtPlace() const { return m_doubtPlace; }
+  using PlacedReader::Doubt;
+  using PlacedReader::Outcome;
 
   // Where the last item began, and what it and its enclosing items were.
   core::ReadPlace Place() const {
@@ -83,7 +83,7 @@ class CSummaryParser : private core::PlacedReader {
       } else if (!record.FromImage(image)) {
         return false;
       }
-      if (!HasUsualValues(record)) Doubt(content, kUnusualField);
+      if (!HasUsualValues(record)) NoteDoubt(kUnusualField, Place(), true);
       fields.AddCopy(record);
       std::string bands;
       if (!Text(bands, "分数段")) return false;
@@ -122,16 +122,8 @@ class CSummaryParser : private core::PlacedReader {
     // interrupted save in place, or the rest of a document whose reading
     // ended early in a lost block (schools or classes counted away). Neither
     // is refused nor read in silence.
-    if (!AtEnd()) Doubt(content, summarytext::kDoubtfulEnd);
+    if (!AtEnd()) NoteDoubt(summarytext::kDoubtfulEnd, Place());
     return true;
-  }
-
-  // The first doubt is said, but schools or students that may be lost
-  // outrank a field's odd value.
-  void Doubt(SummaryContent& content, const char* what) {
-    if (content.m_pDoubt && content.m_pDoubt != kUnusualField) return;
-    content.m_pDoubt = what;
-    m_doubtPlace = Place();
   }
 
   // Names that every door refuses to leave empty.
@@ -232,7 +224,6 @@ class CSummaryParser : private core::PlacedReader {
   }
 
   ISummaryReadObserver* m_pObserver;
-  core::ReadPlace m_doubtPlace;
   bool m_v10 = false;
   const FieldSet* m_pFields = nullptr;  // once read
   // The names of the category, school and class being read, once read.
@@ -266,10 +257,8 @@ SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, 
                                core::ReadPlace* stopped) {
   CSummaryParser parser(bytes, observer);
   const SummaryStatus status = parser.Parse(content);
-  if (stopped)
-    *stopped = status != SummaryStatus::Ok ? parser.Place()
-               : content.m_pDoubt          ? parser.DoubtPlace()
-                                           : core::ReadPlace();
+  if (status == SummaryStatus::Ok) content.m_pDoubt = parser.Doubt();
+  if (stopped) *stopped = parser.Outcome(status == SummaryStatus::Ok, parser.Place());
   return status;
 }
 
