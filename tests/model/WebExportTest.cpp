@@ -291,6 +291,21 @@ TEST_F(WebExportTest, OnlyGradesWithClassesGetPagesAndAnUnwritablePageIsReported
   EXPECT_FALSE(fs::exists(dir.path / "none"));
 }
 
+// A page folder that cannot be made is the cause every page fails for.
+TEST_F(WebExportTest, APageFolderThatCannotBeMadeIsToldWithItsCause) {
+  FillTestGrade(doc, kJunior1, {0, 3});
+  const std::string folder = Start() + "/初一年级web";
+  const std::string failed =
+      "以下成绩网页文件未能保存:\n\r" + folder + "/(1)班.html\n\r" + folder + "/(4)班.html\n\r错误信息:";
+
+  EXPECT_HOLDS_IN_CLOSED_FOLDER(
+      Start(), [&] { return doc.OnHtmlPages(Start()) == 1 && SaidOnly(ui.messages, failed + "没有权限"); });
+
+  WriteFile(folder, "a file of the folder's name");
+  doc.OnHtmlPages(Start());
+  EXPECT_EQ(ui.messages, std::vector<std::string>{failed + "文件已存在"});
+}
+
 // ---- query web site ----------------------------------------------------------
 
 TEST_F(WebExportTest, SiteFillsCjWithOneRecordPerStudent) {
