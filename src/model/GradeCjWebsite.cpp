@@ -6,13 +6,16 @@
 // every field name is quoted as an identifier, so no cell text or field name
 // can change a statement. The new database is built in memory from the
 // template and written over the site's as a whole file (a temporary file
-// beside it, renamed over it) only once its tables are complete: a failure,
-// a full disk included, leaves the site that was there and says so.
+// beside it, renamed over it; in place where the folder takes no new file)
+// only once its tables are complete: a failure before, a full disk
+// included, leaves the site that was there and says so; a save in place
+// that stopped halfway says the file may be incomplete, and no more.
 // Values are stored whole (SQLite has no width limit; the declared widths are
 // kept for the pages that read the tables). A failure is told with its cause
 // in Chinese (SqliteReason), never with SQLite's English text.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -46,7 +49,8 @@ const SiteFile kSiteFiles[] = {
 const char* const kDatabaseName = "#cj.asa";
 
 // Said after the cause when a grade's site that was there before fails to be
-// built anew: its database is replaced only by a complete one.
+// built anew, as long as its database is as it was: it is replaced only by a
+// complete one, and its journals are kept until then.
 const char* const kSiteKept = "\r\n原来的成绩查询网站没有改动";
 
 void Message(const std::string& text) { GetUserInterface().MessageBox(text, IUserInterface::MB_OK); }
@@ -140,19 +144,44 @@ bool FindTemplates(const std::string& startDir, const std::string& templateDir, 
   return true;
 }
 
-void MakeFolder(const std::string& folder) {
-  if (core::DirectoryExists(folder)) return;
+// The site folder is made where it is missing; one that cannot be made ends
+// the site with the system's cause (a start-up folder that takes no new
+// folder, a file of the folder's name), not with the later failure to write
+// into a folder that is not there.
+bool MakeFolder(const std::string& folder) {
+  if (core::DirectoryExists(folder)) return true;
   std::error_code error;
-  std::filesystem::create_directory(std::filesystem::u8path(folder), error);
+  if (std::filesystem::create_directory(std::filesystem::u8path(folder), error) || core::DirectoryExists(folder))
+    return true;
+  ReportFailure("创建文件夹" + folder, core::FileErrorReason(error ? error.value() : EEXIST), std::string());
+  return false;
 }
 
-// A journal left by an interrupted run would be played back into the fresh
-// database and spoil it.
-void RemoveJournals(const std::string& database) {
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+// What a program ended halfway left beside the old database: the journal of
+// a change it never finished, and the log (with its index) of rows not yet
+// in the file. They are the old site's until the new database has taken its
+// place: a failure before keeps them, so the old site reads as it did.
+const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// After that they must go, for a journal or log beside the new database
+// would be played back into it and spoil it. Where the folder lets no file
+// go (the database was then written in place), a journal or log is emptied,
+// which plays back nothing; the log's index is rebuilt from the log by the
+// next reader and is left (another program may have it mapped). A journal
+// that can neither go nor be emptied is named with the cause.
+bool RemoveOldJournals(const std::string& database) {
+  for (const char* suffix : kJournalSuffixes) {
+    const std::string path = database + suffix;
     std::error_code error;
-    std::filesystem::remove(std::filesystem::u8path(database + suffix), error);
+    if (std::filesystem::remove(std::filesystem::u8path(path), error) || !error) continue;
+    if (std::strcmp(suffix, "-shm") == 0) continue;
+    std::error_code emptying;
+    std::filesystem::resize_file(std::filesystem::u8path(path), 0, emptying);
+    if (!emptying) continue;
+    ReportFailure("删除旧数据库的日志文件" + path, core::FileErrorReason(error.value()), std::string());
+    return false;
   }
+  return true;
 }
 
 // Readies a connection just opened (rc its answer): a quoted name must never
@@ -234,12 +263,14 @@ int CGradeCj::BuildDatabase(const std::string& templatePath, const std::string& 
     ReportFailure("保存数据库", SqliteReason(SQLITE_NOMEM), m_strFailureEnding);
     return 0;
   }
-  RemoveJournals(databasePath);
   if (!core::SaveFileAtomically(databasePath, image, &error)) {
-    ReportFailure("保存数据库", error, m_strFailureEnding);
+    // A save in place that stopped after its first write has changed the
+    // old database: the old site is then no longer what it was.
+    const bool unchanged = core::EndsWith(error, core::kOldFileUnchanged);
+    ReportFailure("保存数据库", error, unchanged ? m_strFailureEnding : std::string());
     return 0;
   }
-  return 1;
+  return RemoveOldJournals(databasePath) ? 1 : 0;
 }
 
 int CGradeCj::CreateTableCj() {
@@ -350,7 +381,7 @@ int CGradeCj::MakeQueryWebsite(const std::string& startDir, const std::string& t
   std::vector<std::string> sources;
   if (!FindTemplates(startDir, templateDir, sources)) return 0;
   const std::string site = SiteFolder(startDir);
-  MakeFolder(site);
+  if (!MakeFolder(site)) return 0;
   // The database goes first: the pages are of no use without it. Until it
   // is replaced, a failure leaves the site that was there.
   const std::string database = site + "/" + kDatabaseName;

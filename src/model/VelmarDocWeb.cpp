@@ -1,5 +1,6 @@
 // The "网络服务" commands: class pages and the grade-query web site of every
 // grade that has classes, written below the start-up directory.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -32,13 +33,16 @@ int CMyDoc::OnHtmlPages(const std::string& startDir) {
     if (grade->m_nClassCount == 0) continue;
     published = 1;
     const std::string folder = startDir + "/" + grade->m_strName + "web";
+    // A folder that cannot be made is the cause every page fails for, not
+    // the missing folder the pages then meet.
+    std::string failed, reason;
     if (!core::DirectoryExists(folder)) {
       std::error_code error;
-      std::filesystem::create_directory(std::filesystem::u8path(folder), error);
+      if (!std::filesystem::create_directory(std::filesystem::u8path(folder), error) && !core::DirectoryExists(folder))
+        reason = core::FileErrorReason(error ? error.value() : EEXIST);
     }
     // A page that cannot be written is named, so that the folder message
     // never claims pages that are not there.
-    std::string failed, reason;
     for (int slot = 0; slot < CGradeCj::kSlots; ++slot) {
       const CCjTable* cls = grade->GetClass(slot);
       if (!cls) continue;

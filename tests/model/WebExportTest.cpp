@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "model/SqliteReason.h"
 #include "model/VelmarDoc.h"
 #include "platform/core/Gbk.h"
+#include "platform/core/InPlaceSaveSeam.h"
 #include "platform/core/Text.h"
 #include "support/DiskSupport.h"
 
@@ -29,11 +32,13 @@ const std::string kTemplateDb = std::string(VELMAR_SOURCE_DIR) + "/resources/web
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// Every row of a query as texts; NULL reads "NULL".
-Rows Query(const std::string& dbPath, const std::string& sql) {
+// Every row of a query as texts; NULL reads "NULL". A reader that may write
+// plays back a journal left beside the database, as the site's pages do.
+Rows Query(const std::string& dbPath, const std::string& sql, bool mayWrite = false) {
   Rows rows;
   sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, mayWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
   sqlite3_stmt* stmt = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
@@ -71,6 +76,89 @@ void AddClass(CGradeCj& grade, int slot, const Rows& rows) {
       table->SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
   ASSERT_EQ(grade.AttachClass(std::move(table), slot), 1);
 }
+
+// `count` students of the site grade (FillSiteGrade's fields), numbered from
+// `first`.
+Rows Students(int count, int first = 0) {
+  Rows rows;
+  for (int r = first; r < first + count; ++r)
+    rows.push_back({"2010" + std::to_string(r), "学生" + std::to_string(r), "男", "80", "70", "60", "210", ""});
+  return rows;
+}
+
+// What a program ended halfway leaves beside a database: a hot journal (the
+// pages a change it never finished was making, to be played back), or a log
+// (-wal) holding a row it committed and never wrote into the database.
+enum class Leftover { kJournal, kLog };
+const char* const kLogRow = "日志里的学生";
+
+bool LeaveBeside(const std::string& dbPath, Leftover leftover) {
+  if (leftover == Leftover::kJournal) {
+    // Ended without a word in the middle of its change, as a killed program.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      sqlite3* db = nullptr;
+      const bool changed = sqlite3_open(dbPath.c_str(), &db) == SQLITE_OK &&
+                           sqlite3_exec(db, "pragma synchronous=off; begin; delete from cj; delete from cj2;", nullptr,
+                                        nullptr, nullptr) == SQLITE_OK;
+      _exit(changed ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::file_size(fs::u8path(dbPath + "-journal")) > 0;
+  }
+  sqlite3* db = nullptr;
+  bool logged = sqlite3_open(dbPath.c_str(), &db) == SQLITE_OK &&
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db,
+                             ("pragma journal_mode=wal; insert into cj(班级, 姓名) values('(9)班', '" +
+                              std::string(kLogRow) + "')")
+                                 .c_str(),
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return logged && fs::file_size(fs::u8path(dbPath + "-wal")) > 0;
+}
+
+// The database's journal and log files that hold anything.
+std::vector<std::string> NonEmptyJournals(const std::string& dbPath) {
+  std::vector<std::string> found;
+  for (const char* suffix : {"-journal", "-wal"}) {
+    std::error_code error;
+    if (fs::file_size(fs::u8path(dbPath + suffix), error) > 0 && !error) found.push_back(suffix);
+  }
+  return found;
+}
+
+// Says in the child's output what it found instead of what it expected.
+bool Same(const std::string& found, const std::string& expected, const char* what) {
+  if (found != expected)
+    std::fprintf(stderr, "%s: found \"%s\", expected \"%s\"\n", what, found.c_str(), expected.c_str());
+  return found == expected;
+}
+
+bool SaidOnly(const std::vector<std::string>& said, const std::string& expected) {
+  if (said.size() != 1) std::fprintf(stderr, "said %zu messages\n", said.size());
+  for (const std::string& text : said)
+    if (!Same(text, expected, "message")) return false;
+  return said.size() == 1;
+}
+
+// Runs `check` where `folder` takes no new file and lets none go: without
+// write permission, in a child that holds no privileges (so the
+// administrator meets the permission bits too).
+PlainAnswer InClosedFolder(const std::string& folder, const std::function<bool()>& check) {
+  if (chmod(folder.c_str(), 0555) != 0) return kPlainFailed;
+  const PlainAnswer answer = InChildWithoutPrivileges(check);
+  chmod(folder.c_str(), 0755);
+  return answer;
+}
+
+#define EXPECT_HOLDS_IN_CLOSED_FOLDER(folder, check)                                              \
+  do {                                                                                            \
+    const PlainAnswer answer = InClosedFolder(folder, check);                                     \
+    if (answer == kStillPrivileged) GTEST_SKIP() << "a child cannot give up its privileges here"; \
+    EXPECT_EQ(answer, kPlainHeld);                                                                \
+  } while (0)
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   ASSERT_TRUE(core::SaveFileAtomically(path, bytes));
@@ -201,6 +289,21 @@ TEST_F(WebExportTest, OnlyGradesWithClassesGetPagesAndAnUnwritablePageIsReported
   CMyDoc empty;
   EXPECT_EQ(empty.OnHtmlPages(dir.File("none")), 0);
   EXPECT_FALSE(fs::exists(dir.path / "none"));
+}
+
+// A page folder that cannot be made is the cause every page fails for.
+TEST_F(WebExportTest, APageFolderThatCannotBeMadeIsToldWithItsCause) {
+  FillTestGrade(doc, kJunior1, {0, 3});
+  const std::string folder = Start() + "/初一年级web";
+  const std::string failed =
+      "以下成绩网页文件未能保存:\n\r" + folder + "/(1)班.html\n\r" + folder + "/(4)班.html\n\r错误信息:";
+
+  EXPECT_HOLDS_IN_CLOSED_FOLDER(
+      Start(), [&] { return doc.OnHtmlPages(Start()) == 1 && SaidOnly(ui.messages, failed + "没有权限"); });
+
+  WriteFile(folder, "a file of the folder's name");
+  doc.OnHtmlPages(Start());
+  EXPECT_EQ(ui.messages, std::vector<std::string>{failed + "文件已存在"});
 }
 
 // ---- query web site ----------------------------------------------------------
@@ -527,6 +630,172 @@ TEST_F(WebExportTest, AFullDiskLeavesThePreviousSiteAndSaysSo) {
   if (answer == kNoNamespace) GTEST_SKIP() << "no private mount namespace can be made here";
   if (answer == kNoMount) GTEST_SKIP() << "a small disk cannot be mounted here";
   EXPECT_EQ(answer, kDiskHeld);
+}
+
+// A site folder that takes no new file: the database is written over the
+// old one in place. The message says the old site is unchanged only where
+// the save stopped before an old byte was overwritten; after that, the old
+// database is no longer what it was and the message does not claim it.
+TEST_F(WebExportTest, AnInPlaceSaveThatStopsSaysWhetherTheOldSiteIsUnchanged) {
+  struct Case {
+    core::InPlaceStep stopAfter;
+    bool unchanged;
+    const char* message;
+  };
+  const Case cases[] = {
+      {core::InPlaceStep::Checked, true,
+       "成绩查询系统未生成!\r\n保存数据库出错\r\n错误信息:操作被中断，原文件没有改动\r\n原来的成绩查询网站没有改动"},
+      {core::InPlaceStep::Written, false,
+       "成绩查询系统未生成!\r\n保存数据库出错\r\n错误信息:操作被中断，文件可能已不完整"},
+  };
+  PutTemplates(Start());
+  FillSiteGrade();
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  const std::string before = ReadBytes(Db());
+  AddClass(Grade(), 5, Students(200));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ui.messages.clear();
+    EXPECT_HOLDS_IN_CLOSED_FOLDER(Site(), [&] {
+      core::InPlaceSaveSeam seam;
+      seam.afterStep = [&](core::InPlaceStep step) { return step != c.stopAfter; };
+      core::SetInPlaceSaveSeam(&seam);
+      const int built = Grade().MakeQueryWebsite(Start());
+      core::SetInPlaceSaveSeam(nullptr);
+      return Same(std::to_string(built), "0", "built") && SaidOnly(ui.messages, c.message) &&
+             (ReadBytes(Db()) == before) == c.unchanged;
+    });
+  }
+  // Let go, the save in place makes the new site.
+  ui.messages.clear();
+  EXPECT_HOLDS_IN_CLOSED_FOLDER(Site(), [&] {
+    return Grade().MakeQueryWebsite(Start()) == 1 &&
+           SaidOnly(ui.messages, "成绩查询系统己生成到\n\r" + Site() + "\n\r文件夹下");
+  });
+  EXPECT_EQ(Query(Db(), "select count(*) from cj"), Rows{{"203"}});
+}
+
+// The old site's journal and log belong to its database: a failure before
+// the new database takes its place keeps them, so the old site still reads
+// what they hold (the row only its log holds included).
+TEST_F(WebExportTest, AFailedSiteKeepsTheOldDatabasesJournalAndLog) {
+  for (const Leftover leftover : {Leftover::kJournal, Leftover::kLog}) {
+    const char* suffix = leftover == Leftover::kJournal ? "-journal" : "-wal";
+    SCOPED_TRACE(suffix);
+    TempDir start;
+    ScriptedInterface messages;
+    CGradeCj grade("初一年级");
+    grade.AddFieldCopy(CFieldRecord("学籍号", 13));
+    grade.AddFieldCopy(CFieldRecord("姓名", 8));
+    AddClass(grade, 0, {{"2009001", "张三"}, {"2009002", "李四"}});
+    PutTemplates(start.path.u8string());
+    const std::string db = grade.SiteFolder(start.path.u8string()) + "/#cj.asa";
+    ASSERT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 1);
+    ASSERT_TRUE(LeaveBeside(db, leftover));
+    const std::string database = ReadBytes(db), journal = ReadBytes(db + suffix);
+    grade.GetClass(0)->DeleteRow(0);
+    ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+    messages.messages.clear();
+
+    EXPECT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 0);
+
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{"成绩查询系统未生成!\r\n保存数据库出错\r\n错误信息:"
+                                       "文件是只读的，原文件没有改动\r\n原来的成绩查询网站没有改动"});
+    EXPECT_TRUE(ReadBytes(db) == database);
+    EXPECT_TRUE(ReadBytes(db + suffix) == journal);
+    ASSERT_EQ(chmod(db.c_str(), 0644), 0);
+    // The change the journal undoes is undone; the log's row is read.
+    const Rows names = leftover == Leftover::kJournal ? Rows{{"张三"}, {"李四"}} : Rows{{"张三"}, {"李四"}, {kLogRow}};
+    EXPECT_EQ(Query(db, "select 姓名 from cj order by rowid", true), names);
+  }
+}
+
+// Once the new database has taken the site's name, the old one's journal
+// and log go: played back into the new database they would spoil it (its
+// rows mixed with the old pages). Where the folder lets no file go, the
+// database is written in place and they are emptied, which plays back
+// nothing.
+TEST_F(WebExportTest, ASiteBuiltAnewLeavesNoJournalOfTheOldDatabase) {
+  for (const bool closed : {false, true}) {
+    for (const Leftover leftover : {Leftover::kJournal, Leftover::kLog}) {
+      SCOPED_TRACE(std::string(leftover == Leftover::kJournal ? "journal" : "log") +
+                   (closed ? ", folder takes no new file" : ""));
+      TempDir start;
+      ScriptedInterface messages;
+      CGradeCj grade("初一年级");
+      for (const char* name : {"学籍号", "姓名", "性别"}) grade.AddFieldCopy(CFieldRecord(name, 13));
+      for (const char* name : {"语文", "数学", "英语", "总分"}) grade.AddFieldCopy(CFieldRecord(name, 5, 1, 450));
+      grade.AddFieldCopy(CFieldRecord("排名", 4));
+      AddClass(grade, 0, Students(90));
+      PutTemplates(start.path.u8string());
+      const std::string site = grade.SiteFolder(start.path.u8string()), db = site + "/#cj.asa";
+      ASSERT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 1);
+      ASSERT_TRUE(LeaveBeside(db, leftover));
+      grade.DetachClass(0);
+      AddClass(grade, 1, Students(40, 500));
+      messages.messages.clear();
+      const std::string done = "成绩查询系统己生成到\n\r" + site + "\n\r文件夹下";
+
+      if (closed) {
+        EXPECT_HOLDS_IN_CLOSED_FOLDER(site, [&] {
+          return grade.MakeQueryWebsite(start.path.u8string()) == 1 && SaidOnly(messages.messages, done);
+        });
+      } else {
+        EXPECT_EQ(grade.MakeQueryWebsite(start.path.u8string()), 1);
+        EXPECT_EQ(messages.messages, std::vector<std::string>{done});
+      }
+
+      EXPECT_EQ(NonEmptyJournals(db), std::vector<std::string>{});
+      if (!closed) {
+        EXPECT_FALSE(fs::exists(fs::u8path(db + "-journal")));
+        EXPECT_FALSE(fs::exists(fs::u8path(db + "-wal")));
+      }
+      EXPECT_EQ(Query(db, "pragma integrity_check", true), Rows{{"ok"}});
+      EXPECT_EQ(Query(db, "select count(*), min(学籍号), max(学籍号) from cj", true),
+                (Rows{{"40", "2010500", "2010539"}}));
+      EXPECT_EQ(Query(db, "select count(*) from cj2", true), Rows{{"160"}});
+    }
+  }
+}
+
+// A journal of the old database that can neither go nor be emptied (another
+// user's, in a folder that lets no file go) would spoil the new database: it
+// is named with its cause, and the site is not said to be made.
+TEST_F(WebExportTest, AJournalThatCannotGoIsNamed) {
+  PutTemplates(Start());
+  FillSiteGrade();
+  ASSERT_EQ(Grade().MakeQueryWebsite(Start()), 1);
+  ASSERT_TRUE(LeaveBeside(Db(), Leftover::kJournal));
+  const uid_t other = geteuid() == 65534 ? 65533 : 65534;
+  if (chown((Db() + "-journal").c_str(), other, other) != 0)
+    GTEST_SKIP() << "no file can be given to another user here";
+  ui.messages.clear();
+
+  EXPECT_HOLDS_IN_CLOSED_FOLDER(Site(), [&] {
+    return Grade().MakeQueryWebsite(Start()) == 0 &&
+           SaidOnly(ui.messages,
+                    "成绩查询系统未生成!\r\n删除旧数据库的日志文件" + Db() + "-journal出错\r\n错误信息:没有权限");
+  });
+}
+
+// A site folder that cannot be made is told with the cause the system
+// gives: the start-up folder takes no new folder, or a file has the site
+// folder's name.
+TEST_F(WebExportTest, ASiteFolderThatCannotBeMadeIsToldWithItsCause) {
+  PutTemplates(Start());
+  FillSiteGrade();
+  const std::string failed = "成绩查询系统未生成!\r\n创建文件夹" + Site() + "出错\r\n错误信息:";
+
+  EXPECT_HOLDS_IN_CLOSED_FOLDER(Start(), [&] {
+    return Grade().MakeQueryWebsite(Start()) == 0 && SaidOnly(ui.messages, failed + "没有权限") &&
+           !fs::exists(fs::u8path(Site()));
+  });
+
+  WriteFile(Site(), "a file of the folder's name");
+  EXPECT_EQ(Grade().MakeQueryWebsite(Start()), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{failed + "文件已存在"});
+  EXPECT_EQ(ReadBytes(Site()), "a file of the folder's name");
 }
 
 // Field names are identifiers and cell texts values: neither can change a

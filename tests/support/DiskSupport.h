@@ -1,10 +1,13 @@
 #pragma once
 // A disk of a test's own: a private mount namespace for a child process to
-// mount it in, and a filler that makes it full and frees room again.
+// mount it in, and a filler that makes it full and frees room again; and a
+// child process for whom the permission bits hold, the administrator too.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,4 +117,24 @@ inline DiskAnswer InChildWithDisk(const std::function<bool()>& mountDisk, const 
 // A tmpfs of 4 MiB at `folder`.
 inline bool MountSmallTmpfs(const std::string& folder) {
   return mount("velmar-test", folder.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+}
+
+// What a child that gave up its privileges answered.
+enum PlainAnswer { kPlainHeld = 0, kPlainFailed = 1, kStillPrivileged = 2 };
+
+// Runs `check` in a child process that holds no capabilities: the permission
+// bits bind it as they bind any user, so a folder without write permission
+// takes no new file and lets none go, also where the tests run as the
+// administrator. A child ended by a signal failed.
+inline PlainAnswer InChildWithoutPrivileges(const std::function<bool()>& check) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capset, &header, data) != 0) _exit(kStillPrivileged);
+    _exit(check() ? kPlainHeld : kPlainFailed);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return static_cast<PlainAnswer>(WIFEXITED(status) ? WEXITSTATUS(status) : kPlainFailed);
 }

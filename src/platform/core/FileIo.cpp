@@ -24,6 +24,7 @@ namespace core {
 
 const char* const kReadOnlyFileReason = "文件是只读的";
 const char* const kTooLargeReason = "文件太大，超出了这种文件可能有的大小";
+const char* const kOldFileUnchanged = "，原文件没有改动";
 
 namespace {
 
@@ -46,7 +47,7 @@ bool FailWith(std::string* error, const std::string& reason) {
 // changed: a save through a temporary file never touches it, a save in place
 // only once its room is known to be there.
 bool FailSave(std::string* error, const std::string& reason, bool touched) {
-  return FailWith(error, reason + (touched ? "，文件可能已不完整" : "，原文件没有改动"));
+  return FailWith(error, reason + (touched ? "，文件可能已不完整" : kOldFileUnchanged));
 }
 
 // Why something that is not a regular file cannot be opened as one.

@@ -21,6 +21,10 @@ extern const char* const kReadOnlyFileReason;
 // The reason given for a file larger than any file of its kind can be.
 extern const char* const kTooLargeReason;
 
+// How the reason of a failed save ends when the file that was there was left
+// as it was; where it may have been changed, the reason ends otherwise.
+extern const char* const kOldFileUnchanged;
+
 // Reads the whole file into `bytes`. Only a regular file (or a link to one)
 // is read; a pipe, a device, a socket or a folder is refused at once,
 // without waiting on it, with what it is as the reason. A file larger than
