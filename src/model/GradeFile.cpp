@@ -10,6 +10,7 @@
 
 #include "model/CjTable.h"
 #include "model/ClassRecalc.h"
+#include "model/FieldNameWords.h"
 #include "model/FormulaEngine.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
@@ -346,6 +347,9 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
   const bool shown = GetCurGrade() && GetCurGrade()->m_nClassCount > 0;
   int firstGrade = -1, firstSlot = -1;
   CNonNumberFields left;
+  // The field lists the file gives grades that had no classes; those the
+  // document had were said when it was opened.
+  CFieldNameWords names;
   int attached = 0;
   for (int g = 0; g < kGrades; ++g) {
     gradefile::ParsedGradeSection& parsed = file->m_sections[static_cast<std::size_t>(g)];
@@ -363,6 +367,7 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
       // any it had, so its classes and its field list agree.
       target.m_fields.clear();
       for (const auto& record : parsed.m_fields) AddStoredField(target, *record);
+      names.Check(target.m_strName, target.m_fields);
     } else {
       bool same = parsed.m_fields.size() == target.m_fields.size();
       for (std::size_t i = 0; same && i < parsed.m_fields.size(); ++i)
@@ -407,6 +412,8 @@ int CMyDoc::ImportClassesFrom(std::string_view bytes) {
   ShowDocument();
   RefreshTree();
   RebuildBandMenu();
+  const std::string words = names.Message(kRenameInVelmar);
+  if (!words.empty()) Message(words);
   if (left.Count() > 0) Message(left.Message());
   return 1;
 }

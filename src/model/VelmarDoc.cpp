@@ -6,6 +6,7 @@
 #include "model/BandText.h"
 #include "model/CjTable.h"
 #include "model/ClassRecalc.h"
+#include "model/FieldNameWords.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "model/UserInterface.h"
@@ -196,17 +197,13 @@ std::string UnreadableBands(const CMyDoc& doc) {
   return unreadable.Message();
 }
 
-std::string UnnamedFields(const CMyDoc& doc) {
-  std::string lines;
-  for (int g = 0; g < CMyDoc::kGrades; ++g) {
-    const CGradeCj& grade = *doc.GetGrade(g);
-    std::vector<const CFieldRecord*> fields;
-    for (int i = 0; i < grade.GetFieldCount(); ++i) fields.push_back(grade.GetField(i));
-    lines += UnnamedFields(grade.m_strName, fields);
-  }
-  return lines.empty() ? lines : kUnnamedFields + lines;
-}
 }  // namespace
+
+std::string CMyDoc::FieldNameWords() const {
+  CFieldNameWords words;
+  for (const auto& grade : m_grades) words.Check(grade->m_strName, grade->m_fields);
+  return words.Message(kRenameInVelmar);
+}
 
 int CMyDoc::OpenFile(const std::string& path) {
   std::string bytes, reason;
@@ -226,8 +223,8 @@ int CMyDoc::OpenFile(const std::string& path) {
   if (!unreadable.empty()) Message(kUnreadableFormulas + unreadable);
   const std::string bands = UnreadableBands(*this);
   if (!bands.empty()) Message(bands);
-  const std::string unnamed = UnnamedFields(*this);
-  if (!unnamed.empty()) Message(unnamed);
+  const std::string names = FieldNameWords();
+  if (!names.empty()) Message(names);
   return 1;
 }
 

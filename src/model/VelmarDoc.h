@@ -130,6 +130,10 @@ class CMyDoc {
   // One line per field whose stored formula the engine cannot read
   // ("高一年级 总分：" and why), "" when every formula can be read.
   std::string UnreadableFormulas() const;
+  // What the grades' field names leave to mend (CFieldNameWords): fields
+  // without a name, two fields of one name, names the rule refuses now; ""
+  // when nothing. Said once when a file is opened.
+  std::string FieldNameWords() const;
   // Replaces the open document with a file already parsed whole, whose
   // classes and templates it takes; for a caller that parsed the bytes
   // itself, so they are read once.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/DocTestSupport.h"
+#include "model/FieldNameWords.h"
 #include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Gbk.h"
@@ -137,6 +138,29 @@ TEST_F(CjDumpTest, FieldRecordsOfUnusualValuesAreReadAndSaid) {
     ASSERT_EQ(Run({Write("odd", c.bytes)}), 0) << c.what << err;
     EXPECT_TRUE(core::StartsWith(err, c.said)) << c.what << ": " << err;
     EXPECT_NE(out, "") << c.what;
+  }
+}
+
+// What the programs say of the field names when they open a file is said
+// too, so that the damage sweeps count a grade left with two fields of one
+// name (as a stale sector leaves it) as told.
+TEST_F(CjDumpTest, FieldNamesAreSaidAsTheProgramsSayThem) {
+  FieldSet fields;
+  fields.AddCopy(CFieldRecord("姓名", 8));
+  fields.AddCopy(CFieldRecord("姓名", 5, 1, 150));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"grade file", OddGradeFile([](CFieldRecord& f) { f.m_szName = "姓名"; }),
+       core::FormatMessage(kSameNamedFields, {kRenameInVelmar}) + "\n一年级 第1个和第2个字段（姓名）\n"},
+      {"summary file", EncodeSummaryFile("", 11, fields, {}),
+       core::FormatMessage(kSameNamedFields, {kRenameInTovik}) + "\n高三年级 第1个和第2个字段（姓名）\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({Write("same", c.bytes)}), 0) << c.what << err;
+    EXPECT_EQ(err, c.said) << c.what;
   }
 }
 

@@ -20,16 +20,39 @@ std::string LoseBlock(const std::string& good, std::size_t block, std::size_t in
   return bad;
 }
 
-Tally SweepBlocks(const std::vector<std::string>& head, const std::string& good, const std::string& expected,
-                  std::size_t block, const std::string& copy, std::vector<std::size_t>* silent) {
+std::string StaleBlock(const std::string& good, std::size_t block, std::size_t index) {
+  std::string bad = good;
+  if (index == 0) return bad;
+  for (std::size_t i = index * block; i < bad.size() && i < (index + 1) * block; ++i) bad[i] = good[i - block];
+  return bad;
+}
+
+namespace {
+
+Tally Sweep(const std::vector<std::string>& head, const std::string& good, const std::string& expected,
+            std::size_t block, std::size_t first, std::string (*damage)(const std::string&, std::size_t, std::size_t),
+            const std::string& copy, std::vector<std::size_t>* silent) {
   Tally tally;
-  for (std::size_t index = 0; block > 0 && index * block < good.size(); ++index) {
-    if (!core::SaveFileAtomically(copy, LoseBlock(good, block, index))) continue;
+  for (std::size_t index = first; block > 0 && index * block < good.size(); ++index) {
+    if (!core::SaveFileAtomically(copy, damage(good, block, index))) continue;
     const Outcome outcome = Classify(head, copy, expected);
     ++tally[outcome];
     if (outcome == kSilent && silent) silent->push_back(index);
   }
   return tally;
+}
+
+}  // namespace
+
+Tally SweepBlocks(const std::vector<std::string>& head, const std::string& good, const std::string& expected,
+                  std::size_t block, const std::string& copy, std::vector<std::size_t>* silent) {
+  return Sweep(head, good, expected, block, 0, LoseBlock, copy, silent);
+}
+
+Tally SweepStaleBlocks(const std::vector<std::string>& head, const std::string& good, const std::string& expected,
+                       std::size_t block, const std::string& copy, std::vector<std::size_t>* silent) {
+  // The first block has none before it.
+  return Sweep(head, good, expected, block, 1, StaleBlock, copy, silent);
 }
 
 }  // namespace cjdamage

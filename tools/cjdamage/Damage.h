@@ -1,8 +1,8 @@
 #pragma once
 // cjdamage's work apart from the process, so that the tests reach it: what
 // became of one damaged copy of a file when the programs' readers took it
-// (through cjdump's dump), and a sweep of one lost block over every place of
-// a file.
+// (through cjdump's dump), and sweeps of one lost or one stale block over
+// every place of a file.
 #include <string>
 #include <vector>
 
@@ -36,5 +36,16 @@ std::string LoseBlock(const std::string& good, std::size_t block, std::size_t in
 // blocks whose loss was read in silence.
 Tally SweepBlocks(const std::vector<std::string>& head, const std::string& good, const std::string& expected,
                   std::size_t block, const std::string& copy, std::vector<std::size_t>* silent = nullptr);
+
+// The copy of `good` whose `index`-th aligned block of `block` bytes (index
+// 1 on) holds the bytes of the block before it, as a disk hands back a
+// sector whose write was lost and the previous sector's bytes written
+// there instead.
+std::string StaleBlock(const std::string& good, std::size_t block, std::size_t index);
+
+// Every place of one stale block in turn, from the second block on, as
+// SweepBlocks does for a lost one.
+Tally SweepStaleBlocks(const std::vector<std::string>& head, const std::string& good, const std::string& expected,
+                       std::size_t block, const std::string& copy, std::vector<std::size_t>* silent = nullptr);
 
 }  // namespace cjdamage

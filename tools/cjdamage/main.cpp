@@ -8,6 +8,7 @@
 //
 //   cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE
 //   cjdamage [--password P] --sweep BYTES FILE
+//   cjdamage [--password P] --stale BYTES FILE
 //
 // With --keep, every copy read silently is kept in FOLDER for a closer look,
 // named after its number and kind of damage.
@@ -16,6 +17,11 @@
 // disk sector, 1024 for a file-system block) is tried at every place of the
 // file in turn, and the copies are counted as above; the blocks read in
 // silence are listed by their byte position.
+//
+// With --stale, the same sweep of one stale aligned block of BYTES: the block
+// holds the bytes of the block before it, as a disk that lost a sector's
+// write and wrote the previous sector's bytes there hands it back. The
+// first block, with none before it, is left alone.
 //
 // Kinds of damage, chosen in turn: zeros from a random byte to the end (the
 // length kept, as a file system shows blocks it never wrote), a lost 4 KiB
@@ -111,7 +117,8 @@ void PrintHead() { std::printf("%-22s %8s %8s %8s %8s\n", "damage", "refused", "
 int Usage() {
   std::fputs(
       "usage: cjdamage [--password P] [--count N] [--seed S] [--keep FOLDER] FILE\n"
-      "       cjdamage [--password P] --sweep BYTES FILE\n",
+      "       cjdamage [--password P] --sweep BYTES FILE\n"
+      "       cjdamage [--password P] --stale BYTES FILE\n",
       stderr);
   return 2;
 }
@@ -123,17 +130,24 @@ int main(int argc, char** argv) {
   int count = 2000;
   std::uint64_t seed = 1;
   int sweep = 0;
+  bool stale = false;
   std::string file, keep;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--password" && i + 1 < argc) {
       head = {"--password", argv[++i]};
-    } else if ((arg == "--count" || arg == "--seed" || arg == "--sweep") && i + 1 < argc) {
+    } else if ((arg == "--count" || arg == "--seed" || arg == "--sweep" || arg == "--stale") && i + 1 < argc) {
+      const bool blocks = arg == "--sweep" || arg == "--stale";
       const std::optional<int> n = core::ReadUserInt(argv[++i]);
-      if (!n || *n < 0 || (arg == "--sweep" && *n == 0)) return Usage();
-      if (arg == "--count") count = *n;
-      else if (arg == "--sweep") sweep = *n;
-      else seed = static_cast<std::uint64_t>(*n);
+      if (!n || *n < 0 || (blocks && *n == 0)) return Usage();
+      if (arg == "--count") {
+        count = *n;
+      } else if (blocks) {
+        sweep = *n;
+        stale = arg == "--stale";
+      } else {
+        seed = static_cast<std::uint64_t>(*n);
+      }
     } else if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
     } else if (file.empty()) {
@@ -153,11 +167,12 @@ int main(int argc, char** argv) {
   if (sweep > 0) {
     std::vector<std::size_t> silent;
     const auto block = static_cast<std::size_t>(sweep);
-    const cjdamage::Tally t = cjdamage::SweepBlocks(head, good, expected, block, copy, &silent);
+    const cjdamage::Tally t = stale ? cjdamage::SweepStaleBlocks(head, good, expected, block, copy, &silent)
+                                    : cjdamage::SweepBlocks(head, good, expected, block, copy, &silent);
     ::unlink(copy.c_str());
     ::rmdir(folder);
     PrintHead();
-    PrintRow(("lost " + core::FormatInt(sweep) + "-byte block").c_str(), t);
+    PrintRow(((stale ? "stale " : "lost ") + core::FormatInt(sweep) + "-byte block").c_str(), t);
     for (const std::size_t index : silent)
       std::printf("silent: bytes %zu..%zu\n", index * block, (index + 1) * block - 1);
     return 0;

@@ -112,6 +112,9 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
   std::string().swap(job.bytes);
   doc.SetHost(&host);
   doc.TakeGradeFile(parsed);
+  // And what the program says of the field names when it opens the file.
+  const std::string names = doc.FieldNameWords();
+  if (!names.empty()) job.err += names + "\n";
   return true;
 }
 
@@ -233,11 +236,13 @@ bool IsSummaryFile(std::string_view head) {
 template <typename Tool>
 int RunSummaryTool(Job& job, Tool tool, std::string& result) {
   const std::string* password = job.options.hasPassword ? &job.options.password : nullptr;
-  std::string error;
+  std::string error, names;
   core::ReadPlace stopped;
-  if (!tool(job.bytes, password, result, error, &stopped)) return job.Refused(error, stopped);
+  if (!tool(job.bytes, password, result, error, &stopped, &names)) return job.Refused(error, stopped);
   // Read, with a word on what it leaves in doubt, as the program says it.
   if (!error.empty()) job.err += error + "\n" + gradefile::StoppedAtLine(stopped) + "\n";
+  // And what the program says of the field names when it opens the file.
+  if (!names.empty()) job.err += names + "\n";
   return 0;
 }
 

@@ -117,11 +117,12 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
     Message(core::FormatMessage(kNoClassOfGrade, {GradeName(m_nGrade)}));
     return 0;
   }
-  // An older Velmar took a field's name as typed, an empty one too: such a
-  // file still comes in, but is said before the summary takes anything of
-  // it, so that the school choice that follows can still give it up (and a
-  // refusal below, of fields that differ, is understood).
-  SayUnnamedFields(own->m_fields);
+  // An older Velmar took a field's name as typed, an empty one, one another
+  // field has too or one the rule refuses now: such a file still comes in,
+  // but is said before the summary takes anything of it, so that the school
+  // choice that follows can still give it up (and a refusal below, of fields
+  // that differ, is understood).
+  SayFieldNames(own->m_fields);
   const bool fieldSetEmpty = m_pFieldSet->GetCount() == 0;
   // Every class of the summary has one column per field of the set.
   if (!fieldSetEmpty && !m_pFieldSet->SameColumns(own->m_fields)) {

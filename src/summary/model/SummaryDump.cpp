@@ -2,6 +2,7 @@
 
 #include "platform/core/Number.h"
 #include "summary/model/SummaryFile.h"
+#include "summary/model/TovikDoc.h"
 
 namespace summaryfile {
 namespace {
@@ -18,11 +19,12 @@ class CPasswordCheck : public ISummaryReadObserver {
 };
 
 bool Parse(const std::string& bytes, const std::string* password, SummaryContent& content, std::string& error,
-           core::ReadPlace* stopped) {
+           core::ReadPlace* stopped, std::string* names) {
   CPasswordCheck check(password);
   const SummaryStatus status = ParseSummaryFile(bytes, content, &check, stopped);
   if (status == SummaryStatus::Ok) {
     if (content.m_pDoubt) error = content.m_pDoubt;
+    if (names) *names = tovik::CMyDoc::FieldNameWords(content.m_nGrade, content.m_pFieldSet->m_records);
     return true;
   }
   error = status == SummaryStatus::Cancelled ? "wrong password" : SummaryStatusMessage(status);
@@ -136,9 +138,9 @@ void AppendClass(std::string& out, const CCjTable& table) {
 }  // namespace
 
 bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error,
-                     core::ReadPlace* stopped) {
+                     core::ReadPlace* stopped, std::string* names) {
   SummaryContent content;
-  if (!Parse(bytes, password, content, error, stopped)) return false;
+  if (!Parse(bytes, password, content, error, stopped, names)) return false;
   std::string out = "{";
   AppendKey(out, "kind"), out += "\"summary\",";
   AppendKey(out, "version"), out += Number(content.m_fVersion), out += ',';
@@ -173,9 +175,9 @@ bool DumpSummaryJson(const std::string& bytes, const std::string* password, std:
 }
 
 bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error,
-                   core::ReadPlace* stopped) {
+                   core::ReadPlace* stopped, std::string* names) {
   SummaryContent content;
-  if (!Parse(bytes, password, content, error, stopped)) return false;
+  if (!Parse(bytes, password, content, error, stopped, names)) return false;
   out = EncodeSummaryFile(content.m_strPassword, content.m_nGrade, *content.m_pFieldSet, content.m_categories);
   return true;
 }

@@ -17,12 +17,13 @@ namespace summaryfile {
 // telling where the reader stopped; true with `error` set to the word on a
 // file read with something in doubt, `stopped` then telling where. The text
 // is valid UTF-8 whatever the file holds: a control character in a text is
-// escaped.
+// escaped. `names` (when given) receives what Tovik says of the field names
+// when it opens the file (tovik::CMyDoc::FieldNameWords), "" when nothing.
 bool DumpSummaryJson(const std::string& bytes, const std::string* password, std::string& json, std::string& error,
-                     core::ReadPlace* stopped = nullptr);
+                     core::ReadPlace* stopped = nullptr, std::string* names = nullptr);
 
 // Reads the file and writes it again (version 1.1, 512-byte records).
 bool ResaveSummary(const std::string& bytes, const std::string* password, std::string& out, std::string& error,
-                   core::ReadPlace* stopped = nullptr);
+                   core::ReadPlace* stopped = nullptr, std::string* names = nullptr);
 
 }  // namespace summaryfile

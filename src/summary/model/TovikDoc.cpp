@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/BandText.h"
+#include "model/FieldNameWords.h"
 #include "model/GradeFileParser.h"
 #include "model/LengthString.h"
 #include "platform/core/FileIo.h"
@@ -183,15 +184,19 @@ int CMyDoc::OpenFile(const std::string& path) {
   ShowOpenedFile(path);
   const std::string bands = UnreadableBands(*m_pFieldSet, GradeName(m_nGrade));
   if (!bands.empty()) Message(bands);
-  SayUnnamedFields(m_pFieldSet->m_records);
+  SayFieldNames(m_pFieldSet->m_records);
   return 1;
 }
 
-void CMyDoc::SayUnnamedFields(const CFieldRecordArray& records) {
-  std::vector<const CFieldRecord*> fields;
-  for (const auto& record : records) fields.push_back(record.get());
-  const std::string unnamed = UnnamedFields(GradeName(m_nGrade), fields);
-  if (!unnamed.empty()) Message(kUnnamedFields + unnamed);
+std::string CMyDoc::FieldNameWords(int grade, const CFieldRecordArray& records) {
+  CFieldNameWords words;
+  words.Check(GradeName(grade), records);
+  return words.Message(kRenameInTovik);
+}
+
+void CMyDoc::SayFieldNames(const CFieldRecordArray& records) {
+  const std::string words = FieldNameWords(m_nGrade, records);
+  if (!words.empty()) Message(words);
 }
 
 void CMyDoc::ShowOpenedFile(const std::string& path) {

@@ -36,6 +36,11 @@ class CMyDoc {
 
   // Name of grade index i (0..11); "" out of range.
   static std::string GradeName(int i);
+  // What fields of grade `grade` leave to mend (CFieldNameWords): fields
+  // without a name, two fields of one name, names the rule refuses now,
+  // to be renamed in Velmar; "" when nothing. Said when a summary is opened,
+  // and before an import takes anything of a grade file.
+  static std::string FieldNameWords(int grade, const CFieldRecordArray& records);
   // The built-in list of categories and schools the new-file dialog starts
   // from (no grade chosen).
   static CNewSummarySettings DefaultStartingList();
@@ -130,9 +135,9 @@ class CMyDoc {
   // grade, path, the all-students table's rows).
   void ClearContents();
   void ShowOpenedFile(const std::string& path);
-  // Says which of these fields of the summary's grade have no name, in the
-  // words of opening; nothing when every one has a name.
-  void SayUnnamedFields(const CFieldRecordArray& records);
+  // Says what these fields of the summary's grade leave to mend
+  // (FieldNameWords), once; nothing when nothing.
+  void SayFieldNames(const CFieldRecordArray& records);
   void RecomputeAllCategories();
 
   ISummaryHost* m_pHost;

@@ -179,17 +179,15 @@ TEST_F(ImportTest, FieldsThatDifferAreRefused) {
   EXPECT_EQ(doc.m_bModified, 0);
 }
 
-// A grade-11 file with one class whose third field has no name, as an older
-// Velmar could leave it.
-std::string UnnamedFieldFile() {
+// A grade-11 file with one class whose third field is named `name`, as an
+// older Velmar could leave it.
+std::string OddNameFile(const std::string& name) {
   std::map<int, GradeSectionSpec> sections;
   sections[11].fields = StandardFields();
-  sections[11].fields[2]->SetName("");
+  sections[11].fields[2]->SetName(name);
   sections[11].classes.push_back({0, "(1)班", kClassRows});
   return BuildGradeFile(11, sections);
 }
-
-const std::string kUnnamedThird = std::string(kUnnamedFields) + "\n高三年级 第3个字段";
 
 // Notes what the summary held whenever something is said.
 class WatchingHost : public ScriptedHost {
@@ -207,37 +205,50 @@ class WatchingHost : public ScriptedHost {
   const tovik::CMyDoc& m_doc;
 };
 
-// The import says it in the words of opening before the summary takes
-// anything of the file: the school choice after it can still give the
-// import up, and once a school is chosen the file comes in as it is.
-TEST_F(ImportTest, AFieldWithoutANameIsSaidBeforeTheSummaryChanges) {
-  WatchingHost watching(doc);
-  doc.SetHost(&watching);
-  const std::string file = UnnamedFieldFile();
-  EXPECT_EQ(doc.ImportGradeFile(file, "a.cj"), 0);  // the school choice given up
-  EXPECT_EQ(watching.messages, std::vector<std::string>{kUnnamedThird});
-  EXPECT_EQ(watching.choicePaths.size(), 1u);
-  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
-  EXPECT_EQ(doc.m_bModified, 0);
+// A field without a name, two fields of one name (as a stale sector leaves
+// them too) or a name the rule refuses now: the import says it in the words
+// of opening before the summary takes anything of the file, so the school
+// choice after it can still give the import up; once a school is chosen the
+// file comes in as it is.
+TEST_F(ImportTest, AnOddFieldNameIsSaidBeforeTheSummaryChanges) {
+  for (const OddThirdName& odd : OddThirdNames()) {
+    tovik::CMyDoc fresh;
+    WatchingHost watching(fresh);
+    fresh.SetHost(&watching);
+    fresh.m_nGrade = 11;
+    fresh.m_strPath = "新文件";
+    auto category = std::make_unique<CSchoolGroup>("省重点中学");
+    category->m_pFieldSet = fresh.m_pFieldSet.get();
+    fresh.m_categories.push_back(std::move(category));
+    const std::string file = OddNameFile(odd.name);
+    EXPECT_EQ(fresh.ImportGradeFile(file, "a.cj"), 0) << odd.name;  // the school choice given up
+    EXPECT_EQ(watching.messages, std::vector<std::string>{odd.said});
+    EXPECT_EQ(watching.choicePaths.size(), 1u);
+    EXPECT_EQ(fresh.m_pFieldSet->GetCount(), 0);
+    EXPECT_EQ(fresh.m_bModified, 0);
 
-  watching.schools = {{0, "汀州第一中学"}};
-  ASSERT_EQ(doc.ImportGradeFile(file, "a.cj"), 1);
-  EXPECT_EQ(watching.messages, (std::vector<std::string>{kUnnamedThird, kUnnamedThird}));
-  EXPECT_EQ(watching.fieldsHeld, (std::vector<int>{0, 0}));
-  EXPECT_EQ(watching.classesHeld, (std::vector<bool>{false, false}));
-  ASSERT_EQ(doc.m_pFieldSet->GetCount(), 4);
-  EXPECT_EQ(doc.m_pFieldSet->GetField(2)->m_szName, "");
-  EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
+    watching.schools = {{0, "汀州第一中学"}};
+    ASSERT_EQ(fresh.ImportGradeFile(file, "a.cj"), 1) << odd.name;
+    EXPECT_EQ(watching.messages, (std::vector<std::string>{odd.said, odd.said}));
+    EXPECT_EQ(watching.fieldsHeld, (std::vector<int>{0, 0}));
+    EXPECT_EQ(watching.classesHeld, (std::vector<bool>{false, false}));
+    ASSERT_EQ(fresh.m_pFieldSet->GetCount(), 4);
+    EXPECT_EQ(fresh.m_pFieldSet->GetField(2)->m_szName, odd.name);
+    EXPECT_EQ(fresh.m_categories[0]->m_schools[0]->m_classes.size(), 1u);
+  }
 }
 
 // Into a summary whose fields all have names, the file is still refused as
 // one whose fields differ; the word says what differs.
-TEST_F(ImportTest, AFieldWithoutANameIsSaidWhenItsFileIsRefused) {
+TEST_F(ImportTest, AnOddFieldNameIsSaidWhenItsFileIsRefused) {
   host.schools = {{0, "汀州第一中学"}, {0, "汀州第一中学"}};
   ASSERT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 1);
   doc.m_bModified = 0;
-  EXPECT_EQ(doc.ImportGradeFile(UnnamedFieldFile(), "b.cj"), 0);
-  EXPECT_EQ(host.messages, (std::vector<std::string>{kUnnamedThird, "班级表的字段与汇总文件的字段不一致,不能导入"}));
+  for (const OddThirdName& odd : OddThirdNames()) {
+    host.messages.clear();
+    EXPECT_EQ(doc.ImportGradeFile(OddNameFile(odd.name), "b.cj"), 0);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{odd.said, "班级表的字段与汇总文件的字段不一致,不能导入"}));
+  }
   EXPECT_EQ(host.choicePaths.size(), 1u);
   EXPECT_EQ(School(0, 0).m_classes.size(), 1u);
   EXPECT_EQ(doc.m_bModified, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/FieldNameWords.h"
 #include "model/LengthString.h"
 #include "platform/core/Binary.h"
 #include "platform/core/Edition.h"
@@ -249,6 +250,21 @@ inline std::string BuildGradeFile(int curGrade, const std::map<int, GradeSection
     }
   }
   return out.Take();
+}
+
+// Names an older Velmar could leave on the standard fields' third (数学),
+// and what Tovik says of them in a 高三年级 summary.
+struct OddThirdName {
+  const char* name;
+  std::string said;
+};
+inline std::vector<OddThirdName> OddThirdNames() {
+  return {
+      {"", std::string(kUnnamedFields) + "\n高三年级 第3个字段"},
+      {"语文", core::FormatMessage(kSameNamedFields, {kRenameInTovik}) + "\n高三年级 第2个和第3个字段（语文）"},
+      {"60", core::FormatMessage(kRefusedFieldNames, {kRenameInTovik}) + "\n高三年级 第3个字段（60）"},
+      {"物理或历史", core::FormatMessage(kRefusedFieldNames, {kRenameInTovik}) + "\n高三年级 第3个字段（物理或历史）"},
+  };
 }
 
 // A grade-11 file with one class in slot `slot` over the standard fields.

@@ -257,21 +257,24 @@ TEST_F(TovikDocTest, OpenAndImportRefuseWhatIsNoFileOfTheirKind) {
   }
 }
 
-// A field without a name, as an older grade file could bring one in, opens
-// with the summary, which says so once.
-TEST_F(TovikDocTest, OpeningSaysOnceWhichFieldsHaveNoName) {
+// A field without a name, two fields of one name or a name the rule refuses
+// now, as an older grade file could bring one in, opens with the summary,
+// which says so once and keeps the name as stored.
+TEST_F(TovikDocTest, OpeningSaysOnceWhatAFieldNameLeavesToMend) {
   NewWithClass();
-  doc.m_pFieldSet->m_records[1]->SetName("");
-  const std::string path = Path("unnamed.cjl");
-  ASSERT_EQ(doc.WriteSummaryFile(path), 1);
+  for (const OddThirdName& odd : OddThirdNames()) {
+    doc.m_pFieldSet->m_records[2]->SetName(odd.name);
+    const std::string path = Path("odd.cjl");
+    ASSERT_EQ(doc.WriteSummaryFile(path), 1);
 
-  ScriptedHost otherHost;
-  tovik::CMyDoc other;
-  other.SetHost(&otherHost);
-  ASSERT_EQ(other.OpenFile(path), 1);
-  EXPECT_EQ(otherHost.messages, std::vector<std::string>{std::string(kUnnamedFields) + "\n高三年级 第2个字段"});
-  EXPECT_EQ(other.m_pFieldSet->m_records[1]->m_szName, "");
-  EXPECT_EQ(other.m_bModified, 0);
+    ScriptedHost otherHost;
+    tovik::CMyDoc other;
+    other.SetHost(&otherHost);
+    ASSERT_EQ(other.OpenFile(path), 1) << odd.name;
+    EXPECT_EQ(otherHost.messages, std::vector<std::string>{odd.said});
+    EXPECT_EQ(other.m_pFieldSet->m_records[2]->m_szName, odd.name);
+    EXPECT_EQ(other.m_bModified, 0);
+  }
 }
 
 TEST_F(TovikDocTest, StartDialogChoices) {
