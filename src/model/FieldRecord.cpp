@@ -224,18 +224,62 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 
 namespace {
 
-// The characters formulas and field-definition texts read as their own, and
-// blanks of either width, which the field-edit commands would drop.
-bool HoldsForbiddenCharacter(std::string_view name) {
-  static constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+// The signs a field name may not hold, each with whether a name an older
+// version stored may keep it. The blanks and , ( ) + - * / = never stayed
+// in a name: the field-edit commands dropped the blanks and split at the
+// others. The rest older versions took.
+struct NameSign {
+  std::string_view text;
+  bool keptMayHold;
+};
+constexpr NameSign kNameSigns[] = {
+    {" ", false},  {"\xE3\x80\x80", false}, {",", false},  {"(", false},  {")", false},  {"+", false},
+    {"-", false},  {"*", false},            {"/", false},  {"=", false},  {"#", true},   {"<", true},
+    {">", true},   {"\"", true},            {"“", true},   {"”", true},   {"＂", true},  {"且", true},
+    {"或", true},  {"，", true},             {"＋", true},  {"－", true},  {"＊", true},  {"×", true},
+    {"／", true},  {"÷", true},             {"＝", true},  {"＜", true},  {"＞", true},  {"≥", true},
+    {"≤", true},   {"≧", true},             {"≦", true},
+};
+
+// The sign of kNameSigns at byte `at` of the name, null when none is.
+const NameSign* NameSignAt(std::string_view name, std::size_t at) {
+  for (const NameSign& sign : kNameSigns)
+    if (name.compare(at, sign.text.size(), sign.text) == 0) return &sign;
+  return nullptr;
+}
+
+// The first sign of the name, null when it holds none; only those a kept
+// name may not hold when `kept`.
+const NameSign* FirstNameSign(std::string_view name, bool kept) {
+  // UTF-8 never matches across two characters: byte by byte is safe.
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const NameSign* sign = NameSignAt(name, i);
+    if (sign && !(kept && sign->keptMayHold)) return sign;
+  }
+  return nullptr;
+}
+
+bool HoldsControlCharacter(std::string_view name) {
   for (const char c : name)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F ||
-        std::string_view(",()+-*/=").find(c) != std::string_view::npos)
-      return true;
-  return name.find(kWideBlank) != std::string_view::npos;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+std::string RefusedSign(const NameSign& sign) {
+  if (sign.text == kBlankSign || sign.text == kNameSigns[1].text) return "字段名不能含有空格!";
+  return core::FormatMessage("字段名不能含有“%s”!", {std::string(sign.text)});
 }
 
 }  // namespace
+
+const std::string_view kBlankSign = " ";
+
+std::string_view FieldNameSignIn(std::string_view name) {
+  const NameSign* sign = FirstNameSign(name, false);
+  if (!sign) return std::string_view();
+  // Either width of blank is told as one.
+  return sign->text == kNameSigns[1].text ? kBlankSign : sign->text;
+}
 
 const char* const kUnnamedFields = "下列字段没有名称，计算公式和报表都找不到它们：";
 
@@ -248,18 +292,16 @@ std::string UnnamedFields(const std::string& place, const std::vector<const CFie
 }
 
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
-  static const char* const kSigns =
-      "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!";
   const std::string name = core::ReadName(typed);
   if (name.empty()) return "字段名不能为空!";
-  if (HoldsForbiddenCharacter(name)) return kSigns;
+  if (HoldsControlCharacter(name)) return "字段名不能含有控制字符!";
+  const bool keptName = !kept.empty() && name == kept;
+  if (const NameSign* sign = FirstNameSign(name, keptName)) return RefusedSign(*sign);
   if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
-  if (!kept.empty() && name == kept) return std::string();
+  if (keptName) return std::string();
   // Older versions took such names: a field keeps the one it has, but no
-  // new name may stand where a condition or formula reads a number or a
-  // sign of its own.
+  // new name may stand where a condition or formula reads a number.
   if (formula::ReadsAsNumber(name)) return "字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!";
-  if (formula::HoldsOwnSign(name)) return kSigns;
   for (const std::string& other : others)
     if (other == name) return core::FormatMessage("已有名为“%s”的字段，字段名不能重复!", {name});
   return std::string();
