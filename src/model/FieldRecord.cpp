@@ -224,39 +224,32 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 
 namespace {
 
-// The signs a field name may not hold, each with whether a name an older
-// version stored may keep it. The blanks and , ( ) + - * / = never stayed
-// in a name: the field-edit commands dropped the blanks and split at the
-// others. The rest older versions took.
-struct NameSign {
-  std::string_view text;
-  bool keptMayHold;
-};
-constexpr NameSign kNameSigns[] = {
-    {" ", false},  {"\xE3\x80\x80", false}, {",", false},  {"(", false},  {")", false},  {"+", false},
-    {"-", false},  {"*", false},            {"/", false},  {"=", false},  {"#", true},   {"<", true},
-    {">", true},   {"\"", true},            {"“", true},   {"”", true},   {"＂", true},  {"且", true},
-    {"或", true},  {"，", true},             {"＋", true},  {"－", true},  {"＊", true},  {"×", true},
-    {"／", true},  {"÷", true},             {"＝", true},  {"＜", true},  {"＞", true},  {"≥", true},
-    {"≤", true},   {"≧", true},             {"≦", true},
-};
+// The signs a field name may not hold, in two parts. The blanks and
+// , ( ) + - * / = never stayed in a name (the field-edit commands dropped
+// the blanks and split at the others); the rest older versions took, and a
+// name that holds them may stay as it is.
+constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+constexpr std::string_view kNeverKept[] = {" ", kWideBlank, ",", "(", ")", "+", "-", "*", "/", "="};
+constexpr std::string_view kOlderKept[] = {"#",  "<", ">",  "\"", "“",  "”",  "＂", "且", "或", "，", "＋", "－",
+                                           "＊", "×", "／", "÷",  "＝", "＜", "＞", "≥",  "≤",  "≧",  "≦"};
 
-// The sign of kNameSigns at byte `at` of the name, null when none is.
-const NameSign* NameSignAt(std::string_view name, std::size_t at) {
-  for (const NameSign& sign : kNameSigns)
-    if (name.compare(at, sign.text.size(), sign.text) == 0) return &sign;
-  return nullptr;
+// The sign at byte `at` of the name, "" when none is; only those of
+// kNeverKept when `kept`.
+std::string_view NameSignAt(std::string_view name, std::size_t at, bool kept) {
+  for (std::string_view sign : kNeverKept)
+    if (name.compare(at, sign.size(), sign) == 0) return sign;
+  if (!kept)
+    for (std::string_view sign : kOlderKept)
+      if (name.compare(at, sign.size(), sign) == 0) return sign;
+  return std::string_view();
 }
 
-// The first sign of the name, null when it holds none; only those a kept
-// name may not hold when `kept`.
-const NameSign* FirstNameSign(std::string_view name, bool kept) {
+// The first sign of the name, "" when it holds none.
+std::string_view FirstNameSign(std::string_view name, bool kept) {
   // UTF-8 never matches across two characters: byte by byte is safe.
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const NameSign* sign = NameSignAt(name, i);
-    if (sign && !(kept && sign->keptMayHold)) return sign;
-  }
-  return nullptr;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (const std::string_view sign = NameSignAt(name, i, kept); !sign.empty()) return sign;
+  return std::string_view();
 }
 
 bool HoldsControlCharacter(std::string_view name) {
@@ -265,9 +258,9 @@ bool HoldsControlCharacter(std::string_view name) {
   return false;
 }
 
-std::string RefusedSign(const NameSign& sign) {
-  if (sign.text == kBlankSign || sign.text == kNameSigns[1].text) return "字段名不能含有空格!";
-  return core::FormatMessage("字段名不能含有“%s”!", {std::string(sign.text)});
+std::string RefusedSign(std::string_view sign) {
+  if (sign == kBlankSign || sign == kWideBlank) return "字段名不能含有空格!";
+  return core::FormatMessage("字段名不能含有“%s”!", {std::string(sign)});
 }
 
 }  // namespace
@@ -275,10 +268,9 @@ std::string RefusedSign(const NameSign& sign) {
 const std::string_view kBlankSign = " ";
 
 std::string_view FieldNameSignIn(std::string_view name) {
-  const NameSign* sign = FirstNameSign(name, false);
-  if (!sign) return std::string_view();
+  const std::string_view sign = FirstNameSign(name, false);
   // Either width of blank is told as one.
-  return sign->text == kNameSigns[1].text ? kBlankSign : sign->text;
+  return sign == kWideBlank ? kBlankSign : sign;
 }
 
 const char* const kUnnamedFields = "下列字段没有名称，计算公式和报表都找不到它们：";
@@ -296,7 +288,7 @@ std::string CheckFieldName(std::string_view typed, const std::vector<std::string
   if (name.empty()) return "字段名不能为空!";
   if (HoldsControlCharacter(name)) return "字段名不能含有控制字符!";
   const bool keptName = !kept.empty() && name == kept;
-  if (const NameSign* sign = FirstNameSign(name, keptName)) return RefusedSign(*sign);
+  if (const std::string_view sign = FirstNameSign(name, keptName); !sign.empty()) return RefusedSign(sign);
   if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
   if (keptName) return std::string();
   // Older versions took such names: a field keeps the one it has, but no

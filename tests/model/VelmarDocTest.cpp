@@ -734,8 +734,8 @@ TEST(FieldNames, OneNamePerField) {
   // What a formula, a condition or a field-definition text would read as
   // its own, each named by the message that refuses it; the engine's end
   // mark # among them.
-  for (const char* inner : {",", "(", ")", "+", "-", "*", "/", "=", "#", "<",  ">", "\"", "“", "”", "＂", "且", "或",
-                            "，", "＋", "－", "＊", "×", "／", "÷", "＝", "＜", "＞", "≥", "≤", "≧", "≦"}) {
+  for (const char* inner : {",",  "(",  ")",  "+",  "-",  "*", "/",  "=", "#",  "<",  ">",  "\"", "“", "”", "＂", "且",
+                            "或", "，", "＋", "－", "＊", "×", "／", "÷", "＝", "＜", "＞", "≥",  "≤", "≧", "≦"}) {
     const std::string name = std::string("语") + inner + "文";
     EXPECT_EQ(CheckFieldName(name, others), Refused(inner)) << name;
     EXPECT_EQ(FieldNameSignIn(name), inner) << name;
@@ -818,10 +818,9 @@ TEST_F(OlderNamesTest, RenamingSixtyKeepsTheThresholds) {
   EXPECT_EQ(grade->GetField(kLevel)->m_szFormula, "=if(语文>=60,\"及格\",\"不及格\")");
   EXPECT_EQ(TemplateRow(1)[7], "count(语文>=60)");
   EXPECT_EQ(TemplateRow(1)[8], "per(语文>=60)");
-  EXPECT_EQ(TemplateRow(2),
-            (std::vector<std::string>{"体育", "sum(体育)", "aver(体育)", "max(体育)", "min(体育)", "count(体育>=80)",
-                                      "per(体育>=80)", "count(体育>=60)", "per(体育>=60)", "count(体育<40)",
-                                      "per(体育<40)"}));
+  EXPECT_EQ(TemplateRow(2), (std::vector<std::string>{"体育", "sum(体育)", "aver(体育)", "max(体育)", "min(体育)",
+                                                      "count(体育>=80)", "per(体育>=80)", "count(体育>=60)",
+                                                      "per(体育>=60)", "count(体育<40)", "per(体育<40)"}));
   EXPECT_EQ(AnalysisRow(1)[7], "2");
   // 体育 80, 90, 30.
   EXPECT_EQ(AnalysisRow(2), (std::vector<std::string>{"体育", "200.0", "66.67", "90", "30", "2", "66.7 %", "2",
@@ -834,10 +833,9 @@ TEST_F(OlderNamesTest, RenamingANameAConditionSplitsTakesItsRowAlong) {
   EXPECT_EQ(AnalysisRow(3)[7], "");
   EXPECT_EQ(doc.ExecuteCommand("ModiField(3,选科,N,5,1,100,)"), 1);
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(TemplateRow(3),
-            (std::vector<std::string>{"选科", "sum(选科)", "aver(选科)", "max(选科)", "min(选科)", "count(选科>=80)",
-                                      "per(选科>=80)", "count(选科>=60)", "per(选科>=60)", "count(选科<40)",
-                                      "per(选科<40)"}));
+  EXPECT_EQ(TemplateRow(3), (std::vector<std::string>{"选科", "sum(选科)", "aver(选科)", "max(选科)", "min(选科)",
+                                                      "count(选科>=80)", "per(选科>=80)", "count(选科>=60)",
+                                                      "per(选科>=60)", "count(选科<40)", "per(选科<40)"}));
   // 选科 90, 40, 70.
   EXPECT_EQ(AnalysisRow(3), (std::vector<std::string>{"选科", "200.0", "66.67", "90", "40", "1", "33.3 %", "2",
                                                       "66.7 %", "0", "0.0 %"}));

@@ -284,11 +284,10 @@ void DialogsTest::fieldDialogRefuses_data() {
   // The name by the one rule: what a formula or condition would read as its
   // own, in either width, or as a number.
   // The message names the sign it found.
-  const char* const signed_[][2] = {{"物 理", "空格"},    {"语,文", "“,”"},     {"A+B", "“+”"},
-                                    {"物理(文)", "“(”"},  {"语=文", "“=”"},     {"物\u3000理", "空格"},
-                                    {"物理或历史", "“或”"}, {"语文且数学", "“且”"}, {"A>B", "“>”"},
-                                    {"A<B", "“<”"},       {"语文＋数学", "“＋”"}, {"语文，数学", "“，”"},
-                                    {"语“文”", "““”"},    {"语\"文", "“\"”"},    {"A#B", "“#”"}};
+  const char* const signed_[][2] = {
+      {"物 理", "空格"},      {"语,文", "“,”"},       {"A+B", "“+”"},         {"物理(文)", "“(”"}, {"语=文", "“=”"},
+      {"物\u3000理", "空格"}, {"物理或历史", "“或”"}, {"语文且数学", "“且”"}, {"A>B", "“>”"},      {"A<B", "“<”"},
+      {"语文＋数学", "“＋”"}, {"语文，数学", "“，”"}, {"语“文”", "““”"},      {"语\"文", "“\"”"},  {"A#B", "“#”"}};
   for (const auto& [name, sign] : signed_)
     QTest::newRow(name) << Q(name) << "5"
                         << "1"
