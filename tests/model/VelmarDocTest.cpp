@@ -844,6 +844,18 @@ TEST_F(OlderNamesTest, RenamingANameAConditionSplitsTakesItsRowAlong) {
   EXPECT_EQ(TemplateRow(2)[0], "60");
 }
 
+// No formula reads the field 60 where it writes the number: deleting the
+// field asks about none, takes its own row of the class analysis away and
+// leaves the thresholds 60 of the other rows.
+TEST_F(OlderNamesTest, DeletingSixtyLeavesTheThresholds) {
+  EXPECT_TRUE(grade->FieldsNaming(kSixty).empty());
+  EXPECT_EQ(grade->DeleteField(kSixty), 1);
+  EXPECT_EQ(TemplateRow(1)[7], "count(语文>=60)");
+  EXPECT_EQ(TemplateRow(1)[8], "per(语文>=60)");
+  EXPECT_EQ(TemplateRow(2)[0], "物理或历史");
+  EXPECT_EQ(grade->m_pClassTemplate->GetRowCount(), 3);
+}
+
 TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {
   EXPECT_EQ(doc.ExecuteCommand("MoveLeft(1)"), 0);
   EXPECT_EQ(doc.MoveFieldLeft(1), 0);
