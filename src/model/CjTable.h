@@ -102,6 +102,9 @@ class CCjTable : public CDataTable {
   // 或 (或 binds looser); operands are field names or numbers.
   int EvalCondition(int row, const std::string& condition) const;
   int CountTrue(const std::string& condition, int& count) const;  // 1 / 0 malformed
+  // A number written in the condition (formula::ReadsAsNumber) is that
+  // number, even where a field bears its name; else the first field so
+  // named gives the row's cell.
   double GetOperandValue(int row, const std::string& operand) const;
   std::string FormulaSum(const std::string& name) const;
   std::string FormulaAver(const std::string& name) const;  // "" over no rows

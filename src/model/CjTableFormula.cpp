@@ -241,6 +241,9 @@ int CCjTable::EvalComparison(int row, const std::string& text) const {
 }
 
 double CCjTable::GetOperandValue(int row, const std::string& operand) const {
+  // A number written in the condition is that number, whatever field an
+  // older version let bear its name: count(语文>=60) compares with 60.
+  if (formula::ReadsAsNumber(operand)) return core::ReadCellNumber(operand);
   const int col = FindFirstField(operand);
   return core::ReadCellNumber(col >= 0 ? GetText(row, col) : operand);
 }

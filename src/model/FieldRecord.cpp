@@ -224,18 +224,54 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 
 namespace {
 
-// The characters formulas and field-definition texts read as their own, and
-// blanks of either width, which the field-edit commands would drop.
-bool HoldsForbiddenCharacter(std::string_view name) {
-  static constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+// The signs a field name may not hold, in two parts. The blanks and
+// , ( ) + - * / = never stayed in a name (the field-edit commands dropped
+// the blanks and split at the others); the rest older versions took, and a
+// name that holds them may stay as it is.
+constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+constexpr std::string_view kNeverKept[] = {" ", kWideBlank, ",", "(", ")", "+", "-", "*", "/", "="};
+constexpr std::string_view kOlderKept[] = {"#",  "<", ">",  "\"", "“",  "”",  "＂", "且", "或", "，", "＋", "－",
+                                           "＊", "×", "／", "÷",  "＝", "＜", "＞", "≥",  "≤",  "≧",  "≦"};
+
+// The sign at byte `at` of the name, "" when none is; only those of
+// kNeverKept when `kept`.
+std::string_view NameSignAt(std::string_view name, std::size_t at, bool kept) {
+  for (std::string_view sign : kNeverKept)
+    if (name.compare(at, sign.size(), sign) == 0) return sign;
+  if (!kept)
+    for (std::string_view sign : kOlderKept)
+      if (name.compare(at, sign.size(), sign) == 0) return sign;
+  return std::string_view();
+}
+
+// The first sign of the name, "" when it holds none.
+std::string_view FirstNameSign(std::string_view name, bool kept) {
+  // UTF-8 never matches across two characters: byte by byte is safe.
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (const std::string_view sign = NameSignAt(name, i, kept); !sign.empty()) return sign;
+  return std::string_view();
+}
+
+bool HoldsControlCharacter(std::string_view name) {
   for (const char c : name)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F ||
-        std::string_view(",()+-*/=").find(c) != std::string_view::npos)
-      return true;
-  return name.find(kWideBlank) != std::string_view::npos;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+std::string RefusedSign(std::string_view sign) {
+  if (sign == kBlankSign || sign == kWideBlank) return "字段名不能含有空格!";
+  return core::FormatMessage("字段名不能含有“%s”!", {std::string(sign)});
 }
 
 }  // namespace
+
+const std::string_view kBlankSign = " ";
+
+std::string_view FieldNameSignIn(std::string_view name) {
+  const std::string_view sign = FirstNameSign(name, false);
+  // Either width of blank is told as one.
+  return sign == kWideBlank ? kBlankSign : sign;
+}
 
 const char* const kUnnamedFields = "下列字段没有名称，计算公式和报表都找不到它们：";
 
@@ -248,18 +284,16 @@ std::string UnnamedFields(const std::string& place, const std::vector<const CFie
 }
 
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others, std::string_view kept) {
-  static const char* const kSigns =
-      "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!";
   const std::string name = core::ReadName(typed);
   if (name.empty()) return "字段名不能为空!";
-  if (HoldsForbiddenCharacter(name)) return kSigns;
+  if (HoldsControlCharacter(name)) return "字段名不能含有控制字符!";
+  const bool keptName = !kept.empty() && name == kept;
+  if (const std::string_view sign = FirstNameSign(name, keptName); !sign.empty()) return RefusedSign(sign);
   if (core::GbkLength(name) > CFieldRecord::kNameBytes) return "字段名不能超过19个字节!";
-  if (!kept.empty() && name == kept) return std::string();
+  if (keptName) return std::string();
   // Older versions took such names: a field keeps the one it has, but no
-  // new name may stand where a condition or formula reads a number or a
-  // sign of its own.
+  // new name may stand where a condition or formula reads a number.
   if (formula::ReadsAsNumber(name)) return "字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!";
-  if (formula::HoldsOwnSign(name)) return kSigns;
   for (const std::string& other : others)
     if (other == name) return core::FormatMessage("已有名为“%s”的字段，字段名不能重复!", {name});
   return std::string();

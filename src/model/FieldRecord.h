@@ -107,18 +107,26 @@ std::unique_ptr<CFieldRecord> ParseFieldSpec(std::string_view spec, int& positio
 
 // What is wrong with a field name a user typed, read by core::ReadName, for
 // a grade whose other fields are named `others`; "" when it may be stored.
-// A name holds none of , ( ) + - * / = and no blank of either width (the
-// formulas and the field-definition texts could not read it back), at most
-// kNameBytes GBK bytes, and no name another field has, since formulas find
-// a field by its name. Nor is it what a formula or condition reads as its
-// own: a number (60, ８０, 1e2; formula::ReadsAsNumber), or a text holding
-// < > " 且 或 or a full-width sign (formula::HoldsOwnSign). Full-width
-// brackets, digits and letters are names' own (数学（文）, 物理２, 英语Ａ).
+// A name holds no sign of FieldNameSignIn and no control character, at
+// most kNameBytes GBK bytes, and no name another field has, since formulas
+// find a field by its name. Nor is it a number a formula or condition reads
+// as its own (60, ８０, 1e2; formula::ReadsAsNumber). A refused sign is
+// named in the message ("字段名不能含有“#”!"). Full-width brackets, digits
+// and letters are names' own (数学（文）, 物理２, 英语Ａ).
 // Only `kept`, the field's name before the edit, may stay as it is when
 // another field has it too (a file may hold two), or when it is a number or
-// holds such a sign (older versions took those).
+// holds a sign an older version took (all but the blanks and , ( ) + - * /
+// =, which the field-edit commands never kept).
 std::string CheckFieldName(std::string_view typed, const std::vector<std::string>& others,
                            std::string_view kept = std::string_view());
+// The first sign in `name` that a field name may not hold, as written there;
+// "" when it holds none. The one list of them: the blanks of either width
+// (given as kBlankSign), the signs , ( ) + - * / = # < > of the formulas
+// and conditions, the quotes " “ ” ＂, the words 且 and 或, and the
+// full-width forms the formulas read as those signs: ， ＋ － ＊ × ／ ÷ ＝
+// ＜ ＞ ≥ ≤ ≧ ≦.
+std::string_view FieldNameSignIn(std::string_view name);
+extern const std::string_view kBlankSign;
 
 // The fields a file holds without a name, each as "`place` 第N个字段"
 // on a line of its own after a newline; "" when every field has one. Older

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -48,6 +49,9 @@ namespace formula {
 namespace {
 
 constexpr char kEndMark = '#';
+// The function word of a conditional with its bracket: a field's name may
+// begin with "if" (if1+语文 is an expression).
+constexpr std::string_view kIf = "if(";
 
 bool Fits(const std::string& text, std::size_t maxBytes) { return core::GbkLength(text) <= maxBytes; }
 
@@ -271,12 +275,12 @@ std::string CheckPart(const std::string& part) {
   if (part[0] == '"')
     return Fits(core::ReplaceAll(part, "\"", ""), CFormulaEngine::kResultBytes) ? std::string()
                                                                                 : "文字结果太长（最多79个字节）";
-  if (core::StartsWith(part, "if")) return CheckIf(part);
+  if (core::StartsWith(part, kIf)) return CheckIf(part);
   return CheckExpression(part);
 }
 
 std::string CheckIf(const std::string& text) {
-  if (!core::StartsWith(text, "if(")) return "条件公式应写成 if(条件,成立时的值,不成立时的值)";
+  if (!core::StartsWith(text, kIf)) return "条件公式应写成 if(条件,成立时的值,不成立时的值)";
   std::vector<std::string> args;
   std::size_t end = 0;
   switch (SplitIf(text, args, end)) {
@@ -323,12 +327,28 @@ struct OperandSpan {
   std::size_t end;
 };
 
+// Where the name written at byte `at` ends when it is one of `whole` (names
+// holding a separator, longest first) standing as a whole operand, with the
+// blanks the engine removes typed inside it; npos when none is.
+std::size_t WholeNameEnd(const std::string& text, std::size_t at, const std::vector<std::string>& whole) {
+  std::size_t length = 0;
+  for (const std::string& name : whole) {
+    const std::size_t end = NameEnd(text, at, name);
+    if (end == std::string_view::npos) continue;
+    std::size_t next = end;
+    while (next < text.size() && text[next] == ' ') ++next;
+    if (next == text.size() || text[next] == '"' || (text[next] != '(' && SeparatorAt(text, next, length))) return end;
+  }
+  return std::string_view::npos;
+}
+
 // Calls take(span) for every operand outside quoted texts, left to right.
 // Blanks inside an operand stay in it (the engine would remove them and
 // read one word). A word followed by "(" is a function word, not an
-// operand.
+// operand. A name of `whole` written where an operand begins is one
+// operand, though it holds a separator.
 template <class F>
-void ForEachOperand(const std::string& text, F take) {
+void ForEachOperand(const std::string& text, F take, const std::vector<std::string>* whole = nullptr) {
   bool quoted = false;
   std::size_t length = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -340,6 +360,13 @@ void ForEachOperand(const std::string& text, F take) {
     if (quoted || text[i] == ' ' || SeparatorAt(text, i, length)) {
       i += quoted || text[i] == ' ' ? 1 : length;
       continue;
+    }
+    if (whole && !whole->empty()) {
+      if (const std::size_t end = WholeNameEnd(text, i, *whole); end != std::string_view::npos) {
+        take(OperandSpan{i, end});
+        i = end;
+        continue;
+      }
     }
     std::size_t end = i;
     while (end < text.size() && text[end] != '"' && !SeparatorAt(text, end, length)) ++end;
@@ -411,7 +438,7 @@ std::string CheckForm(const std::string& text) {
   if (GetFormulaKind(text) == FormulaKind::Rank)
     return RankFieldName(text).empty() ? "排名公式缺少字段名，应写成 =index(字段名)" : std::string();
   const std::string body = text.substr(1);
-  return core::StartsWith(body, "if") ? CheckIf(body) : CheckExpression(body);
+  return core::StartsWith(body, kIf) ? CheckIf(body) : CheckExpression(body);
 }
 
 std::string CheckFormulaText(const std::string& formula, const std::vector<std::string>* names) {
@@ -460,7 +487,7 @@ bool ApplyOperatorText(const std::string& left, char op, const std::string& righ
 FormulaKind GetFormulaKind(const std::string& formula) {
   const std::string text = core::RemoveBlanks(formula);
   if (core::StartsWith(text, "=index(")) return FormulaKind::Rank;
-  if (core::StartsWith(text, "=if")) return FormulaKind::Conditional;
+  if (core::StartsWith(text, "=if(")) return FormulaKind::Conditional;
   if (core::StartsWith(text, "=")) return FormulaKind::Expression;
   return FormulaKind::None;
 }
@@ -682,38 +709,127 @@ std::string UnreadableFormulaFault(const std::string& formula, const std::vector
 }
 
 bool ReadsAsNumber(std::string_view operand) {
+  // Most operands are names: one that begins with a letter, or with a
+  // character that is no full-width form or blank, is no number.
+  if (operand.empty()) return false;
+  const auto lead = static_cast<unsigned char>(operand[0]);
+  if (lead >= 0xC0 ? lead != 0xEF && lead != 0xE3 : std::isalpha(lead) != 0) return false;
   return IsNumberToken(core::AsciiNumberForms(operand)) || core::ReadUserNumber(operand).has_value();
 }
 
 bool HoldsOwnSign(std::string_view text) {
-  static constexpr std::string_view kSigns = ",()+-*/=<>";
-  for (std::size_t i = 0; i < text.size(); i += CharBytes(text, i)) {
-    if (kSigns.find(text[i]) != std::string_view::npos || AtWord(text, i) || QuoteAt(text, i) > 0) return true;
-    std::string_view ascii;
-    std::size_t length = 0;
-    if (AsciiFormAt(text, i, ascii, length) && ascii != "(" && ascii != ")" &&
-        kSigns.find(ascii[0]) != std::string_view::npos)
-      return true;
-  }
-  return false;
+  const std::string_view sign = FieldNameSignIn(text);
+  return !sign.empty() && sign != kBlankSign;
 }
 
-bool NamesField(const std::string& formula, const std::string& name) {
+std::string LowerFunctionWord(std::string_view text) {
+  std::string read(text);
+  const std::size_t open = read.find('(');
+  if (open != std::string::npos) read.replace(0, open, core::AsciiLower(read.substr(0, open)));
+  return read;
+}
+
+namespace {
+
+// The names that hold a separator of the language and no blank (a blank in
+// a name is never read), longest first, so that the longer of two names
+// written at one place wins.
+std::vector<std::string> WholeNames(const std::vector<std::string>& fieldNames, const std::string& name) {
+  std::vector<std::string> whole;
+  std::size_t length = 0;
+  const auto holdsSeparator = [&](const std::string& n) {
+    for (std::size_t i = 0; i < n.size(); i += CharBytes(n, i))
+      if (n[i] == '"' || SeparatorAt(n, i, length)) return true;
+    return false;
+  };
+  whole.push_back(name);
+  whole.insert(whole.end(), fieldNames.begin(), fieldNames.end());
+  whole.erase(std::remove_if(whole.begin(), whole.end(),
+                             [&](const std::string& n) {
+                               return n.empty() || n.find(' ') != std::string::npos || !holdsSeparator(n);
+                             }),
+              whole.end());
+  std::stable_sort(whole.begin(), whole.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return whole;
+}
+
+// The text before byte `at` without the blanks that end it.
+std::string_view TextBefore(const std::string& text, std::size_t at) {
+  while (at > 0 && text[at - 1] == ' ') --at;
+  return std::string_view(text).substr(0, at);
+}
+
+// The first byte at or after `at` that is no blank; the text's size when
+// none is.
+std::size_t NextNonBlank(const std::string& text, std::size_t at) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
+// The operand is the whole argument of sum, aver, max, min or index.
+bool IsFieldArgument(const std::string& text, OperandSpan span) {
+  const std::string_view before = TextBefore(text, span.begin);
+  if (before.empty() || before.back() != '(') return false;
+  const std::string_view head = TextBefore(text, before.size() - 1);
+  std::size_t start = head.size();
+  while (start > 0 && std::isalpha(static_cast<unsigned char>(head[start - 1])) != 0) --start;
+  const std::string word = core::AsciiLower(head.substr(start));
+  if (word != "sum" && word != "aver" && word != "max" && word != "min" && word != "index") return false;
+  const std::size_t next = NextNonBlank(text, span.end);
+  return next == text.size() || text[next] == ')';
+}
+
+// The operand begins a term of a condition and a comparison sign follows it.
+bool IsLeftOfComparison(const std::string& text, OperandSpan span) {
+  const std::size_t next = NextNonBlank(text, span.end);
+  if (next == text.size() || std::string_view("<>=").find(text[next]) == std::string_view::npos) return false;
+  const std::string_view before = TextBefore(text, span.begin);
+  return before.empty() || before.back() == '(' || core::EndsWith(before, "且") || core::EndsWith(before, "或");
+}
+
+// Whether the operand, which reads as `name`, names the field there: always
+// for a name that is no number; for one that reads as a number only where
+// `site` says a field stands.
+bool StandsForField(const std::string& text, OperandSpan span, const std::string& name, NameSite site) {
+  if (!ReadsAsNumber(name)) return true;
+  if (IsFieldArgument(text, span)) return true;
+  if (site != NameSite::Formula && core::RemoveBlanks(text) == name) return true;
+  return site == NameSite::OwnRow && IsLeftOfComparison(text, span);
+}
+
+template <class F>
+void ForEachReading(const std::string& text, const std::string& name, const std::vector<std::string>& fieldNames,
+                    NameSite site, F take) {
+  if (name.empty()) return;
+  const std::vector<std::string> whole = WholeNames(fieldNames, name);
+  ForEachOperand(
+      text,
+      [&](OperandSpan span) {
+        if (OperandIs(text, span, name) && StandsForField(text, span, name, site)) take(span);
+      },
+      &whole);
+}
+
+}  // namespace
+
+bool NamesField(const std::string& text, const std::string& name, const std::vector<std::string>& fieldNames,
+                NameSite site) {
   bool found = false;
-  ForEachOperand(formula, [&](OperandSpan span) { found = found || OperandIs(formula, span, name); });
+  ForEachReading(text, name, fieldNames, site, [&](OperandSpan) { found = true; });
   return found;
 }
 
-std::string RenameField(const std::string& formula, const std::string& oldName, const std::string& newName) {
+std::string RenameField(const std::string& text, const std::string& oldName, const std::string& newName,
+                        const std::vector<std::string>& fieldNames, NameSite site) {
   std::string out;
   std::size_t copied = 0;
-  ForEachOperand(formula, [&](OperandSpan span) {
-    if (!OperandIs(formula, span, oldName)) return;
-    out.append(formula, copied, span.begin - copied);
+  ForEachReading(text, oldName, fieldNames, site, [&](OperandSpan span) {
+    out.append(text, copied, span.begin - copied);
     out += newName;
     copied = span.end;
   });
-  out.append(formula, copied, std::string::npos);
+  out.append(text, copied, std::string::npos);
   return out;
 }
 
@@ -721,8 +837,7 @@ CFormulaEngine::CFormulaEngine(const IFormulaRowSource& source) : m_source(sourc
 
 bool CFormulaEngine::EvaluateFormula(const std::string& text, std::string& result, int row) const {
   std::string value;
-  const bool done = text.size() >= 2 && text[0] == 'i' && text[1] == 'f' ? EvaluateIf(row, text, value)
-                                                                         : EvaluateExpression(row, text, value);
+  const bool done = core::StartsWith(text, kIf) ? EvaluateIf(row, text, value) : EvaluateExpression(row, text, value);
   if (!done || !Fits(value, kResultBytes)) return false;
   result = std::move(value);
   return true;
@@ -780,15 +895,17 @@ bool CFormulaEngine::EvaluateExpression(int row, const std::string& expr, std::s
 
 bool CFormulaEngine::PushOperand(int row, const std::string& token, std::vector<std::string>& operands) const {
   if (!Fits(token, kTokenBytes) || operands.size() >= kOperandSlots) return false;
+  // A number written in the formula is that number, whatever field an
+  // older version let bear its name.
   std::string operand;
-  if (!GetFieldOperandText(row, token, operand)) operand = token;
+  if (ReadsAsNumber(token) || !GetFieldOperandText(row, token, operand)) operand = token;
   if (!Fits(operand, kOperandBytes)) return false;
   operands.push_back(std::move(operand));
   return true;
 }
 
 bool CFormulaEngine::EvaluateIf(int row, const std::string& text, std::string& result) const {
-  if (!core::StartsWith(text, "if(")) return false;
+  if (!core::StartsWith(text, kIf)) return false;
   std::vector<std::string> args;
   std::size_t end = 0;
   if (SplitIf(text, args, end) != IfSplit::Ok) return false;
@@ -804,7 +921,7 @@ bool CFormulaEngine::EvaluatePart(int row, const std::string& part, std::string&
     result = std::move(text);
     return true;
   }
-  if (core::StartsWith(part, "if")) return EvaluateIf(row, part, result);
+  if (core::StartsWith(part, kIf)) return EvaluateIf(row, part, result);
   return EvaluateExpression(row, part, result);
 }
 

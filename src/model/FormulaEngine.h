@@ -174,32 +174,57 @@ void ReadTemplateCells(CDataTable& tmpl, const CFieldNameIndex& fieldNames);
 // condition is refused.
 std::string CheckCondition(const std::string& condition, const std::vector<std::string>& fieldNames);
 
-// Whether a formula or a condition would read this operand as a number
-// written in it: digits with a point or an exponent as a formula writes a
-// constant, or anything the condition's reader takes as a number, in either
-// width (60, 90.5, 1e2, ８０). A field so named would stand where the number
-// was meant (count(语文>=60) comparing 语文 with the field 60).
+// Whether a formula or a condition reads this operand as a number written
+// in it: digits with a point or an exponent as a formula writes a constant,
+// or anything the condition's reader takes as a number, in either width
+// (60, 90.5, 1e2, ８０). It reads so even where a field bears that name,
+// which older versions took: count(语文>=60) compares 语文 with 60.
 bool ReadsAsNumber(std::string_view operand);
 // Whether the text holds a character the formulas and conditions read as
-// their own wherever it stands: the signs , ( ) + - * / = < >, the quotes
-// " “ ” ＂, the words 且 and 或, and the full-width forms read as those signs
-// (， ＋ － ＊ × ／ ÷ ＝ ＜ ＞ ≥ ≤ ≧ ≦). Full-width brackets are not among
-// them: a name keeps them (数学（文）), as it keeps full-width digits and
-// letters.
+// their own wherever it stands: one of the signs a field name may not hold
+// (see FieldNameSignIn in FieldRecord.h) other than the blanks.
 bool HoldsOwnSign(std::string_view text);
 
-// Whether the formula reads the field of this name: the whole name occurs as
+// The text with its function word (the ASCII letters before its first "(")
+// in lower case, as the subject and teacher analyses compare it: Sum() is
+// sum(). What follows, a field's name above all, stays as written:
+// Count(PE>=60) becomes count(PE>=60).
+std::string LowerFunctionWord(std::string_view text);
+
+// Where a text stands, which decides what a field's name that reads as a
+// number (a name older versions took, such as 60) names there.
+enum class NameSite {
+  // A field's formula: only the field a rank column ranks (=index(60)).
+  Formula,
+  // A cell of an analysis setting: also the argument of sum, aver, max and
+  // min, and a cell that holds the name alone (a row's title).
+  Setting,
+  // A cell of the class setting's row kept for that field (a cell of the
+  // row holds the name alone): also the operand left of each comparison,
+  // where the row was made to name its field (count(60>=48)).
+  OwnRow,
+};
+
+// Whether the text reads the field of this name: the whole name occurs as
 // an operand or as the field of a rank column, outside quoted texts. An
 // operand is read as the engine reads it, without the blanks typed into it:
 // "语 文" names 语文, and a name with a blank inside is never read. Unlike
 // the recalculation's loose test (RecalcOrder.h), 数学2 does not name 数学.
 // Also serves the cells of the analysis templates ("sum(数学)").
-bool NamesField(const std::string& formula, const std::string& name);
-// The formula with every operand that reads the old name, as NamesField
-// finds them, replaced by the new name (without the blanks that were
-// inside the operand); everything else, quoted texts and function words
+// `fieldNames`, the names of the grade's fields, keep a name that holds a
+// sign of the language (物理或历史, A>B, stored by older versions) whole
+// where it is written, so that 物理 is not found inside it; a name that
+// reads as a number names the field only where `site` says.
+bool NamesField(const std::string& text, const std::string& name,
+                const std::vector<std::string>& fieldNames = std::vector<std::string>(),
+                NameSite site = NameSite::Formula);
+// The text with every operand that reads the old name, as NamesField finds
+// them, replaced by the new name (without the blanks that were inside the
+// operand); everything else, numbers, quoted texts and function words
 // ("if", "index", "sum" ...) included, stays as it is.
-std::string RenameField(const std::string& formula, const std::string& oldName, const std::string& newName);
+std::string RenameField(const std::string& text, const std::string& oldName, const std::string& newName,
+                        const std::vector<std::string>& fieldNames = std::vector<std::string>(),
+                        NameSite site = NameSite::Formula);
 
 class CFormulaEngine {
  public:
@@ -213,8 +238,8 @@ class CFormulaEngine {
 
   explicit CFormulaEngine(const IFormulaRowSource& source);
 
-  // The formula text after its "=": a conditional when it begins with "if",
-  // else an expression.
+  // The formula text after its "=": a conditional when it begins with
+  // "if(", else an expression (if1+语文 adds a field named if1).
   bool EvaluateFormula(const std::string& text, std::string& result, int row) const;
   bool EvaluateExpression(int row, const std::string& expr, std::string& result) const;
   bool EvaluateIf(int row, const std::string& text, std::string& result) const;

@@ -37,13 +37,32 @@ bool IsTotalOrAverage(const std::string& name) { return name == kTotal || name =
 // The words of the subject and teacher templates that the reports fill in.
 bool IsPlaceholder(const std::string& name) { return name == "分数" || name == "满分"; }
 
-// Every cell from row `first` on that names oldName reads newName instead.
-void RenameInTemplate(CDataTable* tpl, int first, const std::string& oldName, const std::string& newName) {
-  for (int r = first; tpl && r < tpl->GetRowCount(); ++r)
+// Whether a cell of the row holds the name alone: the class setting's row
+// kept for that field, which the settings make with the name as its title.
+bool IsRowOf(const CDataTable& tpl, int row, const std::string& name) {
+  for (int c = 0; c < tpl.GetColumnCount(); ++c)
+    if (core::RemoveBlanks(tpl.GetText(row, c)) == name) return true;
+  return false;
+}
+
+// Where a cell of the row stands: in the field's own row the field also
+// stands left of each comparison (count(60>=48) was made for the field 60).
+formula::NameSite SiteOfRow(const CDataTable& tpl, int row, const std::string& name, bool ownRows) {
+  return ownRows && IsRowOf(tpl, row, name) ? formula::NameSite::OwnRow : formula::NameSite::Setting;
+}
+
+// Every cell from row `first` on that reads oldName reads newName instead;
+// with `ownRows`, the rows kept for the field follow it whole.
+void RenameInTemplate(CDataTable* tpl, int first, const std::string& oldName, const std::string& newName,
+                      const std::vector<std::string>& names, bool ownRows) {
+  for (int r = first; tpl && r < tpl->GetRowCount(); ++r) {
+    const formula::NameSite site = SiteOfRow(*tpl, r, oldName, ownRows);
     for (int c = 0; c < tpl->GetColumnCount(); ++c) {
       const std::string text = tpl->GetText(r, c);
-      if (formula::NamesField(text, oldName)) tpl->SetText(r, c, formula::RenameField(text, oldName, newName));
+      if (formula::NamesField(text, oldName, names, site))
+        tpl->SetText(r, c, formula::RenameField(text, oldName, newName, names, site));
     }
+  }
 }
 
 // A merged block above the row loses the row it covered.
@@ -239,30 +258,37 @@ bool CGradeCj::OtherFieldNamed(int index, const std::string& name) const {
 
 void CGradeCj::RenameFieldReferences(const std::string& oldName, const std::string& newName, int except,
                                      bool inTemplate) {
+  // The names as the texts were written: the field still under its old one.
+  std::vector<std::string> names = FieldNames(m_fields);
+  if (ValidField(except)) names[static_cast<std::size_t>(except)] = oldName;
   for (int i = 0; i < GetFieldCount(); ++i) {
     CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
-    if (i != except) f.SetFormula(formula::RenameField(f.m_szFormula, oldName, newName));
+    if (i != except) f.SetFormula(formula::RenameField(f.m_szFormula, oldName, newName, names));
   }
   if (!inTemplate) return;
   // Row 0 of the class template holds the column titles (总分, 平均 ...),
   // which are no field names.
-  RenameInTemplate(m_pClassTemplate.get(), 1, oldName, newName);
+  RenameInTemplate(m_pClassTemplate.get(), 1, oldName, newName, names, true);
   // In the subject and teacher templates 分数 and 满分 stand for the
   // subject, whatever field bears such a name.
   if (IsPlaceholder(oldName) || IsPlaceholder(newName)) return;
-  RenameInTemplate(m_pSubjectTemplate.get(), 0, oldName, newName);
-  RenameInTemplate(m_pTeacherTemplate.get(), 0, oldName, newName);
+  RenameInTemplate(m_pSubjectTemplate.get(), 0, oldName, newName, names, false);
+  RenameInTemplate(m_pTeacherTemplate.get(), 0, oldName, newName, names, false);
 }
 
 void CGradeCj::RemoveFromTemplates(const std::string& name) {
+  // The names as the settings were written: the field is still among them.
+  std::vector<std::string> names = FieldNames(m_fields);
+  names.push_back(name);
   if (CDataTable* tpl = m_pClassTemplate.get()) {
     for (int r = tpl->GetRowCount() - 1; r >= 1; --r) {
+      const formula::NameSite site = SiteOfRow(*tpl, r, name, true);
       bool reads = false;
       bool readsOther = false;
       for (int c = 0; c < tpl->GetColumnCount(); ++c) {
         const std::string text = tpl->GetText(r, c);
-        reads = reads || formula::NamesField(text, name);
-        readsOther = readsOther || ReadsOtherField(text, name);
+        reads = reads || formula::NamesField(text, name, names, site);
+        readsOther = readsOther || ReadsOtherField(text, name, names);
       }
       if (!reads) continue;
       if (!readsOther) {
@@ -270,18 +296,20 @@ void CGradeCj::RemoveFromTemplates(const std::string& name) {
         continue;
       }
       for (int c = 0; c < tpl->GetColumnCount(); ++c)
-        if (formula::NamesField(tpl->GetText(r, c), name)) tpl->SetText(r, c, std::string());
+        if (formula::NamesField(tpl->GetText(r, c), name, names, site)) tpl->SetText(r, c, std::string());
     }
   }
   if (IsPlaceholder(name)) return;
   for (CDataTable* tpl : {m_pSubjectTemplate.get(), m_pTeacherTemplate.get()})
     for (int r = tpl ? tpl->GetRowCount() - 1 : -1; r >= 0; --r)
-      if (formula::NamesField(tpl->GetText(r, 1), name)) DeleteTemplateRow(*tpl, r);
+      if (formula::NamesField(tpl->GetText(r, 1), name, names, formula::NameSite::Setting)) DeleteTemplateRow(*tpl, r);
 }
 
-bool CGradeCj::ReadsOtherField(const std::string& cell, const std::string& name) const {
+bool CGradeCj::ReadsOtherField(const std::string& cell, const std::string& name,
+                               const std::vector<std::string>& names) const {
   for (const auto& field : m_fields)
-    if (field->m_szName != name && formula::NamesField(cell, field->m_szName)) return true;
+    if (field->m_szName != name && formula::NamesField(cell, field->m_szName, names, formula::NameSite::Setting))
+      return true;
   return false;
 }
 
@@ -296,8 +324,8 @@ std::string CGradeCj::CheckRename(int index, const std::string& newName) const {
   after[static_cast<std::size_t>(index)] = newName;
   for (int i = 0; i < GetFieldCount(); ++i) {
     const CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
-    if (i == index || !formula::NamesField(f.m_szFormula, field->m_szName)) continue;
-    const std::string renamed = formula::RenameField(f.m_szFormula, field->m_szName, newName);
+    if (i == index || !formula::NamesField(f.m_szFormula, field->m_szName, before)) continue;
+    const std::string renamed = formula::RenameField(f.m_szFormula, field->m_szName, newName, before);
     std::string fault;
     if (core::GbkLength(renamed) > CFieldRecord::kFormulaBytes) fault = "公式太长（最多199个字节）";
     else if (formula::UnreadableFormulaFault(f.m_szFormula, before).empty())
@@ -312,9 +340,10 @@ std::vector<std::string> CGradeCj::FieldsNaming(int index) const {
   std::vector<std::string> names;
   const CFieldRecord* field = GetField(index);
   if (!field || field->m_szName.empty() || OtherFieldNamed(index, field->m_szName)) return names;
+  const std::vector<std::string> fieldNames = FieldNames(m_fields);
   for (int i = 0; i < GetFieldCount(); ++i) {
     const CFieldRecord& f = *m_fields[static_cast<std::size_t>(i)];
-    if (i != index && formula::NamesField(f.m_szFormula, field->m_szName)) names.push_back(f.m_szName);
+    if (i != index && formula::NamesField(f.m_szFormula, field->m_szName, fieldNames)) names.push_back(f.m_szName);
   }
   return names;
 }
@@ -498,7 +527,8 @@ void CGradeCj::ComputeGradeRanks() {
 
 std::string CGradeCj::EvalGradeFormula(const std::string& subject, const std::string& teacher,
                                        const std::string& formula) const {
-  std::string text = core::AsciiLower(core::RemoveBlanks(formula));
+  // Only the function word is folded: a subject or field named PE stays PE.
+  std::string text = formula::LowerFunctionWord(core::RemoveBlanks(formula));
   if (text == "teachername()") return teacher;
   for (const char* word : {"sum", "aver", "max", "min"}) {
     if (text == std::string(word) + "()") {
@@ -522,7 +552,8 @@ std::string CGradeCj::EvalGradeAggregate(int field, const std::string& teacher, 
   long long students = 0;
   long long count = 0;
   double best = 0.0;
-  const std::string perAsCount = isPer ? core::ReplaceAll(text, "per", "count") : std::string();
+  // Only the function word: a subject named Paper or Upper keeps its name.
+  const std::string perAsCount = isPer ? "count(" + text.substr(4) : std::string();
   for (const auto& cls : m_classes) {
     if (!cls) continue;
     if (teacher != kWholeGrade) {

@@ -164,14 +164,19 @@ class CGradeCj : public IClassOwner {
   bool LaterFieldNamed(int index, const std::string& name) const;
   // Every formula but that of field `except`, and (inTemplate) the three
   // analysis templates (the class template below its header row), read
-  // newName where they read oldName.
+  // newName where they read oldName (formula::RenameField: a number stays a
+  // number, and a name holding a sign of the language is found whole). The
+  // class template's rows kept for the field (a cell holds its name alone)
+  // follow it whole.
   void RenameFieldReferences(const std::string& oldName, const std::string& newName, int except, bool inTemplate);
   // A deleted field leaves the analysis templates: a row of the class
   // template that reads only that field goes, in other rows the cells that
   // read it are emptied; a row of the subject or teacher template whose
   // formula reads it goes.
   void RemoveFromTemplates(const std::string& name);
-  bool ReadsOtherField(const std::string& cell, const std::string& name) const;
+  // Whether the cell reads a field other than `name`; `names` are the
+  // grade's names as the cell was written.
+  bool ReadsOtherField(const std::string& cell, const std::string& name, const std::vector<std::string>& names) const;
   // Field indexes of the teachers table's columns 1, 2, ...
   std::vector<int> TeacherFields() const;
   void BuildClassTemplate();

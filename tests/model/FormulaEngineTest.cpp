@@ -304,7 +304,6 @@ TEST(FormulaEntryTest, CheckFormulaSaysWhatIsWrong) {
       {"=语文#2", "公式中不能有“#”"},
       {"=99999999+1", "算式太复杂，无法计算（括号或运算数太多，或数字太长）"},
       {"=index()", "排名公式缺少字段名，应写成 =index(字段名)"},
-      {"=if总分>1", "条件公式应写成 if(条件,成立时的值,不成立时的值)"},
       {"=if(总分>=600,\"优秀\",\"良\"", "条件公式缺少右括号“)”"},
       {"=if(总分>=600,\"优秀\",\"良\")+1", "条件公式的“)”后面多了“+1”"},
       {"=if(总分>=600,\"优秀\",\"良\",\"差\")", "条件公式只有三部分：条件、成立时的值、不成立时的值"},
@@ -451,6 +450,115 @@ TEST(FormulaEntryTest, RenameFieldTouchesWholeNamesOnly) {
   }
 }
 
+// A name that holds a sign of the language (older versions took 物理或历史
+// and A>B) is found whole, so a rename follows it and no shorter name is
+// found inside it; a name that reads as a number (60) is the field only
+// where a field stands: the field a rank column or sum() reads, a cell
+// holding the name alone, and, in the field's own row of the class
+// setting, the operand left of each comparison. Elsewhere 60 stays 60.
+TEST(FormulaEntryTest, RenameFollowsWhatReadsAsTheField) {
+  const std::vector<std::string> names = {"语文", "物理", "60", "物理或历史", "A>B", "if1"};
+  constexpr NameSite kFormula = NameSite::Formula, kSetting = NameSite::Setting, kOwnRow = NameSite::OwnRow;
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    NameSite site;
+    const char* renamed;  // equal to text: the text does not read the field
+  };
+  const Case cases[] = {
+      {"=if(语文>=60,\"及格\",\"不及格\")", "60", "体育", kFormula, "=if(语文>=60,\"及格\",\"不及格\")"},
+      {"=60+语文*60", "60", "体育", kFormula, "=60+语文*60"},
+      {"=index(60)", "60", "体育", kFormula, "=index(体育)"},
+      {"=index( 6 0 )", "60", "体育", kFormula, "=index( 体育 )"},
+      {"60", "60", "体育", kFormula, "60"},  // no formula
+      {"count(语文>=60)", "60", "体育", kSetting, "count(语文>=60)"},
+      {"count(语文>=60)", "60", "体育", kOwnRow, "count(语文>=60)"},
+      {"sum(60)", "60", "体育", kSetting, "sum(体育)"},
+      {"Sum(60)", "60", "体育", kSetting, "Sum(体育)"},
+      {"60", "60", "体育", kSetting, "体育"},
+      {"count(60>=60)", "60", "体育", kSetting, "count(60>=60)"},
+      {"count(60>=60)", "60", "体育", kOwnRow, "count(体育>=60)"},
+      {"per(60>=48且60<80)", "60", "体育", kOwnRow, "per(体育>=48且体育<80)"},
+      {"count(80<=60)", "60", "体育", kOwnRow, "count(80<=60)"},
+      {"count(物理或历史>=60)", "物理或历史", "选科", kSetting, "count(选科>=60)"},
+      {"sum(物理或历史)", "物理或历史", "选科", kSetting, "sum(选科)"},
+      {"物理或历史", "物理或历史", "选科", kSetting, "选科"},
+      {"count(物理或历史>=60)", "物理", "理综", kSetting, "count(物理或历史>=60)"},
+      {"count(物理>=60或物理或历史>=60)", "物理", "理综", kSetting, "count(理综>=60或物理或历史>=60)"},
+      {"=A>B+物理", "A>B", "甲", kFormula, "=甲+物理"},
+      {"count(A>B>=60)", "A>B", "甲", kSetting, "count(甲>=60)"},
+      {"=if1+语文", "if1", "体育", kFormula, "=体育+语文"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.from + " " + std::to_string(static_cast<int>(c.site)));
+    EXPECT_EQ(RenameField(c.text, c.from, c.to, names, c.site), c.renamed);
+    EXPECT_EQ(NamesField(c.text, c.from, names, c.site), std::string(c.text) != c.renamed);
+  }
+}
+
+// A number written in a formula is that number where a field bears its name
+// (older versions took 60 and ８０), and a name that begins with "if" is a
+// name: only "if(" begins a conditional.
+TEST(FormulaEntryTest, NumbersAndNamesReadAsWritten) {
+  auto table = MakeTable(Numbers({{"语文", ""}, {"60", ""}, {"if1", ""}, {"８０", ""}}), {{"51", "", "3", "7"}});
+  const CCjTableRowSource source(*table);
+  const CFormulaEngine engine(source);
+  struct Case {
+    const char* text;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"if(语文>=60,\"及格\",\"不及格\")", "不及格"},
+      {"语文+60", "111.0000000000"},
+      {"语文+８０", "131.0000000000"},
+      {"if1+语文", "54.0000000000"},
+      {"if(if1<60,if1*2,0)", "6.0000000000"},
+      {"if(语文>=60,\"\",if1)", "3"},
+  };
+  for (const Case& c : cases) {
+    std::string result;
+    EXPECT_TRUE(engine.EvaluateFormula(c.text, result, 0)) << c.text;
+    EXPECT_EQ(result, c.result) << c.text;
+  }
+  const std::vector<std::string> names = {"语文", "if1"};
+  EXPECT_EQ(GetFormulaKind("=if1+语文"), FormulaKind::Expression);
+  EXPECT_EQ(CheckFormula("=if1+语文", names), "");
+  EXPECT_EQ(CheckFormula("=if(语文>=60,if1,0)", names), "");
+  EXPECT_EQ(CheckFormula("=if2+语文", names), "“if2”不是本年级的字段名，也不是数");
+}
+
+// Only the function word is folded: a name keeps its case.
+TEST(FormulaEntryTest, LowerFunctionWordLeavesTheNames) {
+  EXPECT_EQ(LowerFunctionWord("Count(PE>=60且IT<40)"), "count(PE>=60且IT<40)");
+  EXPECT_EQ(LowerFunctionWord("TeacherName()"), "teachername()");
+  EXPECT_EQ(LowerFunctionWord("PE"), "PE");
+  EXPECT_EQ(LowerFunctionWord(""), "");
+}
+
+// A name holding a blank (older versions kept one) is matched only from
+// where it begins, and the longest name written at a place wins, whichever
+// holds a blank: 英语 （听力） over 英语, though a shorter name with a blank
+// (A B) is also known.
+TEST(FormulaEntryTest, NamesWithBlanksAreFoundWholeFromTheirStart) {
+  const std::vector<std::string> fields = {"语文", "英语", "英语 （听力）", "A B"};
+  const CFieldNameIndex index(fields);
+  struct Case {
+    const char* typed;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"=语文 ＋ 英语 （听力） ＋ 英语", "=语文 + 英语 （听力） + 英语"},
+      {"=语文＋英语 （听力）＋英语", "=语文+英语 （听力）+英语"},
+      {"=A B ＋ 英语 （听力）", "=A B + 英语 （听力）"},
+      {"=英语 （听）", "=英语 (听)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadFormulaText(c.typed, index), c.read) << c.typed;
+    EXPECT_EQ(ReadFormulaText(c.typed, fields), c.read) << c.typed;
+  }
+}
+
 TEST_F(FormulaRowTest, ExpressionLimits) {
   std::string result;
   // 98 GBK bytes (136 UTF-8 bytes) are accepted, 99 refused.
@@ -497,7 +605,6 @@ TEST_F(FormulaRowTest, ConditionalTable) {
 
 TEST_F(FormulaRowTest, MalformedConditionalsFailAndWriteNothing) {
   const std::string cases[] = {
-      "if",
       "if(",
       "iff(语文>=60,\"a\",\"b\")",
       "if(语文>=60,\"a\",\"b\"",    // never closed

@@ -309,8 +309,8 @@ TEST_F(VelmarDocTest, CommandLinePathOpensAtFirstDraw) {
 
 // ---- field-edit commands ------------------------------------------------------
 
-const std::string kForbidden =
-    "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!";
+// The message that refuses a name holding this sign.
+std::string Refused(const std::string& sign) { return "字段名不能含有“" + sign + "”!"; }
 const std::string kNumberName = "字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!";
 const std::string kPhysicsFull = "物理的满分只能填0到9999.9之间的数，最多1位小数!";
 
@@ -347,16 +347,16 @@ TEST_F(VelmarDocTest, FieldCommands) {
       {"ModiField(3,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "3,国语,N,5,1,150,,"},
       {"ModiField(-1,国语,N,5,1,150,)", 0, {"姓名", "语文", "数学"}, "-1,国语,N,5,1,150,,"},
       // A name or a full score no field-edit door takes.
-      {"InsertFieldAfter(1,A+B,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, kForbidden},
+      {"InsertFieldAfter(1,A+B,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, Refused("+")},
       {"InsertFieldAfter(1,一二三四五六七八九十,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, "字段名不能超过19个字节!"},
       {"InsertFieldAfter(1,物理,N,5,1,99999999999999999999,)", 0, {"姓名", "语文", "数学"}, kPhysicsFull},
       {"InsertFieldAfter(1,物理,N,5,1,120.25,)", 0, {"姓名", "语文", "数学"}, kPhysicsFull},
-      {"ModiField(1,语=文,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kForbidden},
+      {"ModiField(1,语=文,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, Refused("=")},
       // A name a condition or formula would read as a number or as its own sign.
       {"InsertFieldAfter(1,60,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, kNumberName},
-      {"InsertFieldAfter(1,物理或历史,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, kForbidden},
+      {"InsertFieldAfter(1,物理或历史,N,5,1,100,)", 0, {"姓名", "语文", "数学"}, Refused("或")},
       {"ModiField(1,８０,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kNumberName},
-      {"ModiField(1,语文＋数学,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, kForbidden},
+      {"ModiField(1,语文＋数学,N,5,1,150,)", 1, {"姓名", "语文", "数学"}, Refused("＋")},
       {"InsertFieldAfter(1,数学（文）,N,5,1,100,)", 1, {"姓名", "语文", "数学（文）", "数学"}, ""},
       {"ModiField(1,语文,N,5,1,-5,)", 1, {"姓名", "语文", "数学"}, "语文的满分只能填0到9999.9之间的数，最多1位小数!"},
   };
@@ -658,7 +658,7 @@ TEST_F(VelmarDocTest, AStoredNameNoDoorTakesNowIsKept) {
   EXPECT_EQ(grade.GetField(1)->m_dFullScore, 120.0);
   EXPECT_EQ(grade.GetField(2)->m_nWidth, 6);
   EXPECT_EQ(doc.ExecuteCommand("ModiField(2,A>B,N,6,1,150,)"), 1);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{kForbidden});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{Refused(">")});
   EXPECT_EQ(grade.GetField(2)->m_szName, "A<B");
 }
 
@@ -698,7 +698,7 @@ TEST(FieldNames, OneNamePerField) {
       {"英语Ａ", "", ""},
       {"一二三四五六七八九x", "", ""},  // 19 bytes
       {"一二三四五六七八九十", "", "字段名不能超过19个字节!"},
-      {"A+B", "A+B", kForbidden},  // what no formula reads, also when kept
+      {"A+B", "A+B", Refused("+")},  // what no formula reads, also when kept
       // What a condition or formula reads as a number.
       {"60", "", kNumberName},
       {"８０", "", kNumberName},
@@ -716,27 +716,144 @@ TEST(FieldNames, OneNamePerField) {
       {"１ｅ２", "", ""},
       {"1.2.3", "", ""},
       // What a condition or formula reads as its own sign, in either width.
-      {"物理或历史", "", kForbidden},
-      {"语文且数学", "", kForbidden},
-      {"A>B", "", kForbidden},
-      {"语＋文", "", kForbidden},
+      {"物理或历史", "", Refused("或")},
+      {"语文且数学", "", Refused("且")},
+      {"A>B", "", Refused(">")},
+      {"语＋文", "", Refused("＋")},
       {"物理或历史", "物理或历史", ""},
       {"A<B", "A<B", ""},
+      {"A#B", "A#B", ""},
+      {"A#B", "A#", Refused("#")},
+      // The first sign of the name is told, blanks of either width as one.
+      {"A<B=C", "", Refused("<")},
+      {"物 理", "", "字段名不能含有空格!"},
+      {"物\u3000理", "", "字段名不能含有空格!"},
+      {"物\t理", "", "字段名不能含有控制字符!"},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckFieldName(c.typed, others, c.kept), c.fault) << c.typed;
   // What a formula, a condition or a field-definition text would read as
-  // its own.
-  for (const char* inner :
-       {",",  "(",  ")",  "+",  "-",  "*",  "/", "=",  " ", "\u3000", "\t", "<",  ">", "\"", "“", "”", "＂",
-        "且", "或", "，", "＋", "－", "＊", "×", "／", "÷", "＝",     "＜", "＞", "≥", "≤",  "≧", "≦"}) {
+  // its own, each named by the message that refuses it; the engine's end
+  // mark # among them.
+  for (const char* inner : {",",  "(",  ")",  "+",  "-",  "*", "/",  "=", "#",  "<",  ">",  "\"", "“", "”", "＂", "且",
+                            "或", "，", "＋", "－", "＊", "×", "／", "÷", "＝", "＜", "＞", "≥",  "≤", "≧", "≦"}) {
     const std::string name = std::string("语") + inner + "文";
-    EXPECT_EQ(CheckFieldName(name, others), kForbidden) << name;
+    EXPECT_EQ(CheckFieldName(name, others), Refused(inner)) << name;
+    EXPECT_EQ(FieldNameSignIn(name), inner) << name;
   }
   // Full-width brackets, digits, letters and the other marks of a name.
   for (const char* inner : {"（", "）", "２", "Ａ", "ｅ", "．", "·", "_", ".", "、", "：", "【"}) {
     const std::string name = std::string("语") + inner + "文";
     EXPECT_EQ(CheckFieldName(name, others), "") << name;
   }
+}
+
+// A file that holds names older versions took: 60 and 物理或历史, beside
+// 语文 (full score 100, so the class analysis counts 语文>=60 as 及格) and
+// a level column. Three students: 甲 70, 乙 50, 丙 65 in 语文.
+class OlderNamesTest : public VelmarDocTest {
+ protected:
+  enum { kName, kChinese, kSixty, kChoice, kLevel };
+
+  void SetUp() override {
+    CMyDoc src;
+    CGradeCj& g = *src.GetGrade(0);
+    g.AddFieldCopy(CFieldRecord("姓名", 8));
+    for (const char* name : {"语文", "60", "物理或历史"}) g.AddFieldCopy(CFieldRecord(name, 5, 1, 100));
+    CFieldRecord level("等级", 6);
+    level.SetFormula("=if(语文>=60,\"及格\",\"不及格\")");
+    g.AddFieldCopy(level);
+    auto table = std::make_unique<CCjTable>();
+    table->SetColumnCount(g.GetFieldCount());
+    const char* const rows[][4] = {{"甲", "70", "80", "90"}, {"乙", "50", "90", "40"}, {"丙", "65", "30", "70"}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) table->SetText(r, c, rows[r][c]);
+    g.AttachClass(std::move(table), 0);
+    src.m_nCurGrade = 0;
+    const std::string path = dir.File("older.cj");
+    ASSERT_EQ(src.WriteGradeFile(path), 1);
+    ASSERT_EQ(doc.OpenFile(path), 1);
+    grade = doc.GetCurGrade();
+    ASSERT_NE(grade, nullptr);
+    cls = grade->GetClass(0);
+    ui.messages.clear();
+  }
+  // The class analysis of the class, as the report shows it.
+  std::vector<std::string> AnalysisRow(int row) {
+    cls->EvalClassTemplate();
+    std::vector<std::string> texts;
+    for (int c = 0; c < cls->m_pResult->GetColumnCount(); ++c) texts.push_back(cls->m_pResult->GetText(row, c));
+    return texts;
+  }
+  std::vector<std::string> TemplateRow(int row) {
+    std::vector<std::string> texts;
+    const CDataTable& tpl = *grade->m_pClassTemplate;
+    for (int c = 0; c < tpl.GetColumnCount(); ++c) texts.push_back(tpl.GetText(row, c));
+    return texts;
+  }
+
+  CGradeCj* grade = nullptr;
+  CCjTable* cls = nullptr;
+};
+
+// 60 written in a condition or formula is the number, not the field 60: by
+// hand 2 of 3 pass 语文, and 乙 with 50 does not.
+TEST_F(OlderNamesTest, ANumberReadsAsTheNumberWhereAFieldBearsItsName) {
+  ASSERT_EQ(TemplateRow(1)[7], "count(语文>=60)");
+  const std::vector<std::string> chinese = AnalysisRow(1);
+  EXPECT_EQ(chinese[7], "2");
+  EXPECT_EQ(chinese[8], "66.7 %");
+  EXPECT_EQ(cls->FilterRows("语文>=60"), 2);
+  ASSERT_TRUE(formula::RecalcGrade(*grade));
+  EXPECT_EQ(cls->GetText(0, kLevel), "及格");
+  EXPECT_EQ(cls->GetText(1, kLevel), "不及格");
+  EXPECT_EQ(cls->GetText(2, kLevel), "及格");
+}
+
+// Renaming the field 60 through 修改科目 rewrites what reads the field -
+// its own row of the class analysis - and keeps every threshold 60.
+TEST_F(OlderNamesTest, RenamingSixtyKeepsTheThresholds) {
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(2,体育,N,5,1,100,)"), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(grade->GetField(kSixty)->m_szName, "体育");
+  EXPECT_EQ(grade->GetField(kLevel)->m_szFormula, "=if(语文>=60,\"及格\",\"不及格\")");
+  EXPECT_EQ(TemplateRow(1)[7], "count(语文>=60)");
+  EXPECT_EQ(TemplateRow(1)[8], "per(语文>=60)");
+  EXPECT_EQ(TemplateRow(2), (std::vector<std::string>{"体育", "sum(体育)", "aver(体育)", "max(体育)", "min(体育)",
+                                                      "count(体育>=80)", "per(体育>=80)", "count(体育>=60)",
+                                                      "per(体育>=60)", "count(体育<40)", "per(体育<40)"}));
+  EXPECT_EQ(AnalysisRow(1)[7], "2");
+  // 体育 80, 90, 30.
+  EXPECT_EQ(AnalysisRow(2), (std::vector<std::string>{"体育", "200.0", "66.67", "90", "30", "2", "66.7 %", "2",
+                                                      "66.7 %", "1", "33.3 %"}));
+}
+
+// A name a condition splits keeps blank counts until it is renamed; the
+// rename takes its row of the class analysis along, which then counts.
+TEST_F(OlderNamesTest, RenamingANameAConditionSplitsTakesItsRowAlong) {
+  EXPECT_EQ(AnalysisRow(3)[7], "");
+  EXPECT_EQ(doc.ExecuteCommand("ModiField(3,选科,N,5,1,100,)"), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(TemplateRow(3), (std::vector<std::string>{"选科", "sum(选科)", "aver(选科)", "max(选科)", "min(选科)",
+                                                      "count(选科>=80)", "per(选科>=80)", "count(选科>=60)",
+                                                      "per(选科>=60)", "count(选科<40)", "per(选科<40)"}));
+  // 选科 90, 40, 70.
+  EXPECT_EQ(AnalysisRow(3), (std::vector<std::string>{"选科", "200.0", "66.67", "90", "40", "1", "33.3 %", "2",
+                                                      "66.7 %", "0", "0.0 %"}));
+  // The other rows stay as they were.
+  EXPECT_EQ(TemplateRow(1)[0], "语文");
+  EXPECT_EQ(TemplateRow(2)[0], "60");
+}
+
+// No formula reads the field 60 where it writes the number: deleting the
+// field asks about none, takes its own row of the class analysis away and
+// leaves the thresholds 60 of the other rows.
+TEST_F(OlderNamesTest, DeletingSixtyLeavesTheThresholds) {
+  EXPECT_TRUE(grade->FieldsNaming(kSixty).empty());
+  EXPECT_EQ(grade->DeleteField(kSixty), 1);
+  EXPECT_EQ(TemplateRow(1)[7], "count(语文>=60)");
+  EXPECT_EQ(TemplateRow(1)[8], "per(语文>=60)");
+  EXPECT_EQ(TemplateRow(2)[0], "物理或历史");
+  EXPECT_EQ(grade->m_pClassTemplate->GetRowCount(), 3);
 }
 
 TEST_F(VelmarDocTest, FieldCommandsNeedACurrentGrade) {

@@ -283,13 +283,15 @@ void DialogsTest::fieldDialogRefuses_data() {
                                                        << "120.5" << Q("物理的满分只能填0到99999之间的整数!");
   // The name by the one rule: what a formula or condition would read as its
   // own, in either width, or as a number.
-  for (const char* name : {"物 理", "语,文", "A+B", "物理(文)", "语=文", "物\u3000理", "物理或历史", "语文且数学",
-                           "A>B", "A<B", "语文＋数学", "语文，数学", "语“文”", "语\"文"})
+  // The message names the sign it found.
+  const char* const signed_[][2] = {
+      {"物 理", "空格"},      {"语,文", "“,”"},       {"A+B", "“+”"},         {"物理(文)", "“(”"}, {"语=文", "“=”"},
+      {"物\u3000理", "空格"}, {"物理或历史", "“或”"}, {"语文且数学", "“且”"}, {"A>B", "“>”"},      {"A<B", "“<”"},
+      {"语文＋数学", "“＋”"}, {"语文，数学", "“，”"}, {"语“文”", "““”"},      {"语\"文", "“\"”"},  {"A#B", "“#”"}};
+  for (const auto& [name, sign] : signed_)
     QTest::newRow(name) << Q(name) << "5"
                         << "1"
-                        << "100"
-                        << Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” "
-                             "× ÷ ≥ ≤ 这些字符!");
+                        << "100" << Q("字段名不能含有") + Q(sign) + "!";
   for (const char* name : {"60", "８０", "1e2", "90.5"})
     QTest::newRow(name) << Q(name) << "5"
                         << "1"
@@ -517,9 +519,7 @@ void DialogsTest::fieldDialogRefusesTakenNames_data() {
   QTest::newRow("a stored number changed") << "60"
                                            << "70" << Q("字段名不能是数（如 60、８０、1e2），条件和公式会把它当作数!");
   QTest::newRow("a stored sign kept") << Q("物理或历史") << Q("物理或历史") << "";
-  QTest::newRow("a stored sign changed")
-      << Q("物理或历史") << Q("物理或化学")
-      << Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!");
+  QTest::newRow("a stored sign changed") << Q("物理或历史") << Q("物理或化学") << Q("字段名不能含有“或”!");
 }
 
 void DialogsTest::fieldDialogRefusesTakenNames() {

@@ -141,11 +141,8 @@ class GradeViewTest : public QObject {
     QCOMPARE(dialogs.fieldCaptions.back(), std::string("修改字段!"));
     QCOMPARE(dialogs.fieldSeen.back().m_strFormula, std::string("=数学 语文"));  // typed values come back
     QCOMPARE(dialogs.fieldSeen[dialogs.fieldSeen.size() - 2].m_strName, std::string("评(定)"));
-    QCOMPARE(
-        messages.texts,
-        (std::vector<std::string>{
-            "字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!",
-            "计算公式有误：“数学”和“语文”之间缺少运算符"}));
+    QCOMPARE(messages.texts,
+             (std::vector<std::string>{"字段名不能含有“(”!", "计算公式有误：“数学”和“语文”之间缺少运算符"}));
     QCOMPARE(g->GetField(2)->m_szFormula, formula2);
     QCOMPARE(Class(*v)->m_teachers[2], std::string("王老师"));
 
@@ -207,8 +204,7 @@ class GradeViewTest : public QObject {
     });
     QVERIFY(v->frame->ExecuteCommand(ID_MODIFY_FIELD));
     QCOMPARE(dialogs.fieldSeen.size(), std::size_t(2));
-    QCOMPARE(messages.texts, std::vector<std::string>{"字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， "
-                                                      "＋ － ＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!"});
+    QCOMPARE(messages.texts, std::vector<std::string>{"字段名不能含有“或”!"});
     QCOMPARE(g->GetField(2)->m_szName, std::string("60"));
     QCOMPARE(g->GetField(2)->m_nWidth, 6);
   }

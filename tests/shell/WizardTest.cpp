@@ -491,11 +491,11 @@ void WizardTest::stepTwoRefuses_data() {
   QTest::newRow("full score beyond the field") << "英语" << 4 << "10000" << head.arg(Q("英语")) + full << QList<int>{4};
   QTest::newRow("full score of more decimals than the field")
       << "英语" << 4 << "120.25" << head.arg(Q("英语")) + full << QList<int>{4};
-  for (const char* name :
-       {"物 理", "语,文", "A+B", "物\u3000理", "物理或历史", "语文且数学", "A>B", "语文＋数学", "语“文”"})
-    QTest::newRow(name) << "姓名" << 0 << Q(name)
-                        << head.arg(Q(name)) + Q("字段名不能含有空格，也不能含有 , ( ) + - * / = < > \" 且 或 ， ＋ － "
-                                                 "＊ ／ ＝ ＜ ＞ “ ” × ÷ ≥ ≤ 这些字符!\n")
+  const char* const signed_[][2] = {
+      {"物 理", "空格"},      {"语,文", "“,”"}, {"A+B", "“+”"},         {"物\u3000理", "空格"}, {"物理或历史", "“或”"},
+      {"语文且数学", "“且”"}, {"A>B", "“>”"},   {"语文＋数学", "“＋”"}, {"语“文”", "““”"},      {"A#B", "“#”"}};
+  for (const auto& [name, sign] : signed_)
+    QTest::newRow(name) << "姓名" << 0 << Q(name) << head.arg(Q(name)) + Q("字段名不能含有") + Q(sign) + "!\n"
                         << QList<int>{0};
   for (const char* name : {"60", "８０", "1e2"})
     QTest::newRow(name) << "姓名" << 0 << Q(name)

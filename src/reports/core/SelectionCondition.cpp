@@ -73,7 +73,9 @@ std::vector<std::string> WorkFieldNames(const CCjTable& work) {
 }
 
 std::string ReadCondition(const std::string& typed, const std::vector<std::string>& names) {
-  return core::Trim(core::AsciiLower(formula::ReadFormulaText(typed, names)));
+  // A condition holds no function word: nothing is folded, so a field
+  // named PE is read as PE.
+  return core::Trim(formula::ReadFormulaText(typed, names));
 }
 
 }  // namespace

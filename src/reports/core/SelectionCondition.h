@@ -29,7 +29,7 @@ bool AppendJoin(std::string& condition, const std::string& word, std::string& er
 
 // The condition as typed, read as it is evaluated: with the work table's
 // field names, full-width forms outside them as ASCII
-// (formula::ReadFormulaText), lower-cased, trimmed.
+// (formula::ReadFormulaText), trimmed; names keep their case (PE).
 std::string ReadCondition(const CCjTable& work, const std::string& typed);
 // Why the typed condition cannot be shown: an operand that is neither a
 // field of the work table nor a number, or a term without its comparison

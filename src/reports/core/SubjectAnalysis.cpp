@@ -5,6 +5,7 @@
 
 #include "model/CjTable.h"
 #include "model/DataTable.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -43,7 +44,7 @@ std::string ExpandFullScorePercent(const std::string& text, double fullScore) {
 }
 
 std::string NormalizeTemplateFormula(const std::string& formula) {
-  return core::AsciiLower(core::RemoveBlanks(formula));
+  return formula::LowerFunctionWord(core::RemoveBlanks(formula));
 }
 
 bool IsConditionTemplateFormula(const std::string& t) {

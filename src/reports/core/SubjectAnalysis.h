@@ -15,7 +15,8 @@ class CGradeCj;
 // the value is whole, else two decimals.
 std::string ExpandFullScorePercent(const std::string& text, double fullScore);
 
-// A template formula with its blanks removed and its letters in lower case.
+// A template formula with its blanks removed and its function word in lower
+// case (formula::LowerFunctionWord): Count(PE>=60) reads count(PE>=60).
 std::string NormalizeTemplateFormula(const std::string& formula);
 // Whether a normalised formula is a count or per condition whose 分数 and
 // 满分*N% the reports fill in for the subject.

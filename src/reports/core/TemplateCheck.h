@@ -25,7 +25,7 @@ using formula::ReadTemplateCell;
 // formula::CheckCondition accepts.
 std::string CheckClassTemplateCell(const std::string& cell, const std::vector<std::string>& fieldNames);
 // The same for a formula of the subject or teacher template, read as those
-// reports read it (blanks removed, lower case): sum() aver() max() min()
+// reports read it (blanks removed, function word in lower case): sum() aver() max() min()
 // stand for the subject, ClassName() and TeacherName() are allowed, and the
 // conditions of count and per may use 分数 for the subject's score and
 // 满分*N% (N any number core::ReadUserNumber reads) for N % of its full

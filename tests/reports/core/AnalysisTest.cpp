@@ -11,8 +11,10 @@
 #include "model/GradeCj.h"
 #include "reports/core/ClassAnalysis.h"
 #include "reports/core/ReportLayout.h"
+#include "reports/core/SelectionCondition.h"
 #include "reports/core/SubjectAnalysis.h"
 #include "reports/core/TeacherAnalysis.h"
+#include "reports/core/TemplateCheck.h"
 
 namespace {
 
@@ -416,4 +418,67 @@ TEST(FormulaEditor, RowsNumberedAndStoredBack) {
   editor.Resize(1, 3);  // every row deleted
   StoreFormulaTemplate(editor, *grade->m_pTeacherTemplate);
   EXPECT_EQ(grade->m_pTeacherTemplate->GetRowCount(), 0);
+}
+
+// ---- names as they are written ---------------------------------------------------
+
+// One class over fields of the given names (full score 100 each, after
+// 姓名) with the given rows.
+std::unique_ptr<CGradeCj> GradeOf(const std::vector<std::string>& subjects, const Rows& rows) {
+  auto grade = std::make_unique<CGradeCj>("初一年级");
+  grade->AddFieldCopy(CFieldRecord("姓名", 8));
+  for (const std::string& name : subjects) grade->AddFieldCopy(CFieldRecord(name, 5, 1, 100));
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade->GetFieldCount());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      table->SetText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+  grade->AttachClass(std::move(table), 0);
+  return grade;
+}
+
+// Subjects named with ASCII letters (PE, Paper) are read as written by
+// every analysis and by the display by condition: only the function words
+// are folded, and per( becomes count( without touching the "per" of Paper.
+TEST(AnalysisNames, SubjectsNamedWithLettersCountEverywhere) {
+  // PE 90, 50, 65; Paper 70, 85, 40.
+  auto grade = GradeOf({"PE", "Paper"}, {{"甲", "90", "70"}, {"乙", "50", "85"}, {"丙", "65", "40"}});
+  const std::vector<std::string> names = GradeFieldNames(*grade);
+  for (const char* cell : {"count(PE>=60)", "Count ( PE >= 60 )", "per(分数>=满分*60%且PE>=60)"})
+    EXPECT_EQ(CheckSubjectTemplateFormula(cell, names), "") << cell;
+  EXPECT_EQ(CheckClassTemplateCell("count(PE>=60)", names), "");
+
+  for (CDataTable* tmpl : {grade->m_pSubjectTemplate.get(), grade->m_pTeacherTemplate.get()}) {
+    tmpl->SetRowCount(3);
+    tmpl->SetText(0, 0, "及格率");
+    tmpl->SetText(0, 1, "per(分数>=满分*60%)");
+    tmpl->SetText(1, 0, "体育及格");
+    tmpl->SetText(1, 1, "Count(PE >= 60)");
+    tmpl->SetText(2, 0, "优生数");
+    tmpl->SetText(2, 1, "count(分数>=满分*80%)");
+  }
+  EXPECT_EQ(BuildSubjectAnalysisTable(*grade, 1).Row(1), (std::vector<std::string>{"66.7 %", "2", "1"}));
+  EXPECT_EQ(BuildSubjectAnalysisTable(*grade, 2).Row(1), (std::vector<std::string>{"66.7 %", "2", "1"}));
+  const CReportTable teacher = BuildTeacherAnalysisTable(*grade);
+  ASSERT_EQ(teacher.GetRowCount(), 3);
+  EXPECT_EQ(teacher.Row(1), (std::vector<std::string>{"PE", "66.7 %", "2", "1"}));
+  EXPECT_EQ(teacher.Row(2), (std::vector<std::string>{"Paper", "66.7 %", "2", "1"}));
+
+  auto work = condition::CopySourceTable(*grade);
+  EXPECT_EQ(condition::ReadCondition(*work, "PE>=60 且 Paper>=60"), "PE>=60 且 Paper>=60");
+  EXPECT_EQ(condition::CheckCondition(*work, "PE>=60"), "");
+  EXPECT_EQ(condition::BuildMatches(*work, "PE>=60", 100).GetRowCount(), 3);
+  EXPECT_EQ(condition::BuildMatches(*work, "PE>=60 且 Paper>=60", 100).GetRowCount(), 2);
+}
+
+// A field an older version let bear the name 60 does not stand for the
+// number: 语文>=60 shows the two who passed, not all three.
+TEST(AnalysisNames, DisplayByConditionReadsNumbersAsNumbers) {
+  auto grade = GradeOf({"语文", "60"}, {{"甲", "70", "80"}, {"乙", "50", "90"}, {"丙", "65", "30"}});
+  auto work = condition::CopySourceTable(*grade);
+  EXPECT_EQ(condition::CheckCondition(*work, "语文>=60"), "");
+  const CReportTable shown = condition::BuildMatches(*work, "语文>=60", 100);
+  ASSERT_EQ(shown.GetRowCount(), 3);
+  EXPECT_EQ(shown.GetText(1, 0), "甲");
+  EXPECT_EQ(shown.GetText(2, 0), "丙");
 }
