@@ -41,9 +41,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // of the file is under way (a save through a temporary file takes the lock
 // only when it is free, and never waits). When no temporary file can be made
 // in the folder but the file itself may be written, it is rewritten in
-// place, only once the disk is known to have room for it (for the whole new content where a
-// rewrite may need new blocks, as on a copy-on-write disk; else for the
-// growth), so that a full disk refuses the save before an old byte changes.
+// place, only once the disk is known to have room for it (the blocks of the
+// whole new content are taken ahead, the holes of a sparse old file
+// included; where a rewrite may need new blocks for all it writes, as on a
+// copy-on-write disk, the disk must have room for all of it besides), so
+// that a full disk refuses the save before an old byte changes.
 // On failure `error` holds the reason (the caller names the file); where a
 // file was there, it also says whether that file was left as it was.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
