@@ -409,6 +409,9 @@ class WaitTold {
     m_pObserver = g_waitObserver.load();
     if (m_pObserver) m_pObserver->StartsWaiting();
   }
+  void Still() {
+    if (m_pObserver) m_pObserver->StillWaiting();
+  }
 
  private:
   bool m_bBegun = false;
@@ -430,6 +433,7 @@ bool TakeLock(int fd, bool wait) {
     if (!wait) return false;
     told.Begins();
     if (seam && seam->whileWaiting) seam->whileWaiting();
+    told.Still();
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(kLockPoll);
   }

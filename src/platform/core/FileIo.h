@@ -58,6 +58,9 @@ class ISaveWaitObserver {
  public:
   virtual ~ISaveWaitObserver() = default;
   virtual void StartsWaiting() = 0;
+  // Called again and again while the save waits, between its tries a few
+  // milliseconds apart, so that the window can keep painting.
+  virtual void StillWaiting() {}
   virtual void StopsWaiting() = 0;
 };
 
