@@ -26,6 +26,7 @@
 
 #include "DialogTestSupport.h"
 #include "ShellTestSupport.h"
+#include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/InPlaceSaveSeam.h"
 #include "platform/core/Text.h"
@@ -271,6 +272,90 @@ class MainFrameTest : public QObject {
         if (before.GetText(r, c) != now.GetText(r, c)) differ << QString::fromStdString(now.GetText(r, c));
     QCOMPARE(differ.size(), 1);
     QVERIFY(differ[0].startsWith(QLatin1Char('5')));
+  }
+
+  // A file whose reading left something in doubt (bytes after the
+  // document, as a lost block or an unfinished save leaves them) may still
+  // hold what was not read: the first save over it asks, offering to save
+  // elsewhere. Cancel leaves the file byte for byte; Yes saves elsewhere
+  // (also when Save As names the file itself) and leaves it; No saves over
+  // it. After a save no save asks again, nor does a save of a file that
+  // opened without a word.
+  void aSaveOverAFileThatOpenedWithAWordAsksFirst() {
+    QTemporaryDir dir;
+    const std::string clean = WriteGradeFile(dir, "完好.cj", {0}), path = WriteGradeFile(dir, "存疑.cj", {0});
+    const std::string elsewhere = dir.filePath(QStringLiteral("另存.cj")).toStdString(),
+                      again = dir.filePath(QStringLiteral("再存.cj")).toStdString();
+    std::string old;
+    QVERIFY(core::ReadWholeFile(path, old));
+    old += "学生";
+    QVERIFY(core::SaveFileAtomically(path, old));
+    const std::string question = gradefile::SaveOverDoubtQuestion(path, "班级、学生和成绩");
+    const auto bytesOf = [](const std::string& file) {
+      std::string bytes;
+      return core::ReadWholeFile(file, bytes) ? bytes : std::string("(none)");
+    };
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    QCOMPARE(v.doc->m_strPath, path);
+    QCOMPARE(messages.texts.size(), std::size_t{1});
+    QVERIFY(core::StartsWith(messages.texts[0], gradefile::kDoubtfulEnd));
+    const auto run = [&](unsigned id, std::deque<int> answers) {
+      messages.texts.clear();
+      messages.types.clear();
+      messages.answers = std::move(answers);
+      v.doc->m_bModified = 1;
+      v.frame->ExecuteCommand(id);
+    };
+    const auto open = [&](const std::string& file) {
+      dialogs.openPaths = {file};
+      run(ID_FILE_OPEN, {IDNO});
+      QCOMPARE(v.doc->m_strPath, file);
+      QCOMPARE(messages.texts.front(), std::string("是否存盘?"));
+      messages.texts.erase(messages.texts.begin());
+    };
+
+    run(ID_FILE_SAVE, {IDCANCEL});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QCOMPARE(messages.types, std::vector<unsigned>{MB_YESNOCANCEL});
+    QVERIFY(bytesOf(path) == old);
+    QCOMPARE(v.doc->m_bModified, 1);
+    QCOMPARE(dialogs.saveDialogs, 0);
+
+    dialogs.savePaths = {elsewhere};
+    run(ID_FILE_SAVE, {IDYES});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QVERIFY(bytesOf(path) == old);
+    QCOMPARE(v.doc->m_strPath, elsewhere);
+    QCOMPARE(v.doc->m_bModified, 0);
+    const std::string saved = bytesOf(elsewhere);
+    QVERIFY(old.compare(0, saved.size(), saved) == 0 && old.size() > saved.size());
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+
+    // Save As that names the doubtful file asks too; Yes chooses again.
+    open(path);
+    dialogs.savePaths = {path, again};
+    run(ID_FILE_SAVE_AS, {IDYES});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QCOMPARE(dialogs.savePaths.size(), std::size_t{0});
+    QVERIFY(bytesOf(path) == old);
+    QVERIFY(bytesOf(again) == saved);
+
+    open(path);
+    run(ID_FILE_SAVE, {IDNO});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QVERIFY(bytesOf(path) == saved);
+    QCOMPARE(v.doc->m_bModified, 0);
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+
+    open(clean);
+    QVERIFY(messages.texts.empty());
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+    QCOMPARE(v.doc->m_bModified, 0);
   }
 
   // A damaged file says under its message where the reading stopped; a

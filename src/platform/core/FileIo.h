@@ -7,6 +7,9 @@
 namespace core {
 
 bool FileExists(const std::string& path);
+// Whether two paths name one file: written alike, or naming the same file
+// on the same disk (through links, or by other names).
+bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
 // Nothing at all is at the path (a folder or a file that cannot be read
 // still is something: opening it says why it fails).
