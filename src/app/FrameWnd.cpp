@@ -8,12 +8,14 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <vector>
 
 #include "app/ViewPrintPreview.h"
 #include "app/WinApp.h"
@@ -30,25 +32,111 @@ const char* const kWaitingForFile = "正在等待其他程序释放文件…";
 
 // While a save waits for another program to let go of its file (up to 20
 // seconds), the window shows that it waits instead of looking hung: the busy
-// cursor and a line in the status bar, drawn at once, as the save holds this
-// thread until it ends.
-class CFrameSaveWait : public core::ISaveWaitObserver {
+// cursor and a line in the status bar, and it goes on painting (a window
+// closed over it leaves no picture behind, and the window manager, whose
+// pings are answered, never offers to end the program). What the user does
+// meanwhile is held until the save is over, so that nothing reaches the
+// document halfway through: keys and clicks wait in order, a close asked for
+// then is asked again afterwards, and a drop is refused.
+class CFrameSaveWait : public QObject, public core::ISaveWaitObserver {
  public:
   explicit CFrameSaveWait(QMainWindow& frame) : m_frame(frame) {}
 
   void StartsWaiting() override {
+    if (m_nWaits++ > 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_frame.statusBar()->showMessage(QString::fromUtf8(kWaitingForFile));
-    m_frame.statusBar()->repaint();
+    qApp->installEventFilter(this);
+    Paint();
   }
 
+  void StillWaiting() override { Paint(); }
+
   void StopsWaiting() override {
+    if (m_nWaits == 0 || --m_nWaits > 0) return;
+    qApp->removeEventFilter(this);
     m_frame.statusBar()->showMessage(QString::fromUtf8(kReady));
     QApplication::restoreOverrideCursor();
+    // Handed on once this thread is back in its event loop, which is after
+    // the save has ended.
+    for (Held& held : m_held)
+      if (held.receiver) QCoreApplication::postEvent(held.receiver, held.event.release());
+    m_held.clear();
+    for (const QPointer<QWidget>& window : m_closes)
+      if (window) QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    m_closes.clear();
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      auto* window = qobject_cast<QWidget*>(receiver);
+      if (!window || !window->isWindow()) return false;
+      if (!m_closes.contains(window)) m_closes.push_back(window);
+      event->ignore();
+      return true;
+    }
+    if (IsDragAndDrop(event->type())) {
+      // A drop cannot wait: what it carries goes with the drag. It is
+      // refused, and the source keeps what it offered.
+      event->ignore();
+      return true;
+    }
+    if (!IsInput(event->type())) return false;
+    m_held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    return true;
   }
 
  private:
+  struct Held {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+  };
+
+  static bool IsInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonRelease:
+      case QEvent::NonClientAreaMouseButtonDblClick:
+      case QEvent::NonClientAreaMouseMove:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+      case QEvent::ContextMenu:
+      case QEvent::InputMethod: return true;
+      default: return false;
+    }
+  }
+
+  static bool IsDragAndDrop(QEvent::Type type) {
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave || type == QEvent::Drop;
+  }
+
+  // Paints what needs painting and answers the window system, but takes no
+  // input (the window system keeps it for later), runs no timer and reads
+  // no socket: nothing of the program's own runs in the middle of the save.
+  static void Paint() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+  }
+
   QMainWindow& m_frame;
+  int m_nWaits = 0;
+  std::vector<Held> m_held;
+  QList<QPointer<QWidget>> m_closes;
 };
 
 // Accelerators 128, the same in both programs.

@@ -229,6 +229,9 @@ int CMyDoc::WriteGradeFile(const std::string& path) {
   std::string bytes;
   if (!EncodeGradeFile(bytes) || !SaveBytes(path, bytes)) return 0;
   m_bModified = 0;
+  // Saved over the doubtful file as the user chose, or elsewhere: the
+  // document is no longer the one whose file holds what was not read.
+  m_strDoubtfulFile.clear();
   m_pHost->AddRecentFile(path);
   return 1;
 }
@@ -272,9 +275,10 @@ int CMyDoc::OnStoreClassesSeparately() {
 
 // ---- CMyDoc: reader ------------------------------------------------------------
 
-int CMyDoc::ReadGradeFile(std::string_view bytes) {
+int CMyDoc::ReadGradeFile(std::string_view bytes, bool* inDoubt) {
   auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
+  if (inDoubt) *inDoubt = file->m_pDoubt != nullptr;
   TakeGradeFile(*file);
   return 1;
 }

@@ -356,6 +356,16 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
   return core::FormatMessage("无法打开文件 %s", {path}) + "\n" + reason;
 }
 
+std::string SaveOverDoubtQuestion(const std::string& path, const std::string& unread) {
+  return core::FormatMessage(
+      "打开文件 %s 时有内容没有读到（见打开时的提示）。保存到这个文件会把它覆盖，文件中没有读到的%s将永远丢失。\n"
+      "是否另存为别的文件？\n"
+      "按“是”另存为别的文件，这个文件保持原样；\n"
+      "按“否”仍然保存到这个文件；\n"
+      "按“取消”不保存。",
+      {path, unread});
+}
+
 std::string StoppedAtLine(const core::ReadPlace& place) { return "读取停在 " + place.Describe(); }
 
 const char* const kClassesMissing =

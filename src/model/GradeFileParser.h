@@ -43,6 +43,13 @@ std::string GradeFileStatusMessage(GradeFileStatus status);
 // its path, and the system's reason on a second line.
 std::string CannotOpenMessage(const std::string& path, const std::string& reason);
 
+// The question before the first save over a file whose reading left
+// something in doubt (either program's): saving there overwrites what was
+// not read, `unread` naming what that may be. Yes and No and Cancel: Yes
+// (what Enter answers) saves elsewhere and leaves the file as it is, No
+// saves over it all the same.
+std::string SaveOverDoubtQuestion(const std::string& path, const std::string& unread);
+
 // The line shown under the message for a damaged file of either program:
 // where its reader stopped, for whoever helps the user with the file.
 std::string StoppedAtLine(const core::ReadPlace& place);

@@ -211,7 +211,9 @@ int CMyDoc::OpenFile(const std::string& path) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }
-  if (!ReadGradeFile(bytes)) return 0;
+  bool inDoubt = false;
+  if (!ReadGradeFile(bytes, &inDoubt)) return 0;
+  m_strDoubtfulFile = inDoubt ? path : std::string();
   m_pHost->AddRecentFile(path);
   m_strPath = path;
   UpdateTitle();
@@ -233,15 +235,37 @@ int CMyDoc::OpenRecentFile(const std::string& path) {
   return OpenFileByPath(path);
 }
 
+CMyDoc::DoubtAnswer CMyDoc::AskBeforeSavingOver(const std::string& path) const {
+  if (!core::SameFile(path, m_strDoubtfulFile)) return DoubtAnswer::Save;
+  switch (GetUserInterface().MessageBox(gradefile::SaveOverDoubtQuestion(m_strDoubtfulFile, "班级、学生和成绩"),
+                                        IUserInterface::MB_YESNOCANCEL)) {
+    case IUserInterface::IDNO: return DoubtAnswer::Save;
+    case IUserInterface::IDCANCEL: return DoubtAnswer::Cancel;
+    default: return DoubtAnswer::SaveElsewhere;
+  }
+}
+
 CMyDoc::SaveOutcome CMyDoc::SaveDocument() {
   if (m_strPath.empty()) return SaveOutcome::Cancelled;
   if (m_strPath == kNewFilePath) return SaveDocumentAs();
+  switch (AskBeforeSavingOver(m_strPath)) {
+    case DoubtAnswer::Cancel: return SaveOutcome::Cancelled;
+    case DoubtAnswer::SaveElsewhere: return SaveDocumentAs();
+    case DoubtAnswer::Save: break;
+  }
   return WriteGradeFile(m_strPath) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 CMyDoc::SaveOutcome CMyDoc::SaveDocumentAs() {
-  const std::string path = m_pHost->ChooseSaveFile("cj", kFileFilter);
-  if (path.empty()) return SaveOutcome::Cancelled;
+  std::string path;
+  // The file that holds what was not read is chosen only when the user
+  // says so; saving elsewhere asks for another name.
+  for (DoubtAnswer answer = DoubtAnswer::SaveElsewhere; answer == DoubtAnswer::SaveElsewhere;) {
+    path = m_pHost->ChooseSaveFile("cj", kFileFilter);
+    if (path.empty()) return SaveOutcome::Cancelled;
+    answer = AskBeforeSavingOver(path);
+    if (answer == DoubtAnswer::Cancel) return SaveOutcome::Cancelled;
+  }
   if (!WriteGradeFile(path)) return SaveOutcome::Failed;
   m_strPath = path;
   UpdateTitle();
@@ -261,6 +285,7 @@ int CMyDoc::OnFileClose() {
   m_strPassword.clear();
   m_bModified = 0;
   m_bOpenAtFirstDraw = false;
+  m_strDoubtfulFile.clear();
   for (auto& grade : m_grades) grade->Clear();
   m_pHost->ClearView();
   m_nCurGrade = -1;

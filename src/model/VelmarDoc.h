@@ -126,7 +126,9 @@ class CMyDoc {
   int WriteGradeFile(const std::string& path);
   // Reads a whole file's bytes. The open document is replaced only when
   // the whole file was read; a refused file changes nothing.
-  int ReadGradeFile(std::string_view bytes);
+  // `inDoubt` (when given) tells whether the reading left something in
+  // doubt.
+  int ReadGradeFile(std::string_view bytes, bool* inDoubt = nullptr);
   // One line per field whose stored formula the engine cannot read
   // ("高一年级 总分：" and why), "" when every formula can be read.
   std::string UnreadableFormulas() const;
@@ -208,7 +210,16 @@ class CMyDoc {
   void EncodeFile(std::string& bytes, int onlyGrade, int onlySlot);
   bool TeachersMatch(int onlyGrade, int onlySlot) const;
   int SaveBytes(const std::string& path, const std::string& bytes);
+  // Before a save to `path`: where it is the file whose reading left
+  // something in doubt, asks whether to save elsewhere. Saved when the
+  // question was not needed or answered No.
+  enum class DoubtAnswer { Save, SaveElsewhere, Cancel };
+  DoubtAnswer AskBeforeSavingOver(const std::string& path) const;
 
   IDocumentHost* m_pHost;
   bool m_bOpenAtFirstDraw = false;
+  // The file this document was read from when its reading left something
+  // in doubt (what was not read is still in it); "" once a save went
+  // through, or when nothing was in doubt.
+  std::string m_strDoubtfulFile;
 };

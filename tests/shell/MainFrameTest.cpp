@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -24,6 +26,7 @@
 
 #include "DialogTestSupport.h"
 #include "ShellTestSupport.h"
+#include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/InPlaceSaveSeam.h"
 #include "platform/core/Text.h"
@@ -176,6 +179,183 @@ class MainFrameTest : public QObject {
       QCOMPARE(v.doc->m_bModified, otherLetsGo ? 0 : 1);
     }
     QCOMPARE(messages.texts, std::vector<std::string>{"无法保存文件 " + path + "\n文件正被占用，原文件没有改动"});
+  }
+
+  // While a save waits for another program's lock, the window goes on
+  // painting: a panel hidden and a window taken away from over the frame
+  // during the wait leave no picture behind in what the frame shows (the
+  // other program lets go only once they are gone, so a window that stopped
+  // painting fails the save). What the user does meanwhile waits for the
+  // save: a key typed into the class grid and a close of the window reach
+  // neither until the save is over; then the key is typed and the window
+  // closes, asking about the edit the key made.
+  void aSaveThatWaitsKeepsPaintingAndHoldsInputAndClose() {
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "占用.cj", {0});
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+    ClickCell(v.classGrid(), 1, 1);
+    TypeIntoFocus(QStringLiteral("77"));
+    PressInFocus(Qt::Key_Return);
+    QCOMPARE(v.doc->m_bModified, 1);
+    v.classGrid()->SetFocusCell(CGridCellAddress(2, 2));
+
+    // What the frame's window shows, as the window system has it.
+    const auto shown = [&](QPoint at) {
+      return v.frame->screen()->grabWindow(v.frame->winId()).toImage().pixelColor(at);
+    };
+    const QRect view(v.view()->mapTo(v.frame, QPoint(0, 0)), v.view()->size());
+    const QPoint underPanel = view.center(), underCover = view.center() + QPoint(0, view.height() / 4);
+    const QColor panelBefore = shown(underPanel), coverBefore = shown(underCover);
+    QWidget panel(v.frame);
+    panel.setAutoFillBackground(true);
+    panel.setPalette(QPalette(Qt::red));
+    panel.setGeometry(QRect(underPanel - QPoint(40, 20), QSize(80, 40)));
+    panel.show();
+    QWidget cover(v.frame, Qt::Tool | Qt::FramelessWindowHint);
+    cover.setAutoFillBackground(true);
+    cover.setPalette(QPalette(Qt::blue));
+    cover.setGeometry(QRect(v.frame->mapToGlobal(underCover) - QPoint(40, 20), QSize(80, 40)));
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    QTRY_COMPARE(shown(underPanel), QColor(Qt::red));
+
+    int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0 && flock(holder, LOCK_EX) == 0);
+    int tries = 0;
+    bool repainted = false, heldInput = true;
+    core::InPlaceSaveSeam seam;
+    seam.folderClosed = true;
+    seam.lockWait = std::chrono::milliseconds(20000);
+    seam.whileWaiting = [&] {
+      if (holder < 0) return;
+      if (tries++ == 0) {
+        panel.hide();
+        cover.hide();
+        QTest::keyClick(v.classGrid(), Qt::Key_5);
+        v.frame->close();
+      }
+      heldInput = heldInput && v.frame->isVisible() && !v.classGrid()->GetInPlaceEditor() && messages.texts.empty();
+      if (tries == 1 || shown(underPanel) != panelBefore || shown(underCover) != coverBefore) return;
+      repainted = true;
+      close(holder);
+      holder = -1;
+    };
+    core::SetInPlaceSaveSeam(&seam);
+    QTest::keyClick(v.frame, Qt::Key_S, Qt::ControlModifier);
+    core::SetInPlaceSaveSeam(nullptr);
+    if (holder >= 0) close(holder);
+    QVERIFY(tries > 1);
+    QVERIFY2(heldInput, "a key or a close reached the window while the save waited");
+    QVERIFY2(repainted, "the frame was not painted again while the save waited");
+    QCOMPARE(v.doc->m_bModified, 0);
+    QVERIFY(messages.texts.empty());
+
+    // The key and the close come once the save is over.
+    messages.answers = {IDNO};
+    QTRY_VERIFY(!v.frame->isVisible());
+    QCOMPARE(messages.texts, std::vector<std::string>{"是否存盘?"});
+    QVERIFY(QString::fromStdString(v.classGrid()->GetItemText(2, 2)).startsWith(QLatin1Char('5')));
+    CMyDoc saved;
+    std::string bytes;
+    QVERIFY(core::ReadWholeFile(path, bytes));
+    QCOMPARE(saved.ReadGradeFile(bytes), 1);
+    // The file holds the document as it was when saved: the key's edit is
+    // the one cell it lacks.
+    const CCjTable& before = *saved.GetGrade(0)->GetClass(0);
+    const CCjTable& now = *v.doc->GetGrade(0)->GetClass(0);
+    QStringList differ;
+    for (int r = 0; r < now.GetRowCount(); ++r)
+      for (int c = 0; c < now.GetColumnCount(); ++c)
+        if (before.GetText(r, c) != now.GetText(r, c)) differ << QString::fromStdString(now.GetText(r, c));
+    QCOMPARE(differ.size(), 1);
+    QVERIFY(differ[0].startsWith(QLatin1Char('5')));
+  }
+
+  // A file whose reading left something in doubt (bytes after the
+  // document, as a lost block or an unfinished save leaves them) may still
+  // hold what was not read: the first save over it asks, offering to save
+  // elsewhere. Cancel leaves the file byte for byte; Yes saves elsewhere
+  // (also when Save As names the file itself) and leaves it; No saves over
+  // it. After a save no save asks again, nor does a save of a file that
+  // opened without a word.
+  void aSaveOverAFileThatOpenedWithAWordAsksFirst() {
+    QTemporaryDir dir;
+    const std::string clean = WriteGradeFile(dir, "完好.cj", {0}), path = WriteGradeFile(dir, "存疑.cj", {0});
+    const std::string elsewhere = dir.filePath(QStringLiteral("另存.cj")).toStdString(),
+                      again = dir.filePath(QStringLiteral("再存.cj")).toStdString();
+    std::string old;
+    QVERIFY(core::ReadWholeFile(path, old));
+    old += "学生";
+    QVERIFY(core::SaveFileAtomically(path, old));
+    const std::string question = gradefile::SaveOverDoubtQuestion(path, "班级、学生和成绩");
+    const auto bytesOf = [](const std::string& file) {
+      std::string bytes;
+      return core::ReadWholeFile(file, bytes) ? bytes : std::string("(none)");
+    };
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    QCOMPARE(v.doc->m_strPath, path);
+    QCOMPARE(messages.texts.size(), std::size_t{1});
+    QVERIFY(core::StartsWith(messages.texts[0], gradefile::kDoubtfulEnd));
+    const auto run = [&](unsigned id, std::deque<int> answers) {
+      messages.texts.clear();
+      messages.types.clear();
+      messages.answers = std::move(answers);
+      v.doc->m_bModified = 1;
+      v.frame->ExecuteCommand(id);
+    };
+    const auto open = [&](const std::string& file) {
+      dialogs.openPaths = {file};
+      run(ID_FILE_OPEN, {IDNO});
+      QCOMPARE(v.doc->m_strPath, file);
+      QCOMPARE(messages.texts.front(), std::string("是否存盘?"));
+      messages.texts.erase(messages.texts.begin());
+    };
+
+    run(ID_FILE_SAVE, {IDCANCEL});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QCOMPARE(messages.types, std::vector<unsigned>{MB_YESNOCANCEL});
+    QVERIFY(bytesOf(path) == old);
+    QCOMPARE(v.doc->m_bModified, 1);
+    QCOMPARE(dialogs.saveDialogs, 0);
+
+    dialogs.savePaths = {elsewhere};
+    run(ID_FILE_SAVE, {IDYES});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QVERIFY(bytesOf(path) == old);
+    QCOMPARE(v.doc->m_strPath, elsewhere);
+    QCOMPARE(v.doc->m_bModified, 0);
+    const std::string saved = bytesOf(elsewhere);
+    QVERIFY(old.compare(0, saved.size(), saved) == 0 && old.size() > saved.size());
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+
+    // Save As that names the doubtful file asks too; Yes chooses again.
+    open(path);
+    dialogs.savePaths = {path, again};
+    run(ID_FILE_SAVE_AS, {IDYES});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QCOMPARE(dialogs.savePaths.size(), std::size_t{0});
+    QVERIFY(bytesOf(path) == old);
+    QVERIFY(bytesOf(again) == saved);
+
+    open(path);
+    run(ID_FILE_SAVE, {IDNO});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QVERIFY(bytesOf(path) == saved);
+    QCOMPARE(v.doc->m_bModified, 0);
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+
+    open(clean);
+    QVERIFY(messages.texts.empty());
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+    QCOMPARE(v.doc->m_bModified, 0);
   }
 
   // A damaged file says under its message where the reading stopped; a

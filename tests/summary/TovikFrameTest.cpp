@@ -21,11 +21,13 @@
 #include "TovikTestSupport.h"
 #include "app/NewWizard.h"
 #include "grid/StatLink.h"
+#include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "summary/AboutDlg.h"
 #include "summary/SummaryCommandIds.h"
+#include "summary/model/SummaryFile.h"
 
 namespace {
 
@@ -170,6 +172,71 @@ class TovikFrameTest : public QObject {
     QCOMPARE(messages.texts.size(), std::size_t(1));
     QVERIFY2(core::StartsWith(messages.texts[0], "文件已损坏，无法读取!\n读取停在 "), messages.texts[0].c_str());
     QVERIFY2(messages.texts[0].find("（字节位置 ") != std::string::npos, messages.texts[0].c_str());
+  }
+
+  // A summary whose reading left something in doubt (bytes after the
+  // document) may still hold schools that were not read: the first save
+  // over it asks, offering to save elsewhere. Cancel leaves the file byte
+  // for byte, Yes saves elsewhere and leaves it, No saves over it; after a
+  // save nothing asks again, nor does a summary that opened without a word.
+  void aSaveOverASummaryThatOpenedWithAWordAsksFirst() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("存疑.cjl")).toStdString(),
+                      clean = dir.filePath(QStringLiteral("完好.cjl")).toStdString(),
+                      elsewhere = dir.filePath(QStringLiteral("另存.cjl")).toStdString();
+    std::string sample;
+    QVERIFY(core::ReadWholeFile(kSampleResource.toStdString(), sample));
+    QVERIFY(core::SaveFileAtomically(clean, sample));
+    const std::string old = sample + "学校";
+    QVERIFY(core::SaveFileAtomically(path, old));
+    const std::string question = gradefile::SaveOverDoubtQuestion(path, "学校、班级和学生");
+    const auto bytesOf = [](const std::string& file) {
+      std::string bytes;
+      return core::ReadWholeFile(file, bytes) ? bytes : std::string("(none)");
+    };
+    RecordedMessages messages;
+    ScriptedFiles files;
+    DialogAnswers answers;
+    StartedTovik t(answers, {QString::fromStdString(path)});
+    QCOMPARE(t.doc->m_strPath, path);
+    QCOMPARE(messages.texts.size(), std::size_t{1});
+    QVERIFY(core::StartsWith(messages.texts[0], summarytext::kDoubtfulEnd));
+    const auto run = [&](unsigned id, std::deque<int> said) {
+      messages.texts.clear();
+      messages.types.clear();
+      messages.answers = std::move(said);
+      t.frame->ExecuteCommand(id);
+    };
+
+    run(ID_FILE_SAVE, {IDCANCEL});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QCOMPARE(messages.types, std::vector<unsigned>{MB_YESNOCANCEL});
+    QVERIFY(bytesOf(path) == old);
+
+    files.savePaths = {path, elsewhere};
+    run(ID_FILE_SAVE, {IDYES, IDYES});
+    QCOMPARE(messages.texts, (std::vector<std::string>{question, question}));
+    QVERIFY(files.savePaths.empty());
+    QVERIFY(bytesOf(path) == old);
+    QCOMPARE(t.doc->m_strPath, elsewhere);
+    QVERIFY(bytesOf(elsewhere) == sample);
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+
+    files.openPaths = {path};
+    run(ID_FILE_OPEN, {});
+    QCOMPARE(t.doc->m_strPath, path);
+    run(ID_FILE_SAVE, {IDNO});
+    QCOMPARE(messages.texts, std::vector<std::string>{question});
+    QVERIFY(bytesOf(path) == sample);
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+
+    files.openPaths = {clean};
+    run(ID_FILE_OPEN, {});
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+    QVERIFY(bytesOf(clean) == sample);
   }
 
   // A file dropped on the table opens as one dropped anywhere on the window,

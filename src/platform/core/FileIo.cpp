@@ -283,13 +283,56 @@ bool RoomForRewrite(int fd, std::size_t size) {
   return static_cast<unsigned long long>(fs.f_bavail) >= (size + kRewriteMargin + block - 1) / block;
 }
 
+// Takes the blocks for the first `size` bytes of the file ahead, without
+// changing what it holds or how long it is: the holes of a sparse old file
+// (what `cp --sparse` or `rsync -S` leave for its runs of zeros) as well as
+// what lies beyond its end. Overwriting a hole needs a new block as much as
+// growing does.
 bool ReserveAhead(int fd, off_t size) {
   const InPlaceSaveSeam* seam = g_seam.load();
   if (seam && seam->reserveUnsupported) {
     errno = EOPNOTSUPP;
     return false;
   }
-  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0;
+  if (size == 0) return true;
+  for (;;) {
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Where no space can be reserved ahead, the holes of the old file below
+// `end` get their blocks by being written with the zeros they read as: the
+// file holds the same document all along, and a full disk refuses the
+// zeros before a byte of it changes. The writes are flushed, as a network
+// disk may find out only then.
+bool FillHoles(int fd, off_t end) {
+  static const char kZeros[65536] = {};
+  bool filled = false;
+  for (off_t at = 0; at < end;) {
+    off_t hole = ::lseek(fd, at, SEEK_HOLE);
+    // A disk that cannot tell where its holes are has none to tell.
+    if (hole < 0) return errno == EINVAL || errno == ENXIO || errno == EOPNOTSUPP;
+    if (hole >= end) break;
+    off_t data = ::lseek(fd, hole, SEEK_DATA);
+    if (data < 0) {
+      if (errno != ENXIO) return false;
+      data = end;  // a hole up to the file's end
+    }
+    data = std::min(data, end);
+    for (off_t offset = hole; offset < data;) {
+      const std::size_t piece = static_cast<std::size_t>(std::min<off_t>(data - offset, sizeof kZeros));
+      const ssize_t n = ::pwrite(fd, kZeros, piece, offset);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      offset += n;
+      filled = true;
+    }
+    at = data;
+  }
+  return !filled || ::fdatasync(fd) == 0;
 }
 
 bool FailSave(std::string* error, int err, bool touched) { return FailSave(error, FileErrorReason(err), touched); }
@@ -311,20 +354,24 @@ bool WriteTail(int fd, off_t oldSize, std::string_view tail, bool& touched, std:
 // The folder refuses new files but the file itself may be written: it is
 // rewritten where it is, through `fd`, which the save holds locked. The room
 // is made sure of before an old byte is overwritten (RoomForRewrite, then
-// the growth taken ahead or written as a tail), so a full disk refuses the
-// save with the old bytes untouched. Then the new content goes from the
-// first byte (its tail may be there already: writing it again costs little
-// and keeps one way for both), the file is cut to its size and flushed. A
-// failure says whether the old file may have been changed.
+// the blocks of the whole new content taken ahead, holes of a sparse old
+// file included; where the disk cannot take them ahead, the holes filled
+// with their zeros and the growth written as a tail), so a full disk
+// refuses the save with the old bytes untouched. Then the new content goes
+// from the first byte (its tail may be there already: writing it again
+// costs little and keeps one way for both), the file is cut to its size and
+// flushed. A failure says whether the old file may have been changed.
 bool WriteInPlace(int fd, off_t oldSize, std::string_view bytes, std::string* error) {
   const auto size = static_cast<off_t>(bytes.size());
   if (!RoomForRewrite(fd, bytes.size())) return FailSave(error, ENOSPC, false);
+  const bool reserved = ReserveAhead(fd, size);
+  if (!reserved && (errno == ENOSPC || errno == EDQUOT || !FillHoles(fd, std::min(size, oldSize))))
+    return FailSave(error, errno, false);
   if (!GoesOn(InPlaceStep::Checked)) return FailSave(error, EINTR, false);
   bool touched = false;
-  if (size > oldSize && !ReserveAhead(fd, size)) {
-    if (errno == ENOSPC || errno == EDQUOT) return FailSave(error, errno, false);
-    if (!WriteTail(fd, oldSize, bytes.substr(static_cast<std::size_t>(oldSize)), touched, error)) return false;
-  }
+  if (!reserved && size > oldSize &&
+      !WriteTail(fd, oldSize, bytes.substr(static_cast<std::size_t>(oldSize)), touched, error))
+    return false;
   // Each step ends where a test may stop the save.
   const bool ok = WriteAt(fd, 0, bytes, touched) && GoesOn(InPlaceStep::Written) && ::ftruncate(fd, size) == 0 &&
                   GoesOn(InPlaceStep::Truncated) && ::fsync(fd) == 0 && GoesOn(InPlaceStep::Synced);
@@ -363,6 +410,9 @@ class WaitTold {
     m_pObserver = g_waitObserver.load();
     if (m_pObserver) m_pObserver->StartsWaiting();
   }
+  void Still() {
+    if (m_pObserver) m_pObserver->StillWaiting();
+  }
 
  private:
   bool m_bBegun = false;
@@ -384,6 +434,7 @@ bool TakeLock(int fd, bool wait) {
     if (!wait) return false;
     told.Begins();
     if (seam && seam->whileWaiting) seam->whileWaiting();
+    told.Still();
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(kLockPoll);
   }
@@ -421,8 +472,13 @@ bool RewriteOldFile(const std::string& target, OldFile& old, std::string_view by
   }
   if (!WriteInPlace(old.fd, old.st.st_size, bytes, error)) return false;
   // A network disk may report a failed write only when the file is closed.
-  const int closed = ::close(old.fd);
+  int closed = ::close(old.fd);
   old.fd = -1;
+  const InPlaceSaveSeam* seam = g_seam.load();
+  if (seam && seam->closeFails) {
+    closed = -1;
+    errno = EIO;
+  }
   return closed == 0 || FailSave(error, errno, true);
 }
 
@@ -467,6 +523,14 @@ bool SaveThroughFolder(const std::string& target, OldFile* old, std::string_view
 bool FileExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  struct stat first, second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 bool DirectoryExists(const std::string& path) {

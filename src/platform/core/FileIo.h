@@ -7,6 +7,9 @@
 namespace core {
 
 bool FileExists(const std::string& path);
+// Whether two paths name one file: written alike, or naming the same file
+// on the same disk (through links, or by other names).
+bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
 // Nothing at all is at the path (a folder or a file that cannot be read
 // still is something: opening it says why it fails).
@@ -45,9 +48,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // of the file is under way (a save through a temporary file takes the lock
 // only when it is free, and never waits). When no temporary file can be made
 // in the folder but the file itself may be written, it is rewritten in
-// place, only once the disk is known to have room for it (for the whole new content where a
-// rewrite may need new blocks, as on a copy-on-write disk; else for the
-// growth), so that a full disk refuses the save before an old byte changes.
+// place, only once the disk is known to have room for it (the blocks of the
+// whole new content are taken ahead, the holes of a sparse old file
+// included; where a rewrite may need new blocks for all it writes, as on a
+// copy-on-write disk, the disk must have room for all of it besides), so
+// that a full disk refuses the save before an old byte changes.
 // On failure `error` holds the reason (the caller names the file); where a
 // file was there, it also says whether that file was left as it was.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
@@ -60,6 +65,9 @@ class ISaveWaitObserver {
  public:
   virtual ~ISaveWaitObserver() = default;
   virtual void StartsWaiting() = 0;
+  // Called again and again while the save waits, between its tries a few
+  // milliseconds apart, so that the window can keep painting.
+  virtual void StillWaiting() {}
   virtual void StopsWaiting() = 0;
 };
 

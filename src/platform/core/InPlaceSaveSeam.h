@@ -12,7 +12,7 @@ namespace core {
 
 // The steps of a save in place, in the order they run.
 enum class InPlaceStep {
-  Checked,      // the room is known to be there; nothing was written yet
+  Checked,      // the room is known to be there; no byte of the document changed yet
   TailWritten,  // the new bytes beyond the old end, where no space can be reserved ahead
   Written,      // the whole new content, from the first byte
   Truncated,    // the file cut to the new size
@@ -27,6 +27,9 @@ struct InPlaceSaveSeam {
   bool reserveUnsupported = false;
   // The disk refuses every write of the file's bytes, as a failing one does.
   bool writesFail = false;
+  // Closing the file after it was written in place fails, as on a network
+  // disk that reports a lost write only then.
+  bool closeFails = false;
   // The folder takes no new file (as one the user may not write), so a save
   // of a file that is there goes in place.
   bool folderClosed = false;

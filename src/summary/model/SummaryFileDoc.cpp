@@ -59,11 +59,14 @@ int CMyDoc::WriteSummaryFile(const std::string& path) {
     return 0;
   }
   m_bModified = 0;
+  // Saved over the doubtful file as the user chose, or elsewhere: the
+  // summary is no longer the one whose file holds what was not read.
+  m_strDoubtfulFile.clear();
   m_pHost->AddRecentFile(path);
   return 1;
 }
 
-int CMyDoc::ReadSummaryFile(std::string_view bytes) {
+int CMyDoc::ReadSummaryFile(std::string_view bytes, bool* inDoubt) {
   summaryfile::SummaryContent content;
   CReadObserver observer(*m_pHost);
   core::ReadPlace stopped;
@@ -78,6 +81,7 @@ int CMyDoc::ReadSummaryFile(std::string_view bytes) {
     return 0;
   }
   if (content.m_pDoubt) m_pHost->MessageWithDetail(content.m_pDoubt, gradefile::StoppedAtLine(stopped));
+  if (inDoubt) *inDoubt = content.m_pDoubt != nullptr;
   if (m_pAllStudents) m_pAllStudents->DetachRows();
   for (auto& group : m_groups) group->RemoveAll();
   m_categories = std::move(content.m_categories);

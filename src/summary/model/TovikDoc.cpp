@@ -95,6 +95,7 @@ void CMyDoc::ClearContents() {
   m_nGrade = -1;
   m_bModified = 0;
   m_hSelItem = nullptr;
+  m_strDoubtfulFile.clear();
 }
 
 void CMyDoc::RecomputeAllCategories() {
@@ -111,13 +112,37 @@ int CMyDoc::PromptSave() {
   if (answer == ISummaryHost::IDCANCEL) return 0;
   if (m_strPath == kNewFilePath) {
     // A file choice given up is going back too: nothing was written.
-    std::string path = m_pHost->ChooseSaveFile("cjl", kFileFilter);
+    const std::string path = ChooseFileToSave();
     if (path.empty()) return 0;
-    if (!HasExtension(path)) path += ".cjl";
     m_strPath = path;
     UpdateTitle();
+    return WriteSummaryFile(m_strPath);
   }
-  return WriteSummaryFile(m_strPath);
+  return SaveToOwnFile();
+}
+
+int CMyDoc::AskBeforeSavingOver(const std::string& path) {
+  if (!core::SameFile(path, m_strDoubtfulFile)) return ISummaryHost::IDNO;
+  return Message(gradefile::SaveOverDoubtQuestion(m_strDoubtfulFile, "学校、班级和学生"), ISummaryHost::MB_YESNOCANCEL);
+}
+
+std::string CMyDoc::ChooseFileToSave() {
+  for (;;) {
+    std::string path = m_pHost->ChooseSaveFile("cjl", kFileFilter);
+    if (path.empty()) return path;
+    if (!HasExtension(path)) path += ".cjl";
+    const int answer = AskBeforeSavingOver(path);
+    if (answer == ISummaryHost::IDNO) return path;
+    if (answer == ISummaryHost::IDCANCEL) return std::string();
+  }
+}
+
+int CMyDoc::SaveToOwnFile() {
+  switch (AskBeforeSavingOver(m_strPath)) {
+    case ISummaryHost::IDNO: return WriteSummaryFile(m_strPath);
+    case ISummaryHost::IDCANCEL: return 0;
+    default: return OnFileSaveAs();
+  }
 }
 
 int CMyDoc::OnFileNew() {
@@ -180,8 +205,10 @@ int CMyDoc::OpenFile(const std::string& path) {
     Message(gradefile::CannotOpenMessage(path, reason));
     return 0;
   }
-  if (!ReadSummaryFile(bytes)) return 0;
+  bool inDoubt = false;
+  if (!ReadSummaryFile(bytes, &inDoubt)) return 0;
   ShowOpenedFile(path);
+  m_strDoubtfulFile = inDoubt ? path : std::string();
   const std::string bands = UnreadableBands(*m_pFieldSet, GradeName(m_nGrade));
   if (!bands.empty()) Message(bands);
   SayFieldNames(m_pFieldSet->m_records);
@@ -226,13 +253,12 @@ int CMyDoc::OnFileClose() {
 int CMyDoc::OnFileSave() {
   if (m_strPath.empty()) return 0;
   if (m_strPath == kNewFilePath) return OnFileSaveAs();
-  return WriteSummaryFile(m_strPath);
+  return SaveToOwnFile();
 }
 
 int CMyDoc::OnFileSaveAs() {
-  std::string path = m_pHost->ChooseSaveFile("cjl", kFileFilter);
+  const std::string path = ChooseFileToSave();
   if (path.empty()) return 0;
-  if (!HasExtension(path)) path += ".cjl";
   m_strPath = path;  // taken whatever the writer does
   const int written = WriteSummaryFile(path);
   UpdateTitle();

@@ -88,7 +88,9 @@ class CMyDoc {
   int WriteSummaryFile(const std::string& path);
   // Reads a whole file's bytes into a fresh document and replaces this
   // document's contents only on success (1); 0 with the reader's message.
-  int ReadSummaryFile(std::string_view bytes);
+  // `inDoubt` (when given) tells whether the reading left something in
+  // doubt.
+  int ReadSummaryFile(std::string_view bytes, bool* inDoubt = nullptr);
 
   // ---- import (Import.cpp) ------------------------------------------------------
   int OnImportClasses();
@@ -139,8 +141,21 @@ class CMyDoc {
   // (FieldNameWords), once; nothing when nothing.
   void SayFieldNames(const CFieldRecordArray& records);
   void RecomputeAllCategories();
+  // Saves to the document's file; where it is the file whose reading left
+  // something in doubt, asks first whether to save elsewhere.
+  int SaveToOwnFile();
+  // The save-file dialog; a name that is the doubtful file is taken only
+  // when the user says so. "" when cancelled.
+  std::string ChooseFileToSave();
+  // Yes: save elsewhere; No: save over it; Cancel. Save (IDNO) when `path`
+  // is not the doubtful file.
+  int AskBeforeSavingOver(const std::string& path);
 
   ISummaryHost* m_pHost;
+  // The file this summary was read from when its reading left something in
+  // doubt (what was not read is still in it); "" once a save went through,
+  // or when nothing was in doubt.
+  std::string m_strDoubtfulFile;
 };
 
 }  // namespace tovik

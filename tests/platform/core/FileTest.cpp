@@ -694,8 +694,8 @@ bool DropCapabilities() {
 
 // A small disk of a given file system, mounted in a child process that then
 // runs a check on it. ext2 is the file system without a way to reserve
-// space ahead (no fallocate); tmpfs has one; btrfs copies on write, so a
-// rewrite takes new blocks for all it writes.
+// space ahead (no fallocate); ext4 and tmpfs have one; btrfs copies on
+// write, so a rewrite takes new blocks for all it writes.
 class SmallDisk : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -710,9 +710,9 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, btrfs ? 128 << 20 : 4 << 20), 0);
     close(fd);
-    const std::string mkfs = btrfs ? "mkfs.btrfs -q -f " : "mkfs.ext2 -q -F -m 0 ";
+    const std::string mkfs = btrfs ? "mkfs.btrfs -q -f " : "mkfs." + Kind() + " -q -F -m 0 ";
     if (std::system((mkfs + image + " >/dev/null 2>&1").c_str()) != 0)
-      GTEST_SKIP() << (btrfs ? "mkfs.btrfs (btrfs-progs)" : "mkfs.ext2 (e2fsprogs)") << " is not installed";
+      GTEST_SKIP() << (btrfs ? "mkfs.btrfs (btrfs-progs)" : "mkfs." + Kind() + " (e2fsprogs)") << " is not installed";
     m_strImage = image;
   }
 
@@ -823,6 +823,59 @@ TEST_P(CopyOnWriteDisk, ASaveInPlaceNeedsRoomForAllItRewrites) {
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, CopyOnWriteDisk, ::testing::Values("btrfs"), KindName);
 
+// A sparse old file: its runs of zeros are holes that take no room on the
+// disk, as `cp --sparse=always` or `rsync -S` leave them. Overwriting a hole
+// needs a new block as much as growing does, whether the new content is
+// shorter than the old or as long: on a full disk the save in place is
+// refused before a byte changes, says so, and the old file reads whole. On
+// ext2, which cannot take room ahead, as on the others. Given the room, the
+// file is saved.
+class SparseOldFile : public SmallDisk {};
+
+// Writes `head`, a hole of `gap` bytes and `tail`; true when the file reads
+// as the three and the hole takes no room.
+bool WriteSparse(const std::string& path, const std::string& head, off_t gap, const std::string& tail) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return false;
+  const auto size = static_cast<off_t>(head.size() + tail.size()) + gap;
+  const bool written = pwrite(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+                       pwrite(fd, tail.data(), tail.size(), size - static_cast<off_t>(tail.size())) ==
+                           static_cast<ssize_t>(tail.size()) &&
+                       fsync(fd) == 0;
+  struct stat st;
+  const bool sparse = fstat(fd, &st) == 0 && st.st_size == size && st.st_blocks * 512 < size - gap / 2;
+  close(fd);
+  return written && sparse;
+}
+
+TEST_P(SparseOldFile, AFullDiskRefusesASaveInPlaceOverItsHoles) {
+  OnDisk([](const std::string& disk) {
+    const std::string folder = disk + "/班级", path = folder + "/成绩.cj", head = Document('o', 100000),
+                      tail = Document('e', 100000);
+    constexpr off_t kGap = 1 << 20;
+    const std::string old = head + std::string(kGap, '\0') + tail;
+    Filler filler(disk);
+    if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(WriteSparse(path, head, kGap, tail), "sparse") ||
+        !Step(Contents(path) == old, "old bytes") || !Step(chmod(folder.c_str(), 0555) == 0, "modes") ||
+        !Step(filler.Fill() && filler.Free(65536), "fill") || !Step(DropCapabilities(), "capabilities"))
+      return false;
+    for (std::size_t size : {std::size_t{600000}, old.size()}) {
+      std::string reason;
+      if (!Step(!core::SaveFileAtomically(path, Document('n', size), &reason), "refused", std::to_string(size)) ||
+          !Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) ||
+          !Step(Contents(path) == old, "old bytes"))
+        return false;
+    }
+    const std::string now = Document('n', 600000);
+    std::string reason;
+    return Step(filler.Free(off_t{2} << 20), "room") &&
+           Step(core::SaveFileAtomically(path, now, &reason), "saved", reason) &&
+           Step(Contents(path) == now, "new bytes") && Step(FolderNames(folder).size() == 1, "one file");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SparseOldFile, ::testing::Values("ext2", "ext4", "tmpfs"), KindName);
+
 // ---- waiting for another's lock ------------------------------------------------------
 
 // What a save told its wait observer, in order: "starts", "stops".
@@ -910,6 +963,46 @@ TEST(FileIo, ASaveInPlaceGivesUpWhenTheLockStaysTaken) {
            Step(Contents(path) == "old", "old bytes") &&
            Step(recorder.told == std::vector<std::string>{"starts", "stops"}, "told");
   }));
+}
+
+// Another program's lease on the file (as a file server or an indexer may
+// hold one) refuses the save its opening of the file: nothing was written,
+// and the reason says so, whether the save would have gone through a
+// temporary file or in place.
+TEST(FileIo, AFileUnderAnothersLeaseIsLeftAsItWas) {
+  ScratchFolder dir;
+  const std::string path = dir.File("成绩.cj");
+  Write(path, "old", 0644);
+  EXPECT_TRUE(HoldsInChildWithin(20, [&] {
+    std::signal(SIGIO, SIG_IGN);  // how the lease's holder is asked to let go
+    const int lease = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!Step(lease >= 0 && fcntl(lease, F_SETLEASE, F_RDLCK) == 0, "lease")) return false;
+    for (bool inPlace : {false, true}) {
+      core::InPlaceSaveSeam seam;
+      seam.folderClosed = inPlace;
+      std::string reason;
+      if (!Step(!SaveWithSeam(seam, path, "new", reason), "refused") ||
+          !Step(reason == "文件暂时不能使用，请稍后再试，原文件没有改动", "reason", reason) ||
+          !Step(Contents(path) == "old", "old bytes") || !Step(FolderNames(dir.path).size() == 1, "one file"))
+        return false;
+    }
+    return true;
+  }));
+}
+
+// A disk that reports a lost write only when the file written in place is
+// closed (as a network disk may) fails the save, which then cannot say the
+// old file was left as it was.
+TEST(FileIo, AFailedCloseAfterWritingInPlaceSaysTheFileMayBeIncomplete) {
+  ScratchFolder dir;
+  const std::string path = dir.File("成绩.cj");
+  Write(path, "old", 0644);
+  core::InPlaceSaveSeam seam;
+  seam.folderClosed = true;
+  seam.closeFails = true;
+  std::string reason;
+  EXPECT_FALSE(SaveWithSeam(seam, path, "new", reason));
+  EXPECT_EQ(reason, "读写磁盘时出错，文件可能已不完整");
 }
 
 // A file that holds more than its size said when it was opened (as one that
