@@ -87,7 +87,8 @@ struct Fixture {
       if (!pending.empty()) tokens.push_back({false, std::move(pending)});
       pending.clear();
       std::string s;
-      ReadLengthString(in, s);
+      bool nul = false;
+      ReadLengthString(in, s, nul);
       tokens.push_back({true, std::move(s)});
     };
     Walk(in, raw, str);

@@ -9,6 +9,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextBoxFilter.h"
 
 namespace {
 QLineEdit* MaskedEdit(QWidget* parent, const char* id) {
@@ -27,6 +28,9 @@ CModiPassword::CModiPassword(QWidget* parent)
       m_editAgain(MaskedEdit(this, "1002")) {
   setWindowTitle(QStringLiteral("设置密码"));
   m_labelOld->setObjectName(QStringLiteral("1040"));
+  // The new password is stored; the old one is only compared with the
+  // stored one, whatever it holds.
+  for (QLineEdit* box : {m_editNew, m_editAgain}) ui::TakeNoControlCharacters(box);
 
   auto* grid = new QGridLayout;
   grid->addWidget(m_labelOld, 0, 0);

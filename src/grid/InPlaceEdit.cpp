@@ -8,6 +8,7 @@
 #include "grid/GridCtrl.h"
 #include "grid/core/GridKeys.h"
 #include "platform/ui/KeySound.h"
+#include "platform/ui/TextBoxFilter.h"
 
 CInPlaceEdit::CInPlaceEdit(CGridCtrl* pGrid, QWidget* pParent, const CRect& rect, unsigned dwStyle, unsigned nID,
                            int nRow, int nColumn, const QString& sInitText, unsigned nFirstChar)
@@ -28,6 +29,9 @@ CInPlaceEdit::CInPlaceEdit(CGridCtrl* pGrid, QWidget* pParent, const CRect& rect
   setMinimumSize(0, 0);
   setGeometry(rect.ToQRect());
   if (pGrid) setFont(pGrid->OnGetFont());
+  // A cell's text goes into the file: no control character is taken into
+  // it, however it comes (a paste, a composed text).
+  ui::TakeNoControlCharacters(this);
   setText(sInitText);
   if (pGrid) pGrid->AttachInPlaceEditor(this);
   show();

@@ -85,8 +85,8 @@ struct ParsedGradeSection {
 };
 
 struct ParsedGradeFile {
-  // Read whole, with this in doubt (kDoubtfulEnd, kClassesMissing); null
-  // when nothing is.
+  // Read whole, with this in doubt (kDoubtfulEnd, kClassesMissing,
+  // kUnusualField, kTextHeldNul); null when nothing is.
   const char* m_pDoubt = nullptr;
   float m_fVersion = 0.0f;
   std::string m_strPassword;
@@ -116,8 +116,9 @@ struct GradeFileParseOptions {
 // for a file whose reading leaves something in doubt (m_pDoubt), which the
 // doors say with the place: a document followed by bytes (the rest of a
 // document whose reading ended early in a lost block, or the end of the
-// other version behind an interrupted save in place), or a grade with fewer
-// classes than counted, none at all included.
+// other version behind an interrupted save in place), a grade with fewer
+// classes than counted, none at all included, a field record with values no
+// door sets, or texts that held a NUL.
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options = {}, core::ReadPlace* stopped = nullptr);
 

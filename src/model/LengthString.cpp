@@ -29,8 +29,8 @@ bool FitsLengthString(std::string_view utf8) {
 }
 
 bool WriteLengthString(core::ByteWriter& out, std::string_view utf8) {
-  // A NUL shows as nothing in any window and the reader takes a text
-  // holding one for damage: it is left out, so every file written reads.
+  // A NUL shows as nothing in any window and the reader leaves it out:
+  // left out here too, what is written is what was shown.
   if (utf8.find('\0') != std::string_view::npos) {
     std::string kept(utf8);
     kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
@@ -53,15 +53,28 @@ bool WriteLengthString(core::ByteWriter& out, std::string_view utf8) {
   return false;
 }
 
-bool ReadLengthString(core::ByteReader& in, std::string& utf8) {
+bool ReadLengthString(core::ByteReader& in, std::string& utf8, bool& heldNul) {
   std::int32_t length = 0;
   if (!in.ReadInt32(length) || length < 0 || static_cast<std::size_t>(length) > kMaxLengthStringBytes) return false;
   std::string_view bytes;
-  // No text of any door holds a NUL, nor does GBK use one inside a
-  // character: a NUL is a lost block of zeros that the count reached into.
-  if (!in.ReadBytes(static_cast<std::size_t>(length), bytes) || bytes.find('\0') != std::string_view::npos)
-    return false;
+  if (!in.ReadBytes(static_cast<std::size_t>(length), bytes)) return false;
+  // GBK uses no NUL inside a character, and an earlier writer stored a NUL
+  // of the text as it was, between whole characters: leaving the NULs out
+  // of the bytes leaves every character as it was.
+  heldNul = bytes.find('\0') != std::string_view::npos;
+  std::string kept;
+  if (heldNul) {
+    kept.assign(bytes.data(), bytes.size());
+    kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
+    bytes = kept;
+  }
   if (IsAscii(bytes)) utf8.assign(bytes.data(), bytes.size());
   else utf8 = core::GbkToUtf8(bytes);
   return true;
 }
+
+const char* const kTextHeldNul =
+    "文件中有文字含有空字符（NUL），读取时已略去，显示的就是保存时写入的内容：可能是旧版本把粘贴进来的空字符一并保存了"
+    "，"
+    "也可能是文件受损。"
+    "请从所示位置起核对各处文字，确认无误后再保存。";

@@ -33,7 +33,12 @@ bool FitsLengthString(std::string_view utf8);
 bool WriteLengthString(core::ByteWriter& out, std::string_view utf8);
 
 // Reads one string. False when the count is negative, above 255 or more than
-// what remains, or when the text holds a NUL, which no writer stores; the
-// cursor then stands somewhere inside the string and the caller gives the
-// whole file up.
-bool ReadLengthString(core::ByteReader& in, std::string& utf8);
+// what remains; the cursor then stands somewhere inside the string and the
+// caller gives the whole file up. No door of this version takes a NUL into a
+// text, but earlier versions kept one from a paste: it is left out of the
+// text, as the writer leaves it out, so what is read is what a save writes.
+// `heldNul` tells whether one was, for the reader to say with the place.
+bool ReadLengthString(core::ByteReader& in, std::string& utf8, bool& heldNul);
+
+// What the doors say of a file read whole whose stored texts held a NUL.
+extern const char* const kTextHeldNul;

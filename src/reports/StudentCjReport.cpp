@@ -27,6 +27,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDriver.h"
 #include "platform/ui/ProgramFolders.h"
+#include "platform/ui/TextBoxFilter.h"
 #include "reports/charts/ChartFont.h"
 #include "reports/core/CommentLibrary.h"
 
@@ -69,8 +70,7 @@ CStudentCjReport::CStudentCjReport(QWidget* parent) : QDialog(parent, Qt::Framel
   m_pStudent = new QLineEdit(this);
   m_pLabel = new QLineEdit(this);
   for (QLineEdit* e : {m_pTitle, m_pStudent, m_pLabel}) e->setFrame(false);
-  m_pComment = new QTextEdit(this);
-  m_pComment->setAcceptRichText(false);
+  m_pComment = new ui::CLinesEdit(this);
   m_pComment->setObjectName(QStringLiteral("comment"));
   m_pLibrary = new QTextEdit(this);
   m_pLibrary->setReadOnly(true);

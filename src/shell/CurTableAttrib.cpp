@@ -11,6 +11,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextBoxFilter.h"
 #include "shell/DialogExchange.h"
 
 CCurTableAttrib::CCurTableAttrib(QWidget* parent)
@@ -24,6 +25,7 @@ CCurTableAttrib::CCurTableAttrib(QWidget* parent)
   m_comboClass->setObjectName(QStringLiteral("1026"));
   m_editCount->setObjectName(QStringLiteral("1027"));
   m_editTeacher->setObjectName(QStringLiteral("1001"));
+  ui::TakeNoControlCharacters(m_editTeacher);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("年级:"), m_comboGrade);

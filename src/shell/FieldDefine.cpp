@@ -12,6 +12,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextBoxFilter.h"
 #include "shell/DialogExchange.h"
 #include "shell/WholeSpinBox.h"
 
@@ -49,6 +50,7 @@ CFieldDefine::CFieldDefine(QWidget* parent)
   m_editMaximum->setObjectName(QStringLiteral("1034"));
   m_editFormula->setObjectName(QStringLiteral("1044"));
   m_editTeacher->setObjectName(QStringLiteral("1049"));
+  for (QLineEdit* box : {m_editName, m_editFormula, m_editTeacher}) ui::TakeNoControlCharacters(box);
   m_comboType->addItem(QStringLiteral("字符型"));
   m_comboType->addItem(QStringLiteral("数值型"));
   // The boxes take whole numbers within the field's bounds only.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextBoxFilter.h"
 #include "summary/model/TovikDoc.h"
 
 CSchoolChoice::CSchoolChoice(QWidget* parent)
@@ -20,6 +21,7 @@ CSchoolChoice::CSchoolChoice(QWidget* parent)
   m_cbSchool->setEditable(true);
   m_cbSchool->setInsertPolicy(QComboBox::NoInsert);
   m_cbSchool->setMinimumContentsLength(20);
+  ui::TakeNoControlCharacters(m_cbSchool->lineEdit());
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("学校类别:"), m_cbCategory);

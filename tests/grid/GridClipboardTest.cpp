@@ -112,6 +112,12 @@ class GridClipboardTest : public QObject {
     QTest::newRow("a copied empty cell pastes empty") << " \t5" << 1 << QStringList{"|5|64", "63|64|65", "64|65|66"};
     QTest::newRow("surplus columns are dropped") << "a\tb\tc" << 4 << QStringList{"a|b", "66|67", "67|68"};
     QTest::newRow("two TABs enclose an empty field") << "a\t\tc" << 1 << QStringList{"a||c", "63|64|65", "64|65|66"};
+    // What another program's text holds besides: a NUL ends it, and no
+    // control character is taken into a cell.
+    QTest::newRow("control characters are no text") << QStringLiteral("A\u0001B\u001B\tC\u007FD\u0085\n\u000B") << 1
+                                                    << QStringList{"AB|CD|64", "|64|65", "64|65|66"};
+    QTest::newRow("a NUL ends the text") << QString::fromUtf8("AB\0CD\t5", 7) << 1
+                                         << QStringList{"AB|63|64", "63|64|65", "64|65|66"};
   }
   void paste() {
     QFETCH(QString, text);

@@ -1,6 +1,8 @@
 // In-place edit box, drop-down list and title tip over a grid, driven by
 // real key, mouse and input-method events.
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 
 #include <QScrollBar>
@@ -137,6 +139,24 @@ class GridEditorTest : public QObject {
     QVERIFY(!h.grid->GetInPlaceEditor());
     QCOMPARE(h.grid->GetItemText(2, 2), std::string("64"));
     QCOMPARE(h.Count(GVN_ENDLABELEDIT), 1);
+  }
+
+  // A NUL or another control character pasted into the box never reaches
+  // the cell, so the cell shows what a save keeps.
+  void pasteWhileEditingTakesNoControlCharacters() {
+    GridHost h;
+    h.Click(2, 1);
+    h.Click(2, 1);
+    QVERIFY(h.Edit());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8("AB\0CD\x01"
+                          "E\tF",
+                          9));
+    QTest::keyClick(h.Edit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(h.Edit()->text(), QStringLiteral("63ABCDEF"));
+    QCOMPARE(h.Edit()->cursorPosition(), 8);
+    QTest::keyClick(h.Edit(), Qt::Key_Return);
+    QCOMPARE(h.grid->GetItemText(2, 1), std::string("63ABCDEF"));
   }
 
   void altLetterTypesNothing() {

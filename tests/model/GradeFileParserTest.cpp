@@ -271,8 +271,8 @@ TEST_F(GradeFileParserTest, RefusalsSayWhereTheyStopped) {
 
 // Damage that leaves something readable as a smaller file: the format's own
 // checks (stored counts against what follows, names no door leaves empty,
-// ranks against the scores ranked, texts holding a NUL, field records no
-// writer leaves) refuse it, saying where.
+// ranks against the scores ranked, field records no writer leaves) refuse
+// it, saying where.
 TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
   const std::string school = SchoolFile();
   const std::string high = SchoolFile(9);
@@ -304,7 +304,7 @@ TEST_F(GradeFileParserTest, DamageThatReadsAsASmallerFileIsRefused) {
       {"zeros from a student of the last class, the last grade full", ZerosFrom(high, highLast + 6),
        "高三年级，(4)班，"},
       {"zeros from the middle of a student's name", ZerosFrom(school, TextAt(school, "学生2-7") + 6),
-       "一年级，(3)班，第8行，第1列（姓名）：单元格内容"},
+       "一年级，(3)班，第6行，第2列（语文）：名次"},
       {"a field type no writer stores", patched(two, type, "X"), "一年级，第2个字段：字段定义"},
       {"a field type lost to zeros", patched(two, type, std::string(1, '\0')), "一年级，第2个字段：字段定义"},
       {"a full score that is no number", patched(two, type + 16, std::string("\0\0\0\0\0\0\xF8\x7F", 8)),
@@ -364,6 +364,55 @@ TEST_F(GradeFileParserTest, DamageThatReadsLikeWhatAWriterLeavesIsSaid) {
     EXPECT_EQ(file.m_pDoubt, c.doubt) << c.what;
     EXPECT_TRUE(core::StartsWith(stopped.Describe(), c.place)) << c.what << ": " << stopped.Describe();
   }
+}
+
+// A NUL that the previous version kept from a paste (or zeros of a lost
+// block inside a text) is read without it and said with the first such
+// place; lost classes or bytes after the document outrank it, and a later
+// refusal says where it stopped, not where the NUL was.
+TEST_F(GradeFileParserTest, TextsHoldingANulAreReadAndSaid) {
+  const std::string two = TwoGradeFile();
+  // A NUL in place of a text's last byte (an ASCII digit).
+  auto withNul = [](std::string bytes, const std::vector<const char*>& texts) {
+    for (const char* text : texts) {
+      const std::string gbk = core::Utf8ToGbk(text);
+      bytes[bytes.find(gbk) + gbk.size() - 1] = '\0';
+    }
+    return bytes;
+  };
+  const std::size_t name = TextAt(two, "学生1-1");
+  const std::size_t head = TextAt(two, "班主任1");
+  const std::size_t cell = TextAt(two, "学生3-1");
+  std::string refusedLater = withNul(two, {"班主任1"});
+  refusedLater[cell + 1] = 1;  // a count of 256
+  struct {
+    const char* what;
+    std::string bytes;
+    GradeFileStatus status;
+    const char* doubt;
+    std::string place;
+  } cases[] = {
+      {"a student's name", withNul(two, {"学生1-1"}), GradeFileStatus::Ok, kTextHeldNul,
+       "一年级，(2)班，第2行，第1列（姓名）：单元格内容（字节位置 " + std::to_string(name) + "）"},
+      {"a head teacher's name and a student's after it", withNul(two, {"学生1-1", "班主任1"}), GradeFileStatus::Ok,
+       kTextHeldNul, "一年级，(2)班：班主任（字节位置 " + std::to_string(head) + "）"},
+      {"and bytes after the document", withNul(two, {"学生1-1"}) + "x", GradeFileStatus::Ok, kDoubtfulEnd,
+       "文件末尾多余的字节（字节位置 " + std::to_string(two.size()) + "）"},
+      {"and a text too long after it", refusedLater, GradeFileStatus::Corrupt, nullptr,
+       "一年级，(4)班，第2行，第1列（姓名）：单元格内容（字节位置 " + std::to_string(cell) + "）"},
+  };
+  for (const auto& c : cases) {
+    ParsedGradeFile file;
+    core::ReadPlace stopped;
+    ASSERT_EQ(ParseGradeFile(c.bytes, nullptr, file, {}, &stopped), c.status) << c.what;
+    EXPECT_EQ(file.m_pDoubt, c.doubt) << c.what;
+    EXPECT_EQ(stopped.Describe(), c.place) << c.what;
+  }
+  ParsedGradeFile file;
+  ASSERT_EQ(ParseGradeFile(withNul(two, {"学生1-1", "班主任1"}), nullptr, file), GradeFileStatus::Ok);
+  const CCjTable& cls = *file.m_sections[0].m_classes[0].m_pTable;
+  EXPECT_EQ(cls.m_strHeadTeacher, "班主任");
+  EXPECT_EQ(cls.GetText(1, 0), "学生1-");
 }
 
 // A grade that counts a class and holds none: what an older version left

@@ -82,7 +82,9 @@ TEST(LengthStringTest, WritesGbkAndCutsAtWholeCharacters) {
     ASSERT_EQ(w.Bytes().size(), 4 + c.storedBytes) << c.text;
     core::ByteReader r(w.Bytes());
     std::string back;
-    ASSERT_TRUE(ReadLengthString(r, back));
+    bool nul = true;
+    ASSERT_TRUE(ReadLengthString(r, back, nul));
+    EXPECT_FALSE(nul);
     EXPECT_TRUE(r.AtEnd());
     EXPECT_EQ(back, c.whole ? c.text : core::CutToGbkBytes(c.text, 255)) << c.text;
   }
@@ -101,11 +103,13 @@ TEST(LengthStringTest, RefusesCountsOutOfRange) {
     w.WriteBytes(std::string(c.bytesFollowing, 'x'));
     core::ByteReader r(w.Bytes());
     std::string s;
-    EXPECT_EQ(ReadLengthString(r, s), c.ok) << c.count;
+    bool nul = false;
+    EXPECT_EQ(ReadLengthString(r, s, nul), c.ok) << c.count;
   }
   core::ByteReader shortCount(std::string_view("\x01\x00", 2));
   std::string s;
-  EXPECT_FALSE(ReadLengthString(shortCount, s));
+  bool nul = false;
+  EXPECT_FALSE(ReadLengthString(shortCount, s, nul));
 }
 
 // ---- writer --------------------------------------------------------------------
@@ -122,7 +126,8 @@ TEST_F(GradeFileTest, EmptyDocumentWritesHeaderAndTwelveShortSections) {
   r.ReadFloat(version);
   EXPECT_EQ(FloatBits(version), 0x3F8CCCCDu);
   std::string password;
-  ASSERT_TRUE(ReadLengthString(r, password));
+  bool nul = false;
+  ASSERT_TRUE(ReadLengthString(r, password, nul));
   EXPECT_EQ(password, "abc");
   r.ReadInt32(v);
   EXPECT_EQ(v, -1);
@@ -885,6 +890,93 @@ TEST_F(ImportTest, AGradeCountingClassesAndHoldingNoneOpensAndImportsWithAWord) 
     ASSERT_EQ(fresh.GetGrade(0)->GetFieldCount(), 3) << import;
     EXPECT_EQ(fresh.GetGrade(0)->GetField(1)->m_szName, import ? "英语" : "语文") << import;
     EXPECT_EQ(fresh.GetGrade(1)->m_nClassCount, 2) << import;
+  }
+}
+
+// A NUL pasted into a text box, which the previous version kept and saved
+// as it was: in a head teacher's name, a comment and a student's name. The
+// file opens and imports whole, said with the first such place; the texts
+// are shown without the NUL, as a save writes them.
+TEST_F(ImportTest, TextsHoldingANulOpenAndImportWithAWord) {
+  CMyDoc src;
+  FillTestGrade(src, 0, {0, 3});
+  FillTestGrade(src, 7, {1});
+  src.GetGrade(0)->GetClass(0)->m_strHeadTeacher = "王#老师";
+  src.GetGrade(0)->GetClass(3)->GetRow(0)->m_strComment = "评#语";
+  src.GetGrade(7)->GetClass(1)->SetText(1, 0, "AB#CD");
+  std::string bytes;
+  ASSERT_EQ(src.EncodeGradeFile(bytes), 1);
+  // The marks become NULs where the previous version stored them.
+  std::size_t headTeacher = 0;
+  for (const char* text : {"王#老师", "评#语", "AB#CD"}) {
+    const std::size_t at = bytes.find(core::Utf8ToGbk(text));
+    ASSERT_NE(at, std::string::npos) << text;
+    if (!headTeacher) headTeacher = at - 4;
+    bytes[bytes.find('#', at)] = '\0';
+  }
+  const std::string path = dir.File("nul.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(path, bytes));
+  for (const bool import : {false, true}) {
+    CMyDoc fresh;
+    fresh.SetHost(&host);
+    ui.messages.clear();
+    ui.details.clear();
+    host.openPaths = {path};
+    ASSERT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{kTextHeldNul}) << import;
+    EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级，(1)班：班主任（字节位置 " +
+                                                   std::to_string(headTeacher) + "）"})
+        << import;
+    EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 2) << import;
+    EXPECT_EQ(fresh.GetGrade(7)->m_nClassCount, 1) << import;
+    EXPECT_EQ(fresh.GetGrade(0)->GetClass(0)->m_strHeadTeacher, "王老师");
+    EXPECT_EQ(fresh.GetGrade(0)->GetClass(3)->GetRow(0)->m_strComment, "评语");
+    EXPECT_EQ(fresh.GetGrade(7)->GetClass(1)->GetText(1, 0), "ABCD");
+    // What is shown is what a save writes: it reads back without a word.
+    std::string again;
+    ASSERT_EQ(fresh.EncodeGradeFile(again), 1);
+    EXPECT_EQ(again.find('#'), std::string::npos);
+    CMyDoc back;
+    back.SetHost(&host);
+    ui.messages.clear();
+    ASSERT_EQ(back.ReadGradeFile(again), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(back.GetGrade(7)->GetClass(1)->GetText(1, 0), "ABCD");
+  }
+}
+
+// Zeros from the middle of a comment to the end: the previous version
+// opened such a copy with the word for lost classes and every student before
+// the zeros. The comment that reads into the zeros holds NULs; the word for
+// the lost class is the one said.
+TEST_F(ImportTest, ZerosFromACommentOpenWithTheWordForLostClasses) {
+  CMyDoc src;
+  FillTestGrade(src, 0, {0, 1}, 40);
+  CCjTable& first = *src.GetGrade(0)->GetClass(0);
+  for (int r = 0; r < 40; ++r) {
+    first.GetRow(r)->m_strComment = "评语" + std::to_string(r);
+    // The zeroed students rank last, so the ranks left stay whole.
+    for (int c = 1; c < 3; ++c) first.SetText(r, c, std::to_string(100 - r));
+  }
+  std::string bytes;
+  ASSERT_EQ(src.EncodeGradeFile(bytes), 1);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.find(core::Utf8ToGbk("评语38")) + 2), bytes.end(), '\0');
+  const std::string path = dir.File("zeros.cj");
+  ASSERT_TRUE(core::SaveFileAtomically(path, bytes));
+  for (const bool import : {false, true}) {
+    CMyDoc fresh;
+    fresh.SetHost(&host);
+    ui.messages.clear();
+    ui.details.clear();
+    host.openPaths = {path};
+    ASSERT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing}) << import;
+    EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级：班级数（字节位置 20）"}) << import;
+    ASSERT_EQ(fresh.GetGrade(0)->m_nClassCount, 1) << import;
+    const CCjTable& read = *fresh.GetGrade(0)->GetClass(0);
+    EXPECT_EQ(read.GetText(37, 0), "学生0-37");
+    EXPECT_EQ(read.GetRow(38)->m_strComment, "评");
+    EXPECT_EQ(read.CountFilledRows(), 38);
   }
 }
 

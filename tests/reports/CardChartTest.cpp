@@ -2,6 +2,8 @@
 // the menu commands open them, the card steps through the students, takes a
 // phrase from the comment library into the student's row and previews its
 // page; the charts paint their bars and titles and follow the settings.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -152,6 +154,37 @@ class CardChartTest : public QObject {
     QVERIFY(ran);
     QCOMPARE(QString::fromStdString(cls->GetRow(2)->m_strComment), phrase + QStringLiteral("\r\nok"));
     QVERIFY(messages.texts.empty());
+  }
+
+  // A NUL and the other control characters pasted into the comment are not
+  // taken, its line breaks are; Tab moves on instead of typing a tab. The
+  // row keeps what the box shows.
+  void reportCardCommentTakesNoControlCharacters() {
+    QTemporaryDir dir;
+    const std::string path = WriteGradeFile(dir, "控制.cj", {0});
+    ScriptedDialogs dialogs;
+    StartedVelmar v({QString::fromStdString(path)});
+    InstallReportCommands(*v.frame, *v.doc);
+    ClickTreeItem(v.tree(), v.tree()->topLevelItem(0)->child(0));
+    ClickCell(v.classGrid(), 1, 1);
+    bool ran = false;
+    WhenModal<CStudentCjReport>([&](CStudentCjReport* card) {
+      CloseOnExit guard{card};
+      ran = true;
+      QVERIFY(ClickUntil(
+          card->m_pComment->viewport(), QPoint(5, 5), [card] { return card->focusWidget() == card->m_pComment; },
+          QStringLiteral("into the comment box")));
+      QGuiApplication::clipboard()->setText(QString::fromUtf8("评\0语\x01\r\n第二行\t。", 23));
+      QTest::keyClick(card->m_pComment, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(card->m_pComment->toPlainText(), QStringLiteral("评语\n第二行。"));
+      QTest::keyClick(card->m_pComment, Qt::Key_Tab);
+      QCOMPARE(card->m_pComment->toPlainText(), QStringLiteral("评语\n第二行。"));
+      QVERIFY(card->focusWidget() != card->m_pComment);
+      QVERIFY(ClickButton(card->m_pClose));
+    });
+    QVERIFY(v.frame->ExecuteCommand(ID_REPORT_CARD));
+    QVERIFY(ran);
+    QCOMPARE(v.doc->GetGrade(0)->GetClass(0)->GetRow(0)->m_strComment, std::string("评语\r\n第二行。"));
   }
 
   void libraryTabsAndMissingFiles() {

@@ -1,5 +1,7 @@
 // The start dialog, the field dialog and the class-properties dialog.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -97,6 +99,7 @@ class DialogsTest : public QObject {
   void classDialogCancelWritesNothingBack();
   void filledRowsAreCounted();
   void classDialogTakesAFullWidthCount();
+  void classDialogTakesNoControlCharacters();
 };
 
 // ------------------------------------------------------------------ start dialog
@@ -699,6 +702,23 @@ void DialogsTest::classDialogTakesAFullWidthCount() {
   QCOMPARE(rec.messages, std::vector<std::string>{"是否真的要修改!"});
   QVERIFY(!dlg.isVisible());
   QCOMPARE(dlg.m_nCount, 50);
+}
+
+// A NUL and other control characters pasted into 班主任 are not taken: the
+// box shows, and OK stores, what a save keeps.
+void DialogsTest::classDialogTakesNoControlCharacters() {
+  MessageRecorder rec;
+  CCurTableAttrib dlg;
+  FillClass(dlg);
+  dlg.show();
+  dlg.m_editTeacher->setFocus();
+  QTest::keyClick(dlg.m_editTeacher, Qt::Key_End);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("王\0老\x01师\r\n", 13));
+  QTest::keyClick(dlg.m_editTeacher, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(dlg.m_editTeacher->text(), Q("赵王老师"));
+  PressOk(dlg.m_editTeacher);
+  QVERIFY(!dlg.isVisible());
+  QCOMPARE(dlg.m_strHeadTeacher, std::string("赵王老师"));
 }
 
 void DialogsTest::filledRowsAreCounted() {

@@ -164,6 +164,38 @@ TEST_F(CjDumpTest, FieldNamesAreSaidAsTheProgramsSayThem) {
   }
 }
 
+// A NUL the previous version kept in a text (a student's name of a grade
+// file, a category's name of a summary) is left out of the dump and said
+// with its place.
+TEST_F(CjDumpTest, TextsHoldingANulAreReadAndSaid) {
+  std::string grade;
+  {
+    CMyDoc doc;
+    FillTestGrade(doc, 0, {1}, 2);
+    doc.GetGrade(0)->GetClass(1)->SetText(1, 0, "AB#CD");
+    ASSERT_EQ(doc.EncodeGradeFile(grade), 1);
+  }
+  FieldSet fields;
+  fields.AddCopy(CFieldRecord("姓名", 8));
+  std::vector<std::unique_ptr<CSchoolGroup>> categories;
+  categories.push_back(std::make_unique<CSchoolGroup>("AB#CD"));
+  std::string summary = EncodeSummaryFile("", 11, fields, categories);
+  for (std::string* bytes : {&grade, &summary}) (*bytes)[bytes->find("AB#CD") + 2] = '\0';
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string place;
+  } cases[] = {
+      {"grade file", grade, "一年级，(2)班，第2行，第1列（姓名）：单元格内容"},
+      {"summary file", summary, "第1个类别：类别名称"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({Write("nul", c.bytes)}), 0) << c.what << err;
+    EXPECT_TRUE(core::StartsWith(err, std::string(kTextHeldNul) + "\n读取停在 " + c.place)) << c.what << ": " << err;
+    EXPECT_NE(out.find("\"ABCD\""), std::string::npos) << c.what;
+  }
+}
+
 TEST_F(CjDumpTest, FilesOfNoKnownKindOrUnreadable) {
   const std::string missing = dir.File("none.cj"), pipe = dir.File("pipe.cj");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);

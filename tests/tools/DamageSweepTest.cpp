@@ -5,6 +5,7 @@
 // reads as the undamaged file, or reads with a word, or is refused.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,44 @@ std::string Generated(const GradeFileShape& shape) {
   std::string bytes;
   EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
   return bytes;
+}
+
+// The sweep is only as good as its classifier: a copy read as something
+// else without a word must be called silent, not the same.
+TEST(DamageSweepTest, EachCopyIsClassifiedByWhatTheReaderDidAndSaid) {
+  ScriptedInterface ui;
+  TempDir dir;
+  auto encoded = [](const std::function<void(CMyDoc&)>& change) {
+    CMyDoc doc;
+    FillTestGrade(doc, 0, {0, 1}, 3);
+    change(doc);
+    std::string bytes;
+    EXPECT_EQ(doc.EncodeGradeFile(bytes), 1);
+    return bytes;
+  };
+  const std::string good = encoded([](CMyDoc&) {});
+  ASSERT_TRUE(core::SaveFileAtomically(dir.File("good"), good));
+  std::string expected, said;
+  ASSERT_EQ(cjdump::Run({dir.File("good")}, expected, said), 0);
+  ASSERT_EQ(said, "");
+  // Another score, stored as a writer stores it: nothing to say.
+  const std::string otherScore = encoded([](CMyDoc& doc) { doc.GetGrade(0)->GetClass(1)->SetText(2, 1, "61"); });
+  ASSERT_NE(otherScore, good);
+  const struct {
+    const char* what;
+    std::string bytes;
+    cjdamage::Outcome outcome;
+  } cases[] = {
+      {"the file itself", good, cjdamage::kSame},
+      {"the file and bytes after it", good + "x", cjdamage::kSame},
+      {"its first half", good.substr(0, good.size() / 2), cjdamage::kRefused},
+      {"another score and bytes after it", otherScore + "x", cjdamage::kTold},
+      {"another score", otherScore, cjdamage::kSilent},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(core::SaveFileAtomically(dir.File("copy"), c.bytes));
+    EXPECT_EQ(cjdamage::Classify({}, dir.File("copy"), expected), c.outcome) << c.what;
+  }
 }
 
 struct SweptFile {

@@ -8,7 +8,11 @@ namespace {
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::string CleanField(std::string_view field) { return core::Trim(core::CutToGbkBytes(field, kPasteFieldBytes)); }
+// A control character is no part of a cell's text: it would show as
+// nothing, and a NUL would be left out when the file is saved.
+std::string CleanField(std::string_view field) {
+  return core::Trim(core::CutToGbkBytes(core::DropControlCharacters(field), kPasteFieldBytes));
+}
 
 // A line ending in TAB ends in an empty field, as a spreadsheet copies a row
 // whose last cells are empty: that field empties its cell like any other.

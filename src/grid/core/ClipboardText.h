@@ -32,9 +32,9 @@ std::string BuildClipboardText(int minRow, int minCol, int maxRow, int maxCol, c
 // taken, when the line is empty; so a TAB at the end of a line gives no field.
 bool SplitPasteField(std::string& line, std::string& field);
 
-// Pasted or dropped text as rows of fields, ready to store: each field cut to
-// kPasteFieldBytes and trimmed of white space (so a blank and a carriage
-// return vanish). Text after a NUL is ignored. An empty line inside the text
+// Pasted or dropped text as rows of fields, ready to store: each field less
+// its control characters, cut to kPasteFieldBytes and trimmed of white space
+// (so a blank and a carriage return vanish). Text after a NUL is ignored. An empty line inside the text
 // gives a row with one empty field; an empty last line gives no row. A TAB
 // at the end of a line is followed by one more, empty, field.
 // With `separators` (the grid profile's bPasteSeparators) a line is split at

@@ -48,7 +48,7 @@ bool PlacedReader::AtEnd() {
 }
 
 void PlacedReader::NoteDoubt(const char* what, ReadPlace place, bool minor) {
-  if (m_pDoubt && !m_bMinorDoubt) return;
+  if (m_pDoubt && (!m_bMinorDoubt || minor)) return;
   m_pDoubt = what;
   m_bMinorDoubt = minor;
   m_doubtPlace = std::move(place);

@@ -66,8 +66,8 @@ class PlacedReader {
 
   // Notes what a document read whole leaves in doubt (the reader's message)
   // and where. The first doubt is the one said, but one noted as `minor`
-  // gives way to any later doubt: lost students or classes matter more than
-  // an odd value.
+  // gives way to a later doubt that is not: lost students or classes matter
+  // more than an odd value or a text that held a NUL.
   void NoteDoubt(const char* what, ReadPlace place, bool minor = false);
   // The doubt noted; null when none is.
   const char* Doubt() const { return m_pDoubt; }

@@ -51,6 +51,33 @@ std::string ReadName(std::string_view typed) {
   return std::string(s);
 }
 
+namespace {
+
+// The bytes a control character takes at `i`: 1 for C0 and DEL, 2 for the
+// C1 characters (UTF-8 C2 80..C2 9F), 0 for anything else.
+std::size_t ControlAt(std::string_view s, std::size_t i, bool keepLineFeeds) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x20) return keepLineFeeds && c == '\n' ? 0 : 1;
+  if (c == 0x7F) return 1;
+  if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F &&
+      static_cast<unsigned char>(s[i + 1]) >= 0x80)
+    return 2;
+  return 0;
+}
+
+}  // namespace
+
+std::string DropControlCharacters(std::string_view utf8, bool keepLineFeeds) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t control = ControlAt(utf8, i, keepLineFeeds);
+    if (control == 0) out += utf8[i++];
+    else i += control;
+  }
+  return out;
+}
+
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with) {
   if (what.empty()) return std::string(s);
   std::string out;

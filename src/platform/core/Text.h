@@ -24,6 +24,15 @@ std::string Trim(std::string_view s);
 // (U+3000) included, so " 张老师 " and "张老师" are one person.
 std::string ReadName(std::string_view typed);
 
+// The text less its control characters (U+0000..U+001F, U+007F..U+009F),
+// which no door takes into a stored text: they show as nothing or as boxes,
+// a NUL is left out where the text is stored, and TAB and line feed are the
+// paste's separators. `keepLineFeeds` keeps the line feeds of a text that
+// holds lines (a comment).
+std::string DropControlCharacters(std::string_view utf8, bool keepLineFeeds = false);
+// Whether the code point is one of them (line feed included).
+constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 // Every occurrence of `what` replaced by `with`.
 std::string ReplaceAll(std::string_view s, std::string_view what, std::string_view with);
 // Every ASCII space removed.

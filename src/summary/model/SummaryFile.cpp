@@ -53,9 +53,15 @@ class CSummaryParser : private core::PlacedReader {
   }
 
  private:
+  // A text that held a NUL (an earlier version kept one from a paste, or
+  // zeros of a lost block) is read without it, and said: the first such
+  // place, unless more is lost.
   bool Text(std::string& value, const char* item) {
     At(item);
-    return ReadLengthString(In(), value);
+    bool heldNul = false;
+    if (!ReadLengthString(In(), value, heldNul)) return false;
+    if (heldNul) NoteDoubt(kTextHeldNul, Place(), true);
+    return true;
   }
 
   // A count of items that each take at least `each` bytes of what remains.

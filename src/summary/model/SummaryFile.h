@@ -26,8 +26,8 @@ struct SummaryContent {
   std::unique_ptr<FieldSet> m_pFieldSet;
   std::vector<std::unique_ptr<CSchoolGroup>> m_categories;
   int m_nTotalStudents = 0;  // as stored
-  // Read whole, with this in doubt (summarytext::kDoubtfulEnd); null when
-  // nothing is.
+  // Read whole, with this in doubt (summarytext::kDoubtfulEnd,
+  // kUnusualField, kTextHeldNul); null when nothing is.
   const char* m_pDoubt = nullptr;
 };
 
@@ -63,7 +63,8 @@ constexpr std::uint64_t kMaxSummaryFileBytes = kMaxStoredFileBytes;
 // accepted. On a refusal `stopped` (when given) tells where the reading
 // stopped; after success it is empty, but for a file whose reading leaves
 // something in doubt (content.m_pDoubt), which the doors say with the
-// place: a document followed by bytes.
+// place: a document followed by bytes, a field record with values no door
+// sets, or texts that held a NUL.
 SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content,
                                ISummaryReadObserver* observer = nullptr, core::ReadPlace* stopped = nullptr);
 // The message for a refused file; "" for Ok and Cancelled.

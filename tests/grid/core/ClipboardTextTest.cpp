@@ -71,9 +71,19 @@ TEST(ClipboardTextTest, ParseTable) {
       {"a,b", false, {{"a,b"}}},
       {"", false, {}},
       {std::string("ab\0cd", 5), false, {{"ab"}}},
+      {"A\x01"
+       "B\x1B\tC\x7F\rD\n\x02\tx",
+       false,
+       {{"AB", "CD"}, {"", "x"}}},  // control characters are no text
+      {"\xC2\x85张\x0B三", false, {{"张三"}}},
       {"a,,b\t\tc", true, {{"a", "b", "c"}}},
       {"张三, 85\n\n李四", true, {{"张三", "85"}, {""}, {"李四"}}},
       {",\t,", true, {{}}},
+      {"A\x01"
+       "B,\x02"
+       "C",
+       true,
+       {{"AB", "C"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParsePasteText(c.text, c.separators), c.expected) << c.text;
 }

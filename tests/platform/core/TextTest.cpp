@@ -48,4 +48,25 @@ TEST(Text, ReadNameDropsBlanksOfEitherWidthAroundAName) {
   EXPECT_EQ(core::ReadName("   "), "");
 }
 
+TEST(Text, ControlCharactersAreDropped) {
+  const struct {
+    std::string text;
+    bool keepLineFeeds;
+    std::string kept;
+  } cases[] = {
+      {std::string("AB\0CD", 5), false, "ABCD"},
+      {"张\x01三\x1B\x7F", false, "张三"},
+      {"a\tb\r\nc", false, "abc"},
+      {"a\tb\r\nc", true, "ab\nc"},
+      {"x\xC2\x80y\xC2\x9Fz\xC2\xA0", false, "xyz\xC2\xA0"},  // C1 goes, a no-break space stays
+      {"语文 95.5", false, "语文 95.5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(core::DropControlCharacters(c.text, c.keepLineFeeds), c.kept) << c.text;
+  }
+  for (const char32_t c : {U'\0', U'\t', U'\n', U'\x1F', U'\x7F', U'\x85', U'\x9F'})
+    EXPECT_TRUE(core::IsControlCharacter(c));
+  for (const char32_t c : {U' ', U'~', U'\xA0', U'\x2028', U'张'}) EXPECT_FALSE(core::IsControlCharacter(c));
+}
+
 }  // namespace

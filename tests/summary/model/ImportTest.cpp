@@ -272,6 +272,24 @@ TEST_F(ImportTest, AnotherGradeCountingClassesAndHoldingNoneIsSaidAndImported) {
   EXPECT_EQ(School(0, 0).m_nStudents, 2);
 }
 
+// A school's file in which the previous version kept a NUL pasted into a
+// student's name: imported whole, said with the place, the name without it.
+TEST_F(ImportTest, ATextHoldingANulIsSaidAndImported) {
+  std::string bytes = StandardGradeFile({{"张三", "120", "110", "230"}, {"AB#CD", "90", "", "90"}});
+  const std::size_t at = bytes.find("AB#CD");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 2] = '\0';
+  host.schools.push_back({0, "汀州第一中学"});
+  ASSERT_EQ(doc.ImportGradeFile(bytes, "a.cj"), 1);
+  EXPECT_EQ(host.messages, std::vector<std::string>{kTextHeldNul});
+  EXPECT_EQ(host.details,
+            std::vector<std::string>{"读取停在 高三年级，(1)班，第2行，第1列（姓名）：单元格内容（字节位置 " +
+                                     std::to_string(at - 4) + "）"});
+  ASSERT_EQ(School(0, 0).m_classes.size(), 1u);
+  EXPECT_EQ(School(0, 0).m_classes[0]->GetText(1, 0), "ABCD");
+  EXPECT_EQ(School(0, 0).m_nStudents, 2);
+}
+
 TEST_F(ImportTest, CancelledSchoolChoiceChangesNothing) {
   EXPECT_EQ(doc.ImportGradeFile(StandardGradeFile(kClassRows), "a.cj"), 0);
   EXPECT_EQ(host.choicePaths.size(), 1u);

@@ -266,8 +266,8 @@ TEST_F(SummaryFileTest, DamagedCountsAndLengthsAreRefused) {
 }
 
 // Damage that leaves something readable as a smaller summary: the stored
-// total, the names no door leaves empty, texts holding a NUL and field
-// records no writer leaves refuse it, saying where.
+// total, the names no door leaves empty and field records no writer leaves
+// refuse it, saying where.
 TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
   std::string shipped;
   ASSERT_TRUE(core::ReadWholeFile(std::string(VELMAR_SOURCE_DIR) + "/resources/示例文件.cjl", shipped));
@@ -306,8 +306,6 @@ TEST_F(SummaryFileTest, DamageThatReadsAsASmallerFileIsRefused) {
   } cases[] = {
       {"a school count lowered by two", Patched(shipped, schools, stored - 2), ""},
       {"the stored total changed", Patched(sample, total, 1), "学生总数（字节位置 " + std::to_string(total) + "）"},
-      {"zeros from the middle of a student's name", zerosFrom(sample, sample.rfind(core::Utf8ToGbk("王五")) + 2),
-       "市重点中学，汀州第四中学，(1)班，第1行，第1列（姓名）：单元格内容"},
       {"a field type no writer stores", patched(sample, type, "X"), "第2个字段：字段定义"},
       {"a field type lost to zeros", patched(sample, type, std::string(1, '\0')), "第2个字段：字段定义"},
       {"a full score that is no number", patched(sample, type + 16, std::string("\0\0\0\0\0\0\xF8\x7F", 8)),
@@ -359,6 +357,10 @@ TEST_F(SummaryFileTest, BytesAfterAWholeSummaryAreReadAndSaid) {
       {"five of ten schools counted away", Patched(whole, schools, 5), sixth},
       {"zeros from the last student's row",
        std::string(sample).replace(lastRow, std::string::npos, sample.size() - lastRow, '\0'), 0},
+      // The name read into the zeros holds NULs: the bytes after the summary
+      // are the word said.
+      {"zeros from the middle of the last student's name",
+       std::string(sample).replace(lastRow + 10, std::string::npos, sample.size() - lastRow - 10, '\0'), 0},
       {"zeros after a whole file", sample + std::string(64, '\0'), sample.size()},
   };
   for (const auto& c : cases) {
@@ -373,6 +375,43 @@ TEST_F(SummaryFileTest, BytesAfterAWholeSummaryAreReadAndSaid) {
       EXPECT_EQ(host.details[0], "读取停在 文件末尾多余的字节（字节位置 " + std::to_string(c.end) + "）") << c.what;
     else EXPECT_TRUE(core::StartsWith(host.details[0], "读取停在 文件末尾多余的字节")) << c.what;
   }
+}
+
+// A summary written by the previous version after it imported texts holding
+// a NUL (a head teacher's name, a school's name, a student's name): it opens
+// with every school, said with the first such place, and shows the texts
+// without the NUL, as a save writes them.
+TEST_F(SummaryFileTest, TextsHoldingANulOpenWithAWord) {
+  FillSample(doc);
+  doc.m_categories[0]->m_schools[0]->m_classes[0]->m_strHeadTeacher = "王#老师";
+  doc.m_categories[0]->m_schools[1]->m_strName = "汀州#第二中学";
+  doc.m_categories[1]->m_schools[0]->m_classes[0]->SetText(0, 0, "AB#CD");
+  std::string bytes = Encode(doc);
+  std::size_t first = 0;
+  for (const char* text : {"王#老师", "汀州#第二中学", "AB#CD"}) {
+    const std::size_t at = bytes.find(core::Utf8ToGbk(text));
+    ASSERT_NE(at, std::string::npos) << text;
+    if (!first) first = at - 4;
+    bytes[bytes.find('#', at)] = '\0';
+  }
+  tovik::CMyDoc read;
+  read.SetHost(&host);
+  ASSERT_EQ(read.ReadSummaryFile(bytes), 1);
+  EXPECT_EQ(host.messages, std::vector<std::string>{kTextHeldNul});
+  EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 省重点中学，汀州第一中学，第1个班级：班主任（字节位置 " +
+                                                   std::to_string(first) + "）"});
+  ASSERT_EQ(read.m_categories.size(), 2u);
+  ASSERT_EQ(read.m_categories[0]->m_schools.size(), 2u);
+  EXPECT_EQ(read.m_categories[0]->m_schools[0]->m_classes[0]->m_strHeadTeacher, "王老师");
+  EXPECT_EQ(read.m_categories[0]->m_schools[1]->m_strName, "汀州第二中学");
+  EXPECT_EQ(read.m_categories[1]->m_schools[0]->m_classes[0]->GetText(0, 0), "ABCD");
+  EXPECT_EQ(read.m_categories[1]->m_nStudents, 1);
+  const std::string again = Encode(read);
+  EXPECT_EQ(again.find('#'), std::string::npos);
+  host.messages.clear();
+  SummaryContent back;
+  ASSERT_EQ(ParseSummaryFile(again, back), SummaryStatus::Ok);
+  EXPECT_EQ(back.m_pDoubt, nullptr);
 }
 
 // A save in place stopped after any step, between versions that differ in
@@ -513,6 +552,29 @@ TEST_F(SummaryFileTest, Version10ReadsShortRecords) {
   // Written again as a current file.
   const std::string again = Encode(doc);
   EXPECT_EQ(again.size(), 20u + 512 + 4 + 5 + 8);
+}
+
+// A version-1.0 record holding what no writer leaves (a type other than C
+// and N) is refused as the current form's is, not read as an unnamed field.
+TEST_F(SummaryFileTest, Version10RecordsNoWriterLeavesAreRefused) {
+  core::ByteWriter out;
+  out.WriteInt32(78), out.WriteFloat(1.0f);
+  WriteLengthString(out, "");
+  out.WriteInt32(9), out.WriteInt32(1);
+  std::string image = Text("考号")->ToImage().substr(0, 256);
+  ASSERT_EQ(image[24], 'C');
+  image[24] = 'X';
+  const std::size_t record = out.Bytes().size();
+  out.WriteBytes(image);
+  WriteLengthString(out, "");
+  out.WriteInt32(0), out.WriteInt32(0);
+  SummaryContent content;
+  core::ReadPlace stopped;
+  EXPECT_EQ(ParseSummaryFile(out.Bytes(), content, nullptr, &stopped), SummaryStatus::Corrupt);
+  EXPECT_EQ(stopped.Describe(), "第1个字段：字段定义（字节位置 " + std::to_string(record) + "）");
+  EXPECT_EQ(doc.ReadSummaryFile(out.Bytes()), 0);
+  EXPECT_EQ(host.messages, std::vector<std::string>{summarytext::kCorrupt});
+  EXPECT_EQ(doc.m_pFieldSet->GetCount(), 0);
 }
 
 TEST_F(SummaryFileTest, ProgressMovesInWholePercentsUpTo100) {
