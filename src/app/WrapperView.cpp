@@ -1,6 +1,7 @@
 #include "app/WrapperView.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtPrintSupport/QPrintPreviewWidget>
@@ -9,6 +10,24 @@
 #include "platform/ui/CommandIds.h"
 
 // ---------------------------------------------------------------- CMyPreviewView
+
+namespace {
+// Alt+X and X for a text whose mnemonic is X ("关闭(&C)"); none without one.
+QList<QKeySequence> MnemonicKeys(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    const QChar letter = text[i + 1];
+    if (letter == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    const QKeySequence alone(QString(letter.toUpper()));
+    if (alone.isEmpty()) return {};
+    return {QKeySequence(Qt::ALT | alone[0].key()), alone};
+  }
+  return {};
+}
+}  // namespace
 
 CMyPreviewView::CMyPreviewView(const QPrinter& settings, std::function<void(QPrinter*)> paint, QWidget* parent)
     : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_paint(std::move(paint)) {
@@ -22,6 +41,11 @@ CMyPreviewView::CMyPreviewView(const QPrinter& settings, std::function<void(QPri
   auto add = [this](unsigned id, const char* text, void (CMyPreviewView::*handler)()) {
     QAction* a = m_pToolBar->addAction(QString::fromUtf8(text));
     a->setData(id);
+    // A button's underlined letter works as the text promises, with Alt or
+    // alone (nothing in the preview takes typing); Esc closes the preview.
+    QList<QKeySequence> keys = MnemonicKeys(a->text());
+    if (id == ID_PREVIEW_CLOSE) keys << QKeySequence(Qt::Key_Escape);
+    a->setShortcuts(keys);
     connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
   };
   add(ID_PREVIEW_PRINT, "打印(&P)...", &CMyPreviewView::OnPreviewPrint);

@@ -332,6 +332,29 @@ std::string CheckFullScore(const std::string& subject, std::string_view typed, i
   return fault;
 }
 
+unsigned CheckFieldSize(std::optional<int> width, std::optional<int> decimals, std::optional<int> keptWidth,
+                        std::optional<int> keptDecimals) {
+  unsigned faults = 0;
+  if (!width || !decimals) faults |= kSizeNotWhole;
+  if (width && decimals && *decimals >= *width) faults |= kDecimalsNotBelowWidth;
+  if (width && width != keptWidth && (*width < kMinFieldWidth || *width > kMaxFieldWidth)) faults |= kWidthOutOfRange;
+  if (decimals && decimals != keptDecimals && (*decimals < 0 || *decimals > kMaxFieldDecimals))
+    faults |= kDecimalsOutOfRange;
+  return faults;
+}
+
+std::string FieldSizeMessage(unsigned faults) {
+  std::string message;
+  if (faults & kSizeNotWhole) message += "长度和小数位只能填整数!\n";
+  if (faults & kDecimalsNotBelowWidth) message += "长度必须大于小数位数!\n";
+  if (faults & kWidthOutOfRange)
+    message += core::FormatMessage("长度必须在%d到%d之间!\n",
+                                   {core::FormatInt(kMinFieldWidth), core::FormatInt(kMaxFieldWidth)});
+  if (faults & kDecimalsOutOfRange)
+    message += core::FormatMessage("小数位数必须在0到%d之间!\n", {core::FormatInt(kMaxFieldDecimals)});
+  return message;
+}
+
 std::string FormatFullScore(double value) {
   if (!std::isfinite(value) || value == 0.0) return "0";
   for (int places = 0;; ++places) {

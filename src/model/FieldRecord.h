@@ -6,6 +6,7 @@
 // in GBK bytes; every setter, constructor and parser cuts longer texts at a
 // whole character, so a record always fits its image.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,30 @@ extern const char* const kUnnamedFields;
 // them and say kUnusualField with the record's place.
 bool HasUsualValues(const CFieldRecord& record);
 extern const char* const kUnusualField;
+
+// Where a user types a field's width and decimals, they are whole numbers
+// within these bounds. Files may hold others an older version stored as
+// typed (HasUsualValues).
+constexpr int kMinFieldWidth = 1;
+constexpr int kMaxFieldWidth = 64;
+constexpr int kMaxFieldDecimals = 9;
+// Why a field's width and decimals cannot be stored, one bit a reason.
+enum FieldSizeFault : unsigned {
+  kSizeNotWhole = 1u,           // a text that is no whole number
+  kDecimalsNotBelowWidth = 2u,  // decimals >= width
+  kWidthOutOfRange = 4u,
+  kDecimalsOutOfRange = 8u,
+};
+// The faults of a width and decimals as a door read them with the one
+// reader of typed whole numbers (core::ReadUserInt; none for a text that is
+// no whole number); 0 when they may be stored. `keptWidth` and
+// `keptDecimals`, the field's values before the edit, may stay beyond the
+// bounds: older versions stored what was typed.
+unsigned CheckFieldSize(std::optional<int> width, std::optional<int> decimals,
+                        std::optional<int> keptWidth = std::nullopt, std::optional<int> keptDecimals = std::nullopt);
+// The message of each fault in `faults`, a line each ending in "\n", in the
+// order of FieldSizeFault: "长度和小数位只能填整数!\n" and so on.
+std::string FieldSizeMessage(unsigned faults);
 
 // The full score of a numeric field named `subject` with this width and
 // decimals: a number from 0 up that the field holds as a column

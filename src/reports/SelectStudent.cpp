@@ -144,13 +144,13 @@ void CSelectStudent::SpreadColumns() {
 }
 
 int CSelectStudent::ListRoom() const {
-  // The scroll bar the rows will need is counted before the width is shared.
+  // The room beside a vertical scroll bar, whether or not the rows will
+  // need one: the bar shows only once the list has laid its rows out, after
+  // the columns are shared, and a column it pushed out would hide behind a
+  // horizontal bar. Without the bar the last column takes what is left.
   const QRect inside = m_pList->contentsRect();
-  const int rows = m_pList->topLevelItemCount();
-  const int rowHeight = rows > 0 ? m_pList->sizeHintForRow(0) : 0;
-  const bool overflow = rows * rowHeight > inside.height() - m_pList->header()->sizeHint().height();
   const int bar = m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
-  return std::max(0, inside.width() - (overflow ? bar : 0));
+  return std::max(0, inside.width() - bar);
 }
 
 void CSelectStudent::WidenBy(int dx) {

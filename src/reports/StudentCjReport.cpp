@@ -50,11 +50,14 @@ CGridProfile CardGridProfile() {
   return p;
 }
 
-// A font whose line is `points` high on the device.
-QFont DeviceFont(int points, const QPaintDevice* device) {
+// The line height, in device pixels, of a font of `points` points.
+int DeviceCell(int points, const QPaintDevice* device) {
   const int dpi = device ? device->logicalDpiY() : kScreenDpi;
-  return ChartFont(std::max(1, points * dpi / 72));
+  return std::max(1, points * dpi / 72);
 }
+
+// A font whose line is `points` high on the device.
+QFont DeviceFont(int points, const QPaintDevice* device) { return ChartFont(DeviceCell(points, device)); }
 
 // What the comment box may hold: the comment as the grade file stores it.
 std::size_t StoredCommentBytes(const QString& text) {
@@ -402,17 +405,19 @@ double LayoutComment(QTextLayout& layout, const QFont& font, const QRectF& area,
   return y;
 }
 
-// The whole comment in its area, clear of the signature: 15 points, smaller
-// when it must.
-void DrawComment(QPainter& p, const QString& comment, int size15, const QRectF& area, const QRectF& signature) {
+// The whole comment in its area, clear of the signature: in a font of the
+// signature's line height `cell15`, as the signature is, smaller when it
+// must. The line height is what shrinks: a font already fitted to its line
+// is never fitted again.
+void DrawComment(QPainter& p, const QString& comment, int cell15, const QRectF& area, const QRectF& signature) {
   QString text = comment;
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(text, QFont(), p.device());
-  for (int size = std::max(1, size15);;) {
-    const QFont font = ChartFont(size);
+  for (int cell = std::max(1, cell15);;) {
+    const QFont font = ChartFont(cell);
     const double high = LayoutComment(layout, font, area, signature.top(), signature.left());
-    if (high <= area.height() || size <= 1) break;
-    size = std::max(1, std::min(size - 1, static_cast<int>(size * std::sqrt(area.height() / high))));
+    if (high <= area.height() || cell <= 1) break;
+    cell = std::max(1, std::min(cell - 1, static_cast<int>(cell * std::sqrt(area.height() / high))));
   }
   layout.draw(&p, area.topLeft());
 }
@@ -479,7 +484,7 @@ void CStudentCjReport::DrawReportCard(CDC* pDC, CPrintInfo* /*pInfo*/) {
   const QRect signatureBox =
       p->boundingRect(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, signature);
   const int gap = page.Units(10);
-  DrawComment(*p, text, f15.pixelSize(), area, QRectF(signatureBox).adjusted(-gap, -gap, 0, 0));
+  DrawComment(*p, text, DeviceCell(15, device), area, QRectF(signatureBox).adjusted(-gap, -gap, 0, 0));
   p->setFont(f15);
   p->drawText(ToQRect(page.m_rcSignature), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, signature);
   p->restore();

@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "model/FieldRecord.h"
@@ -53,9 +52,9 @@ CFieldDefine::CFieldDefine(QWidget* parent)
   for (QLineEdit* box : {m_editName, m_editFormula, m_editTeacher}) ui::TakeNoControlCharacters(box);
   m_comboType->addItem(QStringLiteral("字符型"));
   m_comboType->addItem(QStringLiteral("数值型"));
-  // The boxes take whole numbers within the field's bounds only.
-  m_spinLength->setRange(kMinLength, kMaxLength);
-  m_spinDecimals->setRange(0, kMaxDecimals);
+  // The arrows step within the field's bounds; what is typed is judged on OK.
+  m_spinLength->setRange(kMinFieldWidth, kMaxFieldWidth);
+  m_spinDecimals->setRange(0, kMaxFieldDecimals);
 
   // A grade formula of three levels shows whole.
   const QString typical = QStringLiteral(R"(=if(总分>=600,"优秀",if(总分>=480,"良好",if(总分>=360,"及格","不及格"))))");
@@ -117,15 +116,9 @@ void CFieldDefine::ApplyTypeRule() {
 }
 
 bool CFieldDefine::ControlsToMembers() {
-  m_spinLength->interpretText();
-  m_spinDecimals->interpretText();
-  const int length = m_spinLength->value();
-  const int decimals = m_spinDecimals->value();
-  if (decimals >= length) {
-    AfxMessageBox("长度必须大于小数位数!");
-    m_spinDecimals->setFocus();
-    return false;
-  }
+  int length = 0;
+  int decimals = 0;
+  if (!ReadSize(length, decimals)) return false;
   double maximum = 0;
   if (!ReadMaximum(length, decimals, maximum)) return false;
   // Stored as the engine reads it (the fields' names as written, full-width
@@ -146,6 +139,29 @@ bool CFieldDefine::ControlsToMembers() {
   m_strFormula = stored;
   m_strTeacher = dlg::Text(m_editTeacher);
   return true;
+}
+
+bool CFieldDefine::ReadSize(int& length, int& decimals) {
+  const std::optional<int> typedLength = m_spinLength->Value();
+  const std::optional<int> typedDecimals = m_spinDecimals->Value();
+  // A size the caller gave stays as shown: an older version may have
+  // stored one beyond what is typed now.
+  const unsigned faults = CheckFieldSize(typedLength, typedDecimals, m_nGivenLength, m_nGivenDecimals);
+  if (faults == 0) {
+    length = *typedLength;
+    decimals = *typedDecimals;
+    return true;
+  }
+  std::string message = FieldSizeMessage(faults);
+  if (!message.empty() && message.back() == '\n') message.pop_back();
+  AfxMessageBox(message);
+  // The box to mend: the length when it is no number or beyond its bounds,
+  // else the decimals.
+  const bool lengthBad = !typedLength || (faults & kWidthOutOfRange) != 0;
+  CWholeSpinBox* box = lengthBad ? m_spinLength : m_spinDecimals;
+  box->setFocus();
+  box->selectAll();
+  return false;
 }
 
 bool CFieldDefine::ReadMaximum(int length, int decimals, double& value) {

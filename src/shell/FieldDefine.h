@@ -13,7 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
-class QSpinBox;
+class CWholeSpinBox;
 
 // What the field dialog edits: caller fills, dialog hands back on OK.
 struct CFieldDialogData {
@@ -47,17 +47,12 @@ class CFieldDefine : public QDialog, public CFieldDialogData {
   Q_OBJECT
 
  public:
-  // Bounds of a field as the grid and the files can hold it.
-  static constexpr int kMinLength = 1;
-  static constexpr int kMaxLength = 64;
-  static constexpr int kMaxDecimals = 9;
-
   explicit CFieldDefine(QWidget* parent = nullptr);
 
   QLineEdit* m_editName;
-  QComboBox* m_comboType;    // 1038: "字符型", "数值型"
-  QSpinBox* m_spinLength;    // 1032 with its up-down 1035
-  QSpinBox* m_spinDecimals;  // 1033 with its up-down 1036
+  QComboBox* m_comboType;         // 1038: "字符型", "数值型"
+  CWholeSpinBox* m_spinLength;    // 1032 with its up-down 1035
+  CWholeSpinBox* m_spinDecimals;  // 1033 with its up-down 1036
   QLineEdit* m_editMaximum;
   QLineEdit* m_editFormula;
   QLineEdit* m_editTeacher;
@@ -75,6 +70,9 @@ class CFieldDefine : public QDialog, public CFieldDialogData {
   void MembersToControls();
   // False, with the message, when a box holds something the field cannot take.
   bool ControlsToMembers();
+  // The length and decimals as typed, read and judged by the one rule for
+  // a field's size; false, with its message, when they cannot be stored.
+  bool ReadSize(int& length, int& decimals);
   bool m_bInitialised = false;
   // The name the caller gave: a field may keep it even when another field
   // of a file from elsewhere has it too.

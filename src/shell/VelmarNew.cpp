@@ -67,17 +67,13 @@ std::string Int(long long v) { return core::FormatInt(v); }
 
 // Why a row of the field grid cannot become a field; one flag per message.
 struct RowFaults {
-  bool notWholeNumbers = false;
-  bool decimalsNotBelowWidth = false;
-  bool widthOutOfRange = false;
-  bool decimalsOutOfRange = false;
+  unsigned sizeFaults = 0;  // CheckFieldSize's
   bool textTooLong = false;
   bool formulaUnreadable = false;
   std::string nameFault;       // CheckFieldName's message
   std::string fullScoreFault;  // CheckFullScore's message
   bool Any() const {
-    return notWholeNumbers || !nameFault.empty() || decimalsNotBelowWidth || widthOutOfRange || decimalsOutOfRange ||
-           !fullScoreFault.empty() || textTooLong || formulaUnreadable;
+    return sizeFaults != 0 || !nameFault.empty() || !fullScoreFault.empty() || textTooLong || formulaUnreadable;
   }
 };
 
@@ -481,11 +477,8 @@ bool CVelmarNew::CheckFieldRows(std::vector<RowRead>& read) {
     std::vector<std::string> otherNames = fieldNames;
     otherNames.erase(otherNames.begin() + (row - 1));
     f.nameFault = CheckFieldName(grid.GetItemText(row, COL_NAME), otherNames);
-    f.notWholeNumbers = !width || !decimals;
-    f.decimalsNotBelowWidth = width && decimals && *decimals >= *width;
-    f.widthOutOfRange = width && (*width < 1 || *width > kMaxWidth);
-    f.decimalsOutOfRange = decimals && (*decimals < 0 || *decimals > kMaxDecimals);
-    const bool sizeBad = !width || !decimals || f.decimalsNotBelowWidth || f.widthOutOfRange || f.decimalsOutOfRange;
+    f.sizeFaults = CheckFieldSize(width, decimals);
+    const bool sizeBad = f.sizeFaults != 0;
     // What the field holds follows from its size: judged once that is right.
     double full = 0;
     if (numeric && !sizeBad)
@@ -513,14 +506,11 @@ bool CVelmarNew::CheckFieldRows(std::vector<RowRead>& read) {
     m_pGrid->RedrawRow(row);
     if (!f.Any()) continue;
     names += (names.empty() ? "" : "、") + fieldNames[static_cast<std::size_t>(row - 1)];
-    all.notWholeNumbers |= f.notWholeNumbers;
+    all.sizeFaults |= f.sizeFaults;
     if (!f.nameFault.empty() && nameFaults.find(f.nameFault) == std::string::npos) {
       nameFaults += f.nameFault + "\n";
       all.nameFault = f.nameFault;
     }
-    all.decimalsNotBelowWidth |= f.decimalsNotBelowWidth;
-    all.widthOutOfRange |= f.widthOutOfRange;
-    all.decimalsOutOfRange |= f.decimalsOutOfRange;
     if (!f.fullScoreFault.empty()) {
       fullScoreFaults += f.fullScoreFault + "\n";
       all.fullScoreFault = f.fullScoreFault;
@@ -531,10 +521,7 @@ bool CVelmarNew::CheckFieldRows(std::vector<RowRead>& read) {
   if (!all.Any()) return true;
   std::string message = "科目:" + names + "错误!\n\n";
   message += nameFaults;
-  if (all.notWholeNumbers) message += "长度和小数位只能填整数!\n";
-  if (all.decimalsNotBelowWidth) message += "长度必须大于小数位数!\n";
-  if (all.widthOutOfRange) message += "长度必须在1到64之间!\n";
-  if (all.decimalsOutOfRange) message += "小数位数必须在0到9之间!\n";
+  message += FieldSizeMessage(all.sizeFaults);
   message += fullScoreFaults;
   if (all.textTooLong) message += "字段名不能超过19个字节，计算公式不能超过199个字节!\n";
   message += formulaFaults;

@@ -33,9 +33,6 @@ class CVelmarNew : public QDialog {
 
  public:
   static constexpr int kTemplates = 21;
-  // Field bounds where they are typed (the field dialog has the same).
-  static constexpr int kMaxWidth = 64;
-  static constexpr int kMaxDecimals = 9;
   // Students of the first class: 1 to this many.
   static constexpr int kMaxStudents = CMyDoc::kMaxClassStudents;
 

@@ -20,6 +20,7 @@
 #include "platform/core/Edition.h"
 #include "print/PrintRecorder.h"
 #include "reports/StudentCjReport.h"
+#include "reports/charts/ChartFont.h"
 #include "reports/core/RankingTable.h"
 #include "shell/ShellTestSupport.h"
 #include "summary/model/ReportTables.h"
@@ -505,6 +506,33 @@ struct Card {
   CStudentCjReport card;
 };
 
+// The texts the report card printed inside its comment frame: the
+// comment's, in reading order, and the signature's.
+struct PrintedComment {
+  std::vector<RecordedText> comment;
+  std::vector<RecordedText> signature;
+  QRectF frame;
+};
+
+PrintedComment CommentTexts(const RecordingPrinter& recorder, const CStudentCjReport& card) {
+  PrintedComment out;
+  const cardchart::CReportCardPage layout = card.PrintedPage(&recorder);
+  const cardchart::PixelRect& f = layout.m_rcFrame;
+  out.frame = QRectF(QPointF(f.left, f.top), QPointF(f.right, f.bottom));
+  const cardchart::PixelRect& s = layout.m_rcSignature;
+  const QRectF signature(QPointF(s.left, s.top), QPointF(s.right, s.bottom));
+  if (recorder.engine.pages.empty()) return out;
+  for (const RecordedText& t : recorder.engine.pages[0].texts) {
+    if (!out.frame.contains(t.box.center()) || t.text.trimmed().isEmpty()) continue;
+    (signature.contains(t.box.center()) ? out.signature : out.comment).push_back(t);
+  }
+  std::sort(out.comment.begin(), out.comment.end(), [](const RecordedText& a, const RecordedText& b) {
+    return std::make_pair(std::round(a.box.top()), a.box.left()) <
+           std::make_pair(std::round(b.box.top()), b.box.left());
+  });
+  return out;
+}
+
 }  // namespace
 
 class PrintPathsTest : public QObject {
@@ -640,21 +668,12 @@ class PrintPathsTest : public QObject {
           QVERIFY2(RunPrintJob(recorder, PrintDocName(), CardPath(at, &card.card).hooks()).Printed(), qPrintable(at));
           QCOMPARE(recorder.engine.pages.size(), std::size_t(1));
           const cardchart::CReportCardPage layout = card.card.PrintedPage(&recorder);
-          const cardchart::PixelRect& f = layout.m_rcFrame;
-          const QRectF frame(QPointF(f.left, f.top), QPointF(f.right, f.bottom));
-          const cardchart::PixelRect& s = layout.m_rcSignature;
-          const QRectF signature(QPointF(s.left, s.top), QPointF(s.right, s.bottom));
-          std::vector<RecordedText> commentTexts, signatureTexts;
-          for (const RecordedText& t : recorder.engine.pages[0].texts) {
-            if (!frame.contains(t.box.center()) || t.text.trimmed().isEmpty()) continue;
-            (signature.contains(t.box.center()) ? signatureTexts : commentTexts).push_back(t);
-          }
+          const PrintedComment texts = CommentTexts(recorder, card.card);
+          const QRectF& frame = texts.frame;
+          const std::vector<RecordedText>& commentTexts = texts.comment;
+          const std::vector<RecordedText>& signatureTexts = texts.signature;
           QVERIFY2(!signatureTexts.empty(), qPrintable(at));
           const double gap = layout.Units(5);
-          std::sort(commentTexts.begin(), commentTexts.end(), [](const RecordedText& a, const RecordedText& b) {
-            return std::make_pair(std::round(a.box.top()), a.box.left()) <
-                   std::make_pair(std::round(b.box.top()), b.box.left());
-          });
           QString printed;
           for (const RecordedText& t : commentTexts) {
             printed += t.text;
@@ -667,6 +686,63 @@ class PrintPathsTest : public QObject {
           stored.remove(QStringLiteral("\r\n"));
           QCOMPARE(printed.remove(QLatin1Char(' ')), stored);
         }
+  }
+
+  // The comment prints at the signature's size on the screen's resolution
+  // and on paper; only a comment that needs it is smaller, and then still
+  // whole in its frame.
+  void theCommentPrintsAtTheSignaturesSize_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("isLong");
+    for (int dpi : {96, 300, 1200})
+      for (bool landscape : {false, true})
+        for (bool isLong : {false, true})
+          QTest::addRow("%d dpi, %s, %s comment", dpi, landscape ? "landscape" : "portrait", isLong ? "long" : "short")
+              << dpi << landscape << isLong;
+  }
+
+  void theCommentPrintsAtTheSignaturesSize() {
+    QFETCH(int, dpi);
+    QFETCH(bool, landscape);
+    QFETCH(bool, isLong);
+    CGradeCj grade("初一年级");
+    // Twenty subjects leave the comment the least room.
+    Texts subjects;
+    for (int k = 0; k < 20; ++k) subjects.push_back("科目" + std::to_string(k + 1));
+    FillGrade(grade, subjects, 2);
+    CCjTable* cls = grade.GetClass(0);
+    cls->m_strHeadTeacher = "王老师";
+    // A long comment: as many short lines as the 255 bytes a comment keeps.
+    std::string comment = "该生学习认真，成绩优秀。";
+    if (isLong) {
+      comment.clear();
+      for (int k = 0; k < 31; ++k) comment += std::string(comment.empty() ? "" : "\r\n") + "认真。";
+    }
+    cls->GetRow(0)->m_strComment = comment;
+    Card card(nullptr, cls, 0, 1, "初一年级(1)班");
+    RecordingPrinter recorder(dpi, false, landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QVERIFY(RunPrintJob(recorder, PrintDocName(), CardPath(QStringLiteral("card"), &card.card).hooks()).Printed());
+    const PrintedComment texts = CommentTexts(recorder, card.card);
+    QVERIFY(!texts.signature.empty());
+    QVERIFY(!texts.comment.empty());
+    const int signatureSize = texts.signature.front().font.pixelSize();
+    QVERIFY(signatureSize > 0);
+    // Fifteen points of the device, fitted once to its line.
+    QCOMPARE(signatureSize, ChartFont(15 * dpi / 72).pixelSize());
+    QString printed;
+    for (const RecordedText& t : texts.comment) {
+      printed += t.text;
+      QVERIFY2(texts.frame.contains(t.box), qPrintable(t.text));
+      for (const RecordedText& sign : texts.signature) QVERIFY2(!t.box.intersects(sign.box), qPrintable(t.text));
+      if (isLong)
+        QVERIFY2(t.font.pixelSize() < signatureSize,
+                 qPrintable(QStringLiteral("%1 against %2").arg(t.font.pixelSize()).arg(signatureSize)));
+      else QCOMPARE(t.font.pixelSize(), signatureSize);
+    }
+    QString stored = QString::fromStdString(comment);
+    stored.remove(QStringLiteral("\r\n"));
+    QCOMPARE(printed.remove(QLatin1Char(' ')), stored);
   }
 
   // A preview of pages that were never laid out shows an empty page, and

@@ -16,6 +16,7 @@
 struct RecordedText {
   QString text;
   QRectF box;  // ascent to descent, advance wide
+  QFont font;  // as the painter drew it
 };
 
 struct RecordedRule {
@@ -85,7 +86,7 @@ class RecordingEngine : public QPaintEngine, public QPrintEngine {
   }
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
     const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-    Page().texts.push_back({item.text(), m_transform.mapRect(box)});
+    Page().texts.push_back({item.text(), m_transform.mapRect(box), item.font()});
   }
   void drawLines(const QLineF* lines, int count) override {
     if (m_pen.style() == Qt::NoPen) return;

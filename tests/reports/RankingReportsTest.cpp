@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "platform/ui/CommandIds.h"
@@ -62,8 +63,8 @@ std::string WriteRankingFile(const QTemporaryDir& dir, const std::vector<int>& c
 }
 
 struct RankingVelmar {
-  explicit RankingVelmar(const std::vector<int>& classSlots) {
-    path = WriteRankingFile(dir, classSlots);
+  explicit RankingVelmar(const std::vector<int>& classSlots, int rows = 3) {
+    path = WriteRankingFile(dir, classSlots, rows);
     v = std::make_unique<StartedVelmar>(QStringList{QString::fromStdString(path)});
     InstallReportCommands(*v->frame, *v->doc);
   }
@@ -517,6 +518,49 @@ class RankingReportsTest : public QObject {
     QCOMPARE(r.grade()->GetClass(2)->GetRow(0)->m_bSelected, 1);
     QCOMPARE(r.grade()->GetClass(2)->GetRow(2)->m_bSelected, 1);
     QCOMPARE(r.v->doc->m_bModified, 1);
+  }
+
+  // 选择要查看的学生 opens large enough for every column of the whole
+  // grade's list, 班级 the last, and for every column of a class's list.
+  void studentSelectionShowsEveryColumnAtOpen() {
+    RecordedMessages messages;
+    ScriptedDialogs dialogs;
+    RankingVelmar r({0, 9}, 60);
+    QSize opened;
+    std::vector<QString> hidden;
+    int columns = 0;
+    auto check = [&](QTreeWidget* list, const QString& where) {
+      // As the list stands once it has laid its rows and bars out.
+      for (int k = 0; k < 3; ++k) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+      }
+      const int inside = list->viewport()->width();
+      for (int c = 0; c < list->columnCount(); ++c) {
+        const int right = list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c);
+        const QString title = list->headerItem()->text(c);
+        const int textWide = list->fontMetrics().horizontalAdvance(title);
+        if (right > inside || list->header()->sectionSize(c) < textWide)
+          hidden.push_back(where + QStringLiteral(": ") + title);
+      }
+      if (list->horizontalScrollBar()->isVisible() || list->horizontalScrollBar()->maximum() > 0)
+        hidden.push_back(where + QStringLiteral(": horizontal scroll bar"));
+    };
+    WhenModal<CSelectStudent>([&](CSelectStudent* dlg) {
+      QTreeWidget* list = dlg->GetList();
+      opened = dlg->size();
+      columns = list->columnCount();
+      check(list, QStringLiteral("all students"));
+      QTreeWidgetItem* root = dlg->GetTree()->topLevelItem(0);
+      QTest::mouseClick(dlg->GetTree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        dlg->GetTree()->visualItemRect(root->child(1)).center());
+      check(list, QStringLiteral("(10)班"));
+      QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    QVERIFY(r.frame()->ExecuteCommand(ID_SELECT_STUDENTS));
+    QCOMPARE(columns, 4);  // 学号, 姓名, 总分, 班级
+    QVERIFY2(hidden.empty(), qPrintable(QStringList(hidden.begin(), hidden.end()).join(QStringLiteral("; ")) +
+                                        QStringLiteral(" at %1x%2").arg(opened.width()).arg(opened.height())));
   }
 
   void untickingAndRetickingKeepsTheDocumentUnmodified() {

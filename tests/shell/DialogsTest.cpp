@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "app/NewWizard.h"
@@ -15,6 +14,7 @@
 #include "shell/CurTableAttrib.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FieldDefine.h"
+#include "shell/WholeSpinBox.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Retype(QWidget* box, const QString& text) {
   TypeText(box, text);
 }
 
-void Retype(QSpinBox* box, const QString& text) {
+void Retype(QAbstractSpinBox* box, const QString& text) {
   box->setFocus();
   box->selectAll();
   QTest::keyClick(box, Qt::Key_Delete);
@@ -78,7 +78,9 @@ class DialogsTest : public QObject {
   void fieldDialogTakesWhatTheFieldHolds_data();
   void fieldDialogTakesWhatTheFieldHolds();
   void fieldDialogKeepsTheStoredFullScore();
-  void fieldDialogBoundsWhatIsTyped();
+  void fieldDialogReadsSizesAsTheWizardDoes_data();
+  void fieldDialogReadsSizesAsTheWizardDoes();
+  void fieldDialogArrowsStepWithinTheBounds();
   void fieldDialogStoresFullWidthFormulasInAscii();
   void fieldDialogReadsNamesBeforeFullWidthForms_data();
   void fieldDialogReadsNamesBeforeFullWidthForms();
@@ -213,8 +215,8 @@ void DialogsTest::fieldDialogShowsTheField() {
   QVERIFY(dlg.m_spinDecimals->isEnabled());
   QVERIFY(dlg.m_editMaximum->isEnabled());
   QCOMPARE(dlg.m_editName->text(), Q("语文"));
-  QCOMPARE(dlg.m_spinLength->value(), 5);
-  QCOMPARE(dlg.m_spinDecimals->value(), 1);
+  QCOMPARE(dlg.m_spinLength->text(), "5");
+  QCOMPARE(dlg.m_spinDecimals->text(), "1");
   QCOMPARE(dlg.m_editMaximum->text(), Q("150"));
   QCOMPARE(dlg.m_editTeacher->text(), Q("李老师"));
 
@@ -239,9 +241,9 @@ void DialogsTest::switchingToCharacterZeroesAndLocks() {
   QCOMPARE(dlg.m_comboType->currentText(), Q("字符型"));
   QVERIFY(!dlg.m_spinDecimals->isEnabled());
   QVERIFY(!dlg.m_editMaximum->isEnabled());
-  QCOMPARE(dlg.m_spinDecimals->value(), 0);
+  QCOMPARE(dlg.m_spinDecimals->text(), "0");
   QCOMPARE(dlg.m_editMaximum->text(), Q("0"));
-  QCOMPARE(dlg.m_spinLength->value(), 5);
+  QCOMPARE(dlg.m_spinLength->text(), "5");
   QTest::keyClick(dlg.m_comboType, Qt::Key_Down);
   QVERIFY(dlg.m_spinDecimals->isEnabled());
   QVERIFY(dlg.m_editMaximum->isEnabled());
@@ -468,24 +470,97 @@ void DialogsTest::fieldDialogTakesTheReadableFormsOfTheGrade() {
   }
 }
 
-void DialogsTest::fieldDialogBoundsWhatIsTyped() {
+// 字段长度 and 小数位数 are read whole as typed, as the wizard's cells read
+// them, and refused with the wizard's words: never cut, never clamped.
+void DialogsTest::fieldDialogReadsSizesAsTheWizardDoes_data() {
+  QTest::addColumn<bool>("decimalsBox");  // else the length box
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("stored");       // -1: refused
+  QTest::addColumn<QString>("message");  // what the refusal says
+  const QString notWhole = Q("长度和小数位只能填整数!");
+  const QString notBelow = Q("长度必须大于小数位数!");
+  const QString length = Q("长度必须在1到64之间!");
+  const QString decimals = Q("小数位数必须在0到9之间!");
+  // 语文 of length 5 and 1 decimal: the other box keeps its value.
+  QTest::newRow("length 5.5") << false << "5.5" << -1 << notWhole;
+  QTest::newRow("length 300") << false << "300" << -1 << length;
+  QTest::newRow("length 0") << false << "0" << -1 << notBelow + "\n" + length;
+  QTest::newRow("length abc") << false << "abc" << -1 << notWhole;
+  QTest::newRow("length empty") << false << "" << -1 << notWhole;
+  QTest::newRow("length 65") << false << "65" << -1 << length;
+  QTest::newRow("length full-width") << false << Q("５") << 5 << "";
+  QTest::newRow("length full-width with blanks") << false << Q("\u3000６４ ") << 64 << "";
+  QTest::newRow("decimals 1.5") << true << "1.5" << -1 << notWhole;
+  QTest::newRow("decimals 10") << true << "10" << -1 << notBelow + "\n" + decimals;
+  QTest::newRow("decimals 0.5") << true << "0.5" << -1 << notWhole;
+  QTest::newRow("decimals abc") << true << "abc" << -1 << notWhole;
+  QTest::newRow("decimals empty") << true << "" << -1 << notWhole;
+  QTest::newRow("decimals -1") << true << "-1" << -1 << decimals;
+  QTest::newRow("decimals 5") << true << "5" << -1 << notBelow;
+  QTest::newRow("decimals full-width") << true << Q("２") << 2 << "";
+  QTest::newRow("decimals 0") << true << "0" << 0 << "";
+}
+
+void DialogsTest::fieldDialogReadsSizesAsTheWizardDoes() {
+  QFETCH(bool, decimalsBox);
+  QFETCH(QString, typed);
+  QFETCH(int, stored);
+  QFETCH(QString, message);
+  MessageRecorder rec;
   CFieldDefine dlg;
   FillChinese(dlg);
   dlg.show();
-  Retype(dlg.m_spinLength, "99");    // the second 9 does not fit 1..64
-  Retype(dlg.m_spinDecimals, "12");  // nor the 2 into 0..9
-  QCOMPARE(dlg.m_spinLength->value(), 9);
-  QCOMPARE(dlg.m_spinDecimals->value(), 1);
-  Retype(dlg.m_spinLength, "70");
-  QCOMPARE(dlg.m_spinLength->value(), 7);
-  QTest::keyClick(dlg.m_spinLength, Qt::Key_Up);
-  QCOMPARE(dlg.m_spinLength->value(), 8);
-  dlg.m_spinLength->setValue(64);
-  QTest::keyClick(dlg.m_spinLength, Qt::Key_Up);
-  QCOMPARE(dlg.m_spinLength->value(), 64);
-  dlg.m_spinDecimals->setValue(0);
+  QAbstractSpinBox* box = decimalsBox ? dlg.m_spinDecimals : dlg.m_spinLength;
+  Retype(box, typed);
+  // Every key went in: the box shows what was typed.
+  QCOMPARE(box->text(), typed);
+  // Leaving the box rewrites nothing either.
+  QTest::keyClick(box, Qt::Key_Tab);
+  QCOMPARE(box->text(), typed);
+  PressOk(dlg.m_editName);
+  if (stored < 0) {
+    QCOMPARE(QString::fromStdString(rec.Last()), message);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.m_nLength, 5);
+    QCOMPARE(dlg.m_nDecimals, 1);
+    QCOMPARE(box->text(), typed);  // left for mending
+    QCOMPARE(dlg.focusWidget(), static_cast<QWidget*>(box));
+    return;
+  }
+  QVERIFY2(rec.messages.empty(), rec.Last().c_str());
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(decimalsBox ? dlg.m_nDecimals : dlg.m_nLength, stored);
+  QCOMPARE(decimalsBox ? dlg.m_nLength : dlg.m_nDecimals, decimalsBox ? 5 : 1);
+}
+
+// The arrows step a whole number within the bounds and leave a text that
+// is no number alone; a size a file holds beyond the bounds is kept as it is.
+void DialogsTest::fieldDialogArrowsStepWithinTheBounds() {
+  MessageRecorder rec;
+  CFieldDefine dlg;
+  FillChinese(dlg);
+  dlg.m_nLength = 100;  // as an older version stored it
+  dlg.show();
+  QCOMPARE(dlg.m_spinLength->text(), "100");
+  QTest::keyClick(dlg.m_spinDecimals, Qt::Key_Up);
+  QCOMPARE(dlg.m_spinDecimals->text(), "2");
+  Retype(dlg.m_spinDecimals, "9");
+  QTest::keyClick(dlg.m_spinDecimals, Qt::Key_Up);
+  QCOMPARE(dlg.m_spinDecimals->text(), "9");
+  Retype(dlg.m_spinDecimals, "0");
   QTest::keyClick(dlg.m_spinDecimals, Qt::Key_Down);
-  QCOMPARE(dlg.m_spinDecimals->value(), 0);
+  QCOMPARE(dlg.m_spinDecimals->text(), "0");
+  Retype(dlg.m_spinDecimals, "1.5");
+  QTest::keyClick(dlg.m_spinDecimals, Qt::Key_Up);
+  QCOMPARE(dlg.m_spinDecimals->text(), "1.5");
+  Retype(dlg.m_spinDecimals, Q("１"));
+  QTest::keyClick(dlg.m_spinDecimals, Qt::Key_Up);
+  QCOMPARE(dlg.m_spinDecimals->text(), "2");
+  PressOk(dlg.m_editName);
+  QVERIFY2(rec.messages.empty(), rec.Last().c_str());
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QCOMPARE(dlg.m_nLength, 100);
+  QCOMPARE(dlg.m_nDecimals, 2);
 }
 
 void DialogsTest::fieldDialogReadsFullWidthNumbers() {
