@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
@@ -382,6 +383,13 @@ const char* const kDoubtfulEnd =
     "文件末尾有多余的字节：可能是一次没有完成的保存留下的，也可能是文件受损、读到的内容比原来少（有的班级或学生已丢失）"
     "。"
     "请核对各年级的班级、学生和成绩，确认无误后再保存。";
+
+bool MayLeaveContentUnread(const char* doubt) {
+  if (!doubt) return false;
+  for (const char* lossy : {kDoubtfulEnd, kClassesMissing})
+    if (std::strcmp(doubt, lossy) == 0) return true;
+  return false;
+}
 
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options, core::ReadPlace* stopped) {

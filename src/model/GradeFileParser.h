@@ -49,6 +49,10 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 // (what Enter answers) saves elsewhere and leaves the file as it is, No
 // saves over it all the same.
 std::string SaveOverDoubtQuestion(const std::string& path, const std::string& unread);
+// Whether a doubt the grade-file reader said may mean that part of the file
+// was not read: bytes after the document, fewer classes than it counts. A text whose NULs were left out or an odd field
+// value is shown as a save writes it; nothing of the file is left unread then.
+bool MayLeaveContentUnread(const char* doubt);
 
 // The line shown under the message for a damaged file of either program:
 // where its reader stopped, for whoever helps the user with the file.

@@ -126,8 +126,8 @@ class CMyDoc {
   int WriteGradeFile(const std::string& path);
   // Reads a whole file's bytes. The open document is replaced only when
   // the whole file was read; a refused file changes nothing.
-  // `inDoubt` (when given) tells whether the reading left something in
-  // doubt.
+  // `inDoubt` (when given) tells whether the reading said a doubt that may
+  // have left part of the file unread (gradefile::MayLeaveContentUnread).
   int ReadGradeFile(std::string_view bytes, bool* inDoubt = nullptr);
   // One line per field whose stored formula the engine cannot read
   // ("高一年级 总分：" and why), "" when every formula can be read.

@@ -27,7 +27,9 @@
 #include "DialogTestSupport.h"
 #include "ShellTestSupport.h"
 #include "model/GradeFileParser.h"
+#include "model/LengthString.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
 #include "platform/core/InPlaceSaveSeam.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
@@ -356,6 +358,21 @@ class MainFrameTest : public QObject {
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
     QCOMPARE(v.doc->m_bModified, 0);
+
+    // A text whose NUL was left out on reading is shown as a save writes
+    // it: nothing of the file was left unread, so the save does not ask.
+    const std::string nul = WriteGradeFile(dir, "空字符.cj", {0});
+    std::string held;
+    QVERIFY(core::ReadWholeFile(nul, held));
+    held[held.find(core::Utf8ToGbk("学生00")) + 5] = '\0';
+    QVERIFY(core::SaveFileAtomically(nul, held));
+    open(nul);
+    QCOMPARE(messages.texts.size(), std::size_t{1});
+    QVERIFY(core::StartsWith(messages.texts[0], kTextHeldNul));
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+    QCOMPARE(v.doc->m_bModified, 0);
+    QCOMPARE(v.doc->GetGrade(0)->GetClass(0)->GetText(0, 0), std::string("学生0"));
   }
 
   // A damaged file says under its message where the reading stopped; a

@@ -22,7 +22,9 @@
 #include "app/NewWizard.h"
 #include "grid/StatLink.h"
 #include "model/GradeFileParser.h"
+#include "model/LengthString.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/Gbk.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "summary/AboutDlg.h"
@@ -237,6 +239,25 @@ class TovikFrameTest : public QObject {
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
     QVERIFY(bytesOf(clean) == sample);
+
+    // A name whose NUL was left out on reading is shown as a save writes it:
+    // nothing of the summary was left unread, so the save does not ask.
+    const std::string nul = dir.filePath(QStringLiteral("空字符.cjl")).toStdString();
+    const std::string category = t.doc->m_categories.front()->m_strName;
+    std::string held = sample;
+    const std::size_t at = held.find(core::Utf8ToGbk(category));
+    QVERIFY(at != std::string::npos);
+    held.insert(at, 1, '\0');
+    held[at - 4] = static_cast<char>(held[at - 4] + 1);
+    QVERIFY(core::SaveFileAtomically(nul, held));
+    files.openPaths = {nul};
+    run(ID_FILE_OPEN, {});
+    QCOMPARE(t.doc->m_strPath, nul);
+    QCOMPARE(messages.texts.size(), std::size_t{1});
+    QVERIFY(core::StartsWith(messages.texts[0], kTextHeldNul));
+    run(ID_FILE_SAVE, {});
+    QVERIFY(messages.texts.empty());
+    QVERIFY(bytesOf(nul) == sample);
   }
 
   // A file dropped on the table opens as one dropped anywhere on the window,

@@ -88,8 +88,8 @@ class CMyDoc {
   int WriteSummaryFile(const std::string& path);
   // Reads a whole file's bytes into a fresh document and replaces this
   // document's contents only on success (1); 0 with the reader's message.
-  // `inDoubt` (when given) tells whether the reading left something in
-  // doubt.
+  // `inDoubt` (when given) tells whether the reading said bytes after the
+  // document, which may mean schools or classes left unread.
   int ReadSummaryFile(std::string_view bytes, bool* inDoubt = nullptr);
 
   // ---- import (Import.cpp) ------------------------------------------------------
