@@ -204,13 +204,20 @@ class MainFrameTest : public QObject {
     QCOMPARE(v.doc->m_bModified, 1);
     v.classGrid()->SetFocusCell(CGridCellAddress(2, 2));
 
-    // What the frame's window shows, as the window system has it.
+    // What the frame's window shows, as the window system has it, and what
+    // the view paints there itself (the panel and the window below lie over
+    // it but are none of its own).
     const auto shown = [&](QPoint at) {
       return v.frame->screen()->grabWindow(v.frame->winId()).toImage().pixelColor(at);
     };
+    const auto painted = [&](QPoint at) {
+      return v.view()->grab().toImage().pixelColor(v.view()->mapFrom(v.frame, at));
+    };
     const QRect view(v.view()->mapTo(v.frame, QPoint(0, 0)), v.view()->size());
     const QPoint underPanel = view.center(), underCover = view.center() + QPoint(0, view.height() / 4);
-    const QColor panelBefore = shown(underPanel), coverBefore = shown(underCover);
+    // The window shows the view's picture before anything covers it.
+    QTRY_COMPARE(shown(underPanel), painted(underPanel));
+    QTRY_COMPARE(shown(underCover), painted(underCover));
     QWidget panel(v.frame);
     panel.setAutoFillBackground(true);
     panel.setPalette(QPalette(Qt::red));
@@ -228,6 +235,7 @@ class MainFrameTest : public QObject {
     QVERIFY(holder >= 0 && flock(holder, LOCK_EX) == 0);
     int tries = 0;
     bool repainted = false, heldInput = true;
+    QColor lastPanel, lastCover, panelPainted, coverPainted;
     core::InPlaceSaveSeam seam;
     seam.folderClosed = true;
     seam.lockWait = std::chrono::milliseconds(20000);
@@ -240,7 +248,11 @@ class MainFrameTest : public QObject {
         v.frame->close();
       }
       heldInput = heldInput && v.frame->isVisible() && !v.classGrid()->GetInPlaceEditor() && messages.texts.empty();
-      if (tries == 1 || shown(underPanel) != panelBefore || shown(underCover) != coverBefore) return;
+      lastPanel = shown(underPanel);
+      lastCover = shown(underCover);
+      panelPainted = painted(underPanel);
+      coverPainted = painted(underCover);
+      if (tries == 1 || lastPanel != panelPainted || lastCover != coverPainted) return;
       repainted = true;
       close(holder);
       holder = -1;
@@ -251,7 +263,11 @@ class MainFrameTest : public QObject {
     if (holder >= 0) close(holder);
     QVERIFY(tries > 1);
     QVERIFY2(heldInput, "a key or a close reached the window while the save waited");
-    QVERIFY2(repainted, "the frame was not painted again while the save waited");
+    QVERIFY2(repainted,
+             qPrintable(QStringLiteral("the frame was not painted again while the save waited (%1 tries; "
+                                       "under the panel %2, painted %3; under the window %4, painted %5)")
+                            .arg(tries)
+                            .arg(lastPanel.name(), panelPainted.name(), lastCover.name(), coverPainted.name())));
     QCOMPARE(v.doc->m_bModified, 0);
     QVERIFY(messages.texts.empty());
 
