@@ -144,10 +144,14 @@ void CSelectStudent::SpreadColumns() {
 }
 
 int CSelectStudent::ListRoom() const {
-  // The room beside a vertical scroll bar, whether or not the rows will
-  // need one: the bar shows only once the list has laid its rows out, after
-  // the columns are shared, and a column it pushed out would hide behind a
-  // horizontal bar. Without the bar the last column takes what is left.
+  // The room beside a vertical scroll bar, whether or not the rows need one.
+  // The list lays its bars out against the columns' widths of the moment:
+  // widening it while its columns are still the first 80 px shows a
+  // horizontal bar, which takes the height of rows that just fill the list;
+  // the vertical bar they then need narrows the list, so columns shared over
+  // the whole width keep the horizontal bar, and 班级 stays behind it.
+  // Columns that fit beside the vertical bar never hold up a horizontal
+  // one; without the vertical bar the last column takes what is left.
   const QRect inside = m_pList->contentsRect();
   const int bar = m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
   return std::max(0, inside.width() - bar);

@@ -62,6 +62,35 @@ std::string WriteRankingFile(const QTemporaryDir& dir, const std::vector<int>& c
   return doc.WriteGradeFile(path) ? path : std::string();
 }
 
+// One class of `rows` students whose listed texts are wider than the
+// selection list: 学籍号 of 13 digits, four-character names, 性别 and a
+// character 排名 beside 总分 (the wizard's usual fields, and 性别).
+std::string WriteWideSelectionFile(const QTemporaryDir& dir, int rows) {
+  CMyDoc doc;
+  CGradeCj& grade = *doc.GetGrade(6);
+  grade.AddFieldCopy(CFieldRecord("学籍号", 13));
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("性别", 4));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  grade.AddFieldCopy(CFieldRecord("总分", 5, 1, 100));
+  grade.AddFieldCopy(CFieldRecord("排名", 5));
+  grade.SetDefaultBands();
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(grade.GetFieldCount());
+  table->SetRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    table->SetText(r, 0, "20090101000" + std::string(r < 10 ? "0" : "") + std::to_string(r));
+    table->SetText(r, 1, "欧阳明华");
+    table->SetText(r, 2, r % 2 ? "男" : "女");
+    table->SetText(r, 3, std::to_string(99 - r));
+    table->SetText(r, 4, std::to_string(99 - r));
+  }
+  grade.AttachClass(std::move(table), 0);
+  doc.m_nCurGrade = 6;
+  const std::string path = dir.filePath(QStringLiteral("选择.cj")).toStdString();
+  return doc.WriteGradeFile(path) ? path : std::string();
+}
+
 struct RankingVelmar {
   explicit RankingVelmar(const std::vector<int>& classSlots, int rows = 3) {
     path = WriteRankingFile(dir, classSlots, rows);
@@ -521,14 +550,14 @@ class RankingReportsTest : public QObject {
   }
 
   // 选择要查看的学生 opens large enough for every column of the whole
-  // grade's list, 班级 the last, and for every column of a class's list.
+  // grade's list, 班级 the last, and for every column of each class's list,
+  // without a horizontal scroll bar: for long lists, and for a grade whose
+  // texts make the dialog wider while its rows just fill the list (with the
+  // program's font 14 rows: they fit only while no horizontal bar shows).
   void studentSelectionShowsEveryColumnAtOpen() {
     RecordedMessages messages;
     ScriptedDialogs dialogs;
-    RankingVelmar r({0, 9}, 60);
-    QSize opened;
     std::vector<QString> hidden;
-    int columns = 0;
     auto check = [&](QTreeWidget* list, const QString& where) {
       // As the list stands once it has laid its rows and bars out.
       for (int k = 0; k < 3; ++k) {
@@ -546,21 +575,40 @@ class RankingReportsTest : public QObject {
       if (list->horizontalScrollBar()->isVisible() || list->horizontalScrollBar()->maximum() > 0)
         hidden.push_back(where + QStringLiteral(": horizontal scroll bar"));
     };
-    WhenModal<CSelectStudent>([&](CSelectStudent* dlg) {
-      QTreeWidget* list = dlg->GetList();
-      opened = dlg->size();
-      columns = list->columnCount();
-      check(list, QStringLiteral("all students"));
-      QTreeWidgetItem* root = dlg->GetTree()->topLevelItem(0);
-      QTest::mouseClick(dlg->GetTree()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        dlg->GetTree()->visualItemRect(root->child(1)).center());
-      check(list, QStringLiteral("(10)班"));
-      QTest::keyClick(dlg, Qt::Key_Escape);
-    });
-    QVERIFY(r.frame()->ExecuteCommand(ID_SELECT_STUDENTS));
-    QCOMPARE(columns, 4);  // 学号, 姓名, 总分, 班级
-    QVERIFY2(hidden.empty(), qPrintable(QStringList(hidden.begin(), hidden.end()).join(QStringLiteral("; ")) +
-                                        QStringLiteral(" at %1x%2").arg(opened.width()).arg(opened.height())));
+    // Opens the dialog on the file and checks the whole grade's list and
+    // every class's; the number of columns of the whole grade's list (-1
+    // when the command did not run).
+    auto open = [&](const std::string& path, const QString& name) {
+      StartedVelmar v(QStringList{QString::fromStdString(path)});
+      InstallReportCommands(*v.frame, *v.doc);
+      int columns = 0;
+      WhenModal<CSelectStudent>([&](CSelectStudent* dlg) {
+        QTreeWidget* list = dlg->GetList();
+        const QSize opened = dlg->size();
+        const QString at = QStringLiteral(" at %1x%2").arg(opened.width()).arg(opened.height());
+        columns = list->columnCount();
+        check(list, name + QStringLiteral(", all students") + at);
+        QTreeWidgetItem* root = dlg->GetTree()->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i) {
+          QTest::mouseClick(dlg->GetTree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            dlg->GetTree()->visualItemRect(root->child(i)).center());
+          check(list, name + QStringLiteral(", ") + root->child(i)->text(0) + at);
+        }
+        QTest::keyClick(dlg, Qt::Key_Escape);
+      });
+      return v.frame->ExecuteCommand(ID_SELECT_STUDENTS) ? columns : -1;
+    };
+    {
+      QTemporaryDir dir;
+      QCOMPARE(open(WriteRankingFile(dir, {0, 9}, 60), QStringLiteral("2 classes of 60")),
+               4);  // 学号, 姓名, 总分, 班级
+    }
+    for (int rows = 8; rows <= 20; ++rows) {
+      QTemporaryDir dir;
+      QCOMPARE(open(WriteWideSelectionFile(dir, rows), QStringLiteral("%1 rows").arg(rows)),
+               6);  // 学籍号, 姓名, 性别, 总分, 排名, 班级
+    }
+    QVERIFY2(hidden.empty(), qPrintable(QStringList(hidden.begin(), hidden.end()).join(QStringLiteral("; "))));
   }
 
   void untickingAndRetickingKeepsTheDocumentUnmodified() {
