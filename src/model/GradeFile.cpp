@@ -51,7 +51,7 @@ bool ParseWithMessages(std::string_view bytes, float ownVersion, IDocumentHost& 
   core::ReadPlace stopped;
   const gradefile::GradeFileStatus status = gradefile::ParseGradeFile(bytes, &password, file, options, &stopped);
   if (status == gradefile::GradeFileStatus::Ok) {
-    if (file.m_pDoubt) GetUserInterface().MessageWithDetail(file.m_pDoubt, gradefile::StoppedAtLine(stopped));
+    if (file.m_pDoubt) GetUserInterface().MessageWithDetail(file.m_pDoubt, gradefile::DoubtAtLine(stopped));
     return true;
   }
   const std::string text = gradefile::GradeFileStatusMessage(status);

@@ -375,6 +375,8 @@ std::string SaveOverDoubtQuestion(const std::string& path, const std::string& un
 
 std::string StoppedAtLine(const core::ReadPlace& place) { return "读取停在 " + place.Describe(); }
 
+std::string DoubtAtLine(const core::ReadPlace& place) { return "见于 " + place.Describe(); }
+
 const char* const kClassesMissing =
     "文件记下的班级数比读到的班级多：可能是文件受损、有的班级已丢失，也可能是旧版本调班时把一个班放到了已有班级的位置上"
     "。"

@@ -57,6 +57,9 @@ bool MayLeaveContentUnread(const char* doubt);
 // The line shown under the message for a damaged file of either program:
 // where its reader stopped, for whoever helps the user with the file.
 std::string StoppedAtLine(const core::ReadPlace& place);
+// The line shown under the word for a file read whole that leaves something
+// in doubt: where the reader found it (reading went on from there).
+std::string DoubtAtLine(const core::ReadPlace& place);
 // What the doors say of a file read whole that leaves something in doubt:
 // bytes after it, or fewer classes than it counts.
 extern const char* const kDoubtfulEnd;

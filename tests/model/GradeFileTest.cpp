@@ -536,7 +536,7 @@ TEST_F(GradeFileTest, DamagedFilesAreRefused) {
   CMyDoc d;
   EXPECT_EQ(d.ReadGradeFile(moreCounted), 1);
   EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing});
-  EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级：班级数（字节位置 20）"});
+  EXPECT_EQ(ui.details, std::vector<std::string>{"见于 一年级：班级数（字节位置 20）"});
   EXPECT_EQ(d.GetGrade(0)->m_nClassCount, 2);
 }
 
@@ -852,8 +852,8 @@ TEST_F(ImportTest, BytesBeyondTheDocumentAreReadAndSaid) {
       host.openPaths = {path};
       EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
       EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kDoubtfulEnd}) << import;
-      EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 文件末尾多余的字节（字节位置 " +
-                                                     std::to_string(source.size()) + "）"});
+      EXPECT_EQ(ui.details,
+                std::vector<std::string>{"见于 文件末尾多余的字节（字节位置 " + std::to_string(source.size()) + "）"});
       EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 2);
       EXPECT_EQ(fresh.GetGrade(7)->m_nClassCount, 1);
     }
@@ -884,7 +884,7 @@ TEST_F(ImportTest, AGradeCountingClassesAndHoldingNoneOpensAndImportsWithAWord) 
     host.openPaths = {path};
     EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
     EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing}) << import;
-    EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级：班级数（字节位置 20）"}) << import;
+    EXPECT_EQ(ui.details, std::vector<std::string>{"见于 一年级：班级数（字节位置 20）"}) << import;
     EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 0) << import;
     EXPECT_EQ(fresh.GetGrade(0)->m_nCurClass, -1) << import;
     ASSERT_EQ(fresh.GetGrade(0)->GetFieldCount(), 3) << import;
@@ -924,8 +924,8 @@ TEST_F(ImportTest, TextsHoldingANulOpenAndImportWithAWord) {
     host.openPaths = {path};
     ASSERT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
     EXPECT_EQ(ui.messages, std::vector<std::string>{kTextHeldNul}) << import;
-    EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级，(1)班：班主任（字节位置 " +
-                                                   std::to_string(headTeacher) + "）"})
+    EXPECT_EQ(ui.details,
+              std::vector<std::string>{"见于 一年级，(1)班：班主任（字节位置 " + std::to_string(headTeacher) + "）"})
         << import;
     EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 2) << import;
     EXPECT_EQ(fresh.GetGrade(7)->m_nClassCount, 1) << import;
@@ -971,7 +971,7 @@ TEST_F(ImportTest, ZerosFromACommentOpenWithTheWordForLostClasses) {
     host.openPaths = {path};
     ASSERT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
     EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing}) << import;
-    EXPECT_EQ(ui.details, std::vector<std::string>{"读取停在 一年级：班级数（字节位置 20）"}) << import;
+    EXPECT_EQ(ui.details, std::vector<std::string>{"见于 一年级：班级数（字节位置 20）"}) << import;
     ASSERT_EQ(fresh.GetGrade(0)->m_nClassCount, 1) << import;
     const CCjTable& read = *fresh.GetGrade(0)->GetClass(0);
     EXPECT_EQ(read.GetText(37, 0), "学生0-37");

@@ -129,8 +129,8 @@ TEST_F(CjDumpTest, FieldRecordsOfUnusualValuesAreReadAndSaid) {
     std::string bytes;
     std::string said;
   } cases[] = {
-      {"grade file", grade, std::string(kUnusualField) + "\n读取停在 一年级，第2个字段：字段定义"},
-      {"summary file", summary, std::string(kUnusualField) + "\n读取停在 第2个字段：字段定义"},
+      {"grade file", grade, std::string(kUnusualField) + "\n见于 一年级，第2个字段：字段定义"},
+      {"summary file", summary, std::string(kUnusualField) + "\n见于 第2个字段：字段定义"},
       {"grade file and bytes after it", grade + "x", gradefile::kDoubtfulEnd},
       {"summary file and bytes after it", summary + "x", summarytext::kDoubtfulEnd},
   };
@@ -191,7 +191,7 @@ TEST_F(CjDumpTest, TextsHoldingANulAreReadAndSaid) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Run({Write("nul", c.bytes)}), 0) << c.what << err;
-    EXPECT_TRUE(core::StartsWith(err, std::string(kTextHeldNul) + "\n读取停在 " + c.place)) << c.what << ": " << err;
+    EXPECT_TRUE(core::StartsWith(err, std::string(kTextHeldNul) + "\n见于 " + c.place)) << c.what << ": " << err;
     EXPECT_NE(out.find("\"ABCD\""), std::string::npos) << c.what;
   }
 }

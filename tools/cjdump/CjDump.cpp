@@ -107,7 +107,7 @@ bool ReadGradeDocument(Job& job, PasswordHost& host, CMyDoc& doc) {
     return false;
   }
   // Read, with a word on what it leaves in doubt, as the programs say it.
-  if (parsed.m_pDoubt) job.err += std::string(parsed.m_pDoubt) + "\n" + gradefile::StoppedAtLine(stopped) + "\n";
+  if (parsed.m_pDoubt) job.err += std::string(parsed.m_pDoubt) + "\n" + gradefile::DoubtAtLine(stopped) + "\n";
   job.fileSize = job.bytes.size();
   std::string().swap(job.bytes);
   doc.SetHost(&host);
@@ -240,7 +240,7 @@ int RunSummaryTool(Job& job, Tool tool, std::string& result) {
   core::ReadPlace stopped;
   if (!tool(job.bytes, password, result, error, &stopped, &names)) return job.Refused(error, stopped);
   // Read, with a word on what it leaves in doubt, as the program says it.
-  if (!error.empty()) job.err += error + "\n" + gradefile::StoppedAtLine(stopped) + "\n";
+  if (!error.empty()) job.err += error + "\n" + gradefile::DoubtAtLine(stopped) + "\n";
   // And what the program says of the field names when it opens the file.
   if (!names.empty()) job.err += names + "\n";
   return 0;

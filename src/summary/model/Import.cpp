@@ -109,7 +109,7 @@ int CMyDoc::ImportGradeFile(std::string_view bytes, const std::string& path) {
     else if (!text.empty()) Message(text);
     return 0;
   }
-  if (file.m_pDoubt) m_pHost->MessageWithDetail(file.m_pDoubt, gradefile::StoppedAtLine(stopped));
+  if (file.m_pDoubt) m_pHost->MessageWithDetail(file.m_pDoubt, gradefile::DoubtAtLine(stopped));
   ImportedSection* own = FindSection(file, m_nGrade);
   if (!own || own->m_classes.empty()) {
     // Nothing of another grade may shape the summary: its fields would

@@ -82,7 +82,7 @@ int CMyDoc::ReadSummaryFile(std::string_view bytes, bool* inDoubt) {
     else if (!text.empty()) Message(text);
     return 0;
   }
-  if (content.m_pDoubt) m_pHost->MessageWithDetail(content.m_pDoubt, gradefile::StoppedAtLine(stopped));
+  if (content.m_pDoubt) m_pHost->MessageWithDetail(content.m_pDoubt, gradefile::DoubtAtLine(stopped));
   // Only bytes after the document may mean schools or classes not read; a
   // text whose NULs were left out or an odd field value is shown as saved.
   if (inDoubt) *inDoubt = content.m_pDoubt && std::strcmp(content.m_pDoubt, summarytext::kDoubtfulEnd) == 0;

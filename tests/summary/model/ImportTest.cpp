@@ -267,7 +267,7 @@ TEST_F(ImportTest, AnotherGradeCountingClassesAndHoldingNoneIsSaidAndImported) {
   EXPECT_EQ(doc.ImportGradeFile(BuildGradeFile(11, sections), "a.cj"), 1);
   EXPECT_EQ(host.messages, std::vector<std::string>{gradefile::kClassesMissing});
   ASSERT_EQ(host.details.size(), 1u);
-  EXPECT_TRUE(core::StartsWith(host.details[0], "读取停在 高二年级：班级数")) << host.details[0];
+  EXPECT_TRUE(core::StartsWith(host.details[0], "见于 高二年级：班级数")) << host.details[0];
   ASSERT_EQ(School(0, 0).m_classes.size(), 1u);
   EXPECT_EQ(School(0, 0).m_nStudents, 2);
 }
@@ -282,9 +282,8 @@ TEST_F(ImportTest, ATextHoldingANulIsSaidAndImported) {
   host.schools.push_back({0, "汀州第一中学"});
   ASSERT_EQ(doc.ImportGradeFile(bytes, "a.cj"), 1);
   EXPECT_EQ(host.messages, std::vector<std::string>{kTextHeldNul});
-  EXPECT_EQ(host.details,
-            std::vector<std::string>{"读取停在 高三年级，(1)班，第2行，第1列（姓名）：单元格内容（字节位置 " +
-                                     std::to_string(at - 4) + "）"});
+  EXPECT_EQ(host.details, std::vector<std::string>{"见于 高三年级，(1)班，第2行，第1列（姓名）：单元格内容（字节位置 " +
+                                                   std::to_string(at - 4) + "）"});
   ASSERT_EQ(School(0, 0).m_classes.size(), 1u);
   EXPECT_EQ(School(0, 0).m_classes[0]->GetText(1, 0), "ABCD");
   EXPECT_EQ(School(0, 0).m_nStudents, 2);

@@ -372,8 +372,8 @@ TEST_F(SummaryFileTest, BytesAfterAWholeSummaryAreReadAndSaid) {
     EXPECT_EQ(host.messages, std::vector<std::string>{summarytext::kDoubtfulEnd}) << c.what;
     ASSERT_EQ(host.details.size(), 1u) << c.what;
     if (c.end > 0)
-      EXPECT_EQ(host.details[0], "读取停在 文件末尾多余的字节（字节位置 " + std::to_string(c.end) + "）") << c.what;
-    else EXPECT_TRUE(core::StartsWith(host.details[0], "读取停在 文件末尾多余的字节")) << c.what;
+      EXPECT_EQ(host.details[0], "见于 文件末尾多余的字节（字节位置 " + std::to_string(c.end) + "）") << c.what;
+    else EXPECT_TRUE(core::StartsWith(host.details[0], "见于 文件末尾多余的字节")) << c.what;
   }
 }
 
@@ -398,7 +398,7 @@ TEST_F(SummaryFileTest, TextsHoldingANulOpenWithAWord) {
   read.SetHost(&host);
   ASSERT_EQ(read.ReadSummaryFile(bytes), 1);
   EXPECT_EQ(host.messages, std::vector<std::string>{kTextHeldNul});
-  EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 省重点中学，汀州第一中学，第1个班级：班主任（字节位置 " +
+  EXPECT_EQ(host.details, std::vector<std::string>{"见于 省重点中学，汀州第一中学，第1个班级：班主任（字节位置 " +
                                                    std::to_string(first) + "）"});
   ASSERT_EQ(read.m_categories.size(), 2u);
   ASSERT_EQ(read.m_categories[0]->m_schools.size(), 2u);
@@ -449,7 +449,7 @@ TEST_F(SummaryFileTest, EveryStepOfASaveInPlaceBetweenTwoVersionsReads) {
           }
           ++remnants;
           EXPECT_EQ(host.messages, std::vector<std::string>{summarytext::kDoubtfulEnd});
-          EXPECT_EQ(host.details, std::vector<std::string>{"读取停在 文件末尾多余的字节（字节位置 " +
+          EXPECT_EQ(host.details, std::vector<std::string>{"见于 文件末尾多余的字节（字节位置 " +
                                                            std::to_string(whole.size()) + "）"});
           expected.SetHost(&host);
           ASSERT_EQ(expected.ReadSummaryFile(whole), 1);
