@@ -467,6 +467,14 @@ TEST(Chart, GradeSource) {
   EXPECT_EQ(data.m_series[0].values, (std::vector<float>{80.0f, 60.0f}));
   // Class (1) averages 0 in 数学 and has no bar there.
   EXPECT_EQ(data.m_series[1].labels, (std::vector<std::string>{"(4)班"}));
+
+  // Scores typed in full width or kept so by a file are their numbers in
+  // the bars; a text that is no number adds nothing.
+  f.AddClass(5, {{"丁", "９０", "1", "1"}, {"戊", "７０．０", "1", "abc"}});
+  ASSERT_EQ(source.GetChartInput(input), IChartSource::State::Ready);
+  data.BuildSeries(input);
+  EXPECT_EQ(data.m_series[0].labels, (std::vector<std::string>{"(4)班", "(6)班", "(1)班"}));
+  EXPECT_EQ(data.m_series[0].values, (std::vector<float>{80.0f, 80.0f, 60.0f}));
 }
 
 TEST(Chart, ScrollerLayout) {
