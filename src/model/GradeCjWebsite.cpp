@@ -15,7 +15,6 @@
 // in Chinese (SqliteReason), never with SQLite's English text.
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -148,12 +147,10 @@ bool FindTemplates(const std::string& startDir, const std::string& templateDir, 
 // the site with the system's cause (a start-up folder that takes no new
 // folder, a file of the folder's name), not with the later failure to write
 // into a folder that is not there.
-bool MakeFolder(const std::string& folder) {
-  if (core::DirectoryExists(folder)) return true;
-  std::error_code error;
-  if (std::filesystem::create_directory(std::filesystem::u8path(folder), error) || core::DirectoryExists(folder))
-    return true;
-  ReportFailure("创建文件夹" + folder, core::FileErrorReason(error ? error.value() : EEXIST), std::string());
+bool MakeSiteFolder(const std::string& folder) {
+  std::string reason;
+  if (core::MakeFolder(folder, &reason)) return true;
+  ReportFailure("创建文件夹" + folder, reason, std::string());
   return false;
 }
 
@@ -381,7 +378,7 @@ int CGradeCj::MakeQueryWebsite(const std::string& startDir, const std::string& t
   std::vector<std::string> sources;
   if (!FindTemplates(startDir, templateDir, sources)) return 0;
   const std::string site = SiteFolder(startDir);
-  if (!MakeFolder(site)) return 0;
+  if (!MakeSiteFolder(site)) return 0;
   // The database goes first: the pages are of no use without it. Until it
   // is replaced, a failure leaves the site that was there.
   const std::string database = site + "/" + kDatabaseName;

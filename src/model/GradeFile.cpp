@@ -278,7 +278,7 @@ int CMyDoc::OnStoreClassesSeparately() {
 int CMyDoc::ReadGradeFile(std::string_view bytes, bool* inDoubt) {
   auto file = std::make_unique<gradefile::ParsedGradeFile>();
   if (!ParseWithMessages(bytes, m_fVersion, *m_pHost, *file)) return 0;
-  if (inDoubt) *inDoubt = gradefile::MayLeaveContentUnread(file->m_pDoubt);
+  if (inDoubt) *inDoubt = file->m_bContentMayBeUnread;
   TakeGradeFile(*file);
   return 1;
 }

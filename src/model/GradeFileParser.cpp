@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
@@ -99,6 +98,7 @@ class CGradeFileParser : private core::PlacedReader {
 
   // What a file read whole leaves in doubt, and where a read ended.
   using PlacedReader::Doubt;
+  using PlacedReader::DoubtMayLeaveContentUnread;
   using PlacedReader::Outcome;
 
   // Where the last item began, and what it and its enclosing items were.
@@ -386,18 +386,14 @@ const char* const kDoubtfulEnd =
     "。"
     "请核对各年级的班级、学生和成绩，确认无误后再保存。";
 
-bool MayLeaveContentUnread(const char* doubt) {
-  if (!doubt) return false;
-  for (const char* lossy : {kDoubtfulEnd, kClassesMissing})
-    if (std::strcmp(doubt, lossy) == 0) return true;
-  return false;
-}
-
 GradeFileStatus ParseGradeFile(std::string_view bytes, IPasswordCheck* password, ParsedGradeFile& file,
                                const GradeFileParseOptions& options, core::ReadPlace* stopped) {
   CGradeFileParser parser(bytes, options);
   const GradeFileStatus status = parser.Parse(password, file);
-  if (status == GradeFileStatus::Ok) file.m_pDoubt = parser.Doubt();
+  if (status == GradeFileStatus::Ok) {
+    file.m_pDoubt = parser.Doubt();
+    file.m_bContentMayBeUnread = parser.DoubtMayLeaveContentUnread();
+  }
   if (stopped) *stopped = parser.Outcome(status == GradeFileStatus::Ok, parser.Place());
   return status;
 }

@@ -49,10 +49,6 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 // (what Enter answers) saves elsewhere and leaves the file as it is, No
 // saves over it all the same.
 std::string SaveOverDoubtQuestion(const std::string& path, const std::string& unread);
-// Whether a doubt the grade-file reader said may mean that part of the file
-// was not read: bytes after the document, fewer classes than it counts. A text whose NULs were left out or an odd field
-// value is shown as a save writes it; nothing of the file is left unread then.
-bool MayLeaveContentUnread(const char* doubt);
 
 // The line shown under the message for a damaged file of either program:
 // where its reader stopped, for whoever helps the user with the file.
@@ -95,6 +91,11 @@ struct ParsedGradeFile {
   // Read whole, with this in doubt (kDoubtfulEnd, kClassesMissing,
   // kUnusualField, kTextHeldNul); null when nothing is.
   const char* m_pDoubt = nullptr;
+  // Whether that doubt may mean that part of the file was not read: bytes
+  // after the document, fewer classes than it counts. A text whose NULs were
+  // left out or an odd field value is shown as a save writes it; nothing of
+  // the file is left unread then.
+  bool m_bContentMayBeUnread = false;
   float m_fVersion = 0.0f;
   std::string m_strPassword;
   int m_nCurGrade = -1;

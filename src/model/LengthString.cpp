@@ -1,6 +1,5 @@
 #include "model/LengthString.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/Binary.h"
@@ -15,6 +14,9 @@ bool IsAscii(std::string_view s) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
+
+// A NUL shows as nothing and is kept in no stored text.
+std::string WithoutNuls(std::string_view s) { return core::ReplaceAll(s, std::string_view("\0", 1), ""); }
 
 void WriteRaw(core::ByteWriter& out, std::string_view bytes) {
   out.WriteInt32(static_cast<std::int32_t>(bytes.size()));
@@ -31,11 +33,7 @@ bool FitsLengthString(std::string_view utf8) {
 bool WriteLengthString(core::ByteWriter& out, std::string_view utf8) {
   // A NUL shows as nothing in any window and the reader leaves it out:
   // left out here too, what is written is what was shown.
-  if (utf8.find('\0') != std::string_view::npos) {
-    std::string kept(utf8);
-    kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
-    return WriteLengthString(out, kept);
-  }
+  if (utf8.find('\0') != std::string_view::npos) return WriteLengthString(out, WithoutNuls(utf8));
   if (IsAscii(utf8)) {
     if (utf8.size() <= kMaxLengthStringBytes) {
       WriteRaw(out, utf8);
@@ -62,12 +60,8 @@ bool ReadLengthString(core::ByteReader& in, std::string& utf8, bool& heldNul) {
   // of the text as it was, between whole characters: leaving the NULs out
   // of the bytes leaves every character as it was.
   heldNul = bytes.find('\0') != std::string_view::npos;
-  std::string kept;
-  if (heldNul) {
-    kept.assign(bytes.data(), bytes.size());
-    kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
-    bytes = kept;
-  }
+  const std::string kept = heldNul ? WithoutNuls(bytes) : std::string();
+  if (heldNul) bytes = kept;
   if (IsAscii(bytes)) utf8.assign(bytes.data(), bytes.size());
   else utf8 = core::GbkToUtf8(bytes);
   return true;

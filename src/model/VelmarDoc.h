@@ -127,7 +127,7 @@ class CMyDoc {
   // Reads a whole file's bytes. The open document is replaced only when
   // the whole file was read; a refused file changes nothing.
   // `inDoubt` (when given) tells whether the reading said a doubt that may
-  // have left part of the file unread (gradefile::MayLeaveContentUnread).
+  // have left part of the file unread (ParsedGradeFile::m_bContentMayBeUnread).
   int ReadGradeFile(std::string_view bytes, bool* inDoubt = nullptr);
   // One line per field whose stored formula the engine cannot read
   // ("高一年级 总分：" and why), "" when every formula can be read.

@@ -1,7 +1,5 @@
 // The "网络服务" commands: class pages and the grade-query web site of every
 // grade that has classes, written below the start-up directory.
-#include <cerrno>
-#include <filesystem>
 #include <string>
 
 #include "model/ClassRecalc.h"
@@ -36,11 +34,7 @@ int CMyDoc::OnHtmlPages(const std::string& startDir) {
     // A folder that cannot be made is the cause every page fails for, not
     // the missing folder the pages then meet.
     std::string failed, reason;
-    if (!core::DirectoryExists(folder)) {
-      std::error_code error;
-      if (!std::filesystem::create_directory(std::filesystem::u8path(folder), error) && !core::DirectoryExists(folder))
-        reason = core::FileErrorReason(error ? error.value() : EEXIST);
-    }
+    core::MakeFolder(folder, &reason);
     // A page that cannot be written is named, so that the folder message
     // never claims pages that are not there.
     for (int slot = 0; slot < CGradeCj::kSlots; ++slot) {

@@ -17,24 +17,9 @@
 #include "app/WrapperView.h"
 #include "grid/GridCtrl.h"
 #include "platform/ui/PrintDriver.h"
+#include "support/PrintDialogSupport.h"
 
 namespace {
-
-// Answers the print dialog by printing to a PDF file.
-struct PdfDialog {
-  explicit PdfDialog(QString file) : path(std::move(file)) {
-    previous = SetPrintDialogHook([this](QPrinter& printer) {
-      ++asked;
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(path);
-      return true;
-    });
-  }
-  ~PdfDialog() { SetPrintDialogHook(previous); }
-  QString path;
-  int asked = 0;
-  PrintDialogHook previous;
-};
 
 // The window takes the keyboard as a window the user clicked would.
 bool Activate(QWidget* window) {

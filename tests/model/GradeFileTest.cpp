@@ -677,6 +677,14 @@ class ImportTest : public GradeFileTest {
     host.openPaths.push_back(path);
     return doc.OnImportClasses();
   }
+  // Opens the file into `fresh`, or with `import` imports it, with what was
+  // said before cleared.
+  int OpenOrImport(CMyDoc& fresh, const std::string& path, bool import) {
+    ui.messages.clear();
+    ui.details.clear();
+    host.openPaths = {path};
+    return import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path);
+  }
 };
 
 TEST_F(ImportTest, IntoAnEmptyDocumentMakesANewFile) {
@@ -847,10 +855,7 @@ TEST_F(ImportTest, BytesBeyondTheDocumentAreReadAndSaid) {
     for (const bool import : {false, true}) {
       CMyDoc fresh;
       fresh.SetHost(&host);
-      ui.messages.clear();
-      ui.details.clear();
-      host.openPaths = {path};
-      EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+      EXPECT_EQ(OpenOrImport(fresh, path, import), 1) << import;
       EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kDoubtfulEnd}) << import;
       EXPECT_EQ(ui.details,
                 std::vector<std::string>{"见于 文件末尾多余的字节（字节位置 " + std::to_string(source.size()) + "）"});
@@ -879,10 +884,7 @@ TEST_F(ImportTest, AGradeCountingClassesAndHoldingNoneOpensAndImportsWithAWord) 
     fresh.SetHost(&host);
     FillTestGrade(fresh, 0, {});
     fresh.GetGrade(0)->GetField(1)->m_szName = "英语";
-    ui.messages.clear();
-    ui.details.clear();
-    host.openPaths = {path};
-    EXPECT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+    EXPECT_EQ(OpenOrImport(fresh, path, import), 1) << import;
     EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing}) << import;
     EXPECT_EQ(ui.details, std::vector<std::string>{"见于 一年级：班级数（字节位置 20）"}) << import;
     EXPECT_EQ(fresh.GetGrade(0)->m_nClassCount, 0) << import;
@@ -919,10 +921,7 @@ TEST_F(ImportTest, TextsHoldingANulOpenAndImportWithAWord) {
   for (const bool import : {false, true}) {
     CMyDoc fresh;
     fresh.SetHost(&host);
-    ui.messages.clear();
-    ui.details.clear();
-    host.openPaths = {path};
-    ASSERT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+    ASSERT_EQ(OpenOrImport(fresh, path, import), 1) << import;
     EXPECT_EQ(ui.messages, std::vector<std::string>{kTextHeldNul}) << import;
     EXPECT_EQ(ui.details,
               std::vector<std::string>{"见于 一年级，(1)班：班主任（字节位置 " + std::to_string(headTeacher) + "）"})
@@ -966,10 +965,7 @@ TEST_F(ImportTest, ZerosFromACommentOpenWithTheWordForLostClasses) {
   for (const bool import : {false, true}) {
     CMyDoc fresh;
     fresh.SetHost(&host);
-    ui.messages.clear();
-    ui.details.clear();
-    host.openPaths = {path};
-    ASSERT_EQ(import ? fresh.OnImportClasses() : fresh.OpenFileByPath(path), 1) << import;
+    ASSERT_EQ(OpenOrImport(fresh, path, import), 1) << import;
     EXPECT_EQ(ui.messages, std::vector<std::string>{gradefile::kClassesMissing}) << import;
     EXPECT_EQ(ui.details, std::vector<std::string>{"见于 一年级：班级数（字节位置 20）"}) << import;
     ASSERT_EQ(fresh.GetGrade(0)->m_nClassCount, 1) << import;

@@ -309,10 +309,6 @@ class MainFrameTest : public QObject {
     old += "学生";
     QVERIFY(core::SaveFileAtomically(path, old));
     const std::string question = gradefile::SaveOverDoubtQuestion(path, "班级、学生和成绩");
-    const auto bytesOf = [](const std::string& file) {
-      std::string bytes;
-      return core::ReadWholeFile(file, bytes) ? bytes : std::string("(none)");
-    };
     RecordedMessages messages;
     ScriptedDialogs dialogs;
     StartedVelmar v({QString::fromStdString(path)});
@@ -337,17 +333,17 @@ class MainFrameTest : public QObject {
     run(ID_FILE_SAVE, {IDCANCEL});
     QCOMPARE(messages.texts, std::vector<std::string>{question});
     QCOMPARE(messages.types, std::vector<unsigned>{MB_YESNOCANCEL});
-    QVERIFY(bytesOf(path) == old);
+    QVERIFY(FileBytesOrNone(path) == old);
     QCOMPARE(v.doc->m_bModified, 1);
     QCOMPARE(dialogs.saveDialogs, 0);
 
     dialogs.savePaths = {elsewhere};
     run(ID_FILE_SAVE, {IDYES});
     QCOMPARE(messages.texts, std::vector<std::string>{question});
-    QVERIFY(bytesOf(path) == old);
+    QVERIFY(FileBytesOrNone(path) == old);
     QCOMPARE(v.doc->m_strPath, elsewhere);
     QCOMPARE(v.doc->m_bModified, 0);
-    const std::string saved = bytesOf(elsewhere);
+    const std::string saved = FileBytesOrNone(elsewhere);
     QVERIFY(old.compare(0, saved.size(), saved) == 0 && old.size() > saved.size());
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
@@ -358,13 +354,13 @@ class MainFrameTest : public QObject {
     run(ID_FILE_SAVE_AS, {IDYES});
     QCOMPARE(messages.texts, std::vector<std::string>{question});
     QCOMPARE(dialogs.savePaths.size(), std::size_t{0});
-    QVERIFY(bytesOf(path) == old);
-    QVERIFY(bytesOf(again) == saved);
+    QVERIFY(FileBytesOrNone(path) == old);
+    QVERIFY(FileBytesOrNone(again) == saved);
 
     open(path);
     run(ID_FILE_SAVE, {IDNO});
     QCOMPARE(messages.texts, std::vector<std::string>{question});
-    QVERIFY(bytesOf(path) == saved);
+    QVERIFY(FileBytesOrNone(path) == saved);
     QCOMPARE(v.doc->m_bModified, 0);
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());

@@ -14,6 +14,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/PrintDriver.h"
 #include "shell/ExcelExportCommand.h"
+#include "support/PrintDialogSupport.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ int OpenGridPreviews() {
     if (w->findChild<CViewPrintPreview*>() && w->isVisible()) ++n;
   return n;
 }
-
-// Answers the print dialog by printing to a PDF file.
-struct PdfDialog {
-  explicit PdfDialog(QString file, bool ok = true) : path(std::move(file)) {
-    previous = SetPrintDialogHook([this, ok](QPrinter& printer) {
-      ++asked;
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(path);
-      return ok;
-    });
-  }
-  ~PdfDialog() { SetPrintDialogHook(previous); }
-  QString path;
-  int asked = 0;
-  PrintDialogHook previous;
-};
 
 }  // namespace
 

@@ -192,10 +192,6 @@ class TovikFrameTest : public QObject {
     const std::string old = sample + "学校";
     QVERIFY(core::SaveFileAtomically(path, old));
     const std::string question = gradefile::SaveOverDoubtQuestion(path, "学校、班级和学生");
-    const auto bytesOf = [](const std::string& file) {
-      std::string bytes;
-      return core::ReadWholeFile(file, bytes) ? bytes : std::string("(none)");
-    };
     RecordedMessages messages;
     ScriptedFiles files;
     DialogAnswers answers;
@@ -213,15 +209,15 @@ class TovikFrameTest : public QObject {
     run(ID_FILE_SAVE, {IDCANCEL});
     QCOMPARE(messages.texts, std::vector<std::string>{question});
     QCOMPARE(messages.types, std::vector<unsigned>{MB_YESNOCANCEL});
-    QVERIFY(bytesOf(path) == old);
+    QVERIFY(FileBytesOrNone(path) == old);
 
     files.savePaths = {path, elsewhere};
     run(ID_FILE_SAVE, {IDYES, IDYES});
     QCOMPARE(messages.texts, (std::vector<std::string>{question, question}));
     QVERIFY(files.savePaths.empty());
-    QVERIFY(bytesOf(path) == old);
+    QVERIFY(FileBytesOrNone(path) == old);
     QCOMPARE(t.doc->m_strPath, elsewhere);
-    QVERIFY(bytesOf(elsewhere) == sample);
+    QVERIFY(FileBytesOrNone(elsewhere) == sample);
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
 
@@ -230,7 +226,7 @@ class TovikFrameTest : public QObject {
     QCOMPARE(t.doc->m_strPath, path);
     run(ID_FILE_SAVE, {IDNO});
     QCOMPARE(messages.texts, std::vector<std::string>{question});
-    QVERIFY(bytesOf(path) == sample);
+    QVERIFY(FileBytesOrNone(path) == sample);
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
 
@@ -238,7 +234,7 @@ class TovikFrameTest : public QObject {
     run(ID_FILE_OPEN, {});
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
-    QVERIFY(bytesOf(clean) == sample);
+    QVERIFY(FileBytesOrNone(clean) == sample);
 
     // A name whose NUL was left out on reading is shown as a save writes it:
     // nothing of the summary was left unread, so the save does not ask.
@@ -257,7 +253,7 @@ class TovikFrameTest : public QObject {
     QVERIFY(core::StartsWith(messages.texts[0], kTextHeldNul));
     run(ID_FILE_SAVE, {});
     QVERIFY(messages.texts.empty());
-    QVERIFY(bytesOf(nul) == sample);
+    QVERIFY(FileBytesOrNone(nul) == sample);
   }
 
   // A file dropped on the table opens as one dropped anywhere on the window,

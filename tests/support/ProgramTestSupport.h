@@ -12,7 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FileIo.h"
 #include "platform/ui/MessageBox.h"
+
+// What the file holds; "(none)" when it cannot be read, which no file the
+// tests compare holds.
+inline std::string FileBytesOrNone(const std::string& path) {
+  std::string bytes;
+  return core::ReadWholeFile(path, bytes) ? bytes : std::string("(none)");
+}
 
 // Records message boxes; answers from a queue (IDOK when it is empty).
 class RecordedMessages {

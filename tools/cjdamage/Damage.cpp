@@ -5,11 +5,17 @@
 
 namespace cjdamage {
 
-Outcome Classify(const std::vector<std::string>& head, const std::string& path, const std::string& expected) {
+int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json, std::string& said) {
   std::vector<std::string> args = head;
   args.push_back(path);
+  json.clear();
+  said.clear();
+  return cjdump::Run(args, json, said);
+}
+
+Outcome Classify(const std::vector<std::string>& head, const std::string& path, const std::string& expected) {
   std::string json, said;
-  if (cjdump::Run(args, json, said) != 0) return kRefused;
+  if (Dump(head, path, json, said) != 0) return kRefused;
   if (json == expected) return kSame;
   return said.empty() ? kSilent : kTold;
 }

@@ -22,9 +22,13 @@ struct Tally {
   int operator[](Outcome outcome) const { return counts[outcome]; }
 };
 
-// Reads the file at `path` through cjdump with `head` (such as --password P)
-// before it, and compares the dump with `expected`, the dump of the
-// undamaged file.
+// Dumps the file at `path` through cjdump with `head` (such as --password P)
+// before it: cjdump's exit code, its output in `json` and what it said in
+// `said`.
+int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json, std::string& said);
+
+// Reads the file at `path` as Dump does, and compares the dump with
+// `expected`, the dump of the undamaged file.
 Outcome Classify(const std::vector<std::string>& head, const std::string& path, const std::string& expected);
 
 // The copy of `good` whose `index`-th aligned block of `block` bytes reads

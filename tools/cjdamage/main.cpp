@@ -45,7 +45,6 @@
 #include <string>
 #include <vector>
 
-#include "CjDump.h"
 #include "Damage.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Number.h"
@@ -99,14 +98,6 @@ std::string Damage(const std::string& good, Kind kind, Random& rnd) {
   return bad;
 }
 
-int Dump(const std::vector<std::string>& head, const std::string& path, std::string& json, std::string& err) {
-  std::vector<std::string> args = head;
-  args.push_back(path);
-  err.clear();
-  json.clear();
-  return cjdump::Run(args, json, err);
-}
-
 void PrintRow(const char* name, const cjdamage::Tally& t) {
   std::printf("%-22s %8d %8d %8d %8d\n", name, t[cjdamage::kRefused], t[cjdamage::kSame], t[cjdamage::kTold],
               t[cjdamage::kSilent]);
@@ -157,7 +148,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string good, reason, expected, said;
-  if (file.empty() || !core::ReadWholeFile(file, good, &reason) || Dump(head, file, expected, said) != 0) {
+  if (file.empty() || !core::ReadWholeFile(file, good, &reason) || cjdamage::Dump(head, file, expected, said) != 0) {
     std::fprintf(stderr, "cjdamage: cannot read %s %s\n", file.c_str(), reason.c_str());
     return 2;
   }

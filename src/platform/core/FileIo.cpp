@@ -538,6 +538,16 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool MakeFolder(const std::string& path, std::string* reason) {
+  if (DirectoryExists(path)) return true;
+  if (!path.empty() && ::mkdir(path.c_str(), 0777) == 0) return true;
+  const int err = path.empty() ? ENOENT : errno;
+  // Made meanwhile by someone else, it is there all the same.
+  if (DirectoryExists(path)) return true;
+  if (reason) *reason = FileErrorReason(err);
+  return false;
+}
+
 bool PathMissing(const std::string& path) {
   struct stat st;
   return path.empty() || (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR));

@@ -11,6 +11,10 @@ bool FileExists(const std::string& path);
 // on the same disk (through links, or by other names).
 bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
+// Makes the folder where none is (its parent must be there); true when a
+// folder is there afterwards. Else `reason` (when given) holds the system's
+// cause, such as a parent that takes no new folder or a file of its name.
+bool MakeFolder(const std::string& path, std::string* reason = nullptr);
 // Nothing at all is at the path (a folder or a file that cannot be read
 // still is something: opening it says why it fails).
 bool PathMissing(const std::string& path);

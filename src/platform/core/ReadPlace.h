@@ -71,6 +71,9 @@ class PlacedReader {
   void NoteDoubt(const char* what, ReadPlace place, bool minor = false);
   // The doubt noted; null when none is.
   const char* Doubt() const { return m_pDoubt; }
+  // Whether the doubt said is one not noted as minor: what may have left
+  // part of the file unread (students, classes, schools).
+  bool DoubtMayLeaveContentUnread() const { return m_pDoubt && !m_bMinorDoubt; }
   // Where a read ended, for the door to say: where it stopped when the file
   // was refused (`here`), where the doubt was found when it was read with
   // one, nowhere when it was read whole.

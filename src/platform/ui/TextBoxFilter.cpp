@@ -48,11 +48,8 @@ void CLinesEdit::insertFromMimeData(const QMimeData* source) {
   QString text = source->text();
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QString kept;
-  for (const QChar ch : text)
-    if (ch == QLatin1Char('\n') || !IsControl(ch)) kept += ch;
   QMimeData plain;
-  plain.setText(kept);
+  plain.setText(QString::fromStdString(core::DropControlCharacters(text.toStdString(), true)));
   QTextEdit::insertFromMimeData(&plain);
 }
 

@@ -35,6 +35,7 @@ class CSummaryParser : private core::PlacedReader {
   }
 
   using PlacedReader::Doubt;
+  using PlacedReader::DoubtMayLeaveContentUnread;
   using PlacedReader::Outcome;
 
   // Where the last item began, and what it and its enclosing items were.
@@ -263,7 +264,10 @@ SummaryStatus ParseSummaryFile(std::string_view bytes, SummaryContent& content, 
                                core::ReadPlace* stopped) {
   CSummaryParser parser(bytes, observer);
   const SummaryStatus status = parser.Parse(content);
-  if (status == SummaryStatus::Ok) content.m_pDoubt = parser.Doubt();
+  if (status == SummaryStatus::Ok) {
+    content.m_pDoubt = parser.Doubt();
+    content.m_bContentMayBeUnread = parser.DoubtMayLeaveContentUnread();
+  }
   if (stopped) *stopped = parser.Outcome(status == SummaryStatus::Ok, parser.Place());
   return status;
 }

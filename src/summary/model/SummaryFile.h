@@ -29,6 +29,10 @@ struct SummaryContent {
   // Read whole, with this in doubt (summarytext::kDoubtfulEnd,
   // kUnusualField, kTextHeldNul); null when nothing is.
   const char* m_pDoubt = nullptr;
+  // Whether that doubt may mean that schools or classes were not read (bytes
+  // after the document); a text whose NULs were left out or an odd field
+  // value is shown as saved.
+  bool m_bContentMayBeUnread = false;
 };
 
 // What the reader asks and tells while it reads.

@@ -1,8 +1,6 @@
 // The document's side of the summary file: atomic writing with the teacher
 // check, and reading into a fresh document with the password prompt and the
 // progress window.
-#include <cstring>
-
 #include "model/GradeFileParser.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/Text.h"
@@ -83,9 +81,7 @@ int CMyDoc::ReadSummaryFile(std::string_view bytes, bool* inDoubt) {
     return 0;
   }
   if (content.m_pDoubt) m_pHost->MessageWithDetail(content.m_pDoubt, gradefile::DoubtAtLine(stopped));
-  // Only bytes after the document may mean schools or classes not read; a
-  // text whose NULs were left out or an odd field value is shown as saved.
-  if (inDoubt) *inDoubt = content.m_pDoubt && std::strcmp(content.m_pDoubt, summarytext::kDoubtfulEnd) == 0;
+  if (inDoubt) *inDoubt = content.m_bContentMayBeUnread;
   if (m_pAllStudents) m_pAllStudents->DetachRows();
   for (auto& group : m_groups) group->RemoveAll();
   m_categories = std::move(content.m_categories);

@@ -738,6 +738,24 @@ class SmallDisk : public ::testing::TestWithParam<const char*> {
   std::string m_strImage;
 };
 
+// A save of `bytes` over `old` at `path` is refused for want of room, says the
+// old file was left as it was, and left it so.
+bool RefusedForRoom(const std::string& path, const std::string& bytes, const std::string& old,
+                    const std::string& detail = std::string()) {
+  std::string reason;
+  return Step(!core::SaveFileAtomically(path, bytes, &reason), "refused", detail) &&
+         Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) && Step(Contents(path) == old, "old bytes");
+}
+
+// Given `room` more, a save of `now` at `path` goes through and leaves one
+// file in `folder`.
+bool SavedGivenRoom(Filler& filler, off_t room, const std::string& path, const std::string& folder,
+                    const std::string& now) {
+  std::string reason;
+  return Step(filler.Free(room), "room") && Step(core::SaveFileAtomically(path, now, &reason), "saved", reason) &&
+         Step(Contents(path) == now, "new bytes") && Step(FolderNames(folder).size() == 1, "one file");
+}
+
 // A full disk refuses a save through a temporary file: the old file stays
 // whole, the reason says so (as a save in place says it), and the temporary
 // file goes.
@@ -748,10 +766,8 @@ TEST_P(SmallDisk, AFullDiskRefusesASaveAndKeepsTheOldFile) {
     if (!Step(mkdir(folder.c_str(), 0755) == 0, "folder") || !Step(core::SaveFileAtomically(path, old), "first save") ||
         !Step(filler.Fill() && filler.Free(65536), "fill"))
       return false;
-    std::string reason;
-    return Step(!core::SaveFileAtomically(path, std::string(600000, 'n'), &reason), "refused") &&
-           Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) &&
-           Step(Contents(path) == old, "old bytes") && Step(FolderNames(folder).size() == 1, "no temporary file");
+    return RefusedForRoom(path, std::string(600000, 'n'), old) &&
+           Step(FolderNames(folder).size() == 1, "no temporary file");
   });
 }
 
@@ -773,9 +789,7 @@ TEST_P(SmallDisk, AFullDiskRefusesAnInPlaceSaveAndKeepsTheOldFile) {
       return false;
     const std::string untouched = "磁盘空间不足，原文件没有改动";
     std::string reason;
-    if (!Step(!core::SaveFileAtomically(path, larger, &reason), "refused") ||
-        !Step(reason == untouched, "reason", reason) || !Step(Contents(path) == old, "old bytes"))
-      return false;
+    if (!RefusedForRoom(path, larger, old)) return false;
     const bool saved = core::SaveFileAtomically(path, smaller, &reason);
     return Step(saved != rewritesAnew, "smaller", reason) && Step(saved || reason == untouched, "reason", reason) &&
            Step(Contents(path) == (saved ? smaller : old), "smaller or old bytes") &&
@@ -805,19 +819,10 @@ TEST_P(CopyOnWriteDisk, ASaveInPlaceNeedsRoomForAllItRewrites) {
       return false;
     for (off_t room : {off_t{0}, off_t{2} << 20}) {
       if (!Step(filler.Free(room), "room")) return false;
-      for (std::size_t size : {6000000, 10000000}) {
-        std::string reason;
-        if (!Step(!core::SaveFileAtomically(path, Document('n', size), &reason), "refused") ||
-            !Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) ||
-            !Step(Contents(path) == old, "old bytes"))
-          return false;
-      }
+      for (std::size_t size : {6000000, 10000000})
+        if (!RefusedForRoom(path, Document('n', size), old)) return false;
     }
-    const std::string now = Document('n', 6000000);
-    std::string reason;
-    return Step(filler.Free(off_t{8} << 20), "room") &&
-           Step(core::SaveFileAtomically(path, now, &reason), "saved", reason) &&
-           Step(Contents(path) == now, "new bytes") && Step(FolderNames(folder).size() == 1, "one file");
+    return SavedGivenRoom(filler, off_t{8} << 20, path, folder, Document('n', 6000000));
   });
 }
 
@@ -859,18 +864,9 @@ TEST_P(SparseOldFile, AFullDiskRefusesASaveInPlaceOverItsHoles) {
         !Step(Contents(path) == old, "old bytes") || !Step(chmod(folder.c_str(), 0555) == 0, "modes") ||
         !Step(filler.Fill() && filler.Free(65536), "fill") || !Step(DropCapabilities(), "capabilities"))
       return false;
-    for (std::size_t size : {std::size_t{600000}, old.size()}) {
-      std::string reason;
-      if (!Step(!core::SaveFileAtomically(path, Document('n', size), &reason), "refused", std::to_string(size)) ||
-          !Step(reason == "磁盘空间不足，原文件没有改动", "reason", reason) ||
-          !Step(Contents(path) == old, "old bytes"))
-        return false;
-    }
-    const std::string now = Document('n', 600000);
-    std::string reason;
-    return Step(filler.Free(off_t{2} << 20), "room") &&
-           Step(core::SaveFileAtomically(path, now, &reason), "saved", reason) &&
-           Step(Contents(path) == now, "new bytes") && Step(FolderNames(folder).size() == 1, "one file");
+    for (std::size_t size : {std::size_t{600000}, old.size()})
+      if (!RefusedForRoom(path, Document('n', size), old, std::to_string(size))) return false;
+    return SavedGivenRoom(filler, off_t{2} << 20, path, folder, Document('n', 600000));
   });
 }
 
