@@ -539,7 +539,7 @@ std::string CGradeCj::EvalGradeFormula(const std::string& subject, const std::st
     }
   }
   if ((text.size() > 6 && core::StartsWith(text, "count")) || (text.size() >= 5 && core::StartsWith(text, "per")))
-    text = core::ReplaceAll(text, "分数", subject);
+    text = formula::ScoreAsSubject(text, subject, FieldNames(Fields()));
   return EvalGradeAggregate(FindField(subject), teacher, text);
 }
 
