@@ -833,6 +833,12 @@ std::string RenameField(const std::string& text, const std::string& oldName, con
   return out;
 }
 
+std::string ScoreAsSubject(const std::string& text, const std::string& subject, std::vector<std::string> fieldNames) {
+  const std::string score = "分数";
+  fieldNames.push_back(score);
+  return RenameField(text, score, subject, fieldNames, NameSite::Setting);
+}
+
 CFormulaEngine::CFormulaEngine(const IFormulaRowSource& source) : m_source(source) {}
 
 bool CFormulaEngine::EvaluateFormula(const std::string& text, std::string& result, int row) const {

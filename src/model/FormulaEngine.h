@@ -225,6 +225,10 @@ bool NamesField(const std::string& text, const std::string& name,
 std::string RenameField(const std::string& text, const std::string& oldName, const std::string& newName,
                         const std::vector<std::string>& fieldNames = std::vector<std::string>(),
                         NameSite site = NameSite::Formula);
+// A condition of the subject or teacher analysis for one subject: every
+// operand that reads 分数, the templates' word for the subject's score,
+// names the subject instead; a field whose name holds it (总分数) keeps it.
+std::string ScoreAsSubject(const std::string& text, const std::string& subject, std::vector<std::string> fieldNames);
 
 class CFormulaEngine {
  public:

@@ -494,8 +494,10 @@ int CGradeCj::ApplyIndexColumns() {
   CCjTable& grade = *m_pGradeTable;
   for (int c = 0; c < grade.GetColumnCount(); ++c) {
     const CFieldRecord* field = grade.GetField(c);
-    if (!field || !core::StartsWith(field->m_szFormula, "=index(")) continue;
-    grade.ApplyIndexFormula(c, field->m_szFormula);
+    // Read as the class's own rank column reads it: the blanks the field
+    // dialog keeps in a formula change nothing.
+    if (!field || formula::GetFormulaKind(field->m_szFormula) != formula::FormulaKind::Rank) continue;
+    grade.ApplyIndexFormula(c, core::RemoveBlanks(field->m_szFormula));
     grade.ApplySortOrder();
   }
   return 1;
@@ -537,7 +539,7 @@ std::string CGradeCj::EvalGradeFormula(const std::string& subject, const std::st
     }
   }
   if ((text.size() > 6 && core::StartsWith(text, "count")) || (text.size() >= 5 && core::StartsWith(text, "per")))
-    text = core::ReplaceAll(text, "分数", subject);
+    text = formula::ScoreAsSubject(text, subject, FieldNames(Fields()));
   return EvalGradeAggregate(FindField(subject), teacher, text);
 }
 

@@ -26,7 +26,8 @@ void CKmFxReport::RewriteFormulas() {
   m_formulas.clear();
   const CFieldRecord* field = m_pGrade ? m_pGrade->GetField(m_nSubject) : nullptr;
   if (field && m_pGrade->m_pSubjectTemplate)
-    m_formulas = RewriteSubjectFormulas(*m_pGrade->m_pSubjectTemplate, m_strSubject, field->m_dFullScore);
+    m_formulas = RewriteSubjectFormulas(*m_pGrade->m_pSubjectTemplate, m_strSubject, field->m_dFullScore,
+                                        FieldNames(m_pGrade->Fields()));
 }
 
 void CKmFxReport::FillGrid() {

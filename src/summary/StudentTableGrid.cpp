@@ -1,6 +1,7 @@
 #include "summary/StudentTableGrid.h"
 
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "summary/model/School.h"
@@ -19,7 +20,7 @@ CStudentTexts::CStudentTexts(const CCjTable& table, bool schoolColumn, bool rank
     const CFieldRecord* field = table.GetField(i);
     if (!field) continue;
     if (field->m_szName == "总分") m_nTotalCol = i;
-    if (core::StartsWith(field->m_szFormula, "=index")) m_nRankCol = i;
+    if (formula::GetFormulaKind(field->m_szFormula) == formula::FormulaKind::Rank) m_nRankCol = i;
   }
   m_bRanks = table.m_bShowsRankColumns && m_nTotalCol >= 0 && m_nRankCol >= 0;
   if (!m_bRanks || !ranksAsShown) return;

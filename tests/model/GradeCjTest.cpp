@@ -552,21 +552,31 @@ TEST_F(GradeTest, GradeTableFollowsFieldEditsAndDropsLeftoverRows) {
   EXPECT_EQ(RowTexts(t, 1), (std::vector<std::string>{"(1)班", "2", "", "70", "60", "130"}));
 }
 
-TEST_F(GradeTest, IndexColumnRanksTheWholeGradeAndOrdersItsRows) {
-  CFieldRecord rank("排名", 4);
-  rank.SetFormula("=index(总分)");
-  grade.AddFieldCopy(rank);  // column 6 of the whole-grade table
-  grade.AttachClass(MakeClass(6, {{"1", "甲", "", "", "170", ""}, {"2", "乙", "", "", "185", ""}}), 0);
-  grade.AttachClass(
-      MakeClass(6, {{"3", "丙", "", "", "185", ""}, {"4", "丁", "", "", "", ""}, {"5", "戊", "", "", "120", ""}}), 1);
+// A rank formula is read as the class's ranks read it: the blanks the field
+// dialog keeps in it change nothing.
+TEST(GradeIndexColumn, RanksTheWholeGradeAndOrdersItsRows) {
+  for (const char* formula : {"=index(总分)", "= index( 总分 )", "=index (总分)"}) {
+    SCOPED_TRACE(formula);
+    core::SetEdition(core::Edition::Velmar);
+    CGradeCj grade("高一年级");
+    for (const CFieldRecord& f :
+         {CFieldRecord("学号", 10), CFieldRecord("姓名", 8), Num("语文", 150), Num("数学", 150), Num("总分", 300, 6)})
+      grade.AddFieldCopy(f);
+    CFieldRecord rank("排名", 4);
+    rank.SetFormula(formula);
+    grade.AddFieldCopy(rank);  // column 6 of the whole-grade table
+    grade.AttachClass(MakeClass(6, {{"1", "甲", "", "", "170", ""}, {"2", "乙", "", "", "185", ""}}), 0);
+    grade.AttachClass(
+        MakeClass(6, {{"3", "丙", "", "", "185", ""}, {"4", "丁", "", "", "", ""}, {"5", "戊", "", "", "120", ""}}), 1);
 
-  EXPECT_EQ(grade.BuildGradeTable(), 5);
+    EXPECT_EQ(grade.BuildGradeTable(), 5);
 
-  const CCjTable& t = *grade.m_pGradeTable;
-  EXPECT_EQ(ColumnTexts(t, 1), (std::vector<std::string>{"2", "3", "1", "5", "4"}));
-  EXPECT_EQ(ColumnTexts(t, 5), (std::vector<std::string>{"185", "185", "170", "120", ""}));
-  EXPECT_EQ(ColumnTexts(t, 6), (std::vector<std::string>{"1", "1", "3", "4", ""}));
-  EXPECT_EQ(grade.GetClass(0)->GetText(0, 5), "");  // the classes' own cells are untouched
+    const CCjTable& t = *grade.m_pGradeTable;
+    EXPECT_EQ(ColumnTexts(t, 1), (std::vector<std::string>{"2", "3", "1", "5", "4"}));
+    EXPECT_EQ(ColumnTexts(t, 5), (std::vector<std::string>{"185", "185", "170", "120", ""}));
+    EXPECT_EQ(ColumnTexts(t, 6), (std::vector<std::string>{"1", "1", "3", "4", ""}));
+    EXPECT_EQ(grade.GetClass(0)->GetText(0, 5), "");  // the classes' own cells are untouched
+  }
 }
 
 // ---- teachers table ------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "summary/CjSubInfoDefine.h"
 #include "summary/CjfxTable.h"
 #include "summary/ProgressPacer.h"
+#include "summary/StudentTableGrid.h"
 #include "summary/model/TovikDoc.h"
 #include "support/ProgramTestSupport.h"
 
@@ -395,6 +396,27 @@ class ReportTablesDialogTest : public QObject {
     QCOMPARE(grid->SelectedCells().size(), std::size_t(n));
     QVERIFY(grid->GetSelectedCellRange() == CGridCellRange(1, 2, n, 2));
     QCOMPARE(grid->GetDeferredRowCount(), waiting);
+  }
+
+  // The rank column is the one whose formula reads as a rank, with the
+  // blanks Velmar's field dialog keeps in it as without.
+  void rankColumnIsReadAsTheEngineReadsIt_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("as the wizard writes it") << QStringLiteral("=index(总分)");
+    QTest::newRow("with blanks") << QStringLiteral("= index( 总分 )");
+  }
+  void rankColumnIsReadAsTheEngineReadsIt() {
+    QFETCH(QString, formula);
+    CCjTable table;
+    StudentTable(table, 2);
+    CFieldRecord rank("名次", 4);
+    rank.SetFormula(formula.toStdString());
+    table.AddFieldCopy(rank);
+    table.SetColumnCount(3);
+    table.GetRow(0)->GetCell(1)->m_nGradeRank = 7;
+    table.m_bShowsRankColumns = true;
+    const CStudentTexts texts(table, false, false);
+    QCOMPARE(texts.CellText(0, 2), std::string("7"));
   }
 
   // Every name shows whole. Latin letters advance by fractions of a pixel:

@@ -51,14 +51,15 @@ bool IsConditionTemplateFormula(const std::string& t) {
   return (t.size() > 6 && core::StartsWith(t, "count")) || (t.size() > 4 && core::StartsWith(t, "per"));
 }
 
-std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore) {
+std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore,
+                                                const std::vector<std::string>& fieldNames) {
   std::vector<std::string> formulas;
   for (int r = 0; r < tmpl.GetRowCount(); ++r) {
     const std::string t = NormalizeTemplateFormula(tmpl.GetText(r, 1));
     if (t == "sum()" || t == "aver()" || t == "max()" || t == "min()")
       formulas.push_back(t.substr(0, t.size() - 1) + subject + ")");
     else if (IsConditionTemplateFormula(t))
-      formulas.push_back(ExpandFullScorePercent(core::ReplaceAll(t, "分数", subject), fullScore));
+      formulas.push_back(ExpandFullScorePercent(formula::ScoreAsSubject(t, subject, fieldNames), fullScore));
     else formulas.push_back(t);
   }
   return formulas;
@@ -78,7 +79,8 @@ CReportTable BuildSubjectAnalysisTable(const CGradeCj& grade, int subject) {
   table.m_strPrintTitle = grade.m_strName + name + "各班成绩分析表";
   if (!field || !tmpl) return table;
 
-  const std::vector<std::string> formulas = RewriteSubjectFormulas(*tmpl, name, field->m_dFullScore);
+  const std::vector<std::string> formulas =
+      RewriteSubjectFormulas(*tmpl, name, field->m_dFullScore, FieldNames(grade.Fields()));
   int slot = grade.FirstClass();
   for (int row = 1; row <= grade.m_nClassCount && slot >= 0; ++row, slot = grade.NextClass(slot)) {
     const CCjTable* cls = grade.GetClass(slot);

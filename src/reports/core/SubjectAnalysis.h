@@ -24,9 +24,10 @@ bool IsConditionTemplateFormula(const std::string& normalized);
 
 // The subject template's formulas written out for one subject: sum() aver()
 // max() min() take the subject, count and per conditions get the subject for
-// 分数 and the full-score percentages expanded; other texts stay as
-// normalised.
-std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore);
+// 分数 (formula::ScoreAsSubject, among the grade's `fieldNames`) and the
+// full-score percentages expanded; other texts stay as normalised.
+std::vector<std::string> RewriteSubjectFormulas(const CDataTable& tmpl, const std::string& subject, double fullScore,
+                                                const std::vector<std::string>& fieldNames);
 
 // The report for the field `subject`: row 0 the template's titles (fixed
 // when the grade has classes), then one row per class in slot order. Without

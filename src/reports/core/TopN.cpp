@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "model/CjTable.h"
+#include "model/FormulaEngine.h"
 #include "model/GradeCj.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -17,7 +18,7 @@ constexpr const char* kTotal = "总分";
 
 bool HasRankColumn(const CGradeCj& grade) {
   for (int i = 0; i < grade.GetFieldCount(); ++i)
-    if (core::StartsWith(grade.GetField(i)->m_szFormula, "=index(")) return true;
+    if (formula::GetFormulaKind(grade.GetField(i)->m_szFormula) == formula::FormulaKind::Rank) return true;
   return false;
 }
 }  // namespace

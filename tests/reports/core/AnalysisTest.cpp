@@ -250,7 +250,7 @@ TEST(SubjectFormulas, RewrittenForTheSubject) {
     tmpl.SetText(i, 0, "t");
     tmpl.SetText(i, 1, formulas[i]);
   }
-  EXPECT_EQ(RewriteSubjectFormulas(tmpl, "数学", 150),
+  EXPECT_EQ(RewriteSubjectFormulas(tmpl, "数学", 150, {"数学"}),
             (std::vector<std::string>{"classname()", "sum(数学)", "aver(数学)", "max(数学)", "min(数学)",
                                       "count(数学>=120)", "per(数学>=90且数学<120)", "科目", "count", "per()"}));
 }
@@ -469,6 +469,26 @@ TEST(AnalysisNames, SubjectsNamedWithLettersCountEverywhere) {
   EXPECT_EQ(condition::CheckCondition(*work, "PE>=60"), "");
   EXPECT_EQ(condition::BuildMatches(*work, "PE>=60", 100).GetRowCount(), 3);
   EXPECT_EQ(condition::BuildMatches(*work, "PE>=60 且 Paper>=60", 100).GetRowCount(), 2);
+}
+
+// 分数 stands for the subject where it is written as a name of its own, and
+// nowhere else: a field whose name holds it (总分数) keeps its name.
+TEST(AnalysisNames, ScoreStandsForTheSubjectOnlyWhereItIsAName) {
+  // 语文 90, 50, 70; 总分数 250, 150, 200.
+  auto grade = GradeOf({"语文", "总分数"}, {{"甲", "90", "250"}, {"乙", "50", "150"}, {"丙", "70", "200"}});
+  const std::string cell = "count(分数>=60 且 总分数>=200)";
+  EXPECT_EQ(CheckSubjectTemplateFormula(cell, GradeFieldNames(*grade)), "");
+  for (CDataTable* tmpl : {grade->m_pSubjectTemplate.get(), grade->m_pTeacherTemplate.get()}) {
+    tmpl->SetRowCount(1);
+    tmpl->SetText(0, 0, "合格");
+    tmpl->SetText(0, 1, cell);
+  }
+  EXPECT_EQ(BuildSubjectAnalysisTable(*grade, 1).Row(1), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(BuildSubjectAnalysisTable(*grade, 2).Row(1), (std::vector<std::string>{"2"}));
+  const CReportTable teacher = BuildTeacherAnalysisTable(*grade);
+  ASSERT_EQ(teacher.GetRowCount(), 3);
+  EXPECT_EQ(teacher.Row(1), (std::vector<std::string>{"语文", "2"}));
+  EXPECT_EQ(teacher.Row(2), (std::vector<std::string>{"总分数", "2"}));
 }
 
 // A field an older version let bear the name 60 does not stand for the

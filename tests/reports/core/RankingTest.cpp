@@ -360,7 +360,7 @@ TEST(TopN, CountsFromTheTopOfTheOrder) {
   for (int i = 0; i < 8; ++i) same.push_back("70");
   // More ties than a small-range sort keeps in order by chance.
   const std::vector<std::string> manySame(30, "70");
-  enum Kind { kRankColumn, kTotalOnly, kNeither };
+  enum Kind { kRankColumn, kRankColumnWithBlanks, kTotalOnly, kNeither };
   struct Case {
     const char* name;
     std::vector<std::vector<std::string>> classes;
@@ -371,6 +371,11 @@ TEST(TopN, CountsFromTheTopOfTheOrder) {
       {"two classes whose totals do not overlap, ranked",
        {low, high},
        kRankColumn,
+       topn::TopNOrder::RankColumn,
+       {{"(1)班", "0", "8", "8", "8", "8", "8"}, {"(2)班", "10", "12", "12", "12", "12", "12"}}},
+      {"a rank column whose formula the field dialog kept with blanks",
+       {low, high},
+       kRankColumnWithBlanks,
        topn::TopNOrder::RankColumn,
        {{"(1)班", "0", "8", "8", "8", "8", "8"}, {"(2)班", "10", "12", "12", "12", "12", "12"}}},
       {"no rank column: by 总分",
@@ -397,9 +402,9 @@ TEST(TopN, CountsFromTheTopOfTheOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GradeFixture f(c.classes);
-    if (c.kind == kRankColumn) {
+    if (c.kind == kRankColumn || c.kind == kRankColumnWithBlanks) {
       CFieldRecord rank("名次", 5);
-      rank.SetFormula("=index(总分)");
+      rank.SetFormula(c.kind == kRankColumn ? "=index(总分)" : "= index( 总分 )");
       f.grade.InsertField(f.grade.GetFieldCount(), std::make_unique<CFieldRecord>(rank));
     }
     if (c.kind == kNeither) f.grade.DeleteField(f.grade.FindField("总分"));

@@ -112,12 +112,12 @@ TEST(TemplateCheck, FormulasAreStoredAsAscii) {
   EXPECT_EQ(cls.EvalFormula(ReadTemplateCell("count(语文>=８０)", names)), "2");
   EXPECT_EQ(cls.EvalFormula(ReadTemplateCell("per(语文＞＝８０)", names)), "50.0 %");
   const std::vector<std::string> formulas =
-      RewriteSubjectFormulas(*grade->m_pSubjectTemplate, "语文", 100.0);  // 优生数 and 优生率 agree
+      RewriteSubjectFormulas(*grade->m_pSubjectTemplate, "语文", 100.0, names);  // 优生数 and 优生率 agree
   EXPECT_EQ(cls.EvalFormula(formulas[5]), "2");
   CDataTable custom;
   custom.SetColumnCount(2);
   custom.SetText(0, 1, ReadTemplateCell("count(分数>=满分*８０%)", names));
-  EXPECT_EQ(cls.EvalFormula(RewriteSubjectFormulas(custom, "语文", 100.0)[0]), "2");
+  EXPECT_EQ(cls.EvalFormula(RewriteSubjectFormulas(custom, "语文", 100.0, names)[0]), "2");
 }
 
 // A field named with full-width forms keeps its name in every setting: the
