@@ -5,8 +5,10 @@
 
 const char* const kRenameInVelmar = "可以用“修改科目”改名";
 const char* const kRenameInTovik = "可以在学生岚溪簿中用“修改科目”改名";
+// Of two fields of one name the formulas and the report sums read the last,
+// the conditions the first: the word names neither.
 const char* const kSameNamedFields =
-    "下列字段同名，计算公式、条件和报表只认得其中第一个：可能是旧版本留下的，也可能是文件受损、一个字段的定义被它前面那"
+    "下列字段同名，计算公式、条件和报表分不清它们：可能是旧版本留下的，也可能是文件受损、一个字段的定义被它前面那"
     "个字段的"
     "盖住了。请核对这些字段的名称、满分和公式，%s：";
 const char* const kRefusedFieldNames = "下列字段名现在不能再用，条件和公式可能读错它们，%s：";

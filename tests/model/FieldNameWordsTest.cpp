@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "model/CjTable.h"
+#include "model/ClassRecalc.h"
 #include "model/DocTestSupport.h"
 #include "model/FieldNameWords.h"
+#include "model/GradeCj.h"
+#include "platform/core/Number.h"
 
 namespace {
 
 const std::string kSame =
-    "下列字段同名，计算公式、条件和报表只认得其中第一个：可能是旧版本留下的，也可能是文件受损、一个字段的定义被它前面那"
+    "下列字段同名，计算公式、条件和报表分不清它们：可能是旧版本留下的，也可能是文件受损、一个字段的定义被它前面那"
     "个字段"
     "的盖住了。请核对这些字段的名称、满分和公式，可以用“修改科目”改名：";
 const std::string kRefused = "下列字段名现在不能再用，条件和公式可能读错它们，可以用“修改科目”改名：";
@@ -51,11 +55,46 @@ TEST(FieldNameWordsTest, EachKindUnderItsHeadingEachFieldNamed) {
   CFieldNameWords two;
   two.Check("高一年级", Named({"姓名", "语文"}));
   two.Check("高二年级", Named({"姓名", "语文", "语文"}));
-  EXPECT_EQ(
-      two.Message(kRenameInTovik),
-      "下列字段同名，计算公式、条件和报表只认得其中第一个：可能是旧版本留下的，也可能是文件受损、一个字段的定义被它前面"
-      "那个字段的盖住了。请核对这些字段的名称、满分和公式，可以在学生岚溪簿中用“修改科目”改名："
-      "\n高二年级 第2个和第3个字段（语文）");
+  EXPECT_EQ(two.Message(kRenameInTovik),
+            "下列字段同名，计算公式、条件和报表分不清它们：可能是旧版本留下的，也可能是文件受损、一个字段的定义被它前面"
+            "那个字段的盖住了。请核对这些字段的名称、满分和公式，可以在学生岚溪簿中用“修改科目”改名："
+            "\n高二年级 第2个和第3个字段（语文）");
+}
+
+// The word tells a teacher what the program does with the two fields; it may
+// not name one the formulas or the conditions do not read.
+TEST(FieldNameWordsTest, TheSameNameWordClaimsNoReadingTheProgramDoesNotDo) {
+  CMyDoc doc;
+  CGradeCj& grade = *doc.GetGrade(9);
+  grade.AddFieldCopy(CFieldRecord("姓名", 8));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  grade.AddFieldCopy(CFieldRecord("语文", 5, 1, 100));
+  CFieldRecord total("总分", 5, 1, 100);
+  total.SetFormula("=语文");
+  grade.AddFieldCopy(total);
+  auto table = std::make_unique<CCjTable>();
+  table->SetColumnCount(4);
+  table->SetRowCount(1);
+  ASSERT_EQ(grade.AttachClass(std::move(table), 0), 1);
+  CCjTable& cls = *grade.GetClass(0);
+  CDataRow& row = *cls.GetRow(0);
+  row.m_cells[0].m_strText = "甲";
+  row.m_cells[1].m_strText = "10";
+  row.m_cells[2].m_strText = "90";
+  formula::RecalcGrade(grade);
+  const bool formulaReadsFirst = core::ReadCellNumber(row.m_cells[3].m_strText) == 10;
+  const bool conditionReadsFirst = cls.EvalCondition(0, "语文>=50") == 0;
+
+  CFieldNameWords words;
+  words.Check("高一年级", grade.m_fields);
+  const std::string said = words.Message(kRenameInVelmar);
+  ASSERT_NE(said.find("第2个和第3个字段（语文）"), std::string::npos) << said;
+  if (said.find("第一个") != std::string::npos) {
+    EXPECT_TRUE(formulaReadsFirst && conditionReadsFirst) << said;
+  }
+  if (said.find("最后一个") != std::string::npos) {
+    EXPECT_TRUE(!formulaReadsFirst && !conditionReadsFirst) << said;
+  }
 }
 
 class FieldNameWordsDocTest : public ::testing::Test {
