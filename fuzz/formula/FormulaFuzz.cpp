@@ -209,7 +209,7 @@ void FuzzTemplates(const std::string& classCell, const std::string& subjectFormu
   CDataTable tmpl;
   tmpl.SetText(0, 0, "标题");
   tmpl.SetText(0, 1, formula);
-  for (const std::string& rewritten : RewriteSubjectFormulas(tmpl, "语文", 150.0)) {
+  for (const std::string& rewritten : RewriteSubjectFormulas(tmpl, "语文", 150.0, names)) {
     const std::string got = table.EvalFormula(rewritten);
     if (formulaAccepted && core::StartsWith(rewritten, "count("))
       Require(!got.empty(), "an accepted subject count counts", formula);
