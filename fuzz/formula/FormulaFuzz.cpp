@@ -144,10 +144,13 @@ void FuzzFormula(const std::string& typed, const std::string& oldName, const std
   const std::string unreadable = formula::UnreadableFormulaFault(f, names);
   for (const std::string& n : names) formula::NamesField(f, n);
 
-  // The new name must not occur yet, as the engine reads the formula. A
-  // renamed operand loses the blanks inside it, so renaming back gives the
-  // formula as renaming to the same name writes it.
-  if (IsOperandName(oldName) && IsOperandName(newName) && core::RemoveBlanks(f).find(newName) == std::string::npos) {
+  // The new name must not occur yet, as the engine reads the formula, and
+  // passes the name rule as every rename does (a name that reads as a number
+  // would not be read back as the field). A renamed operand loses the blanks
+  // inside it, so renaming back gives the formula as renaming to the same
+  // name writes it.
+  if (IsOperandName(oldName) && IsOperandName(newName) && CheckFieldName(newName, {}).empty() &&
+      core::RemoveBlanks(f).find(newName) == std::string::npos) {
     const std::string there = formula::RenameField(f, oldName, newName);
     Require(formula::RenameField(there, newName, oldName) == formula::RenameField(f, oldName, oldName),
             "renaming back gives the formula", f);
